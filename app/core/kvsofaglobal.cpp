@@ -1,0 +1,138 @@
+#include "kvsofaglobal.h"
+
+#include "kvclock.h"
+#include "kvglobal.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QSettings>
+#include <QTextCursor>
+#include <QTextStream>
+
+KVSofaGlobal g_sofaGlobal;
+
+namespace {
+int g_userId = 0;
+QString g_loginName;
+QString g_userName;
+QString g_databaseName = QStringLiteral("davenkosys");
+
+QString advertKey()
+{
+    return QStringLiteral("adlocal") + KVSofaGlobal::softwareName();
+}
+
+QString ensureDir(const QString &relative)
+{
+    const QString path = KVGlobal::getAppPath() + relative;
+    QDir().mkpath(path);
+    return path;
+}
+} // namespace
+
+KVSofaGlobal::KVSofaGlobal(QObject *parent)
+    : QObject(parent)
+{
+}
+
+KVSofaGlobal *KVSofaGlobal::instance()
+{
+    return &g_sofaGlobal;
+}
+
+int KVSofaGlobal::currentUserId() { return g_userId; }
+QString KVSofaGlobal::currentLoginName() { return g_loginName; }
+QString KVSofaGlobal::currentUserName() { return g_userName; }
+void KVSofaGlobal::setCurrentUserId(int id) { g_userId = id; }
+void KVSofaGlobal::setCurrentLoginName(const QString &loginName) { g_loginName = loginName; }
+void KVSofaGlobal::setCurrentUserName(const QString &userName) { g_userName = userName; }
+
+QString KVSofaGlobal::dataConnectionName() { return QStringLiteral("davenkosysdataconn"); }
+QString KVSofaGlobal::localConnectionName() { return QStringLiteral("davenkosyslocalconn"); }
+QString KVSofaGlobal::databaseName() { return g_databaseName; }
+void KVSofaGlobal::setDatabaseName(const QString &name) { g_databaseName = name; }
+QString KVSofaGlobal::softwareName() { return QStringLiteral("davenkov2021"); }
+QString KVSofaGlobal::softwareUpdateName() { return softwareName() + QStringLiteral("_win32"); }
+
+QString KVSofaGlobal::settingsFilePath() { return KVGlobal::getAppPath() + QStringLiteral("settings.ini"); }
+QString KVSofaGlobal::customerImageDir() { return ensureDir(QStringLiteral("images/customer/")); }
+QString KVSofaGlobal::supplierImageDir() { return ensureDir(QStringLiteral("images/supplier/")); }
+QString KVSofaGlobal::orderPrintsDir() { return KVGlobal::getAppPath() + QStringLiteral("orderprints/"); }
+QString KVSofaGlobal::sendoutPrintsDir() { return KVGlobal::getAppPath() + QStringLiteral("sendoutprints/"); }
+
+QString KVSofaGlobal::readStyleDetailTemplate()
+{
+    QFile file(KVGlobal::getAppPath() + QStringLiteral("templates/sofadetail.txt"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QString();
+    QTextStream in(&file);
+    in.setCodec("UTF-8");
+    return in.readAll();
+}
+
+QString KVSofaGlobal::sofaSizeText(int width, int deepth)
+{
+    QString text;
+    if (width > 10)
+        text += QString::number(width);
+    if (deepth > 10) {
+        if (!text.isEmpty())
+            text += QLatin1Char('*');
+        text += QString::number(deepth) + QStringLiteral("cm");
+    }
+    if (!text.isEmpty() && !text.endsWith(QLatin1String("cm")))
+        text += QStringLiteral("cm");
+    return text;
+}
+
+void KVSofaGlobal::limitPlainTextLength(int maxChars, QPlainTextEdit *edit, QLabel *label)
+{
+    if (!edit)
+        return;
+    QString text = edit->toPlainText();
+    int length = text.length();
+    if (length > maxChars) {
+        const int surplus = length - maxChars;
+        const int cursorPos = edit->textCursor().position();
+        // Drop what was just typed or pasted: the characters right before the cursor. A cursor
+        // nearer the start than the surplus (text set from code) cuts from the end instead.
+        int from = cursorPos - surplus;
+        int newCursor = from;
+        if (from < 0) {
+            from = maxChars;
+            newCursor = maxChars;
+        }
+        text.remove(from, surplus);
+        edit->setPlainText(text);
+        QTextCursor cursor = edit->textCursor();
+        cursor.setPosition(qBound(0, newCursor, text.length()));
+        edit->setTextCursor(cursor);
+        length = maxChars;
+    }
+    if (label)
+        label->setText(QObject::tr("left charaters can input:%1").arg(maxChars - length));
+}
+
+bool KVSofaGlobal::isAdvertDue()
+{
+    QSettings settings(QStringLiteral("OrvalleSoft"), QStringLiteral("Settings"));
+    const int stored = settings.value(advertKey(), 0).toInt();
+    if (stored <= 0)
+        return true;
+    const QDate date(stored / 10000, (stored / 100) % 100, stored % 100);
+    return !date.isValid() || date != KVClock::currentDate();
+}
+
+void KVSofaGlobal::markAdvertShown()
+{
+    const QDate today = KVClock::currentDate();
+    QSettings settings(QStringLiteral("OrvalleSoft"), QStringLiteral("Settings"));
+    settings.setValue(advertKey(), today.year() * 10000 + today.month() * 100 + today.day());
+}
+
+void KVSofaGlobal::initResources()
+{
+    Q_INIT_RESOURCE(davenko);
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QLabel;
+class QPlainTextEdit;
+
+/**
+ * Process-wide state of the main program that does not live in the database: who is logged in,
+ * the connection names, the folders beside the program and the master-data change signals.
+ */
+class KVSofaGlobal : public QObject
+{
+    Q_OBJECT
+public:
+    explicit KVSofaGlobal(QObject *parent = nullptr);
+
+    /** The one instance; emitters and listeners use it. */
+    static KVSofaGlobal *instance();
+
+    static int currentUserId();
+    static QString currentLoginName();
+    static QString currentUserName();
+    static void setCurrentUserId(int id);
+    static void setCurrentLoginName(const QString &loginName);
+    static void setCurrentUserName(const QString &userName);
+
+    static QString dataConnectionName();
+    static QString localConnectionName();
+    /** "davenkosys"; a test can put its own database name in its place. */
+    static QString databaseName();
+    static void setDatabaseName(const QString &name);
+    static QString softwareName();
+    static QString softwareUpdateName();
+
+    static QString settingsFilePath();
+    static QString customerImageDir();
+    static QString supplierImageDir();
+    static QString orderPrintsDir();
+    static QString sendoutPrintsDir();
+    static QString readStyleDetailTemplate();
+
+    static QString sofaSizeText(int width, int deepth);
+    static void limitPlainTextLength(int maxChars, QPlainTextEdit *edit, QLabel *label);
+
+    static bool isAdvertDue();
+    static void markAdvertShown();
+
+    /** Registers the program's compiled-in resources (icons, catalogues, schema script). */
+    static void initResources();
+
+signals:
+    void sig_SupplierChanged();
+    void sig_CustomerChanged();
+    void sig_SofaStylesChanged();
+    void sig_StaffsChanged();
+};
+
+extern KVSofaGlobal g_sofaGlobal;
