@@ -18,7 +18,7 @@ const int kProbeAttemptMs = 2000;
 enum Mode { ModeNormal = 0, ModeMultiPart = 1, ModeDownload = 2 };
 } // namespace
 
-KVRestfullApi::KVRestfullApi(QObject *parent)
+KVRestfullApi::KVRestfullApi(QObject* parent)
     : QObject(parent)
     , m_transferTimeout(g_defaultTransferTimeout)
 {
@@ -39,7 +39,7 @@ KVRestfullApi::~KVRestfullApi()
         m_downloadFile.close();
 }
 
-void KVRestfullApi::requestNormal(const QString &method, const QString &url, const QByteArray &body)
+void KVRestfullApi::requestNormal(const QString& method, const QString& url, const QByteArray& body)
 {
     m_mode = ModeNormal;
     m_method = method;
@@ -50,7 +50,8 @@ void KVRestfullApi::requestNormal(const QString &method, const QString &url, con
     m_partValues.clear();
 }
 
-void KVRestfullApi::requestMultiPartData(const QString &url, const QStringList &names, const QStringList &values)
+void KVRestfullApi::requestMultiPartData(
+    const QString& url, const QStringList& names, const QStringList& values)
 {
     if (names.size() != values.size())
         return;
@@ -60,7 +61,7 @@ void KVRestfullApi::requestMultiPartData(const QString &url, const QStringList &
     m_mode = ModeMultiPart;
 }
 
-void KVRestfullApi::requsetDownloadFile(const QString &url, const QString &localFile)
+void KVRestfullApi::requsetDownloadFile(const QString& url, const QString& localFile)
 {
     if (url.isEmpty() || localFile.isEmpty())
         return;
@@ -71,17 +72,17 @@ void KVRestfullApi::requsetDownloadFile(const QString &url, const QString &local
     m_partValues.clear();
 }
 
-void KVRestfullApi::setAccessToken(const QString &token) { m_accessToken = token; }
-void KVRestfullApi::setTaskTag(const QString &tag) { m_taskTag = tag; }
+void KVRestfullApi::setAccessToken(const QString& token) { m_accessToken = token; }
+void KVRestfullApi::setTaskTag(const QString& tag) { m_taskTag = tag; }
 QString KVRestfullApi::getTaskTag() const { return m_taskTag; }
-bool KVRestfullApi::isTaskTag(const QString &tag) const { return m_taskTag == tag; }
+bool KVRestfullApi::isTaskTag(const QString& tag) const { return m_taskTag == tag; }
 bool KVRestfullApi::isFinished() const { return m_finished; }
 void KVRestfullApi::setTransferTimeout(int msecs) { m_transferTimeout = qMax(0, msecs); }
 int KVRestfullApi::transferTimeout() const { return m_transferTimeout; }
 void KVRestfullApi::setDefaultTransferTimeout(int msecs) { g_defaultTransferTimeout = qMax(0, msecs); }
 int KVRestfullApi::defaultTransferTimeout() { return g_defaultTransferTimeout; }
 
-void KVRestfullApi::applyAuthorization(QNetworkRequest &request) const
+void KVRestfullApi::applyAuthorization(QNetworkRequest& request) const
 {
     if (!m_accessToken.isEmpty())
         request.setRawHeader("Authorization", "Bearer " + m_accessToken.toUtf8());
@@ -89,7 +90,7 @@ void KVRestfullApi::applyAuthorization(QNetworkRequest &request) const
         request.setTransferTimeout(m_transferTimeout);
 }
 
-void KVRestfullApi::startReply(QNetworkReply *reply)
+void KVRestfullApi::startReply(QNetworkReply* reply)
 {
     m_reply = reply;
     connect(reply, &QNetworkReply::finished, this, &KVRestfullApi::onReplyFinished);
@@ -108,7 +109,7 @@ void KVRestfullApi::requestNow()
             request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
         request.setRawHeader("CLIENTVERSION", "V1");
 
-        QNetworkReply *reply = nullptr;
+        QNetworkReply* reply = nullptr;
         m_manager = new QNetworkAccessManager;
         if (m_method == QLatin1String("POST"))
             reply = m_manager->post(request, m_body);
@@ -124,7 +125,7 @@ void KVRestfullApi::requestNow()
             // Reported from the event loop, like a reply, so that a caller deleting the object
             // in its finished() slot does not pull it from under requestNow().
             QMetaObject::invokeMethod(this, "onRequestRefused", Qt::QueuedConnection,
-                                      Q_ARG(QString, QStringLiteral("unsupported request method: ") + m_method));
+                Q_ARG(QString, QStringLiteral("unsupported request method: ") + m_method));
             return;
         }
         startReply(reply);
@@ -136,24 +137,24 @@ void KVRestfullApi::requestNow()
         if (!m_multiPart)
             m_multiPart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
         for (int i = 0; i < m_partNames.size(); ++i) {
-            const QString &name = m_partNames.at(i);
-            const QString &value = m_partValues.at(i);
+            const QString& name = m_partNames.at(i);
+            const QString& value = m_partValues.at(i);
             QHttpPart part;
             if (name == QLatin1String("file") && QFileInfo(value).isFile()) {
-                auto *file = new QFile(value);
+                auto* file = new QFile(value);
                 if (!file->open(QIODevice::ReadOnly)) {
                     delete file;
                     continue;
                 }
                 const QString shortName = value.mid(value.lastIndexOf(QLatin1Char('/')) + 1);
                 part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                               QStringLiteral("form-data; name=\"%1\";filename=\"%2\";").arg(name, shortName));
+                    QStringLiteral("form-data; name=\"%1\";filename=\"%2\";").arg(name, shortName));
                 part.setBodyDevice(file);
                 m_partFiles.append(file);
             } else {
                 part.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("text/plain"));
                 part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                               QStringLiteral("form-data; name=\"%1\"").arg(name));
+                    QStringLiteral("form-data; name=\"%1\"").arg(name));
                 part.setBody(value.toUtf8());
             }
             m_multiPart->append(part);
@@ -161,7 +162,7 @@ void KVRestfullApi::requestNow()
         QNetworkRequest request(url);
         applyAuthorization(request);
         m_manager = new QNetworkAccessManager;
-        QNetworkReply *reply = m_manager->post(request, m_multiPart);
+        QNetworkReply* reply = m_manager->post(request, m_multiPart);
         connect(reply, &QNetworkReply::uploadProgress, this, &KVRestfullApi::onUploadProgress);
         startReply(reply);
         return;
@@ -184,7 +185,7 @@ void KVRestfullApi::requestNow()
     applyAuthorization(request);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/octet-stream"));
     m_manager = new QNetworkAccessManager;
-    QNetworkReply *reply = m_manager->get(request);
+    QNetworkReply* reply = m_manager->get(request);
     connect(reply, &QIODevice::readyRead, this, &KVRestfullApi::onReadyRead);
     startReply(reply);
 }
@@ -210,12 +211,12 @@ void KVRestfullApi::onUploadProgress(qint64 sent, qint64 total)
 
 void KVRestfullApi::onReplyFinished()
 {
-    QNetworkReply *reply = m_reply;
+    QNetworkReply* reply = m_reply;
     if (!reply || sender() != reply)
         return;
     if (m_mode == ModeDownload)
         onReadyRead(); // what arrived together with the end of the reply
-    QNetworkAccessManager *manager = m_manager;
+    QNetworkAccessManager* manager = m_manager;
     m_reply = nullptr;
     m_manager = nullptr;
 
@@ -246,7 +247,7 @@ void KVRestfullApi::onDownloadNotStarted()
     emit finished();
 }
 
-void KVRestfullApi::onRequestRefused(const QString &error)
+void KVRestfullApi::onRequestRefused(const QString& error)
 {
     m_finished = true;
     emit sigApiFinshed(QString(), error);
@@ -255,19 +256,19 @@ void KVRestfullApi::onRequestRefused(const QString &error)
 
 void KVRestfullApi::releasePartFiles()
 {
-    for (QFile *file : qAsConst(m_partFiles)) {
+    for (QFile* file : qAsConst(m_partFiles)) {
         file->close();
         delete file;
     }
     m_partFiles.clear();
 }
 
-qint64 KVRestfullApi::getFileTotalSize(const QString &url, int tries)
+qint64 KVRestfullApi::getFileTotalSize(const QString& url, int tries)
 {
     const int n = tries < 1 ? 1 : tries;
     for (int attempt = 0; attempt <= n; ++attempt) {
         QNetworkAccessManager manager;
-        QNetworkReply *reply = manager.head(QNetworkRequest(QUrl(url)));
+        QNetworkReply* reply = manager.head(QNetworkRequest(QUrl(url)));
         QEventLoop loop;
         QTimer timer;
         timer.setSingleShot(true);

@@ -7,8 +7,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
-class TestRestfullApi : public QObject
-{
+class TestRestfullApi : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -28,18 +27,27 @@ private slots:
     void probeOfSilentServer();
 
 private:
-    QString url(const char *path) const { return m_server.baseUrl() + QLatin1String(path); }
+    QString url(const char* path) const { return m_server.baseUrl() + QLatin1String(path); }
     KVFakeHttpServer m_server;
     QTemporaryDir m_dir;
 };
 
 namespace {
 // Runs the request and waits for finished(); the signal order is recorded in order.
-void runToEnd(KVRestfullApi &api, QStringList *order = nullptr, int timeoutMs = 5000)
+void runToEnd(KVRestfullApi& api, QStringList* order = nullptr, int timeoutMs = 5000)
 {
-    QObject::connect(&api, &KVRestfullApi::sigApiFinshed, &api, [order] { if (order) *order << "api"; });
-    QObject::connect(&api, &KVRestfullApi::sigFileDownloaded, &api, [order] { if (order) *order << "file"; });
-    QObject::connect(&api, &KVRestfullApi::finished, &api, [order] { if (order) *order << "finished"; });
+    QObject::connect(&api, &KVRestfullApi::sigApiFinshed, &api, [order] {
+        if (order)
+            *order << "api";
+    });
+    QObject::connect(&api, &KVRestfullApi::sigFileDownloaded, &api, [order] {
+        if (order)
+            *order << "file";
+    });
+    QObject::connect(&api, &KVRestfullApi::finished, &api, [order] {
+        if (order)
+            *order << "finished";
+    });
     QSignalSpy done(&api, &KVRestfullApi::finished);
     api.requestNow();
     QVERIFY(done.wait(timeoutMs));
@@ -86,7 +94,7 @@ void TestRestfullApi::plainRequestHeaders()
     QVERIFY(api.isFinished());
     QCOMPARE(result.at(0).at(0).toString(), QStringLiteral("{\"result\":\"ok\"}"));
     QCOMPARE(m_server.requestCount(), 1);
-    const KVFakeHttpRequest &r = m_server.requests().first();
+    const KVFakeHttpRequest& r = m_server.requests().first();
     QCOMPARE(r.requestLine, method.toLatin1() + " /api/item HTTP/1.1");
     QCOMPARE(r.header("CLIENTVERSION"), QByteArray("V1"));
     QCOMPARE(r.hasHeader("Content-Type"), jsonType);
@@ -165,20 +173,22 @@ void TestRestfullApi::multipartParts()
 
     KVRestfullApi api;
     api.setAccessToken(QStringLiteral("abc"));
-    api.requestMultiPartData(url("/up"), { "name", "file", "file" }, { QStringLiteral("客户"), filePath, missing });
+    api.requestMultiPartData(
+        url("/up"), { "name", "file", "file" }, { QStringLiteral("客户"), filePath, missing });
     QSignalSpy result(&api, &KVRestfullApi::sigApiFinshed);
     runToEnd(api);
     QCOMPARE(result.count(), 1);
 
-    const KVFakeHttpRequest &r = m_server.requests().value(0);
+    const KVFakeHttpRequest& r = m_server.requests().value(0);
     QCOMPARE(r.method, QByteArray("POST"));
     QVERIFY(r.header("Content-Type").startsWith("multipart/form-data; boundary="));
     QCOMPARE(r.header("Authorization"), QByteArray("Bearer abc"));
     QVERIFY(!r.hasHeader("CLIENTVERSION"));
-    const QByteArray &b = r.body;
+    const QByteArray& b = r.body;
     QVERIFY(b.contains("content-disposition: form-data; name=\"name\"\r\n\r\n\xe5\xae\xa2\xe6\x88\xb7\r\n")
-            || b.contains("Content-Disposition: form-data; name=\"name\"\r\n\r\n\xe5\xae\xa2\xe6\x88\xb7\r\n"));
-    QVERIFY2(b.contains("form-data; name=\"file\";filename=\"photo.bin\";\r\n\r\nBINARYDATA\r\n"), b.constData());
+        || b.contains("Content-Disposition: form-data; name=\"name\"\r\n\r\n\xe5\xae\xa2\xe6\x88\xb7\r\n"));
+    QVERIFY2(
+        b.contains("form-data; name=\"file\";filename=\"photo.bin\";\r\n\r\nBINARYDATA\r\n"), b.constData());
     // A "file" field whose file does not exist goes as text holding the path.
     QVERIFY2(b.contains("form-data; name=\"file\"\r\n\r\n" + missing.toUtf8() + "\r\n"), b.constData());
     QCOMPARE(b.count("text/plain"), 2);

@@ -6,25 +6,25 @@
 #include <QTcpSocket>
 #include <QtTest>
 
-bool KVFakeHttpRequest::hasHeader(const QByteArray &name) const
+bool KVFakeHttpRequest::hasHeader(const QByteArray& name) const
 {
-    for (const auto &h : headers) {
+    for (const auto& h : headers) {
         if (h.first.compare(name, Qt::CaseInsensitive) == 0)
             return true;
     }
     return false;
 }
 
-QByteArray KVFakeHttpRequest::header(const QByteArray &name) const
+QByteArray KVFakeHttpRequest::header(const QByteArray& name) const
 {
-    for (const auto &h : headers) {
+    for (const auto& h : headers) {
         if (h.first.compare(name, Qt::CaseInsensitive) == 0)
             return h.second;
     }
     return QByteArray();
 }
 
-KVFakeHttpServer::KVFakeHttpServer(QObject *parent)
+KVFakeHttpServer::KVFakeHttpServer(QObject* parent)
     : QObject(parent)
     , m_server(new QTcpServer(this))
 {
@@ -33,24 +33,18 @@ KVFakeHttpServer::KVFakeHttpServer(QObject *parent)
 
 KVFakeHttpServer::~KVFakeHttpServer() = default;
 
-bool KVFakeHttpServer::listen()
-{
-    return m_server->listen(QHostAddress::LocalHost, 0);
-}
+bool KVFakeHttpServer::listen() { return m_server->listen(QHostAddress::LocalHost, 0); }
 
 quint16 KVFakeHttpServer::port() const { return m_server->serverPort(); }
 
-QString KVFakeHttpServer::baseUrl() const
-{
-    return QStringLiteral("http://127.0.0.1:%1").arg(port());
-}
+QString KVFakeHttpServer::baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(port()); }
 
-void KVFakeHttpServer::setResponse(const QByteArray &path, const KVFakeHttpResponse &response)
+void KVFakeHttpServer::setResponse(const QByteArray& path, const KVFakeHttpResponse& response)
 {
     m_responses.insert(path, response);
 }
 
-void KVFakeHttpServer::setResponse(const QByteArray &path, int status, const QByteArray &body)
+void KVFakeHttpServer::setResponse(const QByteArray& path, int status, const QByteArray& body)
 {
     KVFakeHttpResponse r;
     r.status = status;
@@ -70,7 +64,7 @@ bool KVFakeHttpServer::waitForRequests(int count, int timeoutMs)
 
 void KVFakeHttpServer::onNewConnection()
 {
-    while (QTcpSocket *socket = m_server->nextPendingConnection()) {
+    while (QTcpSocket* socket = m_server->nextPendingConnection()) {
         m_buffers.insert(socket, QByteArray());
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
@@ -80,11 +74,11 @@ void KVFakeHttpServer::onNewConnection()
     }
 }
 
-void KVFakeHttpServer::onReadyRead(QTcpSocket *socket)
+void KVFakeHttpServer::onReadyRead(QTcpSocket* socket)
 {
     if (!m_buffers.contains(socket))
         return;
-    QByteArray &buffer = m_buffers[socket];
+    QByteArray& buffer = m_buffers[socket];
     buffer += socket->readAll();
     for (;;) {
         const int headerEnd = buffer.indexOf("\r\n\r\n");
@@ -115,7 +109,7 @@ void KVFakeHttpServer::onReadyRead(QTcpSocket *socket)
     }
 }
 
-void KVFakeHttpServer::answer(QTcpSocket *socket, const KVFakeHttpRequest &request)
+void KVFakeHttpServer::answer(QTcpSocket* socket, const KVFakeHttpRequest& request)
 {
     KVFakeHttpResponse response;
     response.status = 404;

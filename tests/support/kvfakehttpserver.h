@@ -18,9 +18,9 @@ struct KVFakeHttpRequest {
     QList<QPair<QByteArray, QByteArray>> headers; // in the order sent
     QByteArray body;
 
-    bool hasHeader(const QByteArray &name) const;
+    bool hasHeader(const QByteArray& name) const;
     /** The value of the first header of that name (case-insensitive), empty when missing. */
-    QByteArray header(const QByteArray &name) const;
+    QByteArray header(const QByteArray& name) const;
 };
 
 /** What the fake server answers on a path. */
@@ -39,11 +39,10 @@ struct KVFakeHttpResponse {
  * every request and answers each path as configured (404 with an empty body otherwise); HEAD gets
  * the headers of the GET answer. Every answer closes its connection.
  */
-class KVFakeHttpServer : public QObject
-{
+class KVFakeHttpServer : public QObject {
     Q_OBJECT
 public:
-    explicit KVFakeHttpServer(QObject *parent = nullptr);
+    explicit KVFakeHttpServer(QObject* parent = nullptr);
     ~KVFakeHttpServer() override;
 
     bool listen();
@@ -51,11 +50,11 @@ public:
     /** "http://127.0.0.1:<port>" */
     QString baseUrl() const;
 
-    void setResponse(const QByteArray &path, const KVFakeHttpResponse &response);
-    void setResponse(const QByteArray &path, int status, const QByteArray &body);
+    void setResponse(const QByteArray& path, const KVFakeHttpResponse& response);
+    void setResponse(const QByteArray& path, int status, const QByteArray& body);
     void clearResponses();
 
-    const QList<KVFakeHttpRequest> &requests() const { return m_requests; }
+    const QList<KVFakeHttpRequest>& requests() const { return m_requests; }
     int requestCount() const { return m_requests.size(); }
     void clearRequests() { m_requests.clear(); }
     /** Waits until at least count requests arrived. */
@@ -66,11 +65,11 @@ signals:
 
 private:
     void onNewConnection();
-    void onReadyRead(QTcpSocket *socket);
-    void answer(QTcpSocket *socket, const KVFakeHttpRequest &request);
+    void onReadyRead(QTcpSocket* socket);
+    void answer(QTcpSocket* socket, const KVFakeHttpRequest& request);
 
-    QTcpServer *m_server;
+    QTcpServer* m_server;
     QHash<QByteArray, KVFakeHttpResponse> m_responses;
-    QHash<QTcpSocket *, QByteArray> m_buffers;
+    QHash<QTcpSocket*, QByteArray> m_buffers;
     QList<KVFakeHttpRequest> m_requests;
 };
