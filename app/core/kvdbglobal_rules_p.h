@@ -5,7 +5,6 @@
 // and the money rules need so that a failed read never passes for an answer.
 
 #include "kvdbglobal.h"
-#include "kvsofaglobal.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -21,26 +20,14 @@ namespace KVDBRules {
 
 inline QSqlQuery query()
 {
-    return QSqlQuery(QSqlDatabase::database(KVSofaGlobal::dataConnectionName()));
+    return QSqlQuery(KVDBGlobal::database());
 }
 
-/** Prepares the statement, binds the values in order and runs it; the error box on failure when asked. */
+/** Runs the statement with the values bound in order; the error box on failure when asked. */
 inline bool run(QSqlQuery &q, const QString &sql, const QVariantList &binds = QVariantList(),
                 bool showError = true)
 {
-    if (!q.prepare(sql)) {
-        if (showError)
-            KVDBGlobal::showQueryError(q, nullptr);
-        return false;
-    }
-    for (const QVariant &value : binds)
-        q.addBindValue(value);
-    if (!q.exec()) {
-        if (showError)
-            KVDBGlobal::showQueryError(q, nullptr);
-        return false;
-    }
-    return true;
+    return KVDBGlobal::execQuery(q, sql, binds, showError);
 }
 
 inline bool exec(const QString &sql, const QVariantList &binds = QVariantList(), bool showError = true)
