@@ -1,6 +1,7 @@
 #include "kvsofaadvancemoney.h"
 
-#include "kvsofaglobal.h"
+#include "kvdbglobal.h"
+#include "kvdbtransaction.h"
 
 #include <QSqlQuery>
 
@@ -12,34 +13,30 @@ const int kMaxRemark = 255;
 
 KVSofaAdvanceMoney::Outcome KVSofaAdvanceMoney::book(const Entry &entry)
 {
-    return book(QSqlDatabase::database(KVSofaGlobal::dataConnectionName()), entry);
+    return book(KVDBGlobal::database(), entry);
 }
 
 KVSofaAdvanceMoney::Outcome KVSofaAdvanceMoney::book(QSqlDatabase db, const Entry &entry)
 {
     Outcome outcome;
     {
-        // Read committed for this one transaction: the locking reads then hold only the
-        // customer's rows, not every row the scan of the movement table passes.
+        // Read committed for a transaction of our own: the locking reads then hold only the
+        // customer's rows, not every row the scan of the movement table passes. Inside a
+        // caller's transaction the server refuses the change, which is harmless: we join it.
         QSqlQuery level(db);
-        if (!level.exec(QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ COMMITTED"))) {
-            outcome.error = level.lastError();
-            return outcome;
-        }
+        level.exec(QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ COMMITTED"));
     }
-    if (!db.transaction()) {
-        outcome.error = db.lastError();
+    KVDBTransaction tx(db);
+    if (!tx.isOpen()) {
+        outcome.error = tx.lastError();
         return outcome;
     }
     outcome = bookInTransaction(db, entry);
-    if (outcome.result != Booked) {
-        db.rollback();
-        return outcome;
-    }
-    if (!db.commit()) {
+    if (outcome.result != Booked)
+        return outcome;   // tx rolls back (an outer transaction is doomed)
+    if (!tx.commit()) {
         outcome.result = DatabaseError;
-        outcome.error = db.lastError();
-        db.rollback();
+        outcome.error = tx.lastError();
     }
     return outcome;
 }

@@ -44,17 +44,19 @@ public:
         bool ok() const { return result == Booked; }
     };
 
-    /** Books on the program's data connection in a transaction of its own. */
-    static Outcome book(const Entry &entry);
-    /** Books on the given connection in a transaction of its own. */
-    static Outcome book(QSqlDatabase db, const Entry &entry);
     /**
-     * Books inside a transaction that the caller has already opened on db (for example a receipt
-     * stored together with its deduction); the caller commits or rolls back. On a refusal or an
-     * error nothing of this booking is written, and the caller should roll back.
+     * Books on the program's data connection. Inside a KVDBTransaction of the caller (a receipt
+     * stored together with its deduction) the booking joins it: a refusal or an error then dooms
+     * the caller's transaction, whose commit fails, so the receipt is not stored without it.
      */
+    static Outcome book(const Entry &entry);
+    /** The same on another connection (another workstation in the tests). */
+    static Outcome book(QSqlDatabase db, const Entry &entry);
+
+private:
     static Outcome bookInTransaction(QSqlDatabase db, const Entry &entry);
 
+public:
     /** The customer's current balance in fen (its newest row's balance, 0 when it has none). */
     static qint64 currentBalance(QSqlDatabase db, qint64 customerId);
 };

@@ -8,6 +8,7 @@
 #include "kvsofaadvancemoney.h"
 #include "kvsofacustomerlistdialog.h"
 #include "kvsofaglobal.h"
+#include "kvinputbehaviours.h"
 #include "kvsofaorders_p.h"
 
 #include <QLineEdit>
@@ -144,7 +145,7 @@ void KVSofaCustomerAddAdvanceMoneyDialog::on_btnAddAdvanceMoney_clicked()
         KVMessage::warning(this, tr("tip"), tr("cannot add advance money,you should select a customer."));
         break;
     case KVSofaAdvanceMoney::DatabaseError:
-        KVSofaOrders::showDbError(outcome.error, this);
+        KVDBGlobal::showSqlError(outcome.error, this);
         break;
     }
 }
@@ -152,9 +153,7 @@ void KVSofaCustomerAddAdvanceMoneyDialog::on_btnAddAdvanceMoney_clicked()
 void KVSofaCustomerAddAdvanceMoneyDialog::keyPressEvent(QKeyEvent *event)
 {
     // The form sits inside the advance-money page: Escape must not hide it.
-    if (KVSofaOrders::isEscape(event) && !isWindow()) {
-        event->accept();
+    if (!isWindow() && KVInputBehaviours::swallowEmbeddedEscape(event))
         return;
-    }
     QDialog::keyPressEvent(event);
 }

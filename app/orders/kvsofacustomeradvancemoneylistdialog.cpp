@@ -6,6 +6,7 @@
 #include "kvqrowbkclrsqlquerymodel.h"
 #include "kvsofacustomerlistdialog.h"
 #include "kvsofaglobal.h"
+#include "kvinputbehaviours.h"
 #include "kvsofaorders_p.h"
 #include "kvwaitcursor.h"
 
@@ -194,22 +195,15 @@ void KVSofaCustomerAdvanceMoneyListDialog::onAdvanceMoneyListRowDoubleClicked(co
 
 bool KVSofaCustomerAdvanceMoneyListDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == this) {
-        const int step = KVSofaOrders::upDownStep(event);
-        if (step != 0) {
-            focusNextPrevChild(step > 0);
-            return true;
-        }
-    }
+    if (watched == this && KVInputBehaviours::handleListDialogKey(this, event))
+        return true;
     return QDialog::eventFilter(watched, event);
 }
 
 void KVSofaCustomerAdvanceMoneyListDialog::keyPressEvent(QKeyEvent *event)
 {
-    if (KVSofaOrders::isEscape(event) && !isWindow()) {
-        event->accept();
+    if (!isWindow() && KVInputBehaviours::swallowEmbeddedEscape(event))
         return;
-    }
     QDialog::keyPressEvent(event);
 }
 

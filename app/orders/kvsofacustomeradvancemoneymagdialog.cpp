@@ -4,6 +4,7 @@
 #include "kvdbglobal.h"
 #include "kvsofacustomeraddadvancemoneydialog.h"
 #include "kvsofacustomeradvancemoneylistdialog.h"
+#include "kvinputbehaviours.h"
 #include "kvsofaorders_p.h"
 
 #include <QSplitter>
@@ -36,9 +37,7 @@ KVSofaCustomerAdvanceMoneyMagDialog::~KVSofaCustomerAdvanceMoneyMagDialog()
 
 void KVSofaCustomerAdvanceMoneyMagDialog::keyPressEvent(QKeyEvent *event)
 {
-    if (KVSofaOrders::isEscape(event)) {
-        event->accept();
+    if (KVInputBehaviours::swallowEmbeddedEscape(event))
         return;
-    }
     QDialog::keyPressEvent(event);
 }

@@ -4,6 +4,7 @@
 #include "kvdbglobal.h"
 #include "kvpinyinhelper.h"
 #include "kvqrowbkclrsqlquerymodel.h"
+#include "kvinputbehaviours.h"
 #include "kvsofaorders_p.h"
 #include "kvwaitcursor.h"
 
@@ -214,23 +215,16 @@ void KVSofaCustomerListDialog::on_btnPrevPage_clicked()
 
 bool KVSofaCustomerListDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == this) {
-        const int step = KVSofaOrders::upDownStep(event);
-        if (step != 0) {
-            focusNextPrevChild(step > 0);
-            return true;
-        }
-    }
+    if (watched == this && KVInputBehaviours::handleListDialogKey(this, event))
+        return true;
     return QDialog::eventFilter(watched, event);
 }
 
 void KVSofaCustomerListDialog::keyPressEvent(QKeyEvent *event)
 {
     // Embedded in a window: Escape must not hide the list. As a drop-down window it dismisses it.
-    if (KVSofaOrders::isEscape(event) && !isWindow()) {
-        event->accept();
+    if (!isWindow() && KVInputBehaviours::swallowEmbeddedEscape(event))
         return;
-    }
     QDialog::keyPressEvent(event);
 }
 

@@ -7,6 +7,7 @@
 #include "kvpinyinhelper.h"
 #include "kvsofacustomerlistdialog.h"
 #include "kvsofaglobal.h"
+#include "kvinputbehaviours.h"
 #include "kvsofaorders_p.h"
 
 #include <QCloseEvent>
@@ -265,9 +266,7 @@ void KVSofaCustomerManagerDialog::closeEvent(QCloseEvent *event)
 void KVSofaCustomerManagerDialog::keyPressEvent(QKeyEvent *event)
 {
     // Escape never closes the manager: in quick mode it would also leave the placeholder behind.
-    if (KVSofaOrders::isEscape(event)) {
-        event->accept();
+    if (KVInputBehaviours::swallowEmbeddedEscape(event))
         return;
-    }
     QDialog::keyPressEvent(event);
 }

@@ -1,10 +1,8 @@
 #include "kvsofaorders_p.h"
 
 #include "kvqrowbkclrsqlquerymodel.h"
-#include "kvsofaglobal.h"
+#include "kvdbglobal.h"
 
-#include "kvglobal.h"
-#include "kvmessage.h"
 
 #include <QColor>
 #include <QSqlError>
@@ -14,7 +12,7 @@ namespace KVSofaOrders {
 
 QSqlDatabase db()
 {
-    return QSqlDatabase::database(KVSofaGlobal::dataConnectionName());
+    return KVDBGlobal::database();
 }
 
 KVQRowBkclrSqlQueryModel *makeRowColourModel(QObject *parent, int keyColumn, const QString &key)
@@ -25,14 +23,6 @@ KVQRowBkclrSqlQueryModel *makeRowColourModel(QObject *parent, int keyColumn, con
     return model;
 }
 
-void showDbError(const QSqlError &error, QWidget *parent)
-{
-    if (error.type() == QSqlError::NoError)
-        return;
-    KVMessage::warning(parent ? parent : KVGlobal::getAppMainWindowWidget(), QObject::tr("tip"),
-                       QObject::tr("Database Error:") + error.text());
-}
-
 int pageCount(qint64 total, int pageSize)
 {
     if (pageSize <= 0 || total <= 0)
@@ -41,20 +31,6 @@ int pageCount(qint64 total, int pageSize)
     if (total % pageSize)
         ++pages;
     return int(qMax<qint64>(1, pages));
-}
-
-int upDownStep(const QEvent *event)
-{
-    if (event->type() != QEvent::KeyPress)
-        return 0;
-    const auto *key = static_cast<const QKeyEvent *>(event);
-    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier))
-        return 0;
-    if (key->key() == Qt::Key_Down)
-        return 1;
-    if (key->key() == Qt::Key_Up)
-        return -1;
-    return 0;
 }
 
 bool isPlainColumnName(const QString &name)

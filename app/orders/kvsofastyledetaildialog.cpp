@@ -8,6 +8,7 @@
 #include "kvpinyinhelper.h"
 #include "kvqrowbkclrsqlquerymodel.h"
 #include "kvsofaglobal.h"
+#include "kvinputbehaviours.h"
 #include "kvsofaorders_p.h"
 #include "kvsofastyleinfotemplatedialog.h"
 #include "kvsofaworkordermanagerdialog.h"
@@ -352,9 +353,7 @@ void KVSofaStyleDetailDialog::on_sbSofaOnePrice_valueChanged(int) {}
 
 void KVSofaStyleDetailDialog::keyPressEvent(QKeyEvent *event)
 {
-    if (KVSofaOrders::isEscape(event) && !isWindow()) {
-        event->accept();
+    if (!isWindow() && KVInputBehaviours::swallowEmbeddedEscape(event))
         return;
-    }
     QDialog::keyPressEvent(event);
 }

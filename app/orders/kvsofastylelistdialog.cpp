@@ -8,6 +8,7 @@
 #include "kvpinyinhelper.h"
 #include "kvqrowbkclrsqlquerymodel.h"
 #include "kvsofaglobal.h"
+#include "kvinputbehaviours.h"
 #include "kvsofaorders_p.h"
 #include "kvwaitcursor.h"
 
@@ -135,8 +136,10 @@ void KVSofaStyleListDialog::queryStyles(const QStringList &filters, bool recount
 
     const QString select = QStringLiteral(
         "SELECT s.f_id, s.f_stylename, s.f_width, s.f_deepth, s.f_oneprice / 100 AS f_oneprice, s.f_addtime, "
-        "s.f_nomoreuse, IF(s.f_nomoreuse > 0, ?, ?) AS f_state, s.f_structureinfo, s.f_remark, s.f_detail "
+        "s.f_nomoreuse, CAST(IF(s.f_nomoreuse > 0, ?, ?) AS CHAR(20)) AS f_state, s.f_structureinfo, s.f_remark, s.f_detail "
         "FROM t_sofastyles s");
+    // The cast gives the bound texts a column width when the statement is prepared: without it
+    // the driver sizes the column before it knows the texts and cuts them.
     const QVariantList stateTexts { tr("expired"), tr("using") };
 
     if (recount) {
@@ -499,7 +502,7 @@ void KVSofaStyleListDialog::on_btnRealDelStyle_clicked()
     KVDBTransaction tx(db);
     if (!tx.isOpen()) {
         wait.setToDefaultCursor();
-        KVSofaOrders::showDbError(db.lastError(), this);
+        KVDBGlobal::showSqlError(db.lastError(), this);
         return;
     }
     for (const QString &table : { QStringLiteral("t_sofastyles"), QStringLiteral("t_stylecolors"),
@@ -517,7 +520,7 @@ void KVSofaStyleListDialog::on_btnRealDelStyle_clicked()
     }
     if (!tx.commit()) {
         wait.setToDefaultCursor();
-        KVSofaOrders::showDbError(db.lastError(), this);
+        KVDBGlobal::showSqlError(db.lastError(), this);
         return;
     }
     onUpdateStyle(styleId);
@@ -525,13 +528,8 @@ void KVSofaStyleListDialog::on_btnRealDelStyle_clicked()
 
 bool KVSofaStyleListDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == this) {
-        const int step = KVSofaOrders::upDownStep(event);
-        if (step != 0) {
-            focusNextPrevChild(step > 0);
-            return true;
-        }
-    }
+    if (watched == this && KVInputBehaviours::handleListDialogKey(this, event))
+        return true;
     return QDialog::eventFilter(watched, event);
 }
 
@@ -539,9 +537,7 @@ void KVSofaStyleListDialog::keyPressEvent(QKeyEvent *event)
 {
     // Embedded in another window: Escape must not hide the list. As a drop-down window it still
     // closes the drop-down.
-    if (KVSofaOrders::isEscape(event) && !isWindow()) {
-        event->accept();
+    if (!isWindow() && KVInputBehaviours::swallowEmbeddedEscape(event))
         return;
-    }
     QDialog::keyPressEvent(event);
 }

@@ -2,6 +2,7 @@
 #include "ui_kvsofastylemanagerdialog.h"
 
 #include "kvsofadesignwindow.h"
+#include "kvinputbehaviours.h"
 #include "kvsofaorders_p.h"
 #include "kvsofastyledetaildialog.h"
 #include "kvsofastylelistdialog.h"
@@ -36,9 +37,7 @@ KVSofaStyleManagerDialog::~KVSofaStyleManagerDialog()
 
 void KVSofaStyleManagerDialog::keyPressEvent(QKeyEvent *event)
 {
-    if (KVSofaOrders::isEscape(event)) {
-        event->accept();
+    if (KVInputBehaviours::swallowEmbeddedEscape(event))
         return;
-    }
     QDialog::keyPressEvent(event);
 }
