@@ -39,6 +39,7 @@ const Icon kIcons[] = {
     { "help", "?", kNeutral },          { "house", "主", kNeutral },
     { "lock", "锁", kNeutral },         { "suggestpost", "议", kNeutral },
     { "logo", "沙", 0xff1f6fb2 },       { "password", "密", kSystem },
+    { "accept", "✓", kSend },           { "cancel", "✕", kAccount },
 };
 
 void drawBadge(QPainter &p, const QRectF &r, QColor colour, const QString &glyph)
@@ -71,7 +72,8 @@ void saveIcon(const QString &dir, const Icon &icon)
     img.save(dir + QLatin1Char('/') + QLatin1String(icon.name) + QStringLiteral(".png"));
 }
 
-void savePicture(const QString &dir, const char *name, int w, int h, const QString &title, const QString &sub)
+void savePicture(const QString &dir, const char *name, int w, int h, const QString &title, const QString &sub,
+                 int emblemHeight, qreal titleTop)
 {
     QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
     QPainter p(&img);
@@ -82,9 +84,10 @@ void savePicture(const QString &dir, const char *name, int w, int h, const QStri
     g.setColorAt(1, QColor(0x22, 0x4d, 0x73));
     p.fillRect(img.rect(), g);
     // A simple sofa outline as the emblem.
-    const qreal s = h / 5.0;
-    const QRectF back(w / 2.0 - 1.6 * s, h * 0.16, 3.2 * s, 1.0 * s);
-    const QRectF seat(w / 2.0 - 1.9 * s, h * 0.16 + 0.85 * s, 3.8 * s, 0.7 * s);
+    const qreal s = emblemHeight / 5.0 * 1.0;
+    const qreal top = emblemHeight * 0.16;
+    const QRectF back(w / 2.0 - 1.6 * s, top, 3.2 * s, 1.0 * s);
+    const QRectF seat(w / 2.0 - 1.9 * s, top + 0.85 * s, 3.8 * s, 0.7 * s);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0xf0, 0xb4, 0x4c));
     p.drawRoundedRect(back, s * 0.25, s * 0.25);
@@ -94,16 +97,16 @@ void savePicture(const QString &dir, const char *name, int w, int h, const QStri
     p.drawRect(QRectF(seat.left() + s * 0.3, seat.bottom(), s * 0.18, s * 0.3));
     p.drawRect(QRectF(seat.right() - s * 0.48, seat.bottom(), s * 0.18, s * 0.3));
     QFont font(QStringLiteral("WenQuanYi Micro Hei"));
-    font.setPixelSize(int(h * 0.11));
+    font.setPixelSize(int(emblemHeight * 0.11));
     font.setBold(true);
     p.setFont(font);
     p.setPen(Qt::white);
-    p.drawText(QRectF(0, h * 0.58, w, h * 0.16), Qt::AlignCenter, title);
-    font.setPixelSize(int(h * 0.05));
+    p.drawText(QRectF(0, titleTop, w, emblemHeight * 0.16), Qt::AlignCenter, title);
+    font.setPixelSize(int(emblemHeight * 0.05));
     font.setBold(false);
     p.setFont(font);
     p.setPen(QColor(0xc8, 0xd6, 0xe5));
-    p.drawText(QRectF(0, h * 0.76, w, h * 0.1), Qt::AlignCenter, sub);
+    p.drawText(QRectF(0, titleTop + emblemHeight * 0.18, w, emblemHeight * 0.1), Qt::AlignCenter, sub);
     p.end();
     img.save(dir + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
 }
@@ -116,7 +119,7 @@ int main(int argc, char *argv[])
     for (const Icon &icon : kIcons)
         saveIcon(dir, icon);
     savePicture(dir, "loginsplash", 600, 360, QString::fromUtf8("沙发工厂管理系统"),
-                QString::fromUtf8("订单 · 计件 · 发货 · 采购 · 账务"));
-    savePicture(dir, "loginbanner", 420, 140, QString::fromUtf8("沙发工厂管理系统"), QString());
+                QString::fromUtf8("订单 · 计件 · 发货 · 采购 · 账务"), 360, 360 * 0.58);
+    savePicture(dir, "login", 700, 450, QString::fromUtf8("沙发工厂管理系统"), QString(), 190, 95);
     return 0;
 }
