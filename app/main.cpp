@@ -88,7 +88,7 @@ int main(int argc, char *argv[])
         splash.close();
 
         login.setWindowFlags(login.windowFlags() | Qt::WindowStaysOnTopHint);
-        if (login.exec() == QDialog::Accepted && window.isDatabaseReady()) {
+        if (login.exec() == QDialog::Accepted && window.isDbReady()) {
             QObject::disconnect(c1);
             QObject::disconnect(c2);
             QObject::disconnect(c3);

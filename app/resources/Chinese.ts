@@ -206,4 +206,67 @@
         <translation>登录系统。</translation>
     </message>
 </context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>MainWindow</source>
+        <translation>沙发工厂管理系统</translation>
+    </message>
+    <message>
+        <source>orvalle sofa factory manager system</source>
+        <translation>沙发工厂管理系统</translation>
+    </message>
+    <message>
+        <source>main page</source>
+        <translation>首页</translation>
+    </message>
+    <message>
+        <source>sofa factory manager system, version %1. All rights reserved.</source>
+        <translation>沙发工厂管理系统 版本 %1  版权所有</translation>
+    </message>
+    <message>
+        <source>style order manager</source>
+        <translation>款式订单</translation>
+    </message>
+    <message>
+        <source>sendout back manager</source>
+        <translation>发货退货</translation>
+    </message>
+    <message>
+        <source>supply manager</source>
+        <translation>采购管理</translation>
+    </message>
+    <message>
+        <source>account manager</source>
+        <translation>账务管理</translation>
+    </message>
+    <message>
+        <source>system settings</source>
+        <translation>系统设置</translation>
+    </message>
+    <message>
+        <source>idle time is %1minutes%2seconds.</source>
+        <translation>空闲时间：%1分%2秒。</translation>
+    </message>
+    <message>
+        <source>confirm</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>are you sure exit system?</source>
+        <translation>确定要退出系统吗？</translation>
+    </message>
+    <message>
+        <source>exit system.</source>
+        <translation>退出系统。</translation>
+    </message>
+    <message>
+        <source>tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>you has no power to do this.</source>
+        <translation>您没有执行此操作的权限。</translation>
+    </message>
+</context>
 </TS>
