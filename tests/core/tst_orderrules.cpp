@@ -19,6 +19,7 @@ private slots:
     void monthNumbers_data();
     void monthNumbers();
     void numberMonthChangesBetweenReadAndIncrement();
+    void numberMonthRowCreatedElsewhereMeanwhile();
     void renumberOrdersBySideThenCustomer();
     void orderTotal();
     void orderState_data();
@@ -135,6 +136,16 @@ void TestOrderRules::numberMonthChangesBetweenReadAndIncrement()
     QCOMPARE(number(QStringLiteral("select f_orderno from t_orderno where f_yearid=202108")), qint64(1));
     QCOMPARE(number(QStringLiteral("select count(*) from t_orderno where f_yearid=202109")), qint64(0));
     QCOMPARE(KVDBGlobal::getCurrentYearNextOrderNo(), QStringLiteral("2021-0901"));
+}
+
+void TestOrderRules::numberMonthRowCreatedElsewhereMeanwhile()
+{
+    OtherStation other(QStringLiteral("insert into t_sendoutno(f_yearid,f_sendoutno) values(202109,4)"), 400);
+    KVMessageRecorder boxes;
+    const QString next = KVDBGlobal::getCurrentYearNextSendoutNo();
+    QVERIFY(other.finish());
+    QCOMPARE(next, QStringLiteral("2021-0904"));
+    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
 }
 
 void TestOrderRules::renumberOrdersBySideThenCustomer()

@@ -7,10 +7,6 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QThread>
-
-#include <atomic>
-#include <thread>
 
 using namespace KVRulesFixture;
 
@@ -264,40 +260,12 @@ void TestSalaryRules::monthCreatedElsewhereMeanwhile()
 {
     // Another workstation inserts the month in an open transaction: this one does not see the
     // row, its own insert waits on the key and fails once the other commits.
-    std::atomic<bool> inserted { false };
-    std::atomic<bool> failed { false };
-    std::thread other([&] {
-        {
-            QSqlDatabase db
-                = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), QStringLiteral("otherstation"));
-            db.setHostName(KVTestDb::host());
-            db.setPort(KVTestDb::port());
-            db.setUserName(KVTestDb::user());
-            db.setPassword(KVTestDb::password());
-            db.setDatabaseName(KVTestDb::databaseName());
-            QSqlQuery q(db);
-            if (!db.open() || !db.transaction()
-                || !q.exec(QStringLiteral(
-                    "insert into t_staffsalarymonth(f_month,f_addtime) values('202108',now())"))) {
-                failed = true;
-                inserted = true;
-                return;
-            }
-            inserted = true;
-            QThread::msleep(400);
-            db.commit();
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("otherstation"));
-    });
-    while (!inserted)
-        QThread::msleep(5);
-
+    OtherStation other(
+        QStringLiteral("insert into t_staffsalarymonth(f_month,f_addtime) values('202108',now())"), 400);
     KVMessageRecorder boxes;
     int monthId = 0;
     const bool found = KVDBGlobal::getSalaryMonthId(QDate(2021, 8, 3), monthId);
-    other.join();
-    QVERIFY(!failed);
+    QVERIFY(other.finish());
     QVERIFY(found);
     QCOMPARE(qint64(monthId),
         number(QStringLiteral("select f_id from t_staffsalarymonth where f_month='202108'")));

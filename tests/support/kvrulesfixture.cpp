@@ -6,6 +6,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
+#include <QThread>
 
 namespace KVRulesFixture {
 
@@ -186,6 +187,41 @@ int addDeduct(int staffId, int amount, const QDate& date, int type)
             .arg(type)
             .arg(amount)
             .arg(dateTime(date)));
+}
+
+OtherStation::OtherStation(const QString& insertSql, int holdMs)
+    : m_thread([this, insertSql, holdMs] {
+        const QString name = QStringLiteral("otherstation");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
+            db.setHostName(KVTestDb::host());
+            db.setPort(KVTestDb::port());
+            db.setUserName(KVTestDb::user());
+            db.setPassword(KVTestDb::password());
+            db.setDatabaseName(KVTestDb::databaseName());
+            QSqlQuery q(db);
+            if (!db.open() || !db.transaction() || !q.exec(insertSql)) {
+                m_failed = true;
+                m_ready = true;
+            } else {
+                m_ready = true;
+                QThread::msleep(holdMs);
+                db.commit();
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    })
+{
+    while (!m_ready)
+        QThread::msleep(5);
+}
+
+bool OtherStation::finish()
+{
+    if (m_thread.joinable())
+        m_thread.join();
+    return !m_failed;
 }
 
 } // namespace KVRulesFixture

@@ -4,6 +4,9 @@
 #include <QString>
 #include <QVariant>
 
+#include <atomic>
+#include <thread>
+
 /**
  * Rows of orders, send-outs, stock and staff for the tests of the shared business rules; each
  * function inserts one row on the test connection and returns its id (0 when the insert failed).
@@ -33,4 +36,20 @@ int addSendoutLine(int sendoutId, int prices);
 int addReceipt(int sendoutId, int customerId, int money, const QString& addTime = QStringLiteral("now()"));
 /** A deduction of a worker dated on the day. */
 int addDeduct(int staffId, int amount, const QDate& date, int type = 1);
+
+/**
+ * Another workstation: runs one insert on its own connection in an open transaction and commits
+ * it after a pause, so that this connection does not see the row yet but waits on its key.
+ */
+class OtherStation {
+public:
+    OtherStation(const QString& insertSql, int holdMs);
+    /** Waits for the commit; false when the other station could not do its insert. */
+    bool finish();
+
+private:
+    std::atomic<bool> m_ready { false };
+    std::atomic<bool> m_failed { false };
+    std::thread m_thread;
+};
 } // namespace KVRulesFixture
