@@ -13,6 +13,7 @@
 #include <QSpinBox>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTcpServer>
 
 #include <functional>
@@ -242,6 +243,7 @@ void TestDbStartup::upgrade_data()
     QTest::addColumn<int>("version");
     QTest::addColumn<bool>("keepRow");
     QTest::addColumn<QString>("stored");
+    QTest::newRow("20210916: stock already moved") << 20210916 << true << "20210916";
     QTest::newRow("20210915") << 20210915 << true << "20210915";
     QTest::newRow("20210908") << 20210908 << true << "20210908";
     QTest::newRow("empty value") << 0 << true << "";
@@ -268,6 +270,10 @@ void TestDbStartup::upgrade()
         // A step at or below the stored version must not run: its row stays away.
         QVERIFY(KVTestDb::exec("DELETE FROM t_princessdirection WHERE f_id = 5"));
     }
+    // A finished order line of the time when the stock lived in the order lines.
+    QVERIFY(KVTestDb::exec("INSERT INTO t_orders (f_id, f_orderno, f_state, f_oneprice) VALUES (1, '2021-0901', 4, 100)"));
+    QVERIFY(KVTestDb::exec("INSERT INTO t_orderdetail (f_id, f_orderid, f_detailno, f_number, f_customerid, "
+                           "f_workcomplete) VALUES (1, 1, '2021-0901-01', 1, 1, 2)"));
     if (keepRow) {
         QSqlQuery q(KVTestDb::db());
         q.prepare("UPDATE t_config SET f_configvalue = ? WHERE f_id = 'DBVERSION'");
@@ -292,6 +298,10 @@ void TestDbStartup::upgrade()
         QCOMPARE(rows("SELECT f_id, f_name, f_shortname, f_system FROM t_princessdirection ORDER BY f_id"),
                  princess);
     }
+
+    // Older databases get their finished lines moved into the stock, once.
+    const int migrated = version < 20210916 ? 1 : 0;
+    QCOMPARE(KVTestDb::scalar("SELECT COUNT(*) FROM t_goodsback WHERE f_orderdetailid = 1").toInt(), migrated);
 
     // A second start-up finds nothing more to do.
     const QString before = snapshot();
