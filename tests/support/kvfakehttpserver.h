@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+
+class QTcpServer;
+class QTcpSocket;
+
+/** One request as the fake server read it off the wire. */
+struct KVFakeHttpRequest {
+    QByteArray requestLine; // "POST /kvportal/suggests HTTP/1.1"
+    QByteArray method;
+    QByteArray path;
+    QList<QPair<QByteArray, QByteArray>> headers; // in the order sent
+    QByteArray body;
+
+    bool hasHeader(const QByteArray& name) const;
+    /** The value of the first header of that name (case-insensitive), empty when missing. */
+    QByteArray header(const QByteArray& name) const;
+};
+
+/** What the fake server answers on a path. */
+struct KVFakeHttpResponse {
+    int status = 200;
+    QByteArray body;
+    QByteArray contentType = "application/json";
+    /** No Content-Length header; the body ends when the connection closes. */
+    bool omitContentLength = false;
+    /** Read the request, then say nothing and keep the connection open. */
+    bool hang = false;
+};
+
+/**
+ * A small HTTP/1.1 server on 127.0.0.1 and a free port for the tests of the web clients. It records
+ * every request and answers each path as configured (404 with an empty body otherwise); HEAD gets
+ * the headers of the GET answer. Every answer closes its connection.
+ */
+class KVFakeHttpServer : public QObject {
+    Q_OBJECT
+public:
+    explicit KVFakeHttpServer(QObject* parent = nullptr);
+    ~KVFakeHttpServer() override;
+
+    bool listen();
+    quint16 port() const;
+    /** "http://127.0.0.1:<port>" */
+    QString baseUrl() const;
+
+    void setResponse(const QByteArray& path, const KVFakeHttpResponse& response);
+    void setResponse(const QByteArray& path, int status, const QByteArray& body);
+    void clearResponses();
+
+    const QList<KVFakeHttpRequest>& requests() const { return m_requests; }
+    int requestCount() const { return m_requests.size(); }
+    void clearRequests() { m_requests.clear(); }
+    /** Waits until at least count requests arrived. */
+    bool waitForRequests(int count, int timeoutMs = 5000);
+
+signals:
+    void requestReceived();
+
+private:
+    void onNewConnection();
+    void onReadyRead(QTcpSocket* socket);
+    void answer(QTcpSocket* socket, const KVFakeHttpRequest& request);
+
+    QTcpServer* m_server;
+    QHash<QByteArray, KVFakeHttpResponse> m_responses;
+    QHash<QTcpSocket*, QByteArray> m_buffers;
+    QList<KVFakeHttpRequest> m_requests;
+};
