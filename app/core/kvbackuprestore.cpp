@@ -3,6 +3,7 @@
 #include "kvbackuprestorewaitdialog.h"
 #include "kvbuildconfig.h"
 #include "kvclock.h"
+#include "kvdbglobal.h"
 #include "kvglobal.h"
 #include "kvininormalconfig.h"
 #include "kvmessage.h"
@@ -17,8 +18,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QWidget>
 
@@ -81,29 +80,6 @@ void logChildErrors(const char *what, QProcess &process)
     const QByteArray err = process.readAllStandardError().trimmed();
     if (!err.isEmpty() || !exitedCleanly(process))
         qDebug() << what << "exit" << process.exitStatus() << process.exitCode() << err;
-}
-
-// Backup and restore are offered to holders of this permission only.
-bool hasBackupPower()
-{
-    QSqlDatabase db = QSqlDatabase::database(KVSofaGlobal::dataConnectionName(), false);
-    if (!db.isValid() || !db.isOpen() || KVSofaGlobal::currentLoginName().isEmpty())
-        return false;
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("select 1 from t_userpower where f_powerid=? and f_loginname=?"));
-    q.addBindValue(QLatin1String(kPowerId));
-    q.addBindValue(KVSofaGlobal::currentLoginName());
-    return q.exec() && q.next();
-}
-
-// Only drives the progress bar of the dump.
-double databaseSizeMB()
-{
-    QSqlQuery q(QSqlDatabase::database(KVSofaGlobal::dataConnectionName(), false));
-    q.prepare(QStringLiteral("SELECT ROUND(SUM(data_length + index_length) / 1024 / 1024, 2) AS DBSize "
-                             "FROM information_schema.TABLES where table_schema=?"));
-    q.addBindValue(KVSofaGlobal::databaseName());
-    return q.exec() && q.next() ? q.value(0).toDouble() : 0.0;
 }
 
 void removeWorkFolder(const QString &folder)
@@ -179,7 +155,7 @@ bool KVBackupRestore::backupDatabase(QWidget *mainWindow, bool showResult)
             program, settings.mysqlserverip, settings.mysqlserverport, database, settings.mysqlserverusername,
             settings.mysqlserverpassword, dumpFile));
         dump->waitForStarted(kStartTimeoutMs);
-        const double sizeMB = databaseSizeMB();
+        const double sizeMB = KVDBGlobal::getDatabaseSizeMB();
         while (dump->state() != QProcess::NotRunning) {
             if (sizeMB > 0) {
                 const int percent = int(double(QFileInfo(dumpFile).size()) / 1048576.0 * 100.0 / sizeMB);
@@ -220,7 +196,7 @@ bool KVBackupRestore::backupDatabase(QWidget *mainWindow, bool showResult)
 
 void KVBackupRestore::onBackupDatabase(QWidget *mainWindow)
 {
-    if (!hasBackupPower())
+    if (!KVDBGlobal::hasPower(QLatin1String(kPowerId)))
         return;
     backupDatabase(mainWindow, true);
     if (mainWindow)
@@ -279,7 +255,7 @@ bool KVBackupRestore::restoreFromArchive(QWidget *mainWindow, const QString &arc
 
 void KVBackupRestore::onRestoreDatabase(QWidget *mainWindow, const std::function<void()> &clearReadyFlag)
 {
-    if (!hasBackupPower())
+    if (!KVDBGlobal::hasPower(QLatin1String(kPowerId)))
         return;
     const QString archive
         = QFileDialog::getOpenFileName(mainWindow, tr("restore data"), QString(), tr("data backup files(*.bak)"));

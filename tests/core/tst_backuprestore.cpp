@@ -3,6 +3,7 @@
 #include "kvininormalconfig.h"
 #include "kvsofaglobal.h"
 #include "kvtest.h"
+#include "kvtestschema.h"
 #include "kvzlib.h"
 
 #include <QDir>
@@ -99,7 +100,7 @@ private:
 
 void TestBackupRestore::initTestCase()
 {
-    QVERIFY2(KVTestDb::open(), qPrintable(KVTestDb::lastError()));
+    QVERIFY2(KVTestSchema::create(), qPrintable(KVTestSchema::lastError()));
     m_database = KVSofaGlobal::databaseName();
     QVERIFY(!KVBackupRestore::dumpProgram().isEmpty());
     QVERIFY(!KVBackupRestore::clientProgram().isEmpty());
@@ -112,10 +113,8 @@ void TestBackupRestore::init()
     KVSofaGlobal::setDatabaseName(m_database);
     KVSofaGlobal::setCurrentLoginName("admin");
     KVClock::reset();
-    QVERIFY(KVTestDb::exec("DROP TABLE IF EXISTS t_userpower, t_rows"));
-    QVERIFY(KVTestDb::exec("CREATE TABLE t_userpower (f_loginname varchar(10) NOT NULL, f_powerid varchar(50) NOT NULL,"
-                           " PRIMARY KEY (f_loginname, f_powerid))"));
-    QVERIFY(KVTestDb::exec("INSERT INTO t_userpower VALUES ('admin', 'dbbackrestore')"));
+    QVERIFY(KVTestDb::exec("DROP TABLE IF EXISTS t_rows"));
+    QVERIFY(KVTestDb::exec("INSERT IGNORE INTO t_userpower VALUES ('admin', 'dbbackrestore')"));
     QVERIFY(KVTestDb::exec("CREATE TABLE t_rows (f_id int PRIMARY KEY, f_name varchar(20)) DEFAULT CHARSET=utf8mb4"));
     QVERIFY(KVTestDb::exec("INSERT INTO t_rows VALUES (1, '客户 😀'), (2, 'two')"));
 }
@@ -160,6 +159,7 @@ void TestBackupRestore::backupWritesOneArchive()
     QCOMPARE(unzip.exitCode(), 0);
     const QByteArray dump = unzip.readAllStandardOutput();
     QVERIFY(dump.contains("DROP TABLE IF EXISTS `t_rows`"));
+    QVERIFY(dump.contains("DROP TABLE IF EXISTS `t_userpower`"));
     QVERIFY(!dump.contains("CREATE DATABASE"));
     QVERIFY(!dump.contains("\nUSE "));
     QCOMPARE(KVBackupRestore::archivePassword().size(), 32);
@@ -388,7 +388,7 @@ void TestBackupRestore::withoutPermissionNothingHappens()
     const QString archive = makeBackup();
     QVERIFY(!archive.isEmpty());
     QFile::remove(archive);
-    QVERIFY(KVTestDb::exec("DELETE FROM t_userpower"));
+    QVERIFY(KVTestDb::exec("DELETE FROM t_userpower WHERE f_powerid = 'dbbackrestore'"));
     QWidget mainWindow;
     mainWindow.show();
     KVMessageRecorder recorder;
