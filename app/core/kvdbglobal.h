@@ -89,12 +89,103 @@ public:
     static void emitStaffSalaryChanged();
 
     // --- order rules and numbering -----------------------------------------------------------
+    /** Next order number of the client's current month ("2021-0901"); creates the month's counter. */
+    static QString getCurrentYearNextOrderNo();
+    /** Advances the current month's order counter after an order received its number. */
+    static bool incCurrentYearOrderNo();
+    static QString getCurrentYearNextSendoutNo();
+    static bool incCurrentYearSendoutNo();
+    /** Line numbers "<order number>-01", "-02" ... by chaise side, then customer. */
+    static void renumberOrderDetails(int orderId);
+    /** Order total = unit price times the number of lines. */
+    static void updateOrderPrices(int orderId);
+    /** Order state 2, 3 or 4 from its lines' work states; only orders in 2 or 3 change. */
+    static void updateOrderState(int orderId, bool emitSignal);
+    /** Line work state 0, 1 or 2 from its piecework rows; a line finished for the first time enters stock. */
+    static void updateOrderDetailWorkState(int detailId);
+    /** Recreates the piecework rows of a line with no assigned work, else re-prices them. */
+    static void rebuildDetailPieceWorks(int detailId);
+    static void rebuildOrderPieceWorks(int orderId);
+    /** Rebuilds the lines that were inserted together under one new-row key. */
+    static void rebuildNewDetailPieceWorks(int randForNew);
+    /** Copies an order into a new unfinished order of the current user (state 1, "T" number). */
+    static bool copyOrder(int orderId);
+    static void incOrderPrintCount(int orderId);
+    static int getOrderStateOfDetail(int detailId);
+    static qint64 getStyleWorkPriceSum(int styleId);
+    static qint64 getOrderWorkAdjustSum(int orderId);
+    static int getOrderWorkAdjust(int orderId, int workTypeId);
+    static int getStyleColorCount(int styleId);
+    static int getStyleWorkCount(int styleId);
+    static bool hasSalaryCompletedPieceWork(int orderId);
+    static bool hasOrderWorkComplete(int orderId);
+    /** Piece wage in fen: price times ratio (hundredths) rounded half up, plus the adjustment. */
+    static int pieceWorkPrice(int price, int ratio, int adjust);
 
     // --- send-out, stock and money rules -----------------------------------------------------
+    /** Puts a finished order line into stock as one available item; true when the row was inserted. */
+    static bool addOrderDetailToStock(int detailId);
+    /** Gives finished lines of an old database their stock rows and links shipped ones. */
+    static void migrateBackGoodsLinks();
+    static QString getGoodsColorSizeText(int goodsId);
+    /** Stores the express text and time, and moves a send-out waiting to ship to state 2. */
+    static bool setSendoutExpressNo(int sendoutId, const QString &expressNo, const QDateTime &sendTime);
+    /** Recomputes a send-out's total, received and outstanding money and its state 3 or 4. */
+    static bool updateSendoutMoney(int sendoutId);
+    static int getCustomerAdvanceMoney(int customerId);
+    static qint64 getCustomerTodayReceipts(int customerId);
+    static qint64 getCustomerUnpaidMoney(int customerId, bool withState1 = false);
+    static qint64 getCustomerUnpaidMoneyExcept(int customerId, int sendoutId, bool withState1 = false);
+    static qint64 getSupplierMoneyLeft(int supplierId);
+    static bool touchCustomerLastUseTime(int customerId);
+    static int getMaxCustomerAutoNumber();
+    static int getMaxSupplierAutoNumber();
 
     // --- salary and piecework rules ----------------------------------------------------------
+    /** The salary month of the date; a month met for the first time is created with its sheets. */
+    static bool getSalaryMonthId(const QDate &date, int &monthId);
+    /** Recreates the sheets of every active worker; refused once anything of the month is completed. */
+    static bool generateMonthSalarys(int monthId);
+    /** Recomputes one worker's open sheet of a month and marks the rows it counted. */
+    static void recalcStaffMonthSalary(int monthId, int staffId);
+    static bool isSalaryMonthOpen(const QDate &date, int staffId, int &monthId);
+    /** Whether piecework or a deduction may be dated on this day; shows why not. */
+    static bool checkWorkCompleteDate(const QDate &date, int staffId, int &monthId);
+    static QString getStaffWorkTypeNames(int staffId);
 
     // --- checks before delete, cancel or edit; list fillers ----------------------------------
+    // A check whose query fails shows the error box and answers "not allowed".
+    static bool canDeleteCustomer(int customerId);
+    static bool canDeleteStyle(int styleId);
+    static bool canDeleteStyleColor(int colorId);
+    static bool canDeleteWorkType(int workTypeId);
+    static bool canDeleteStaff(int staffId);
+    static bool canDeleteDeductType(int typeId);
+    static bool canDeleteSupplier(int supplierId);
+    static bool canDeletePurchaseType(int typeId);
+    static bool canDeleteAccountType(int typeId);
+    static bool canCancelOrder(int orderId);
+    static bool canEditOrder(int orderId);
+    static bool canEditOrderDetail(int detailId);
+    static bool hasCustomerAndStyle();
+    static bool hasEmptyNameStyle();
+    static int getEmptyNameStyleId();
+    static bool isSendoutUnshipped(int sendoutId);
+    static bool isSendoutDetailUnshipped(int detailId);
+    static bool isSendoutAwaitingPayment(int sendoutId);
+    static bool sendoutHasDetails(int sendoutId);
+    static bool canReturnSendoutDetail(int detailId);
+
+    /** Payment types by id (the id as user-role data); type 8 only when asked. */
+    static bool fillPaymentTypeCombo(QComboBox *box, int selectId, bool withPrepayment);
+    /** Chaise sides: all, only left and right, or only the one to select. */
+    static bool fillPrincessDirectionCombo(QComboBox *box, bool showAll, bool leftRightOnly, int selectId);
+    static bool fillStyleColorCombo(QComboBox *box, int styleId, int selectId);
+    /** Two-level type trees of six columns (name, remark, id, parent, order, system). */
+    static QStandardItemModel *fillAccountTypeTree(class QAbstractItemView *view, int selectId,
+                                                   bool parentsNotSelectable);
+    static QStandardItemModel *fillPurchaseTypeTree(class QAbstractItemView *view, int selectId,
+                                                    bool parentsNotSelectable);
 
 signals:
     void onSendoutNeedRefresh(int sendoutId);
