@@ -2,7 +2,7 @@
 
 #include "kvglobal.h"
 
-MainWindow::MainWindow(QWidget *parent)
+MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent)
 {
     m_strAppDir = KVGlobal::getAppPath();
