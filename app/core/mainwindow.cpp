@@ -38,7 +38,7 @@ const char kProgramVersion[] = "1.0.210929";
 const int kTitleBand = 30;
 } // namespace
 
-MainWindow::MainWindow(QWidget *parent)
+MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent)
     , ui(new Ui::MainWindow)
 {

@@ -21,11 +21,10 @@ class MainWindow;
  * pages, a path label, the work area that shows one page at a time, and a bottom row with the
  * idle clock. It also brings the database up before anybody can log in.
  */
-class MainWindow : public QMainWindow
-{
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit MainWindow(QWidget *parent = nullptr);
+    explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
 
@@ -50,11 +49,11 @@ public:
     /** A start-up is running (it may wait in the settings dialog). */
     bool isDbStarting() const { return m_bDbStarting; }
     /** The five-second health check; runs while the system is ready. */
-    QTimer *dbCheckTimer() { return &m_dbCheckTimer; }
+    QTimer* dbCheckTimer() { return &m_dbCheckTimer; }
 
     /** (Re)creates the named connection and opens it; a warning box on failure. */
-    bool openDatabase(const QString &dbName, const QString &connName, int kind, const QString &host, int port,
-                      const QString &user, const QString &password);
+    bool openDatabase(const QString& dbName, const QString& connName, int kind, const QString& host, int port,
+        const QString& user, const QString& password);
     /** Runs the embedded schema script on the data connection. */
     bool importSchemaScript();
 

@@ -17,27 +17,29 @@
 namespace {
 // The schema version that the script creates and the upgrade steps reach.
 const int kSchemaVersion = 20210927;
-const char *const kSchemaVersionText = "20210927";
+const char* const kSchemaVersionText = "20210927";
 
 struct UpgradeStep {
     int version;
-    const char *sql;
+    const char* sql;
 };
 
 // The history of the schema. A step runs when the stored version is older than its own; they run
 // in this order, and a statement that fails (a column that exists already) is skipped.
 const UpgradeStep kUpgradeSteps[] = {
     { 20210602, "ALTER TABLE t_orderdetail ADD COLUMN f_workcompletename varchar(100) DEFAULT NULL" },
-    { 20210901, "CREATE TABLE IF NOT EXISTS t_orderworkadjust (f_id bigint(20) NOT NULL AUTO_INCREMENT, "
-                "f_orderid bigint(20) NOT NULL, f_worktypeid bigint(20) DEFAULT 0, f_priceadjust int DEFAULT 0, "
-                "PRIMARY KEY (f_id)) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4" },
+    { 20210901,
+        "CREATE TABLE IF NOT EXISTS t_orderworkadjust (f_id bigint(20) NOT NULL AUTO_INCREMENT, "
+        "f_orderid bigint(20) NOT NULL, f_worktypeid bigint(20) DEFAULT 0, f_priceadjust int DEFAULT 0, "
+        "PRIMARY KEY (f_id)) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4" },
     { 20210901, "ALTER TABLE t_orderdetailwork ADD COLUMN f_workadjustprice int DEFAULT 0" },
     { 20210902, "INSERT INTO t_princessdirection (f_id, f_name, f_system) VALUES (5, '其他定制', 1)" },
     { 20210906, "ALTER TABLE t_orders MODIFY COLUMN f_detail varchar(1000) DEFAULT NULL" },
     { 20210906, "ALTER TABLE t_sofastyles MODIFY COLUMN f_detail varchar(1000) DEFAULT NULL" },
-    { 20210908, "CREATE TABLE IF NOT EXISTS t_ordersprint (f_id bigint(20) NOT NULL AUTO_INCREMENT, "
-                "f_printtime datetime DEFAULT NULL, f_orderid bigint(20) NOT NULL, f_pdfname varchar(255) DEFAULT NULL, "
-                "PRIMARY KEY (f_id)) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4" },
+    { 20210908,
+        "CREATE TABLE IF NOT EXISTS t_ordersprint (f_id bigint(20) NOT NULL AUTO_INCREMENT, "
+        "f_printtime datetime DEFAULT NULL, f_orderid bigint(20) NOT NULL, "
+        "f_pdfname varchar(255) DEFAULT NULL, PRIMARY KEY (f_id)) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4" },
     { 20210908, "ALTER TABLE t_orders ADD COLUMN f_printcount int DEFAULT 0" },
     { 20210908, "ALTER TABLE t_sendouts ADD COLUMN f_expresstime datetime DEFAULT NULL" },
     { 20210913, "ALTER TABLE t_purchases MODIFY COLUMN f_remark varchar(500) DEFAULT NULL" },
@@ -66,10 +68,12 @@ const UpgradeStep kUpgradeSteps[] = {
     { 20210916, "ALTER TABLE t_goodsback ADD COLUMN f_goodsenable int DEFAULT 1" },
     { 20210916, "ALTER TABLE t_sendoutdetail ADD COLUMN f_detailno varchar(50) DEFAULT NULL" },
     { 20210916, "ALTER TABLE t_customers ADD COLUMN f_advancemoney int DEFAULT 0" },
-    { 20210916, "CREATE TABLE IF NOT EXISTS t_customer_advancemoney (f_id bigint(20) NOT NULL AUTO_INCREMENT, "
-                "f_advancetime datetime DEFAULT NULL, f_customerid bigint(20) NOT NULL, f_advancemoney int DEFAULT 0, "
-                "f_advancemoneycount int DEFAULT 0, f_paymenttypeid bigint(20) DEFAULT 0, "
-                "f_remark varchar(255) DEFAULT NULL, PRIMARY KEY (f_id)) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4" },
+    { 20210916,
+        "CREATE TABLE IF NOT EXISTS t_customer_advancemoney (f_id bigint(20) NOT NULL AUTO_INCREMENT, "
+        "f_advancetime datetime DEFAULT NULL, f_customerid bigint(20) NOT NULL, "
+        "f_advancemoney int DEFAULT 0, f_advancemoneycount int DEFAULT 0, "
+        "f_paymenttypeid bigint(20) DEFAULT 0, f_remark varchar(255) DEFAULT NULL, PRIMARY KEY (f_id)) "
+        "ENGINE=InnoDB DEFAULT CHARSET=utf8mb4" },
     { 20210916, "ALTER TABLE t_sendoutdetail ADD COLUMN f_comebackgoods int DEFAULT 0" },
     { 20210918, "ALTER TABLE t_orderdetail DROP COLUMN f_structureinfo" },
     { 20210918, "ALTER TABLE t_orders ADD COLUMN f_structureinfo varchar(50) DEFAULT NULL" },
@@ -82,10 +86,9 @@ const UpgradeStep kUpgradeSteps[] = {
 const int kStockMigrationVersion = 20210916;
 
 // Marks a start-up as running for as long as it lives, on every return path.
-class StartupGuard
-{
+class StartupGuard {
 public:
-    explicit StartupGuard(bool &flag)
+    explicit StartupGuard(bool& flag)
         : m_flag(flag)
     {
         m_flag = true;
@@ -94,12 +97,12 @@ public:
 
 private:
     Q_DISABLE_COPY(StartupGuard)
-    bool &m_flag;
+    bool& m_flag;
 };
 } // namespace
 
-bool MainWindow::openDatabase(const QString &dbName, const QString &connName, int kind, const QString &host,
-                              int port, const QString &user, const QString &password)
+bool MainWindow::openDatabase(const QString& dbName, const QString& connName, int kind, const QString& host,
+    int port, const QString& user, const QString& password)
 {
     if (dbName.isEmpty() || connName.isEmpty())
         return false;
@@ -147,7 +150,7 @@ bool MainWindow::importSchemaScript()
 {
     QString error;
     const bool ok = KVSchema::run(QSqlDatabase::database(KVSofaGlobal::dataConnectionName(), false),
-                                  KVSofaGlobal::databaseName(), &error);
+        KVSofaGlobal::databaseName(), &error);
     if (!ok)
         qWarning() << "schema script failed:" << error;
     return ok;
@@ -176,8 +179,8 @@ void MainWindow::initAppInfo()
     dlg.setWindowFlags(dlg.windowFlags() | Qt::WindowStaysOnTopHint);
 
     emit initMessage(tr("init for database ") + dbName + tr(",please waiting..."));
-    if (!openDatabase(dbName, KVSofaGlobal::localConnectionName(), LocalSqliteDatabase, QString(), 3306, QString(),
-                      QString())) {
+    if (!openDatabase(dbName, KVSofaGlobal::localConnectionName(), LocalSqliteDatabase, QString(), 3306,
+            QString(), QString())) {
         failStartup();
         return;
     }
@@ -189,8 +192,8 @@ void MainWindow::initAppInfo()
         return;
     }
     while (!openDatabase(QStringLiteral("mysql"), KVSofaGlobal::dataConnectionName(), MySqlDatabase,
-                         dlg.getMysqlServerIp(), dlg.getMysqlServerPort(), dlg.getMysqlServerUserName(),
-                         dlg.getMysqlServerPassword())) {
+        dlg.getMysqlServerIp(), dlg.getMysqlServerPort(), dlg.getMysqlServerUserName(),
+        dlg.getMysqlServerPassword())) {
         if (dlg.exec() != QDialog::Accepted) {
             failStartup();
             return;
@@ -208,7 +211,7 @@ void MainWindow::initAppInfo()
 
     emit initMessage(tr("init for database ") + dbName + tr(",please waiting..."));
     if (!openDatabase(dbName, KVSofaGlobal::dataConnectionName(), MySqlDatabase, dlg.getMysqlServerIp(),
-                      dlg.getMysqlServerPort(), dlg.getMysqlServerUserName(), dlg.getMysqlServerPassword())) {
+            dlg.getMysqlServerPort(), dlg.getMysqlServerUserName(), dlg.getMysqlServerPassword())) {
         failStartup();
         return;
     }
@@ -234,7 +237,7 @@ void MainWindow::applyUpgradeSteps(int storedVersion)
 {
     if (storedVersion >= kSchemaVersion)
         return;
-    for (const UpgradeStep &step : kUpgradeSteps) {
+    for (const UpgradeStep& step : kUpgradeSteps) {
         if (storedVersion < step.version)
             KVDBGlobal::execSQL(QString::fromUtf8(step.sql), false);
     }

@@ -22,7 +22,7 @@
 namespace {
 struct Reverse {
     int version;
-    const char *sql;
+    const char* sql;
 };
 
 // What each upgrade step adds, taken away again, newest first: applying the statements of the
@@ -37,10 +37,11 @@ const Reverse kReverse[] = {
     { 20210916, "DROP TABLE t_customer_advancemoney" },
     { 20210916, "ALTER TABLE t_customers DROP COLUMN f_advancemoney" },
     { 20210916, "ALTER TABLE t_sendoutdetail DROP COLUMN f_detailno" },
-    { 20210916, "ALTER TABLE t_goodsback DROP COLUMN f_structureinfo, DROP COLUMN f_apartfrom_backid, "
-                "DROP COLUMN f_mergeto_backid, DROP COLUMN f_orderid, DROP COLUMN f_orderdetailid, "
-                "DROP COLUMN f_color, DROP COLUMN f_width, DROP COLUMN f_deepth, DROP COLUMN f_goodsno, "
-                "DROP COLUMN f_goodsenable" },
+    { 20210916,
+        "ALTER TABLE t_goodsback DROP COLUMN f_structureinfo, DROP COLUMN f_apartfrom_backid, "
+        "DROP COLUMN f_mergeto_backid, DROP COLUMN f_orderid, DROP COLUMN f_orderdetailid, "
+        "DROP COLUMN f_color, DROP COLUMN f_width, DROP COLUMN f_deepth, DROP COLUMN f_goodsno, "
+        "DROP COLUMN f_goodsenable" },
     { 20210916, "ALTER TABLE t_sendoutdetail DROP COLUMN f_structureinfo" },
     { 20210916, "ALTER TABLE t_sofastyles DROP COLUMN f_structureinfo" },
     { 20210916, "ALTER TABLE t_princessdirection DROP COLUMN f_shortname" },
@@ -60,7 +61,7 @@ const Reverse kReverse[] = {
     { 20210602, "ALTER TABLE t_orderdetail DROP COLUMN f_workcompletename" },
 };
 
-QString rows(const QString &sql)
+QString rows(const QString& sql)
 {
     QSqlQuery q(KVTestDb::db());
     if (!q.exec(sql))
@@ -117,11 +118,11 @@ void writeServerPort(int port)
 }
 
 // Runs action on the settings dialog once it runs modally.
-void onSettingsDialog(const std::function<void(KVDataBaseConfigDialog *)> &action)
+void onSettingsDialog(const std::function<void(KVDataBaseConfigDialog*)>& action)
 {
-    auto *poll = new QTimer;
+    auto* poll = new QTimer;
     QObject::connect(poll, &QTimer::timeout, [poll, action]() {
-        auto *dlg = qobject_cast<KVDataBaseConfigDialog *>(QApplication::activeModalWidget());
+        auto* dlg = qobject_cast<KVDataBaseConfigDialog*>(QApplication::activeModalWidget());
         if (!dlg)
             return;
         poll->stop();
@@ -132,8 +133,7 @@ void onSettingsDialog(const std::function<void(KVDataBaseConfigDialog *)> &actio
 }
 } // namespace
 
-class TestDbStartup : public QObject
-{
+class TestDbStartup : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -197,24 +197,25 @@ void TestDbStartup::freshServer()
     QCOMPARE(m_ready->count(), 1);
     const QString name = KVSofaGlobal::databaseName();
     QStringList texts;
-    for (const QList<QVariant> &args : qAsConst(*m_messages))
+    for (const QList<QVariant>& args : qAsConst(*m_messages))
         texts << args.at(0).toString();
     QCOMPARE(texts,
-             QStringList({ "init for database " + name + ",please waiting...",
-                           "connecting database " + name + ",please waiting...",
-                           "import base data to database " + name + ",please waiting...",
-                           "init for database " + name + ",please waiting...", "system is ready.login please." }));
+        QStringList({ "init for database " + name + ",please waiting...",
+            "connecting database " + name + ",please waiting...",
+            "import base data to database " + name + ",please waiting...",
+            "init for database " + name + ",please waiting...", "system is ready.login please." }));
 
     // The local file beside the program, and the data connection on the new database in utf8mb4.
     QVERIFY(QFile::exists(KVTest::appDir() + name + ".db"));
     QVERIFY(QSqlDatabase::database(KVSofaGlobal::localConnectionName(), false).isOpen());
     QCOMPARE(KVTestDb::scalar("SELECT DATABASE()").toString(), name);
     QCOMPARE(KVTestDb::scalar("SELECT @@character_set_client").toString(), QStringLiteral("utf8mb4"));
-    QCOMPARE(KVTestDb::scalar("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = DATABASE()")
-                 .toInt(),
-             44);
+    QCOMPARE(
+        KVTestDb::scalar("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = DATABASE()")
+            .toInt(),
+        44);
     QCOMPARE(KVTestDb::scalar("SELECT f_configvalue FROM t_config WHERE f_id = 'DBVERSION'").toString(),
-             QStringLiteral("20210927"));
+        QStringLiteral("20210927"));
     QCOMPARE(KVTestDb::scalar("SELECT COUNT(*) FROM t_user").toInt(), 1);
     // The start-up creates this month's order counter.
     QCOMPARE(KVTestDb::scalar("SELECT COUNT(*) FROM t_orderno").toInt(), 1);
@@ -259,19 +260,22 @@ void TestDbStartup::upgrade()
 
     QVERIFY2(KVTestSchema::create(), qPrintable(KVTestSchema::lastError()));
     const QString newLayout = KVTestSchema::layout(true);
-    const QString princess = rows("SELECT f_id, f_name, f_shortname, f_system FROM t_princessdirection ORDER BY f_id");
+    const QString princess
+        = rows("SELECT f_id, f_name, f_shortname, f_system FROM t_princessdirection ORDER BY f_id");
     const QString payment = rows("SELECT f_id, f_name, f_system FROM t_paymenttype ORDER BY f_id");
 
-    for (const Reverse &r : kReverse) {
+    for (const Reverse& r : kReverse) {
         if (r.version > version)
-            QVERIFY2(KVTestDb::exec(QString::fromUtf8(r.sql)), qPrintable(KVTestDb::lastError() + ": " + r.sql));
+            QVERIFY2(
+                KVTestDb::exec(QString::fromUtf8(r.sql)), qPrintable(KVTestDb::lastError() + ": " + r.sql));
     }
     if (version > 0) {
         // A step at or below the stored version must not run: its row stays away.
         QVERIFY(KVTestDb::exec("DELETE FROM t_princessdirection WHERE f_id = 5"));
     }
     // A finished order line of the time when the stock lived in the order lines.
-    QVERIFY(KVTestDb::exec("INSERT INTO t_orders (f_id, f_orderno, f_state, f_oneprice) VALUES (1, '2021-0901', 4, 100)"));
+    QVERIFY(KVTestDb::exec(
+        "INSERT INTO t_orders (f_id, f_orderno, f_state, f_oneprice) VALUES (1, '2021-0901', 4, 100)"));
     QVERIFY(KVTestDb::exec("INSERT INTO t_orderdetail (f_id, f_orderid, f_detailno, f_number, f_customerid, "
                            "f_workcomplete) VALUES (1, 1, '2021-0901-01', 1, 1, 2)"));
     if (keepRow) {
@@ -287,21 +291,22 @@ void TestDbStartup::upgrade()
     QVERIFY(startWindow());
     QVERIFY2(m_boxes->isEmpty(), qPrintable(m_boxes->summary()));
     QCOMPARE(KVTestDb::scalar("SELECT f_configvalue FROM t_config WHERE f_id = 'DBVERSION'").toString(),
-             QStringLiteral("20210927"));
+        QStringLiteral("20210927"));
     QCOMPARE(KVTestSchema::layout(true), newLayout);
     QCOMPARE(rows("SELECT f_id, f_name, f_system FROM t_paymenttype ORDER BY f_id"), payment);
     if (version > 0) {
         QCOMPARE(rows("SELECT COUNT(*) FROM t_princessdirection WHERE f_id = 5"), QStringLiteral("0"));
         QCOMPARE(rows("SELECT f_id, f_name, f_shortname, f_system FROM t_princessdirection ORDER BY f_id"),
-                 princess.section('|', 0, 3));
+            princess.section('|', 0, 3));
     } else {
         QCOMPARE(rows("SELECT f_id, f_name, f_shortname, f_system FROM t_princessdirection ORDER BY f_id"),
-                 princess);
+            princess);
     }
 
     // Older databases get their finished lines moved into the stock, once.
     const int migrated = version < 20210916 ? 1 : 0;
-    QCOMPARE(KVTestDb::scalar("SELECT COUNT(*) FROM t_goodsback WHERE f_orderdetailid = 1").toInt(), migrated);
+    QCOMPARE(
+        KVTestDb::scalar("SELECT COUNT(*) FROM t_goodsback WHERE f_orderdetailid = 1").toInt(), migrated);
 
     // A second start-up finds nothing more to do.
     const QString before = snapshot();
@@ -356,15 +361,15 @@ void TestDbStartup::probeWaitsForRunningStartup()
 
     int dialogs = 0;
     bool nestedStartup = true;
-    onSettingsDialog([&](KVDataBaseConfigDialog *dlg) {
+    onSettingsDialog([&](KVDataBaseConfigDialog* dlg) {
         ++dialogs;
         // A probe that fires while the start-up waits here does nothing.
         const int messages = m_messages->count();
         m_window->checkDbState();
         nestedStartup = m_messages->count() != messages || QApplication::activeModalWidget() != dlg;
         // The user corrects the port and confirms.
-        dlg->findChild<QSpinBox *>("spinMysqlPort")->setValue(KVTestDb::port());
-        QTest::mouseClick(dlg->findChild<QPushButton *>("btnOK"), Qt::LeftButton);
+        dlg->findChild<QSpinBox*>("spinMysqlPort")->setValue(KVTestDb::port());
+        QTest::mouseClick(dlg->findChild<QPushButton*>("btnOK"), Qt::LeftButton);
     });
     QVERIFY(startWindow());
     QCOMPARE(dialogs, 1);
@@ -389,8 +394,8 @@ void TestDbStartup::cancelEndsTheProgram()
     MainWindow window;
     QSignalSpy ready(&window, &MainWindow::initSystemOK);
     window.show();
-    onSettingsDialog([](KVDataBaseConfigDialog *dlg) {
-        QTest::mouseClick(dlg->findChild<QPushButton *>("btnCancel"), Qt::LeftButton);
+    onSettingsDialog([](KVDataBaseConfigDialog* dlg) {
+        QTest::mouseClick(dlg->findChild<QPushButton*>("btnCancel"), Qt::LeftButton);
     });
     // The start-up ends the program's event loop with exit code 0.
     QEventLoop loop;

@@ -27,17 +27,15 @@ bool KVTestSchema::runScript()
     return KVSchema::run(KVTestDb::db(), KVTestDb::databaseName(), &g_schemaError);
 }
 
-QString KVTestSchema::lastError()
-{
-    return g_schemaError;
-}
+QString KVTestSchema::lastError() { return g_schemaError; }
 
 QString KVTestSchema::layout(bool byName)
 {
     QSqlQuery q(KVTestDb::db());
-    if (!q.exec(QStringLiteral("SELECT table_name, column_name, column_type, is_nullable, column_default, extra "
-                               "FROM information_schema.columns WHERE table_schema = DATABASE() "
-                               "ORDER BY table_name, ordinal_position")))
+    if (!q.exec(
+            QStringLiteral("SELECT table_name, column_name, column_type, is_nullable, column_default, extra "
+                           "FROM information_schema.columns WHERE table_schema = DATABASE() "
+                           "ORDER BY table_name, ordinal_position")))
         return QStringLiteral("error: ") + q.lastError().text();
     QMap<QString, QStringList> columns;
     while (q.next()) {
@@ -52,9 +50,10 @@ QString KVTestSchema::layout(bool byName)
             text += QStringLiteral(" AI");
         columns[q.value(0).toString()] << text;
     }
-    if (!q.exec(QStringLiteral("SELECT table_name, index_name, non_unique, GROUP_CONCAT(column_name ORDER BY "
-                               "seq_in_index) FROM information_schema.statistics WHERE table_schema = DATABASE() "
-                               "GROUP BY table_name, index_name, non_unique")))
+    if (!q.exec(
+            QStringLiteral("SELECT table_name, index_name, non_unique, GROUP_CONCAT(column_name ORDER BY "
+                           "seq_in_index) FROM information_schema.statistics WHERE table_schema = DATABASE() "
+                           "GROUP BY table_name, index_name, non_unique")))
         return QStringLiteral("error: ") + q.lastError().text();
     QMap<QString, QStringList> keys;
     while (q.next()) {
