@@ -128,6 +128,10 @@ void TestMainWindow::cleanup()
 {
     delete m_messages;
     m_messages = nullptr;
+    // A way out of the program asks the event loop to end; with no loop running that request
+    // would make every later wait return at once. A short run of the application's loop clears it.
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
 }
 
 std::unique_ptr<MainWindow> TestMainWindow::readyWindow()
@@ -339,6 +343,7 @@ void TestMainWindow::closeAsks()
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     const int before = logCount("exit system.");
 
+    QVERIFY(window->isDbReady());
     m_messages->answerNext(QMessageBox::No);
     QVERIFY(!window->close());
     QVERIFY(window->isVisible());
