@@ -3,14 +3,12 @@
 #include "kvininormalconfig.h"
 #include "kvsofaglobal.h"
 #include "kvtest.h"
+#include "kvtestfiledialog.h"
 #include "kvtestschema.h"
 #include "kvzlib.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
-#include <QLineEdit>
-#include <QPointer>
 #include <QProcess>
 #include <QTimer>
 
@@ -30,41 +28,6 @@ void writeScript(const QString &path, const QByteArray &body)
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
-// Answers the next file dialog: picks the path, or cancels when it is empty. Reports whether one came.
-class FileDialogAnswer : public QObject
-{
-public:
-    explicit FileDialogAnswer(const QString &path)
-        : m_path(path)
-    {
-        connect(&m_timer, &QTimer::timeout, this, [this]() {
-            for (QWidget *w : QApplication::topLevelWidgets()) {
-                auto *dialog = qobject_cast<QFileDialog *>(w);
-                if (!dialog || !dialog->isVisible())
-                    continue;
-                m_seen = true;
-                m_timer.stop();
-                if (m_path.isEmpty()) {
-                    dialog->reject();
-                } else {
-                    // Typed as an absolute path, the name does not wait for the folder model to load.
-                    auto *edit = dialog->findChild<QLineEdit *>("fileNameEdit");
-                    QVERIFY(edit);
-                    edit->setText(m_path);
-                    static_cast<QDialog *>(dialog)->accept();
-                }
-                return;
-            }
-        });
-        m_timer.start(20);
-    }
-    bool seen() const { return m_seen; }
-
-private:
-    QString m_path;
-    QTimer m_timer;
-    bool m_seen = false;
-};
 } // namespace
 
 class TestBackupRestore : public QObject
@@ -184,7 +147,7 @@ void TestBackupRestore::restoreThroughTheButton()
     QWidget mainWindow;
     mainWindow.show();
     KVMessageRecorder recorder;
-    FileDialogAnswer answer(archive);
+    KVTestFileDialogAnswer answer(archive);
     bool cleared = false;
     KVBackupRestore::onRestoreDatabase(&mainWindow, [&cleared]() { cleared = true; });
     QVERIFY(answer.seen());
@@ -217,7 +180,7 @@ void TestBackupRestore::restoreCancelled()
     mainWindow.show();
     KVMessageRecorder recorder;
     recorder.answerNext(QMessageBox::No);
-    FileDialogAnswer answer(chooseFile ? archive : QString());
+    KVTestFileDialogAnswer answer(chooseFile ? archive : QString());
     bool cleared = false;
     KVBackupRestore::onRestoreDatabase(&mainWindow, [&cleared]() { cleared = true; });
     QVERIFY(answer.seen());
@@ -345,7 +308,7 @@ void TestBackupRestore::restoreFailures()
     QWidget mainWindow;
     mainWindow.show();
     KVMessageRecorder recorder;
-    FileDialogAnswer answer(archive);
+    KVTestFileDialogAnswer answer(archive);
     bool cleared = false;
     KVBackupRestore::onRestoreDatabase(&mainWindow, [&cleared]() { cleared = true; });
     QVERIFY(!cleared);
@@ -394,7 +357,7 @@ void TestBackupRestore::withoutPermissionNothingHappens()
     KVMessageRecorder recorder;
     KVBackupRestore::onBackupDatabase(&mainWindow);
     QCOMPARE(backupFiles(), QStringList());
-    FileDialogAnswer answer { QString() };
+    KVTestFileDialogAnswer answer { QString() };
     KVBackupRestore::onRestoreDatabase(&mainWindow, []() {});
     QTest::qWait(100);
     QVERIFY(!answer.seen());

@@ -91,4 +91,170 @@
         <translation>正在备份数据，请稍候……</translation>
     </message>
 </context>
+<context>
+    <name>KVModifyPasswordDialog</name>
+    <message>
+        <location filename="../../core/kvmodifypassworddialog.ui" line="14"/>
+        <source>Modify Password</source>
+        <translation>修改密码</translation>
+    </message>
+    <message>
+        <location filename="../../core/kvmodifypassworddialog.ui" line="35"/>
+        <source>old password:</source>
+        <translation>旧密码：</translation>
+    </message>
+    <message>
+        <location filename="../../core/kvmodifypassworddialog.ui" line="49"/>
+        <source>new password:</source>
+        <translation>新密码：</translation>
+    </message>
+    <message>
+        <location filename="../../core/kvmodifypassworddialog.ui" line="63"/>
+        <source>confirm password:</source>
+        <translation>确认密码：</translation>
+    </message>
+    <message>
+        <location filename="../../core/kvmodifypassworddialog.ui" line="94"/>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <location filename="../../core/kvmodifypassworddialog.ui" line="101"/>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <location filename="../../core/kvmodifypassworddialog.cpp" line="31"/>
+        <location filename="../../core/kvmodifypassworddialog.cpp" line="35"/>
+        <location filename="../../core/kvmodifypassworddialog.cpp" line="42"/>
+        <location filename="../../core/kvmodifypassworddialog.cpp" line="48"/>
+        <source>tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location filename="../../core/kvmodifypassworddialog.cpp" line="31"/>
+        <source>old password or new password cannot be null.</source>
+        <translation>旧密码或新密码不能为空。</translation>
+    </message>
+    <message>
+        <location filename="../../core/kvmodifypassworddialog.cpp" line="35"/>
+        <source>new password or confirm password not the same.</source>
+        <translation>新密码与确认密码不一致。</translation>
+    </message>
+    <message>
+        <location filename="../../core/kvmodifypassworddialog.cpp" line="42"/>
+        <source>old password is not correct.</source>
+        <translation>旧密码不正确。</translation>
+    </message>
+    <message>
+        <location filename="../../core/kvmodifypassworddialog.cpp" line="48"/>
+        <source>new password set successfully.</source>
+        <translation>新密码设置成功。</translation>
+    </message>
+</context>
+<context>
+    <name>KVSettingNormalDialog</name>
+    <message>
+        <location filename="../../core/kvsettingnormaldialog.ui" line="20"/>
+        <source>Company settings</source>
+        <translation>公司设置</translation>
+    </message>
+    <message>
+        <location filename="../../core/kvsettingnormaldialog.ui" line="26"/>
+        <source>Company Name:</source>
+        <translation>公司名称：</translation>
+    </message>
+    <message>
+        <location filename="../../core/kvsettingnormaldialog.ui" line="36"/>
+        <source>less than 30 characters</source>
+        <translation>不超过30个字符</translation>
+    </message>
+    <message>
+        <location filename="../../core/kvsettingnormaldialog.ui" line="46"/>
+        <source>SendOut Footer Info</source>
+        <translation>销售单页脚信息</translation>
+    </message>
+    <message>
+        <location filename="../../core/kvsettingnormaldialog.ui" line="68"/>
+        <source>data backup</source>
+        <translation>数据备份</translation>
+    </message>
+    <message>
+        <location filename="../../core/kvsettingnormaldialog.ui" line="74"/>
+        <source>auto backup when exit system</source>
+        <translation>退出系统时自动备份</translation>
+    </message>
+    <message>
+        <location filename="../../core/kvsettingnormaldialog.ui" line="119"/>
+        <source>Salary</source>
+        <translation>工资</translation>
+    </message>
+    <message>
+        <location filename="../../core/kvsettingnormaldialog.ui" line="125"/>
+        <source>Work Days Of A Month:</source>
+        <translation>每月工作天数：</translation>
+    </message>
+    <message>
+        <location filename="../../core/kvsettingnormaldialog.cpp" line="71"/>
+        <source>Open Directory</source>
+        <translation>打开文件夹</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaSettingPrintDialog</name>
+    <message>
+        <location filename="../../reports/kvsofasettingprintdialog.ui" line="14"/>
+        <source>Dialog</source>
+        <translation>对话框</translation>
+    </message>
+    <message>
+        <location filename="../../reports/kvsofasettingprintdialog.ui" line="20"/>
+        <source>Order Print Setting</source>
+        <translation>订单打印设置</translation>
+    </message>
+    <message>
+        <location filename="../../reports/kvsofasettingprintdialog.ui" line="26"/>
+        <location filename="../../reports/kvsofasettingprintdialog.ui" line="68"/>
+        <source>Font Size:</source>
+        <translation>字体大小：</translation>
+    </message>
+    <message>
+        <location filename="../../reports/kvsofasettingprintdialog.ui" line="62"/>
+        <source>Sendout Print Setting</source>
+        <translation>销售单打印设置</translation>
+    </message>
+</context>
+<context>
+    <name>KVSystemSettingsDialog</name>
+    <message>
+        <location filename="../../core/kvsystemsettingsdialog.ui" line="14"/>
+        <source>System Settings</source>
+        <translation>系统设置</translation>
+    </message>
+    <message>
+        <location filename="../../core/kvsystemsettingsdialog.ui" line="42"/>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <location filename="../../core/kvsystemsettingsdialog.ui" line="49"/>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <location filename="../../core/kvsystemsettingsdialog.ui" line="59"/>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+    <message>
+        <location filename="../../core/kvsystemsettingsdialog.cpp" line="14"/>
+        <source>base</source>
+        <translation>基本</translation>
+    </message>
+    <message>
+        <location filename="../../core/kvsystemsettingsdialog.cpp" line="15"/>
+        <source>print</source>
+        <translation>打印</translation>
+    </message>
+</context>
 </TS>
