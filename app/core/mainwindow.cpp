@@ -1,11 +1,13 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "kvbackuprestore.h"
 #include "kvdbglobal.h"
 #include "kvglobal.h"
 #include "kvidlesource.h"
 #include "kvlogindialog.h"
 #include "kvmessage.h"
+#include "kvmodifypassworddialog.h"
 #include "kvribbonaccountmagdialog.h"
 #include "kvribbonorderworkdialog.h"
 #include "kvribbonsendoutmagdialog.h"
@@ -14,6 +16,7 @@
 #include "kvsofaglobal.h"
 #include "kvsofamainpagedialog.h"
 #include "kvsuggestreportdialog.h"
+#include "kvsystemsettingsdialog.h"
 #include "kvviewhtmldialog.h"
 #include "kvwaitcursor.h"
 
@@ -498,6 +501,9 @@ void MainWindow::onSettingclick()
 {
     if (!checkPower(QStringLiteral("systemsettings")))
         return;
+    KVSystemSettingsDialog dialog(this);
+    connect(&dialog, &KVSystemSettingsDialog::applyClicked, this, &MainWindow::onSystemSettinsApply);
+    dialog.exec();
 }
 
 void MainWindow::onSystemSettinsApply()
@@ -520,24 +526,24 @@ void MainWindow::onUserMagClicked()
 
 void MainWindow::onUserChangePassword()
 {
+    KVModifyPasswordDialog dialog(this);
+    dialog.exec();
 }
 
 void MainWindow::onBackupDatabase()
 {
-    if (!checkPower(QStringLiteral("dbbackrestore")))
-        return;
+    KVBackupRestore::onBackupDatabase(this);
 }
 
 void MainWindow::onRestoreDatabase()
 {
-    if (!checkPower(QStringLiteral("dbbackrestore")))
-        return;
+    // After a restore the program ends without the exit question or the automatic backup.
+    KVBackupRestore::onRestoreDatabase(this, [this] { m_bDbReady = false; });
 }
 
 bool MainWindow::backupDatabase(bool showResult)
 {
-    Q_UNUSED(showResult)
-    return false;
+    return KVBackupRestore::backupDatabase(this, showResult);
 }
 
 void MainWindow::getSoftwareAdvert()
