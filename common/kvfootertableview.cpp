@@ -23,26 +23,24 @@ KVFooterTableView::KVFooterTableView(QWidget *parent)
     m_footer->hide();
 
     QHeaderView *header = horizontalHeader();
-    connect(header, &QHeaderView::geometriesChanged, this, &KVFooterTableView::calculateFooters);
-    connect(header, &QHeaderView::sectionCountChanged, this, &KVFooterTableView::calculateFooters);
+    connect(header, &QHeaderView::geometriesChanged, this, &KVFooterTableView::onHeaderChanged);
+    connect(header, &QHeaderView::sectionCountChanged, this, &KVFooterTableView::onHeaderChanged);
     // A resized column needs no new totals, only labels of the new widths.
     connect(header, &QHeaderView::sectionResized, this, &KVFooterTableView::onHeaderSectionResized);
 }
 
-KVFooterTableView::~KVFooterTableView() = default;
+KVFooterTableView::~KVFooterTableView()
+{
+    // The base destructors hide the header, which reports changed geometries to a view whose
+    // members are gone already.
+    disconnect(horizontalHeader(), nullptr, this, nullptr);
+}
 
 void KVFooterTableView::setFooterCountMode(bool on)
 {
     m_footerMode = on;
     m_footer->setVisible(on);
-    if (!on) {
-        QMargins margins = viewportMargins();
-        if (margins.bottom() != 0) {
-            margins.setBottom(0);
-            setViewportMargins(margins);
-        }
-    }
-    updateGeometries();
+    updateGeometries(); // without footer mode QTableView gives the rows the bottom strip back
 }
 
 void KVFooterTableView::addFooterCountColumn(int column)
@@ -87,6 +85,7 @@ void KVFooterTableView::calculateFooters()
             auto *label = new QLabel(m_footer);
             label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
             m_footerLayout->addWidget(label);
+            label->show();
             m_labels.append(label);
         }
     }
@@ -123,6 +122,17 @@ void KVFooterTableView::calculateFooters()
     m_calculating = false;
 }
 
+void KVFooterTableView::onHeaderChanged()
+{
+    // A hidden view (or one whose window is being torn down, which hides the header) computes
+    // when it is shown again.
+    if (!isVisible()) {
+        m_headerChangedHidden = true;
+        return;
+    }
+    calculateFooters();
+}
+
 void KVFooterTableView::onHeaderSectionResized()
 {
     if (!m_footerMode)
@@ -144,11 +154,16 @@ void KVFooterTableView::sizeLabels()
         label->setStyleSheet(label->text().isEmpty() ? QString()
                                                      : QStringLiteral("QLabel {border: 1px solid #333333;}"));
     }
+    m_footerLayout->activate();
 }
 
 void KVFooterTableView::showEvent(QShowEvent *event)
 {
     QTableView::showEvent(event);
+    if (m_headerChangedHidden) {
+        m_headerChangedHidden = false;
+        calculateFooters();
+    }
     updateGeometries();
 }
 
@@ -160,17 +175,59 @@ void KVFooterTableView::scrollContentsBy(int dx, int dy)
 
 void KVFooterTableView::updateGeometries()
 {
-    if (m_footerMode && horizontalHeader() && !m_placing) {
-        m_placing = true;
+    // Our own margin change below resizes the viewport, which lands here again.
+    if (m_placing)
+        return;
+    m_placing = true;
+    const int verticalValue = verticalScrollBar()->value();
+    // QTableView lays out the headers and sets the viewport margins with a bottom of 0 ...
+    QTableView::updateGeometries();
+    if (m_footerMode && horizontalHeader()) {
+        // ... so the footer's strip is reserved afterwards, and what depends on the viewport's
+        // height is fitted to the smaller viewport.
         QMargins margins = viewportMargins();
         if (margins.bottom() != kFooterHeight) {
             margins.setBottom(kFooterHeight);
             setViewportMargins(margins);
         }
-        m_placing = false;
+        fitRowsAboveFooter();
+        // The base's shorter range may have clamped the position; the longer one holds it.
+        if (verticalScrollBar()->value() != verticalValue && verticalValue <= verticalScrollBar()->maximum())
+            verticalScrollBar()->setValue(verticalValue);
     }
-    QTableView::updateGeometries();
+    m_placing = false;
     placeFooter();
+}
+
+void KVFooterTableView::fitRowsAboveFooter()
+{
+    QHeaderView *rows = verticalHeader();
+    const int viewportHeight = viewport()->height();
+    if (!rows->isHidden()) {
+        QRect g = rows->geometry();
+        g.setHeight(viewportHeight);
+        rows->setGeometry(g);
+    }
+    QScrollBar *vbar = verticalScrollBar();
+    if (verticalScrollMode() == QAbstractItemView::ScrollPerItem) {
+        // The number of rows that fit whole at the bottom decides how far the view scrolls.
+        int fitting = 0;
+        for (int height = 0, visual = rows->count() - 1; visual >= 0; --visual) {
+            const int logical = rows->logicalIndex(visual);
+            if (rows->isSectionHidden(logical))
+                continue;
+            height += rows->sectionSize(logical);
+            if (height > viewportHeight)
+                break;
+            ++fitting;
+        }
+        const int visibleRows = rows->count() - rows->hiddenSectionCount();
+        vbar->setRange(0, qMax(0, visibleRows - fitting));
+        vbar->setPageStep(qMax(1, fitting));
+    } else {
+        vbar->setPageStep(viewportHeight);
+        vbar->setRange(0, qMax(0, rows->length() - viewportHeight));
+    }
 }
 
 int KVFooterTableView::visibleSectionsWidth(int count) const

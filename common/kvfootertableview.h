@@ -47,9 +47,11 @@ protected:
     void updateGeometries() override;
 
 private:
+    void onHeaderChanged();
     void onHeaderSectionResized();
     void sizeLabels();
     void placeFooter();
+    void fitRowsAboveFooter();
     int visibleSectionsWidth(int count) const;
 
     bool m_footerMode = false;
@@ -59,4 +61,5 @@ private:
     QList<int> m_totalColumns;
     bool m_calculating = false;
     bool m_placing = false;
+    bool m_headerChangedHidden = false;
 };
