@@ -1,7 +1,10 @@
 #include "kvviewhtmldialog.h"
 #include "ui_kvviewhtmldialog.h"
 
+#include "kvglobal.h"
+
 #include <QDebug>
+#include <QDir>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -25,15 +28,19 @@ QUrl KVViewHtmlDialog::viewableUrl(const QString &url)
         return QUrl();
     const QUrl parsed(text, QUrl::StrictMode);
     const QString scheme = parsed.scheme().toLower();
-    // No scheme (or a one-letter one, a drive letter) means a path on this machine.
-    if (scheme.size() <= 1)
-        return QUrl::fromLocalFile(text);
+    // No scheme (or a one-letter one, a drive letter) means a path on this machine; a
+    // relative one lies in the program folder, as the help pages do.
+    if (scheme.size() <= 1) {
+        const QString path = QDir::isRelativePath(text) ? KVGlobal::getAppPath() + text : text;
+        return QUrl::fromLocalFile(QDir::cleanPath(path));
+    }
     if (!parsed.isValid())
         return QUrl();
     if (scheme == QLatin1String("file")) {
-        // "file:///" glued to an absolute path gives four slashes; the path is what counts.
+        // "file:///" glued to an absolute path gives four slashes, which would read as a
+        // network share; the cleaned path is what counts.
         const QString path = parsed.toLocalFile();
-        return path.isEmpty() ? QUrl() : QUrl::fromLocalFile(path);
+        return path.isEmpty() ? QUrl() : QUrl::fromLocalFile(QDir::cleanPath(path));
     }
     if ((scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !parsed.host().isEmpty())
         return parsed;
