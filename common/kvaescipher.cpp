@@ -22,17 +22,19 @@ const uchar kSbox[256] = {
     0x8c, 0xa1, 0x89, 0x0d, 0xbf, 0xe6, 0x42, 0x68, 0x41, 0x99, 0x2d, 0x0f, 0xb0, 0x54, 0xbb, 0x16
 };
 
-uchar g_invSbox[256];
-bool g_invReady = false;
+struct InvSbox {
+    InvSbox()
+    {
+        for (int i = 0; i < 256; ++i)
+            table[kSbox[i]] = uchar(i);
+    }
+    uchar table[256];
+};
 
 const uchar *invSbox()
 {
-    if (!g_invReady) {
-        for (int i = 0; i < 256; ++i)
-            g_invSbox[kSbox[i]] = uchar(i);
-        g_invReady = true;
-    }
-    return g_invSbox;
+    static const InvSbox inv; // built once, safely from any thread
+    return inv.table;
 }
 
 inline uchar xtime(uchar x)

@@ -22,5 +22,6 @@ QString KVGlobal::AES128DecodeBase64(const QString &base64Text, const QString &k
 {
     const QByteArray cipher = QByteArray::fromBase64(base64Text.toLatin1());
     const QByteArray plain = KVAesCipher::Decrypt(KVAesCipher::AES_128, KVAesCipher::ECB, cipher, keyOf(key));
-    return QString::fromUtf8(plain);
+    // With its length: the zero padding stays, one U+0000 per byte, for the caller to remove.
+    return QString::fromUtf8(plain.constData(), plain.size());
 }

@@ -16,6 +16,25 @@ QPageSize sendoutPageSize(qreal width, qreal height, int unit)
     return QPageSize(QSizeF(width, height), QPageSize::Unit(unit), QString(), QPageSize::FuzzyMatch);
 }
 
+// The password in clear, or empty when the stored text does not decipher to one: a wrong key or
+// a damaged value gives bytes that are not UTF-8 (U+FFFD) or hold control characters, and such
+// bytes must never reach the database login as a password.
+QString decipherPassword(const QString &stored, const QString &key)
+{
+    if (stored.isEmpty())
+        return QString();
+    QString plain = KVGlobal::AES128DecodeBase64(stored, key);
+    int end = plain.size();
+    while (end > 0 && plain.at(end - 1).isNull()) // the zero padding of the last block
+        --end;
+    plain.truncate(end);
+    for (const QChar c : qAsConst(plain)) {
+        if (c == QChar::ReplacementCharacter || c.category() == QChar::Other_Control)
+            return QString();
+    }
+    return plain;
+}
+
 // Keeps the file holding the database password private to its owner.
 void restrictToOwner(const QString &path)
 {
@@ -68,8 +87,7 @@ void KVIniNormalConfig::loadSettings()
     mysqlserverport = ini.value(QStringLiteral("mysqlserverport"), 3306).toInt();
     mysqlserverusername = ini.value(QStringLiteral("mysqlserverusername"), QStringLiteral("root")).toString();
     const QString stored = ini.value(QStringLiteral("mysqlserverpassword"), QString()).toString();
-    mysqlserverpassword = stored.isEmpty() ? QString()
-                                           : KVGlobal::AES128DecodeBase64(stored, settingsKey()).remove(QChar(0));
+    mysqlserverpassword = decipherPassword(stored, settingsKey());
     ini.endGroup();
 
     ini.beginGroup(QStringLiteral("PrintSettings"));
