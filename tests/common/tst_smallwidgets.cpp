@@ -13,13 +13,14 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
-// The program's main window is found by its class name.
+namespace {
+// The program's main window is found by its class name; this stand-in has the name without
+// the real window's database start-up.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
 };
 
-namespace {
 QList<KVViewHtmlDialog *> viewers()
 {
     QList<KVViewHtmlDialog *> out;
