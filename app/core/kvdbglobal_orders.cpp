@@ -1,0 +1,397 @@
+// Order rules: month numbering of orders and send-outs, line numbers, totals, order and line
+// states derived from piecework, the piecework rows of a line, copying an order, small getters.
+
+#include "kvdbglobal.h"
+#include "kvdbglobal_rules_p.h"
+
+#include "kvclock.h"
+#include "kvsofaglobal.h"
+
+#include <QDebug>
+#include <QHash>
+#include <QList>
+#include <QPair>
+#include <QStringList>
+
+using namespace KVDBRules;
+
+namespace {
+
+int currentMonthKey()
+{
+    const QDate today = KVClock::currentDate();
+    return today.year() * 100 + today.month();
+}
+
+QString monthNumberText(int monthKey, int counter)
+{
+    return QStringLiteral("%1-%2%3")
+        .arg(monthKey / 100)
+        .arg(monthKey % 100, 2, 10, QLatin1Char('0'))
+        .arg(counter, 2, 10, QLatin1Char('0'));
+}
+
+// t_orderno and t_sendoutno share one layout; the table and counter names are constants here.
+QString nextMonthNumber(const QString &table, const QString &counterColumn)
+{
+    const int key = currentMonthKey();
+    const QString select = QStringLiteral("select %1 from %2 where f_yearid=?").arg(counterColumn, table);
+    int counter = valueInt(select, { key });
+    if (counter == 0) {
+        QSqlQuery insert = query();
+        if (!run(insert, QStringLiteral("insert into %1(f_yearid,%2) values(?,1)").arg(table, counterColumn),
+                 { key }, false)) {
+            // Another workstation may have created the month's row a moment ago: use it.
+            counter = valueInt(select, { key });
+            if (counter == 0)
+                KVDBGlobal::showQueryError(insert, nullptr);
+        }
+        if (counter == 0)
+            counter = 1;
+    }
+    return monthNumberText(key, counter);
+}
+
+bool incMonthNumber(const QString &table, const QString &counterColumn)
+{
+    return exec(QStringLiteral("update %1 set %2=%2+1 where f_yearid=?").arg(table, counterColumn),
+                { currentMonthKey() });
+}
+
+struct AssignCounts {
+    bool ok = false;
+    qint64 first = 0;
+    qint64 second = 0;
+};
+
+// Two conditional counts in one statement, so a failed read never mixes with a good one.
+AssignCounts twoCounts(const QString &sql, const QVariantList &binds)
+{
+    AssignCounts counts;
+    QSqlQuery q = query();
+    if (!run(q, sql, binds))
+        return counts;
+    counts.ok = true;
+    if (q.next()) {
+        counts.first = toInt64(q.value(0));
+        counts.second = toInt64(q.value(1));
+    }
+    return counts;
+}
+
+void rebuildDetailsWhere(const QString &condition, const QVariant &value)
+{
+    QSqlQuery q = query();
+    if (!run(q, QStringLiteral("select f_id from t_orderdetail where %1=? order by f_id").arg(condition), { value }))
+        return;
+    QList<int> ids;
+    while (q.next())
+        ids.append(q.value(0).toInt());
+    for (int id : ids)
+        KVDBGlobal::rebuildDetailPieceWorks(id);
+}
+
+} // namespace
+
+QString KVDBGlobal::getCurrentYearNextOrderNo()
+{
+    return nextMonthNumber(QStringLiteral("t_orderno"), QStringLiteral("f_orderno"));
+}
+
+bool KVDBGlobal::incCurrentYearOrderNo()
+{
+    return incMonthNumber(QStringLiteral("t_orderno"), QStringLiteral("f_orderno"));
+}
+
+QString KVDBGlobal::getCurrentYearNextSendoutNo()
+{
+    return nextMonthNumber(QStringLiteral("t_sendoutno"), QStringLiteral("f_sendoutno"));
+}
+
+bool KVDBGlobal::incCurrentYearSendoutNo()
+{
+    return incMonthNumber(QStringLiteral("t_sendoutno"), QStringLiteral("f_sendoutno"));
+}
+
+void KVDBGlobal::renumberOrderDetails(int orderId)
+{
+    const QString orderNo = valueText(QStringLiteral("select f_orderno from t_orders where f_id=?"), { orderId });
+    if (orderNo.isEmpty())
+        return;
+    QSqlQuery q = query();
+    // f_id last only makes lines equal in side and customer keep their entry order.
+    if (!run(q, QStringLiteral("select f_id from t_orderdetail where f_orderid=? "
+                               "order by f_princessdirection asc, f_customerid asc, f_id asc"),
+             { orderId }))
+        return;
+    QList<int> ids;
+    while (q.next())
+        ids.append(q.value(0).toInt());
+    int counter = 1;
+    for (int id : ids) {
+        const QString detailNo = orderNo + QLatin1Char('-') + QStringLiteral("%1").arg(counter, 2, 10, QLatin1Char('0'));
+        if (exec(QStringLiteral("update t_orderdetail set f_detailno=? where f_id=?"), { detailNo, id }))
+            ++counter;
+    }
+}
+
+void KVDBGlobal::updateOrderPrices(int orderId)
+{
+    bool ok = false;
+    const qint64 lines = value64(QStringLiteral("select count(*) from t_orderdetail where f_orderid=?"), { orderId }, 0, &ok);
+    if (!ok)
+        return;
+    exec(QStringLiteral("update t_orders set f_prices=f_oneprice*? where f_id=?"), { lines, orderId });
+}
+
+void KVDBGlobal::updateOrderState(int orderId, bool emitSignal)
+{
+    const AssignCounts counts = twoCounts(
+        QStringLiteral("select sum(f_workcomplete in (0,1)), sum(f_workcomplete=2) from t_orderdetail where f_orderid=?"),
+        { orderId });
+    if (!counts.ok)
+        return;
+    const qint64 open = counts.first;
+    const qint64 done = counts.second;
+    int state = 0;
+    if (done > 0)
+        state = open == 0 ? 4 : 3;
+    else if (open == 0)
+        return; // an order without lines keeps its state
+    else
+        state = 2;
+    // Editing (1), complete (4) and cancelled (5) orders are never moved by piecework.
+    if (!exec(QStringLiteral("update t_orders set f_state=? where f_id=? and f_state in (2,3)"), { state, orderId }))
+        return;
+    if (emitSignal)
+        emit instance()->onOrderStateUpdated(orderId);
+}
+
+void KVDBGlobal::updateOrderDetailWorkState(int detailId)
+{
+    const AssignCounts counts = twoCounts(
+        QStringLiteral("select sum(f_staffid=0), sum(f_staffid<>0) from t_orderdetailwork where f_orderdetailid=?"),
+        { detailId });
+    if (!counts.ok)
+        return;
+    const qint64 unassigned = counts.first;
+    const qint64 assigned = counts.second;
+    if (unassigned == 0 && assigned == 0)
+        return;
+    bool ok = false;
+    const int oldState = valueInt(QStringLiteral("select f_workcomplete from t_orderdetail where f_id=?"), { detailId }, 0, &ok);
+    if (!ok)
+        return;
+
+    int state = 0;
+    QString names;
+    if (assigned > 0) {
+        state = unassigned == 0 ? 2 : 1;
+        QSqlQuery q = query();
+        if (!run(q, QStringLiteral("select w.f_name from t_orderdetailwork d left join t_worktype w on w.f_id=d.f_worktypeid "
+                                   "where d.f_orderdetailid=? and d.f_staffid<>0 order by d.f_worktypeid, d.f_id"),
+                 { detailId }))
+            return;
+        QStringList list;
+        while (q.next())
+            list.append(q.value(0).toString());
+        names = fitColumn(list.join(QLatin1Char(',')), 100);
+    }
+    if (!exec(QStringLiteral("update t_orderdetail set f_workcomplete=?, f_workcompletename=? where f_id=?"),
+              { state, names, detailId }))
+        return;
+    if (state != 2 || (oldState != 0 && oldState != 1))
+        return;
+    // A line enters stock once: going 2, 1, 2 again finds its first stock row and adds none.
+    const qint64 stockRows = value64(QStringLiteral("select count(*) from t_goodsback where f_orderdetailid=?"),
+                                     { detailId }, 0, &ok);
+    if (ok && stockRows == 0)
+        addOrderDetailToStock(detailId);
+}
+
+int KVDBGlobal::pieceWorkPrice(int price, int ratio, int adjust)
+{
+    // Hundredths of a fen rounded half up, in integers so that 0.5 never becomes 0.4999.
+    const qint64 scaled = qint64(price) * ratio + 50;
+    qint64 wage = scaled / 100;
+    if (scaled % 100 < 0)
+        --wage; // floor for negative products
+    return int(wage) + adjust;
+}
+
+void KVDBGlobal::rebuildDetailPieceWorks(int detailId)
+{
+    QSqlQuery line = query();
+    if (!run(line, QStringLiteral("select d.f_id, o.f_styleid, o.f_id, o.f_worknumber from t_orderdetail d "
+                                  "join t_orders o on o.f_id=d.f_orderid where d.f_id=?"),
+             { detailId }))
+        return;
+    if (!line.next())
+        return;
+    const int styleId = line.value(1).toInt();
+    const int orderId = line.value(2).toInt();
+    const int ratio = line.value(3).toInt();
+
+    bool ok = false;
+    const qint64 taken = value64(QStringLiteral("select count(*) from t_orderdetailwork where f_orderdetailid=? "
+                                                "and (f_staffid<>0 or f_staffidprepare<>0)"),
+                                 { detailId }, 0, &ok);
+    if (!ok)
+        return; // never rebuild (delete) rows whose assignment could not be read
+
+    if (taken == 0) {
+        exec(QStringLiteral("delete from t_orderdetailwork where f_orderdetailid=?"), { detailId });
+        QSqlQuery steps = query();
+        if (!run(steps, QStringLiteral("select f_worktypeid, f_price from t_styleworks where f_styleid=? order by f_id"),
+                 { styleId }))
+            return;
+        QList<QPair<int, int>> typeAndPrice;
+        while (steps.next())
+            typeAndPrice.append(qMakePair(steps.value(0).toInt(), steps.value(1).toInt()));
+        for (const auto &step : typeAndPrice) {
+            const int workTypeId = step.first;
+            const int price = step.second;
+            const int adjust = getOrderWorkAdjust(orderId, workTypeId);
+            exec(QStringLiteral("insert into t_orderdetailwork(f_addtime,f_orderid,f_orderdetailid,f_worknumber,"
+                                "f_worktypeid,f_worktypeprice,f_workprice,f_loginname,f_username,f_workadjustprice) "
+                                "values(now(),?,?,?,?,?,?,?,?,?)"),
+                 { orderId, detailId, ratio, workTypeId, price, pieceWorkPrice(price, ratio, adjust),
+                   KVSofaGlobal::currentLoginName(), KVSofaGlobal::currentUserName(), adjust });
+        }
+        return;
+    }
+
+    const qint64 paid = value64(QStringLiteral("select count(*) from t_orderdetailwork where f_orderdetailid=? and f_monthid<>0"),
+                                { detailId }, 0, &ok);
+    if (!ok || paid > 0)
+        return; // work in a completed salary is never re-priced
+
+    QSqlQuery rows = query();
+    if (!run(rows, QStringLiteral("select f_id, f_worktypeid, f_worktypeprice from t_orderdetailwork where f_orderdetailid=?"),
+             { detailId }))
+        return;
+    struct Row {
+        int id;
+        int workTypeId;
+        int price;
+    };
+    QList<Row> list;
+    while (rows.next())
+        list.append({ rows.value(0).toInt(), rows.value(1).toInt(), rows.value(2).toInt() });
+    QHash<int, int> adjustByType;
+    for (const Row &row : list) {
+        if (!adjustByType.contains(row.workTypeId))
+            adjustByType.insert(row.workTypeId, getOrderWorkAdjust(orderId, row.workTypeId));
+        // f_workadjustprice keeps the adjustment the row was created with.
+        exec(QStringLiteral("update t_orderdetailwork set f_worknumber=?, f_workprice=? where f_id=?"),
+             { ratio, pieceWorkPrice(row.price, ratio, adjustByType.value(row.workTypeId)), row.id });
+    }
+
+    QSqlQuery pairs = query();
+    if (!run(pairs, QStringLiteral("select distinct f_monthidprepare, f_staffid from t_orderdetailwork "
+                                   "where f_orderdetailid=? and f_monthidprepare>0 and f_staffid>0"),
+             { detailId }))
+        return;
+    QList<QPair<int, int>> touched;
+    while (pairs.next())
+        touched.append(qMakePair(pairs.value(0).toInt(), pairs.value(1).toInt()));
+    for (const auto &pair : touched)
+        recalcStaffMonthSalary(pair.first, pair.second);
+}
+
+void KVDBGlobal::rebuildOrderPieceWorks(int orderId)
+{
+    rebuildDetailsWhere(QStringLiteral("f_orderid"), orderId);
+}
+
+void KVDBGlobal::rebuildNewDetailPieceWorks(int randForNew)
+{
+    rebuildDetailsWhere(QStringLiteral("f_randfornew"), randForNew);
+}
+
+bool KVDBGlobal::copyOrder(int orderId)
+{
+    const QDateTime now = KVClock::currentDateTime();
+    const QString tempNo = QStringLiteral("T") + now.toString(QStringLiteral("yyyyMMddhhmmss"));
+    QSqlQuery insertOrder = query();
+    if (!run(insertOrder, QStringLiteral("insert into t_orders(f_orderno,f_prices,f_addtime,f_styleid,f_stylecolorid,f_color,"
+                             "f_worknumber,f_width,f_deepth,f_oneprice,f_detail,f_remark,f_structureinfo,f_state,"
+                             "f_userstate,f_sendtime,f_printcount) "
+                             "select ?,f_prices,now(),f_styleid,f_stylecolorid,f_color,f_worknumber,f_width,f_deepth,"
+                             "f_oneprice,f_detail,f_remark,f_structureinfo,1,?,?,0 from t_orders where f_id=?"),
+              { tempNo, KVSofaGlobal::currentUserId(), now.addDays(7).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
+                orderId }))
+        return false;
+    // No source row means no copy: never take an older order that has the same number for it.
+    if (insertOrder.numRowsAffected() < 1)
+        return false;
+    const int newId = valueInt(QStringLiteral("select f_id from t_orders where f_orderno=?"), { tempNo });
+    if (newId < 1)
+        return false;
+    // One statement for all lines: either every line is copied or none is.
+    if (!exec(QStringLiteral("insert into t_orderdetail(f_orderid,f_princessdirection,f_number,f_prices,f_remark,f_customerid) "
+                             "select ?,f_princessdirection,f_number,f_prices,f_remark,f_customerid from t_orderdetail "
+                             "where f_orderid=? order by f_id"),
+              { newId, orderId })) {
+        exec(QStringLiteral("delete from t_orders where f_id=?"), { newId });
+        return false;
+    }
+    exec(QStringLiteral("insert into t_orderworkadjust(f_orderid,f_worktypeid,f_priceadjust) "
+                        "select ?,f_worktypeid,f_priceadjust from t_orderworkadjust where f_orderid=? order by f_id"),
+         { newId, orderId });
+    renumberOrderDetails(newId);
+    rebuildOrderPieceWorks(newId);
+    return true;
+}
+
+void KVDBGlobal::incOrderPrintCount(int orderId)
+{
+    exec(QStringLiteral("update t_orders set f_printcount=f_printcount+1 where f_id=?"), { orderId });
+}
+
+int KVDBGlobal::getOrderStateOfDetail(int detailId)
+{
+    return valueInt(QStringLiteral("select o.f_state from t_orderdetail d join t_orders o on o.f_id=d.f_orderid where d.f_id=?"),
+                    { detailId });
+}
+
+qint64 KVDBGlobal::getStyleWorkPriceSum(int styleId)
+{
+    return value64(QStringLiteral("select sum(f_price) from t_styleworks where f_styleid=?"), { styleId });
+}
+
+qint64 KVDBGlobal::getOrderWorkAdjustSum(int orderId)
+{
+    return value64(QStringLiteral("select sum(f_priceadjust) from t_orderworkadjust where f_orderid=?"), { orderId });
+}
+
+int KVDBGlobal::getOrderWorkAdjust(int orderId, int workTypeId)
+{
+    return valueInt(QStringLiteral("select f_priceadjust from t_orderworkadjust where f_orderid=? and f_worktypeid=? "
+                                   "order by f_id limit 1"),
+                    { orderId, workTypeId });
+}
+
+int KVDBGlobal::getStyleColorCount(int styleId)
+{
+    return valueInt(QStringLiteral("select count(*) from t_stylecolors where f_styleid=?"), { styleId });
+}
+
+int KVDBGlobal::getStyleWorkCount(int styleId)
+{
+    return valueInt(QStringLiteral("select count(*) from t_styleworks where f_styleid=?"), { styleId });
+}
+
+bool KVDBGlobal::hasSalaryCompletedPieceWork(int orderId)
+{
+    return valueInt(QStringLiteral("select f_id from t_orderdetailwork where f_orderid=? and f_monthid<>0 limit 1"),
+                    { orderId })
+        > 0;
+}
+
+bool KVDBGlobal::hasOrderWorkComplete(int orderId)
+{
+    return valueInt(QStringLiteral("select f_id from t_orderdetail where f_orderid=? and f_workcomplete<>0 limit 1"),
+                    { orderId })
+        > 0;
+}

@@ -1,0 +1,108 @@
+#include "kvdbtransaction.h"
+
+#include "kvdbglobal.h"
+
+#include <QHash>
+#include <QSqlError>
+
+namespace {
+// Per connection: how many scopes are open, and whether one of the inner ones gave up.
+struct Nesting {
+    int depth = 0;
+    bool doomed = false;
+};
+
+QHash<QString, Nesting> &nesting()
+{
+    static QHash<QString, Nesting> table;
+    return table;
+}
+} // namespace
+
+KVDBTransaction::KVDBTransaction()
+    : m_db(KVDBGlobal::database())
+{
+    begin();
+}
+
+KVDBTransaction::KVDBTransaction(QSqlDatabase db)
+    : m_db(db)
+{
+    begin();
+}
+
+void KVDBTransaction::begin()
+{
+    if (!m_db.isValid()) {
+        m_error = QSqlError(QString(), QStringLiteral("no database connection"), QSqlError::ConnectionError);
+        return;
+    }
+    m_name = m_db.connectionName();
+    Nesting &n = nesting()[m_name];
+    if (n.depth > 0) {
+        ++n.depth;
+        m_open = true;
+        return;
+    }
+    if (!m_db.transaction()) {
+        m_error = m_db.lastError();
+        nesting().remove(m_name);
+        return;
+    }
+    n = Nesting();
+    n.depth = 1;
+    m_open = true;
+    m_outer = true;
+}
+
+KVDBTransaction::~KVDBTransaction()
+{
+    if (m_open)
+        rollback();
+}
+
+bool KVDBTransaction::commit()
+{
+    if (!m_open)
+        return false;
+    Nesting &n = nesting()[m_name];
+    if (!m_outer) {
+        --n.depth;
+        m_open = false;
+        return true;
+    }
+    if (n.doomed) {
+        m_error = QSqlError(QString(), QStringLiteral("an inner step of the transaction failed"),
+                            QSqlError::TransactionError);
+        rollback();
+        return false;
+    }
+    if (!m_db.commit()) {
+        m_error = m_db.lastError();
+        rollback();
+        return false;
+    }
+    nesting().remove(m_name);
+    m_open = false;
+    return true;
+}
+
+void KVDBTransaction::rollback()
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    Nesting &n = nesting()[m_name];
+    if (!m_outer) {
+        --n.depth;
+        n.doomed = true;
+        return;
+    }
+    m_db.rollback();
+    nesting().remove(m_name);
+}
+
+QSqlError KVDBTransaction::lastError() const
+{
+    return m_error;
+}
