@@ -59,6 +59,7 @@ private slots:
     void downloadToFile();
     void downloadNotStarted_data();
     void downloadNotStarted();
+    void stalledDownloadEnds();
     void probeOfSilentServer();
     void selfSignedCertificateRefused();
 
@@ -315,6 +316,25 @@ void TestRestfullApi::downloadNotStarted()
     QCOMPARE(downloaded.at(0).at(0).toString(), target);
     QCOMPARE(m_server.requestCount(), 1); // the probe only, no GET
     QCOMPARE(m_server.requests().at(0).method, QByteArray("HEAD"));
+}
+
+void TestRestfullApi::stalledDownloadEnds()
+{
+    KVFakeHttpResponse r;
+    r.body = "0123456789";
+    r.hangMethod = "GET";
+    m_server.setResponse("/files/stall", r);
+    const QString target = m_dir.filePath(QStringLiteral("stall.bin"));
+    KVRestfullApi api;
+    api.setTransferTimeout(300);
+    api.requsetDownloadFile(url("/files/stall"), target);
+    QSignalSpy downloaded(&api, &KVRestfullApi::sigFileDownloaded);
+    QStringList order;
+    runToEnd(api, &order);
+    QCOMPARE(order, QStringList({ "file", "finished" }));
+    QCOMPARE(downloaded.at(0).at(0).toString(), target);
+    QCOMPARE(m_server.requestCount(), 2);
+    QCOMPARE(QFileInfo(target).size(), qint64(0)); // incomplete: the caller's digest check fails
 }
 
 void TestRestfullApi::probeOfSilentServer()
