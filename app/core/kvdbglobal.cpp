@@ -55,6 +55,9 @@ KVDBGlobal *KVDBGlobal::instance()
     return &global;
 }
 
+// The instance exists from static initialisation on, before main() runs, and lives until exit.
+[[maybe_unused]] static KVDBGlobal *const g_instanceAtStart = KVDBGlobal::instance();
+
 // --- statements and errors ------------------------------------------------------------------
 
 QSqlDatabase KVDBGlobal::database()

@@ -18,31 +18,32 @@ namespace {
 
 // True when the statement's single value is non-zero. A failed statement (error box shown)
 // gives the caller's "not allowed" answer through *ok.
-bool isTrue(const QString &sql, const QVariantList &binds, bool &ok)
+bool isTrue(const QString& sql, const QVariantList& binds, bool& ok)
 {
     return value64(sql, binds, 0, &ok) != 0;
 }
 
 // A record is free when nothing names it; a failed check never lets it be deleted.
-bool isFree(const QString &sql, const QVariantList &binds)
+bool isFree(const QString& sql, const QVariantList& binds)
 {
     bool ok = false;
     const bool used = isTrue(sql, binds, ok);
     return ok && !used;
 }
 
-bool holds(const QString &sql, const QVariantList &binds)
+bool holds(const QString& sql, const QVariantList& binds)
 {
     bool ok = false;
     const bool result = isTrue(sql, binds, ok);
     return ok && result;
 }
 
-QStandardItemModel *fillTypeTree(QAbstractItemView *view, const QString &table, int selectId, bool parentsNotSelectable)
+QStandardItemModel* fillTypeTree(
+    QAbstractItemView* view, const QString& table, int selectId, bool parentsNotSelectable)
 {
     if (!view)
         return nullptr;
-    auto *model = qobject_cast<QStandardItemModel *>(view->model());
+    auto* model = qobject_cast<QStandardItemModel*>(view->model());
     if (!model) {
         model = new QStandardItemModel(view);
         view->setModel(model);
@@ -59,18 +60,19 @@ QStandardItemModel *fillTypeTree(QAbstractItemView *view, const QString &table, 
     model->removeRows(0, model->rowCount());
 
     QSqlQuery q = query();
-    if (!run(q, QStringLiteral("select f_typename, f_typeremark, f_typeid, f_parent, f_order, f_system from %1 "
-                               "order by f_parent, f_order")
-                    .arg(table),
-             {}))
+    if (!run(q,
+            QStringLiteral("select f_typename, f_typeremark, f_typeid, f_parent, f_order, f_system from %1 "
+                           "order by f_parent, f_order")
+                .arg(table),
+            {}))
         return model;
 
     const QIcon typeIcon(QStringLiteral(":/png/chart_organisation.png"));
     const QIcon folderIcon(QStringLiteral(":/png/folder.png"));
-    QHash<int, QList<QStandardItem *>> placed;
-    QStandardItem *firstItem = nullptr;
+    QHash<int, QList<QStandardItem*>> placed;
+    QStandardItem* firstItem = nullptr;
     while (q.next()) {
-        QList<QStandardItem *> row;
+        QList<QStandardItem*> row;
         row.append(new QStandardItem(typeIcon, q.value(0).toString()));
         for (int column = 1; column < 6; ++column)
             row.append(new QStandardItem(q.value(column).toString()));
@@ -79,7 +81,7 @@ QStandardItemModel *fillTypeTree(QAbstractItemView *view, const QString &table, 
 
         const auto parent = placed.constFind(parentId);
         if (parentId != 0 && parent != placed.constEnd()) {
-            QStandardItem *parentItem = parent->at(0);
+            QStandardItem* parentItem = parent->at(0);
             parentItem->appendRow(row);
             parentItem->setIcon(folderIcon);
             if (parentsNotSelectable) {
@@ -103,10 +105,7 @@ QStandardItemModel *fillTypeTree(QAbstractItemView *view, const QString &table, 
     return model;
 }
 
-void selectData(QComboBox *box, int selectId)
-{
-    box->setCurrentIndex(box->findData(selectId));
-}
+void selectData(QComboBox* box, int selectId) { box->setCurrentIndex(box->findData(selectId)); }
 
 } // namespace
 
@@ -118,7 +117,7 @@ bool KVDBGlobal::canDeleteCustomer(int customerId)
                                  "or exists(select 1 from t_orderdetail where f_customerid=?) "
                                  "or exists(select 1 from t_customer_advancemoney where f_customerid=?) "
                                  "or exists(select 1 from t_sendoutrecvmoney where f_customerid=?)"),
-                  { customerId, customerId, customerId, customerId, customerId });
+        { customerId, customerId, customerId, customerId, customerId });
 }
 
 bool KVDBGlobal::canDeleteStyle(int styleId)
@@ -128,7 +127,8 @@ bool KVDBGlobal::canDeleteStyle(int styleId)
 
 bool KVDBGlobal::canDeleteStyleColor(int colorId)
 {
-    return isFree(QStringLiteral("select exists(select 1 from t_orders where f_stylecolorid=?)"), { colorId });
+    return isFree(
+        QStringLiteral("select exists(select 1 from t_orders where f_stylecolorid=?)"), { colorId });
 }
 
 bool KVDBGlobal::canDeleteWorkType(int workTypeId)
@@ -137,30 +137,34 @@ bool KVDBGlobal::canDeleteWorkType(int workTypeId)
                                  "or exists(select 1 from t_orderdetailwork where f_worktypeid=?) "
                                  "or exists(select 1 from t_staffworktype where f_worktypeid=?) "
                                  "or exists(select 1 from t_orderworkadjust where f_worktypeid=?)"),
-                  { workTypeId, workTypeId, workTypeId, workTypeId });
+        { workTypeId, workTypeId, workTypeId, workTypeId });
 }
 
 bool KVDBGlobal::canDeleteStaff(int staffId)
 {
-    return isFree(QStringLiteral("select exists(select 1 from t_staffsalarys where f_staffid=?) "
-                                 "or exists(select 1 from t_staffdeduct where f_staffid=?) "
-                                 "or exists(select 1 from t_orderdetailwork where f_staffid=? or f_staffidprepare=?)"),
-                  { staffId, staffId, staffId, staffId });
+    return isFree(
+        QStringLiteral("select exists(select 1 from t_staffsalarys where f_staffid=?) "
+                       "or exists(select 1 from t_staffdeduct where f_staffid=?) "
+                       "or exists(select 1 from t_orderdetailwork where f_staffid=? or f_staffidprepare=?)"),
+        { staffId, staffId, staffId, staffId });
 }
 
 bool KVDBGlobal::canDeleteDeductType(int typeId)
 {
-    return isFree(QStringLiteral("select exists(select 1 from t_staffdeduct where f_deducttype=?)"), { typeId });
+    return isFree(
+        QStringLiteral("select exists(select 1 from t_staffdeduct where f_deducttype=?)"), { typeId });
 }
 
 bool KVDBGlobal::canDeleteSupplier(int supplierId)
 {
-    return isFree(QStringLiteral("select exists(select 1 from t_purchases where f_supplierid=?)"), { supplierId });
+    return isFree(
+        QStringLiteral("select exists(select 1 from t_purchases where f_supplierid=?)"), { supplierId });
 }
 
 bool KVDBGlobal::canDeletePurchaseType(int typeId)
 {
-    return isFree(QStringLiteral("select exists(select 1 from t_purchases where f_purchasetypeid=?)"), { typeId });
+    return isFree(
+        QStringLiteral("select exists(select 1 from t_purchases where f_purchasetypeid=?)"), { typeId });
 }
 
 bool KVDBGlobal::canDeleteAccountType(int typeId)
@@ -174,7 +178,7 @@ bool KVDBGlobal::canCancelOrder(int orderId)
     return isFree(QStringLiteral("select exists(select 1 from t_orderdetailwork where f_orderid=? "
                                  "and (f_staffid<>0 or f_staffidprepare<>0)) "
                                  "or exists(select 1 from t_orders where f_id=? and f_state<>2)"),
-                  { orderId, orderId });
+        { orderId, orderId });
 }
 
 bool KVDBGlobal::canEditOrder(int orderId)
@@ -182,79 +186,93 @@ bool KVDBGlobal::canEditOrder(int orderId)
     return isFree(QStringLiteral("select exists(select 1 from t_orderdetailwork where f_orderid=? "
                                  "and (f_staffid<>0 or f_staffidprepare<>0)) "
                                  "or exists(select 1 from t_orders where f_id=? and f_state in (3,4,5))"),
-                  { orderId, orderId });
+        { orderId, orderId });
 }
 
 bool KVDBGlobal::canEditOrderDetail(int detailId)
 {
-    return isFree(QStringLiteral("select exists(select 1 from t_orderdetail d join t_orders o on o.f_id=d.f_orderid "
-                                 "where d.f_id=? and o.f_state in (3,4,5)) "
-                                 "or exists(select 1 from t_orderdetailwork where f_orderdetailid=? "
-                                 "and (f_staffid<>0 or f_staffidprepare<>0))"),
-                  { detailId, detailId });
+    return isFree(
+        QStringLiteral("select exists(select 1 from t_orderdetail d join t_orders o on o.f_id=d.f_orderid "
+                       "where d.f_id=? and o.f_state in (3,4,5)) "
+                       "or exists(select 1 from t_orderdetailwork where f_orderdetailid=? "
+                       "and (f_staffid<>0 or f_staffidprepare<>0))"),
+        { detailId, detailId });
 }
 
 bool KVDBGlobal::hasCustomerAndStyle()
 {
     // A style still being created has no name yet and does not count.
-    return holds(QStringLiteral("select exists(select 1 from t_customers) and exists(select 1 from t_sofastyles "
-                                "where f_nomoreuse=0 and f_stylename is not null and f_stylename<>'')"),
-                 {});
+    return holds(
+        QStringLiteral("select exists(select 1 from t_customers) and exists(select 1 from t_sofastyles "
+                       "where f_nomoreuse=0 and f_stylename is not null and f_stylename<>'')"),
+        {});
 }
 
 bool KVDBGlobal::hasEmptyNameStyle()
 {
-    return holds(QStringLiteral("select exists(select 1 from t_sofastyles where f_stylename is null or f_stylename='')"), {});
+    return holds(QStringLiteral(
+                     "select exists(select 1 from t_sofastyles where f_stylename is null or f_stylename='')"),
+        {});
 }
 
 int KVDBGlobal::getEmptyNameStyleId()
 {
-    return valueInt(QStringLiteral("select f_id from t_sofastyles where f_stylename is null or f_stylename='' "
-                                   "order by f_id limit 1"),
-                    {});
+    return valueInt(
+        QStringLiteral("select f_id from t_sofastyles where f_stylename is null or f_stylename='' "
+                       "order by f_id limit 1"),
+        {});
 }
 
 bool KVDBGlobal::isSendoutUnshipped(int sendoutId)
 {
-    return holds(QStringLiteral("select exists(select 1 from t_sendouts where f_id=? and f_state=1)"), { sendoutId });
+    return holds(
+        QStringLiteral("select exists(select 1 from t_sendouts where f_id=? and f_state=1)"), { sendoutId });
 }
 
 bool KVDBGlobal::isSendoutDetailUnshipped(int detailId)
 {
-    return holds(QStringLiteral("select exists(select 1 from t_sendoutdetail d join t_sendouts s on s.f_id=d.f_sendoutid "
-                                "where d.f_id=? and s.f_state=1)"),
-                 { detailId });
+    return holds(
+        QStringLiteral(
+            "select exists(select 1 from t_sendoutdetail d join t_sendouts s on s.f_id=d.f_sendoutid "
+            "where d.f_id=? and s.f_state=1)"),
+        { detailId });
 }
 
 bool KVDBGlobal::isSendoutAwaitingPayment(int sendoutId)
 {
-    return holds(QStringLiteral("select exists(select 1 from t_sendouts where f_id=? and f_state in (2,3))"), { sendoutId });
+    return holds(QStringLiteral("select exists(select 1 from t_sendouts where f_id=? and f_state in (2,3))"),
+        { sendoutId });
 }
 
 bool KVDBGlobal::sendoutHasDetails(int sendoutId)
 {
-    return holds(QStringLiteral("select exists(select 1 from t_sendouts where f_id=? and f_customerid<>0 "
-                                "and f_state in (1,2,3)) and exists(select 1 from t_sendoutdetail where f_sendoutid=?)"),
-                 { sendoutId, sendoutId });
+    return holds(QStringLiteral(
+                     "select exists(select 1 from t_sendouts where f_id=? and f_customerid<>0 "
+                     "and f_state in (1,2,3)) and exists(select 1 from t_sendoutdetail where f_sendoutid=?)"),
+        { sendoutId, sendoutId });
 }
 
 bool KVDBGlobal::canReturnSendoutDetail(int detailId)
 {
-    return holds(QStringLiteral("select exists(select 1 from t_sendoutdetail d join t_sendouts s on s.f_id=d.f_sendoutid "
-                                "where d.f_id=? and d.f_backgoodsbackid=0 and s.f_state in (2,3,4))"),
-                 { detailId });
+    return holds(
+        QStringLiteral(
+            "select exists(select 1 from t_sendoutdetail d join t_sendouts s on s.f_id=d.f_sendoutid "
+            "where d.f_id=? and d.f_backgoodsbackid=0 and s.f_state in (2,3,4))"),
+        { detailId });
 }
 
-bool KVDBGlobal::fillPaymentTypeCombo(QComboBox *box, int selectId, bool withPrepayment)
+bool KVDBGlobal::fillPaymentTypeCombo(QComboBox* box, int selectId, bool withPrepayment)
 {
     if (!box)
         return false;
     box->clear();
     QSqlQuery q = query();
     // Type 8 pays from the customer's prepayment: only the receipts of a send-out offer it.
-    if (!run(q, withPrepayment ? QStringLiteral("select f_id, f_name from t_paymenttype order by f_id")
-                               : QStringLiteral("select f_id, f_name from t_paymenttype where f_id<>8 order by f_id"),
-             {}))
+    if (!run(q,
+            withPrepayment
+                ? QStringLiteral("select f_id, f_name from t_paymenttype order by f_id")
+                : QStringLiteral("select f_id, f_name from t_paymenttype where f_id<>8 order by f_id"),
+            {}))
         return false;
     while (q.next())
         box->addItem(q.value(1).toString(), q.value(0).toInt());
@@ -263,7 +281,7 @@ bool KVDBGlobal::fillPaymentTypeCombo(QComboBox *box, int selectId, bool withPre
     return true;
 }
 
-bool KVDBGlobal::fillPrincessDirectionCombo(QComboBox *box, bool showAll, bool leftRightOnly, int selectId)
+bool KVDBGlobal::fillPrincessDirectionCombo(QComboBox* box, bool showAll, bool leftRightOnly, int selectId)
 {
     if (!box)
         return false;
@@ -291,13 +309,14 @@ bool KVDBGlobal::fillPrincessDirectionCombo(QComboBox *box, bool showAll, bool l
     return true;
 }
 
-bool KVDBGlobal::fillStyleColorCombo(QComboBox *box, int styleId, int selectId)
+bool KVDBGlobal::fillStyleColorCombo(QComboBox* box, int styleId, int selectId)
 {
     if (!box)
         return false;
     box->clear();
     QSqlQuery q = query();
-    if (!run(q, QStringLiteral("select f_id, f_color from t_stylecolors where f_styleid=? order by f_id"), { styleId }))
+    if (!run(q, QStringLiteral("select f_id, f_color from t_stylecolors where f_styleid=? order by f_id"),
+            { styleId }))
         return false;
     while (q.next())
         box->addItem(q.value(1).toString(), q.value(0).toInt());
@@ -306,12 +325,14 @@ bool KVDBGlobal::fillStyleColorCombo(QComboBox *box, int styleId, int selectId)
     return true;
 }
 
-QStandardItemModel *KVDBGlobal::fillAccountTypeTree(QAbstractItemView *view, int selectId, bool parentsNotSelectable)
+QStandardItemModel* KVDBGlobal::fillAccountTypeTree(
+    QAbstractItemView* view, int selectId, bool parentsNotSelectable)
 {
     return fillTypeTree(view, QStringLiteral("t_accounttype"), selectId, parentsNotSelectable);
 }
 
-QStandardItemModel *KVDBGlobal::fillPurchaseTypeTree(QAbstractItemView *view, int selectId, bool parentsNotSelectable)
+QStandardItemModel* KVDBGlobal::fillPurchaseTypeTree(
+    QAbstractItemView* view, int selectId, bool parentsNotSelectable)
 {
     return fillTypeTree(view, QStringLiteral("t_purchasetype"), selectId, parentsNotSelectable);
 }

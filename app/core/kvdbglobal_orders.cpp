@@ -32,7 +32,7 @@ QString monthNumberText(int monthKey, int counter)
 }
 
 // t_orderno and t_sendoutno share one layout; the table and counter names are constants here.
-QString nextMonthNumber(const QString &table, const QString &counterColumn)
+QString nextMonthNumber(const QString& table, const QString& counterColumn)
 {
     const int key = currentMonthKey();
     const QString select = QStringLiteral("select %1 from %2 where f_yearid=?").arg(counterColumn, table);
@@ -40,7 +40,7 @@ QString nextMonthNumber(const QString &table, const QString &counterColumn)
     if (counter == 0) {
         QSqlQuery insert = query();
         if (!run(insert, QStringLiteral("insert into %1(f_yearid,%2) values(?,1)").arg(table, counterColumn),
-                 { key }, false)) {
+                { key }, false)) {
             // Another workstation may have created the month's row a moment ago: use it.
             counter = valueInt(select, { key });
             if (counter == 0)
@@ -52,10 +52,10 @@ QString nextMonthNumber(const QString &table, const QString &counterColumn)
     return monthNumberText(key, counter);
 }
 
-bool incMonthNumber(const QString &table, const QString &counterColumn)
+bool incMonthNumber(const QString& table, const QString& counterColumn)
 {
     return exec(QStringLiteral("update %1 set %2=%2+1 where f_yearid=?").arg(table, counterColumn),
-                { currentMonthKey() });
+        { currentMonthKey() });
 }
 
 struct AssignCounts {
@@ -65,7 +65,7 @@ struct AssignCounts {
 };
 
 // Two conditional counts in one statement, so a failed read never mixes with a good one.
-AssignCounts twoCounts(const QString &sql, const QVariantList &binds)
+AssignCounts twoCounts(const QString& sql, const QVariantList& binds)
 {
     AssignCounts counts;
     QSqlQuery q = query();
@@ -79,10 +79,11 @@ AssignCounts twoCounts(const QString &sql, const QVariantList &binds)
     return counts;
 }
 
-void rebuildDetailsWhere(const QString &condition, const QVariant &value)
+void rebuildDetailsWhere(const QString& condition, const QVariant& value)
 {
     QSqlQuery q = query();
-    if (!run(q, QStringLiteral("select f_id from t_orderdetail where %1=? order by f_id").arg(condition), { value }))
+    if (!run(q, QStringLiteral("select f_id from t_orderdetail where %1=? order by f_id").arg(condition),
+            { value }))
         return;
     QList<int> ids;
     while (q.next())
@@ -115,21 +116,24 @@ bool KVDBGlobal::incCurrentYearSendoutNo()
 
 void KVDBGlobal::renumberOrderDetails(int orderId)
 {
-    const QString orderNo = valueText(QStringLiteral("select f_orderno from t_orders where f_id=?"), { orderId });
+    const QString orderNo
+        = valueText(QStringLiteral("select f_orderno from t_orders where f_id=?"), { orderId });
     if (orderNo.isEmpty())
         return;
     QSqlQuery q = query();
     // f_id last only makes lines equal in side and customer keep their entry order.
-    if (!run(q, QStringLiteral("select f_id from t_orderdetail where f_orderid=? "
-                               "order by f_princessdirection asc, f_customerid asc, f_id asc"),
-             { orderId }))
+    if (!run(q,
+            QStringLiteral("select f_id from t_orderdetail where f_orderid=? "
+                           "order by f_princessdirection asc, f_customerid asc, f_id asc"),
+            { orderId }))
         return;
     QList<int> ids;
     while (q.next())
         ids.append(q.value(0).toInt());
     int counter = 1;
     for (int id : ids) {
-        const QString detailNo = orderNo + QLatin1Char('-') + QStringLiteral("%1").arg(counter, 2, 10, QLatin1Char('0'));
+        const QString detailNo
+            = orderNo + QLatin1Char('-') + QStringLiteral("%1").arg(counter, 2, 10, QLatin1Char('0'));
         if (exec(QStringLiteral("update t_orderdetail set f_detailno=? where f_id=?"), { detailNo, id }))
             ++counter;
     }
@@ -138,7 +142,8 @@ void KVDBGlobal::renumberOrderDetails(int orderId)
 void KVDBGlobal::updateOrderPrices(int orderId)
 {
     bool ok = false;
-    const qint64 lines = value64(QStringLiteral("select count(*) from t_orderdetail where f_orderid=?"), { orderId }, 0, &ok);
+    const qint64 lines = value64(
+        QStringLiteral("select count(*) from t_orderdetail where f_orderid=?"), { orderId }, 0, &ok);
     if (!ok)
         return;
     exec(QStringLiteral("update t_orders set f_prices=f_oneprice*? where f_id=?"), { lines, orderId });
@@ -146,9 +151,10 @@ void KVDBGlobal::updateOrderPrices(int orderId)
 
 void KVDBGlobal::updateOrderState(int orderId, bool emitSignal)
 {
-    const AssignCounts counts = twoCounts(
-        QStringLiteral("select sum(f_workcomplete in (0,1)), sum(f_workcomplete=2) from t_orderdetail where f_orderid=?"),
-        { orderId });
+    const AssignCounts counts
+        = twoCounts(QStringLiteral("select sum(f_workcomplete in (0,1)), sum(f_workcomplete=2) from "
+                                   "t_orderdetail where f_orderid=?"),
+            { orderId });
     if (!counts.ok)
         return;
     const qint64 open = counts.first;
@@ -161,7 +167,8 @@ void KVDBGlobal::updateOrderState(int orderId, bool emitSignal)
     else
         state = 2;
     // Editing (1), complete (4) and cancelled (5) orders are never moved by piecework.
-    if (!exec(QStringLiteral("update t_orders set f_state=? where f_id=? and f_state in (2,3)"), { state, orderId }))
+    if (!exec(QStringLiteral("update t_orders set f_state=? where f_id=? and f_state in (2,3)"),
+            { state, orderId }))
         return;
     if (emitSignal)
         emit instance()->onOrderStateUpdated(orderId);
@@ -170,7 +177,8 @@ void KVDBGlobal::updateOrderState(int orderId, bool emitSignal)
 void KVDBGlobal::updateOrderDetailWorkState(int detailId)
 {
     const AssignCounts counts = twoCounts(
-        QStringLiteral("select sum(f_staffid=0), sum(f_staffid<>0) from t_orderdetailwork where f_orderdetailid=?"),
+        QStringLiteral(
+            "select sum(f_staffid=0), sum(f_staffid<>0) from t_orderdetailwork where f_orderdetailid=?"),
         { detailId });
     if (!counts.ok)
         return;
@@ -179,7 +187,8 @@ void KVDBGlobal::updateOrderDetailWorkState(int detailId)
     if (unassigned == 0 && assigned == 0)
         return;
     bool ok = false;
-    const int oldState = valueInt(QStringLiteral("select f_workcomplete from t_orderdetail where f_id=?"), { detailId }, 0, &ok);
+    const int oldState = valueInt(
+        QStringLiteral("select f_workcomplete from t_orderdetail where f_id=?"), { detailId }, 0, &ok);
     if (!ok)
         return;
 
@@ -188,9 +197,12 @@ void KVDBGlobal::updateOrderDetailWorkState(int detailId)
     if (assigned > 0) {
         state = unassigned == 0 ? 2 : 1;
         QSqlQuery q = query();
-        if (!run(q, QStringLiteral("select w.f_name from t_orderdetailwork d left join t_worktype w on w.f_id=d.f_worktypeid "
-                                   "where d.f_orderdetailid=? and d.f_staffid<>0 order by d.f_worktypeid, d.f_id"),
-                 { detailId }))
+        if (!run(q,
+                QStringLiteral(
+                    "select w.f_name from t_orderdetailwork d left join t_worktype w on "
+                    "w.f_id=d.f_worktypeid "
+                    "where d.f_orderdetailid=? and d.f_staffid<>0 order by d.f_worktypeid, d.f_id"),
+                { detailId }))
             return;
         QStringList list;
         while (q.next())
@@ -198,13 +210,13 @@ void KVDBGlobal::updateOrderDetailWorkState(int detailId)
         names = fitColumn(list.join(QLatin1Char(',')), 100);
     }
     if (!exec(QStringLiteral("update t_orderdetail set f_workcomplete=?, f_workcompletename=? where f_id=?"),
-              { state, names, detailId }))
+            { state, names, detailId }))
         return;
     if (state != 2 || (oldState != 0 && oldState != 1))
         return;
     // A line enters stock once: going 2, 1, 2 again finds its first stock row and adds none.
-    const qint64 stockRows = value64(QStringLiteral("select count(*) from t_goodsback where f_orderdetailid=?"),
-                                     { detailId }, 0, &ok);
+    const qint64 stockRows = value64(
+        QStringLiteral("select count(*) from t_goodsback where f_orderdetailid=?"), { detailId }, 0, &ok);
     if (ok && stockRows == 0)
         addOrderDetailToStock(detailId);
 }
@@ -222,9 +234,10 @@ int KVDBGlobal::pieceWorkPrice(int price, int ratio, int adjust)
 void KVDBGlobal::rebuildDetailPieceWorks(int detailId)
 {
     QSqlQuery line = query();
-    if (!run(line, QStringLiteral("select d.f_id, o.f_styleid, o.f_id, o.f_worknumber from t_orderdetail d "
-                                  "join t_orders o on o.f_id=d.f_orderid where d.f_id=?"),
-             { detailId }))
+    if (!run(line,
+            QStringLiteral("select d.f_id, o.f_styleid, o.f_id, o.f_worknumber from t_orderdetail d "
+                           "join t_orders o on o.f_id=d.f_orderid where d.f_id=?"),
+            { detailId }))
         return;
     if (!line.next())
         return;
@@ -233,42 +246,49 @@ void KVDBGlobal::rebuildDetailPieceWorks(int detailId)
     const int ratio = line.value(3).toInt();
 
     bool ok = false;
-    const qint64 taken = value64(QStringLiteral("select count(*) from t_orderdetailwork where f_orderdetailid=? "
-                                                "and (f_staffid<>0 or f_staffidprepare<>0)"),
-                                 { detailId }, 0, &ok);
+    const qint64 taken
+        = value64(QStringLiteral("select count(*) from t_orderdetailwork where f_orderdetailid=? "
+                                 "and (f_staffid<>0 or f_staffidprepare<>0)"),
+            { detailId }, 0, &ok);
     if (!ok)
         return; // never rebuild (delete) rows whose assignment could not be read
 
     if (taken == 0) {
         exec(QStringLiteral("delete from t_orderdetailwork where f_orderdetailid=?"), { detailId });
         QSqlQuery steps = query();
-        if (!run(steps, QStringLiteral("select f_worktypeid, f_price from t_styleworks where f_styleid=? order by f_id"),
-                 { styleId }))
+        if (!run(steps,
+                QStringLiteral(
+                    "select f_worktypeid, f_price from t_styleworks where f_styleid=? order by f_id"),
+                { styleId }))
             return;
         QList<QPair<int, int>> typeAndPrice;
         while (steps.next())
             typeAndPrice.append(qMakePair(steps.value(0).toInt(), steps.value(1).toInt()));
-        for (const auto &step : typeAndPrice) {
+        for (const auto& step : typeAndPrice) {
             const int workTypeId = step.first;
             const int price = step.second;
             const int adjust = getOrderWorkAdjust(orderId, workTypeId);
-            exec(QStringLiteral("insert into t_orderdetailwork(f_addtime,f_orderid,f_orderdetailid,f_worknumber,"
-                                "f_worktypeid,f_worktypeprice,f_workprice,f_loginname,f_username,f_workadjustprice) "
-                                "values(now(),?,?,?,?,?,?,?,?,?)"),
-                 { orderId, detailId, ratio, workTypeId, price, pieceWorkPrice(price, ratio, adjust),
-                   KVSofaGlobal::currentLoginName(), KVSofaGlobal::currentUserName(), adjust });
+            exec(QStringLiteral(
+                     "insert into t_orderdetailwork(f_addtime,f_orderid,f_orderdetailid,f_worknumber,"
+                     "f_worktypeid,f_worktypeprice,f_workprice,f_loginname,f_username,f_workadjustprice) "
+                     "values(now(),?,?,?,?,?,?,?,?,?)"),
+                { orderId, detailId, ratio, workTypeId, price, pieceWorkPrice(price, ratio, adjust),
+                    KVSofaGlobal::currentLoginName(), KVSofaGlobal::currentUserName(), adjust });
         }
         return;
     }
 
-    const qint64 paid = value64(QStringLiteral("select count(*) from t_orderdetailwork where f_orderdetailid=? and f_monthid<>0"),
-                                { detailId }, 0, &ok);
+    const qint64 paid = value64(
+        QStringLiteral("select count(*) from t_orderdetailwork where f_orderdetailid=? and f_monthid<>0"),
+        { detailId }, 0, &ok);
     if (!ok || paid > 0)
         return; // work in a completed salary is never re-priced
 
     QSqlQuery rows = query();
-    if (!run(rows, QStringLiteral("select f_id, f_worktypeid, f_worktypeprice from t_orderdetailwork where f_orderdetailid=?"),
-             { detailId }))
+    if (!run(rows,
+            QStringLiteral(
+                "select f_id, f_worktypeid, f_worktypeprice from t_orderdetailwork where f_orderdetailid=?"),
+            { detailId }))
         return;
     struct Row {
         int id;
@@ -279,23 +299,24 @@ void KVDBGlobal::rebuildDetailPieceWorks(int detailId)
     while (rows.next())
         list.append({ rows.value(0).toInt(), rows.value(1).toInt(), rows.value(2).toInt() });
     QHash<int, int> adjustByType;
-    for (const Row &row : list) {
+    for (const Row& row : list) {
         if (!adjustByType.contains(row.workTypeId))
             adjustByType.insert(row.workTypeId, getOrderWorkAdjust(orderId, row.workTypeId));
         // f_workadjustprice keeps the adjustment the row was created with.
         exec(QStringLiteral("update t_orderdetailwork set f_worknumber=?, f_workprice=? where f_id=?"),
-             { ratio, pieceWorkPrice(row.price, ratio, adjustByType.value(row.workTypeId)), row.id });
+            { ratio, pieceWorkPrice(row.price, ratio, adjustByType.value(row.workTypeId)), row.id });
     }
 
     QSqlQuery pairs = query();
-    if (!run(pairs, QStringLiteral("select distinct f_monthidprepare, f_staffid from t_orderdetailwork "
-                                   "where f_orderdetailid=? and f_monthidprepare>0 and f_staffid>0"),
-             { detailId }))
+    if (!run(pairs,
+            QStringLiteral("select distinct f_monthidprepare, f_staffid from t_orderdetailwork "
+                           "where f_orderdetailid=? and f_monthidprepare>0 and f_staffid>0"),
+            { detailId }))
         return;
     QList<QPair<int, int>> touched;
     while (pairs.next())
         touched.append(qMakePair(pairs.value(0).toInt(), pairs.value(1).toInt()));
-    for (const auto &pair : touched)
+    for (const auto& pair : touched)
         recalcStaffMonthSalary(pair.first, pair.second);
 }
 
@@ -314,13 +335,15 @@ bool KVDBGlobal::copyOrder(int orderId)
     const QDateTime now = KVClock::currentDateTime();
     const QString tempNo = QStringLiteral("T") + now.toString(QStringLiteral("yyyyMMddhhmmss"));
     QSqlQuery insertOrder = query();
-    if (!run(insertOrder, QStringLiteral("insert into t_orders(f_orderno,f_prices,f_addtime,f_styleid,f_stylecolorid,f_color,"
-                             "f_worknumber,f_width,f_deepth,f_oneprice,f_detail,f_remark,f_structureinfo,f_state,"
-                             "f_userstate,f_sendtime,f_printcount) "
-                             "select ?,f_prices,now(),f_styleid,f_stylecolorid,f_color,f_worknumber,f_width,f_deepth,"
-                             "f_oneprice,f_detail,f_remark,f_structureinfo,1,?,?,0 from t_orders where f_id=?"),
-              { tempNo, KVSofaGlobal::currentUserId(), now.addDays(7).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
-                orderId }))
+    if (!run(insertOrder,
+            QStringLiteral(
+                "insert into t_orders(f_orderno,f_prices,f_addtime,f_styleid,f_stylecolorid,f_color,"
+                "f_worknumber,f_width,f_deepth,f_oneprice,f_detail,f_remark,f_structureinfo,f_state,"
+                "f_userstate,f_sendtime,f_printcount) "
+                "select ?,f_prices,now(),f_styleid,f_stylecolorid,f_color,f_worknumber,f_width,f_deepth,"
+                "f_oneprice,f_detail,f_remark,f_structureinfo,1,?,?,0 from t_orders where f_id=?"),
+            { tempNo, KVSofaGlobal::currentUserId(),
+                now.addDays(7).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), orderId }))
         return false;
     // No source row means no copy: never take an older order that has the same number for it.
     if (insertOrder.numRowsAffected() < 1)
@@ -329,16 +352,19 @@ bool KVDBGlobal::copyOrder(int orderId)
     if (newId < 1)
         return false;
     // One statement for all lines: either every line is copied or none is.
-    if (!exec(QStringLiteral("insert into t_orderdetail(f_orderid,f_princessdirection,f_number,f_prices,f_remark,f_customerid) "
-                             "select ?,f_princessdirection,f_number,f_prices,f_remark,f_customerid from t_orderdetail "
-                             "where f_orderid=? order by f_id"),
-              { newId, orderId })) {
+    if (!exec(QStringLiteral(
+                  "insert into "
+                  "t_orderdetail(f_orderid,f_princessdirection,f_number,f_prices,f_remark,f_customerid) "
+                  "select ?,f_princessdirection,f_number,f_prices,f_remark,f_customerid from t_orderdetail "
+                  "where f_orderid=? order by f_id"),
+            { newId, orderId })) {
         exec(QStringLiteral("delete from t_orders where f_id=?"), { newId });
         return false;
     }
-    exec(QStringLiteral("insert into t_orderworkadjust(f_orderid,f_worktypeid,f_priceadjust) "
-                        "select ?,f_worktypeid,f_priceadjust from t_orderworkadjust where f_orderid=? order by f_id"),
-         { newId, orderId });
+    exec(QStringLiteral(
+             "insert into t_orderworkadjust(f_orderid,f_worktypeid,f_priceadjust) "
+             "select ?,f_worktypeid,f_priceadjust from t_orderworkadjust where f_orderid=? order by f_id"),
+        { newId, orderId });
     renumberOrderDetails(newId);
     rebuildOrderPieceWorks(newId);
     return true;
@@ -351,8 +377,10 @@ void KVDBGlobal::incOrderPrintCount(int orderId)
 
 int KVDBGlobal::getOrderStateOfDetail(int detailId)
 {
-    return valueInt(QStringLiteral("select o.f_state from t_orderdetail d join t_orders o on o.f_id=d.f_orderid where d.f_id=?"),
-                    { detailId });
+    return valueInt(
+        QStringLiteral(
+            "select o.f_state from t_orderdetail d join t_orders o on o.f_id=d.f_orderid where d.f_id=?"),
+        { detailId });
 }
 
 qint64 KVDBGlobal::getStyleWorkPriceSum(int styleId)
@@ -362,14 +390,16 @@ qint64 KVDBGlobal::getStyleWorkPriceSum(int styleId)
 
 qint64 KVDBGlobal::getOrderWorkAdjustSum(int orderId)
 {
-    return value64(QStringLiteral("select sum(f_priceadjust) from t_orderworkadjust where f_orderid=?"), { orderId });
+    return value64(
+        QStringLiteral("select sum(f_priceadjust) from t_orderworkadjust where f_orderid=?"), { orderId });
 }
 
 int KVDBGlobal::getOrderWorkAdjust(int orderId, int workTypeId)
 {
-    return valueInt(QStringLiteral("select f_priceadjust from t_orderworkadjust where f_orderid=? and f_worktypeid=? "
-                                   "order by f_id limit 1"),
-                    { orderId, workTypeId });
+    return valueInt(
+        QStringLiteral("select f_priceadjust from t_orderworkadjust where f_orderid=? and f_worktypeid=? "
+                       "order by f_id limit 1"),
+        { orderId, workTypeId });
 }
 
 int KVDBGlobal::getStyleColorCount(int styleId)
@@ -384,14 +414,16 @@ int KVDBGlobal::getStyleWorkCount(int styleId)
 
 bool KVDBGlobal::hasSalaryCompletedPieceWork(int orderId)
 {
-    return valueInt(QStringLiteral("select f_id from t_orderdetailwork where f_orderid=? and f_monthid<>0 limit 1"),
-                    { orderId })
+    return valueInt(QStringLiteral(
+                        "select f_id from t_orderdetailwork where f_orderid=? and f_monthid<>0 limit 1"),
+               { orderId })
         > 0;
 }
 
 bool KVDBGlobal::hasOrderWorkComplete(int orderId)
 {
-    return valueInt(QStringLiteral("select f_id from t_orderdetail where f_orderid=? and f_workcomplete<>0 limit 1"),
-                    { orderId })
+    return valueInt(QStringLiteral(
+                        "select f_id from t_orderdetail where f_orderid=? and f_workcomplete<>0 limit 1"),
+               { orderId })
         > 0;
 }

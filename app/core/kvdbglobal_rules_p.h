@@ -18,26 +18,23 @@
 
 namespace KVDBRules {
 
-inline QSqlQuery query()
-{
-    return QSqlQuery(KVDBGlobal::database());
-}
+inline QSqlQuery query() { return QSqlQuery(KVDBGlobal::database()); }
 
 /** Runs the statement with the values bound in order; the error box on failure when asked. */
-inline bool run(QSqlQuery &q, const QString &sql, const QVariantList &binds = QVariantList(),
-                bool showError = true)
+inline bool run(
+    QSqlQuery& q, const QString& sql, const QVariantList& binds = QVariantList(), bool showError = true)
 {
     return KVDBGlobal::execQuery(q, sql, binds, showError);
 }
 
-inline bool exec(const QString &sql, const QVariantList &binds = QVariantList(), bool showError = true)
+inline bool exec(const QString& sql, const QVariantList& binds = QVariantList(), bool showError = true)
 {
     QSqlQuery q = query();
     return run(q, sql, binds, showError);
 }
 
 /** A number column as 64 bits: sums of int columns arrive as DECIMAL (text or double). */
-inline qint64 toInt64(const QVariant &value)
+inline qint64 toInt64(const QVariant& value)
 {
     if (value.isNull())
         return 0;
@@ -53,8 +50,8 @@ inline qint64 toInt64(const QVariant &value)
  * The first column of the first row as 64 bits (NULL reads 0), or the default when there is no
  * row. A failed statement shows the error box, returns the default and sets *ok to false.
  */
-inline qint64 value64(const QString &sql, const QVariantList &binds, qint64 defaultValue = 0,
-                      bool *ok = nullptr)
+inline qint64 value64(
+    const QString& sql, const QVariantList& binds, qint64 defaultValue = 0, bool* ok = nullptr)
 {
     QSqlQuery q = query();
     const bool done = run(q, sql, binds);
@@ -65,12 +62,12 @@ inline qint64 value64(const QString &sql, const QVariantList &binds, qint64 defa
     return toInt64(q.value(0));
 }
 
-inline int valueInt(const QString &sql, const QVariantList &binds, int defaultValue = 0, bool *ok = nullptr)
+inline int valueInt(const QString& sql, const QVariantList& binds, int defaultValue = 0, bool* ok = nullptr)
 {
     return int(value64(sql, binds, defaultValue, ok));
 }
 
-inline QString valueText(const QString &sql, const QVariantList &binds, bool *ok = nullptr)
+inline QString valueText(const QString& sql, const QVariantList& binds, bool* ok = nullptr)
 {
     QSqlQuery q = query();
     const bool done = run(q, sql, binds);
@@ -82,7 +79,7 @@ inline QString valueText(const QString &sql, const QVariantList &binds, bool *ok
 }
 
 /** Cuts a text to the width of the column it is written into (strict mode refuses longer ones). */
-inline QString fitColumn(const QString &text, int width)
+inline QString fitColumn(const QString& text, int width)
 {
     // The server counts characters, not UTF-16 units: never split a surrogate pair.
     const QVector<uint> chars = text.toUcs4();

@@ -18,13 +18,10 @@ using namespace KVDBRules;
 
 namespace {
 
-QString monthKey(const QDate &date)
-{
-    return date.toString(QStringLiteral("yyyyMM"));
-}
+QString monthKey(const QDate& date) { return date.toString(QStringLiteral("yyyyMM")); }
 
 // Piecework and deductions belong to the month of their date; as a range so the column is compared as it is.
-bool monthRange(const QString &month, QString &from, QString &to)
+bool monthRange(const QString& month, QString& from, QString& to)
 {
     const QDate first = QDate::fromString(month + QStringLiteral("01"), QStringLiteral("yyyyMMdd"));
     if (!first.isValid())
@@ -35,19 +32,21 @@ bool monthRange(const QString &month, QString &from, QString &to)
 }
 
 // The rows an open sheet of that worker and month counts: unpaid and dated in the month.
-const char *const kDeductsOfMonth = "f_staffid=? and f_monthid=0 and f_deducttime>=? and f_deducttime<?";
-const char *const kWorksOfMonth = "f_staffid=? and f_monthid=0 and f_workcompletetime>=? and f_workcompletetime<?";
+const char* const kDeductsOfMonth = "f_staffid=? and f_monthid=0 and f_deducttime>=? and f_deducttime<?";
+const char* const kWorksOfMonth
+    = "f_staffid=? and f_monthid=0 and f_workcompletetime>=? and f_workcompletetime<?";
 
 } // namespace
 
-bool KVDBGlobal::getSalaryMonthId(const QDate &date, int &monthId)
+bool KVDBGlobal::getSalaryMonthId(const QDate& date, int& monthId)
 {
     const QString key = monthKey(date);
     const QString select = QStringLiteral("select f_id from t_staffsalarymonth where f_month=?");
     monthId = valueInt(select, { key });
     if (monthId >= 1)
         return true;
-    if (!exec(QStringLiteral("insert into t_staffsalarymonth(f_month,f_addtime) values(?,now())"), { key }, false)) {
+    if (!exec(QStringLiteral("insert into t_staffsalarymonth(f_month,f_addtime) values(?,now())"), { key },
+            false)) {
         // Another workstation may have created the month at the same moment: take its row.
         monthId = valueInt(select, { key });
         return monthId >= 1;
@@ -67,25 +66,28 @@ bool KVDBGlobal::generateMonthSalarys(int monthId)
     if (!month.next() || month.value(0).toInt() >= 1)
         return false; // no sheets for a month that does not exist or is completed
     bool ok = false;
-    const qint64 completedSheets = value64(
-        QStringLiteral("select count(*) from t_staffsalarys where f_monthid=? and f_complete>0"), { monthId }, 0, &ok);
+    const qint64 completedSheets
+        = value64(QStringLiteral("select count(*) from t_staffsalarys where f_monthid=? and f_complete>0"),
+            { monthId }, 0, &ok);
     if (!ok || completedSheets > 0)
         return false;
     if (!exec(QStringLiteral("delete from t_staffsalarys where f_monthid=?"), { monthId }))
         return false;
 
     QSqlQuery staffs = query();
-    if (!run(staffs, QStringLiteral("select f_id, f_salarymin from t_staffs where f_enable=1 order by f_id"), {}))
+    if (!run(staffs, QStringLiteral("select f_id, f_salarymin from t_staffs where f_enable=1 order by f_id"),
+            {}))
         return false;
     QList<QPair<int, int>> workers;
     while (staffs.next())
         workers.append(qMakePair(staffs.value(0).toInt(), staffs.value(1).toInt()));
-    for (const auto &worker : workers) {
-        if (!exec(QStringLiteral("insert into t_staffsalarys(f_monthid,f_staffid,f_workdays,f_overhours,f_salarymin,"
-                                 "f_salarybase,f_salaryallowance,f_salarybouns,f_salaryoverhours,f_salaryelseadd,"
-                                 "f_salaryfoodfee,f_borrowdeduct,f_salarycount,f_salarysend,f_salarypieces,f_addtime) "
-                                 "values(?,?,0,0,?,0,0,0,0,0,0,0,0,0,0,now())"),
-                  { monthId, worker.first, worker.second }))
+    for (const auto& worker : workers) {
+        if (!exec(QStringLiteral(
+                      "insert into t_staffsalarys(f_monthid,f_staffid,f_workdays,f_overhours,f_salarymin,"
+                      "f_salarybase,f_salaryallowance,f_salarybouns,f_salaryoverhours,f_salaryelseadd,"
+                      "f_salaryfoodfee,f_borrowdeduct,f_salarycount,f_salarysend,f_salarypieces,f_addtime) "
+                      "values(?,?,0,0,?,0,0,0,0,0,0,0,0,0,0,now())"),
+                { monthId, worker.first, worker.second }))
             return false;
         recalcStaffMonthSalary(monthId, worker.first);
     }
@@ -99,14 +101,16 @@ void KVDBGlobal::recalcStaffMonthSalary(int monthId, int staffId)
         return;
 
     QSqlQuery sheet = query();
-    if (!run(sheet, QStringLiteral("select s.f_workdays, s.f_overhours, s.f_salarybouns, s.f_salaryelseadd, "
-                                   "t.f_salarymin, t.f_salarybase, t.f_salaryallowance, t.f_salaryoverhour, "
-                                   "t.f_salaryfoodfee from t_staffsalarys s join t_staffs t on t.f_id=s.f_staffid "
-                                   "where s.f_monthid=? and s.f_staffid=? and s.f_complete=0"),
-             { monthId, staffId }))
+    if (!run(sheet,
+            QStringLiteral("select s.f_workdays, s.f_overhours, s.f_salarybouns, s.f_salaryelseadd, "
+                           "t.f_salarymin, t.f_salarybase, t.f_salaryallowance, t.f_salaryoverhour, "
+                           "t.f_salaryfoodfee from t_staffsalarys s join t_staffs t on t.f_id=s.f_staffid "
+                           "where s.f_monthid=? and s.f_staffid=? and s.f_complete=0"),
+            { monthId, staffId }))
         return;
     const bool hasSheet = sheet.next();
-    const QString month = valueText(QStringLiteral("select f_month from t_staffsalarymonth where f_id=?"), { monthId });
+    const QString month
+        = valueText(QStringLiteral("select f_month from t_staffsalarymonth where f_id=?"), { monthId });
     QString from;
     QString to;
     if (!hasSheet || month.isEmpty() || !monthRange(month, from, to))
@@ -125,21 +129,24 @@ void KVDBGlobal::recalcStaffMonthSalary(int monthId, int staffId)
     // Clear the marks of this worker's unpaid rows: those dated in the month, and those a former
     // computation of this month marked although their date has moved since, which completing the
     // month would otherwise book as paid without having counted them.
-    const QString clearDeducts = QStringLiteral("update t_staffdeduct set f_monthidprepare=0 where f_staffid=? and f_monthid=0 "
-                                                "and (f_monthidprepare=? or (f_deducttime>=? and f_deducttime<?))");
-    const QString clearWorks = QStringLiteral("update t_orderdetailwork set f_monthidprepare=0 where f_staffid=? and f_monthid=0 "
-                                              "and (f_monthidprepare=? or (f_workcompletetime>=? and f_workcompletetime<?))");
+    const QString clearDeducts
+        = QStringLiteral("update t_staffdeduct set f_monthidprepare=0 where f_staffid=? and f_monthid=0 "
+                         "and (f_monthidprepare=? or (f_deducttime>=? and f_deducttime<?))");
+    const QString clearWorks
+        = QStringLiteral("update t_orderdetailwork set f_monthidprepare=0 where f_staffid=? and f_monthid=0 "
+                         "and (f_monthidprepare=? or (f_workcompletetime>=? and f_workcompletetime<?))");
     exec(clearDeducts, { staffId, monthId, from, to });
     exec(clearWorks, { staffId, monthId, from, to });
 
     bool ok = false;
     const qint64 pieces = value64(QStringLiteral("select sum(f_workprice) from t_orderdetailwork where ")
-                                      + QLatin1String(kWorksOfMonth),
-                                  { staffId, from, to }, 0, &ok);
+            + QLatin1String(kWorksOfMonth),
+        { staffId, from, to }, 0, &ok);
     if (!ok)
         return; // a sheet is never written from a sum that could not be read
-    const qint64 deducts = value64(QStringLiteral("select sum(f_amount) from t_staffdeduct where ") + QLatin1String(kDeductsOfMonth),
-                                   { staffId, from, to }, 0, &ok);
+    const qint64 deducts = value64(
+        QStringLiteral("select sum(f_amount) from t_staffdeduct where ") + QLatin1String(kDeductsOfMonth),
+        { staffId, from, to }, 0, &ok);
     if (!ok)
         return;
 
@@ -153,24 +160,28 @@ void KVDBGlobal::recalcStaffMonthSalary(int monthId, int staffId)
     const qint64 count = gross - taken;
     const qint64 send = std::max(gross, salaryMin) - taken;
 
-    if (!exec(QStringLiteral("update t_staffsalarys set f_salarymin=?, f_salarybase=?, f_salaryallowance=?, "
-                             "f_salaryoverhours=?, f_salarypieces=?, f_salaryfoodfee=?, f_borrowdeduct=?, "
-                             "f_salarycount=?, f_salarysend=? where f_monthid=? and f_staffid=? and f_complete=0"),
-              { salaryMin, base, allowancePaid, overtime, pieces, food, deducts, count, send, monthId, staffId }))
+    if (!exec(QStringLiteral(
+                  "update t_staffsalarys set f_salarymin=?, f_salarybase=?, f_salaryallowance=?, "
+                  "f_salaryoverhours=?, f_salarypieces=?, f_salaryfoodfee=?, f_borrowdeduct=?, "
+                  "f_salarycount=?, f_salarysend=? where f_monthid=? and f_staffid=? and f_complete=0"),
+            { salaryMin, base, allowancePaid, overtime, pieces, food, deducts, count, send, monthId,
+                staffId }))
         return;
 
-    exec(QStringLiteral("update t_staffdeduct set f_monthidprepare=? where ") + QLatin1String(kDeductsOfMonth),
-         { monthId, staffId, from, to });
-    exec(QStringLiteral("update t_orderdetailwork set f_monthidprepare=? where ") + QLatin1String(kWorksOfMonth),
-         { monthId, staffId, from, to });
+    exec(
+        QStringLiteral("update t_staffdeduct set f_monthidprepare=? where ") + QLatin1String(kDeductsOfMonth),
+        { monthId, staffId, from, to });
+    exec(QStringLiteral("update t_orderdetailwork set f_monthidprepare=? where ")
+            + QLatin1String(kWorksOfMonth),
+        { monthId, staffId, from, to });
 }
 
-bool KVDBGlobal::isSalaryMonthOpen(const QDate &date, int staffId, int &monthId)
+bool KVDBGlobal::isSalaryMonthOpen(const QDate& date, int staffId, int& monthId)
 {
     monthId = 0;
     QSqlQuery month = query();
     if (!run(month, QStringLiteral("select f_id, f_complete from t_staffsalarymonth where f_month=? limit 1"),
-             { monthKey(date) }))
+            { monthKey(date) }))
         return false; // a month whose state cannot be read is not open for booking
     if (!month.next())
         return true; // not created yet: open
@@ -179,16 +190,17 @@ bool KVDBGlobal::isSalaryMonthOpen(const QDate &date, int staffId, int &monthId)
         return false;
     bool ok = false;
     const qint64 completed = value64(
-        QStringLiteral("select count(*) from t_staffsalarys where f_monthid=? and f_staffid=? and f_complete>0"),
+        QStringLiteral(
+            "select count(*) from t_staffsalarys where f_monthid=? and f_staffid=? and f_complete>0"),
         { monthId, staffId }, 0, &ok);
     return ok && completed == 0;
 }
 
-bool KVDBGlobal::checkWorkCompleteDate(const QDate &date, int staffId, int &monthId)
+bool KVDBGlobal::checkWorkCompleteDate(const QDate& date, int staffId, int& monthId)
 {
     monthId = 0;
     const QDate today = KVClock::currentDate();
-    QWidget *mainWindow = KVGlobal::getAppMainWindowWidget();
+    QWidget* mainWindow = KVGlobal::getAppMainWindowWidget();
     if (date > today) {
         KVMessage::warning(mainWindow, tr("tip"), tr("work complete date cannot after today."));
         return false;
@@ -200,7 +212,8 @@ bool KVDBGlobal::checkWorkCompleteDate(const QDate &date, int staffId, int &mont
     }
     if (isSalaryMonthOpen(date, staffId, monthId))
         return true;
-    KVMessage::warning(mainWindow, tr("tip"), tr("work complete date month salary has been completed.cannot add piece work."));
+    KVMessage::warning(mainWindow, tr("tip"),
+        tr("work complete date month salary has been completed.cannot add piece work."));
     return false;
 }
 
@@ -208,8 +221,10 @@ QString KVDBGlobal::getStaffWorkTypeNames(int staffId)
 {
     QSqlQuery q = query();
     QStringList names;
-    if (run(q, QStringLiteral("select w.f_name from t_staffworktype s join t_worktype w on w.f_id=s.f_worktypeid "
-                              "where s.f_staffid=? order by w.f_id"),
+    if (run(q,
+            QStringLiteral(
+                "select w.f_name from t_staffworktype s join t_worktype w on w.f_id=s.f_worktypeid "
+                "where s.f_staffid=? order by w.f_id"),
             { staffId })) {
         while (q.next())
             names.append(q.value(0).toString());

@@ -12,26 +12,23 @@ const int kDuplicateEntry = 1062;
 
 const QString kImportConnection = QStringLiteral("kvschemaimport");
 
-void setError(QString *error, const QString &text)
+void setError(QString* error, const QString& text)
 {
     if (error)
         *error = text;
 }
 
 // The name is written into the script between backticks, so only plain names pass.
-bool isPlainDatabaseName(const QString &name)
+bool isPlainDatabaseName(const QString& name)
 {
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_$]{1,64}$"));
     return plain.match(name).hasMatch();
 }
 } // namespace
 
-QString KVSchema::placeholder()
-{
-    return QStringLiteral("_CONST_ORVALLEDATABASENAME");
-}
+QString KVSchema::placeholder() { return QStringLiteral("_CONST_ORVALLEDATABASENAME"); }
 
-bool KVSchema::scriptText(const QString &databaseName, QString *script, QString *error)
+bool KVSchema::scriptText(const QString& databaseName, QString* script, QString* error)
 {
     if (!isPlainDatabaseName(databaseName)) {
         setError(error, QStringLiteral("unusable database name"));
@@ -52,7 +49,7 @@ bool KVSchema::scriptText(const QString &databaseName, QString *script, QString 
     return true;
 }
 
-bool KVSchema::run(const QSqlDatabase &connection, const QString &databaseName, QString *error)
+bool KVSchema::run(const QSqlDatabase& connection, const QString& databaseName, QString* error)
 {
     QString script;
     if (!scriptText(databaseName, &script, error))
@@ -86,10 +83,12 @@ bool KVSchema::run(const QSqlDatabase &connection, const QString &databaseName, 
                 if (failure.type() == QSqlError::NoError) {
                     ok = true;
                 } else if (failure.nativeErrorCode().toInt() == kDuplicateEntry) {
-                    qDebug() << "schema script: existing database kept, batch ended at statement" << statement + 1;
+                    qDebug() << "schema script: existing database kept, batch ended at statement"
+                             << statement + 1;
                     ok = true;
                 } else {
-                    setError(error, QStringLiteral("statement %1: %2").arg(statement + 1).arg(failure.text()));
+                    setError(
+                        error, QStringLiteral("statement %1: %2").arg(statement + 1).arg(failure.text()));
                 }
             }
             db.close();

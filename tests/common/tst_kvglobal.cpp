@@ -1,15 +1,11 @@
 #include "kvglobal.h"
 #include "kvtest.h"
+#include "mainwindow.h"
 
 #include <QCryptographicHash>
 #include <QFile>
 #include <QMainWindow>
 #include <QSettings>
-
-class MainWindow : public QMainWindow
-{
-    Q_OBJECT
-};
 
 class TestKVGlobal : public QObject
 {

@@ -19,7 +19,7 @@ using namespace KVRulesFixture;
 namespace {
 using Check = std::function<bool(int)>;
 
-Check check(const QString &name)
+Check check(const QString& name)
 {
     static const QHash<QString, Check> checks {
         { QStringLiteral("customer"), &KVDBGlobal::canDeleteCustomer },
@@ -44,7 +44,7 @@ Check check(const QString &name)
     return checks.value(name);
 }
 
-QList<int> itemIds(const QComboBox &box)
+QList<int> itemIds(const QComboBox& box)
 {
     QList<int> ids;
     for (int i = 0; i < box.count(); ++i)
@@ -53,8 +53,7 @@ QList<int> itemIds(const QComboBox &box)
 }
 } // namespace
 
-class TestChecks : public QObject
-{
+class TestChecks : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -80,15 +79,9 @@ private slots:
     void fillersWithoutWidgetOrTable();
 };
 
-void TestChecks::initTestCase()
-{
-    QVERIFY2(KVTestSchema::create(), qPrintable(KVTestSchema::lastError()));
-}
+void TestChecks::initTestCase() { QVERIFY2(KVTestSchema::create(), qPrintable(KVTestSchema::lastError())); }
 
-void TestChecks::init()
-{
-    QVERIFY(clearBusinessTables());
-}
+void TestChecks::init() { QVERIFY(clearBusinessTables()); }
 
 void TestChecks::deleteChecks_data()
 {
@@ -96,38 +89,58 @@ void TestChecks::deleteChecks_data()
     QTest::addColumn<QString>("reference"); // a row naming the record 555; empty for none
     QTest::addColumn<bool>("expected");
 
-    const QString gb = QStringLiteral("insert into t_goodsback(f_sendoutdetailid,f_customerid,f_randfornew) values(0,%1,1)");
-    const QList<std::tuple<const char *, const char *, QString>> used {
+    const QString gb = QStringLiteral(
+        "insert into t_goodsback(f_sendoutdetailid,f_customerid,f_randfornew) values(0,%1,1)");
+    const QList<std::tuple<const char*, const char*, QString>> used {
         { "customer", "old stock row", gb.arg(555) },
-        { "customer", "send-out", QStringLiteral("insert into t_sendouts(f_sendoutno,f_customerid) values('s',555)") },
-        { "customer", "order line", QStringLiteral("insert into t_orderdetail(f_orderid,f_customerid) values(1,555)") },
-        { "customer", "prepayment", QStringLiteral("insert into t_customer_advancemoney(f_customerid,f_advancemoneycount) values(555,100)") },
-        { "customer", "receipt", QStringLiteral("insert into t_sendoutrecvmoney(f_sendoutid,f_customerid) values(1,555)") },
+        { "customer", "send-out",
+            QStringLiteral("insert into t_sendouts(f_sendoutno,f_customerid) values('s',555)") },
+        { "customer", "order line",
+            QStringLiteral("insert into t_orderdetail(f_orderid,f_customerid) values(1,555)") },
+        { "customer", "prepayment",
+            QStringLiteral(
+                "insert into t_customer_advancemoney(f_customerid,f_advancemoneycount) values(555,100)") },
+        { "customer", "receipt",
+            QStringLiteral("insert into t_sendoutrecvmoney(f_sendoutid,f_customerid) values(1,555)") },
         { "style", "order", QStringLiteral("insert into t_orders(f_orderno,f_styleid) values('o',555)") },
-        { "style colour", "order", QStringLiteral("insert into t_orders(f_orderno,f_stylecolorid) values('o',555)") },
-        { "work type", "style step", QStringLiteral("insert into t_styleworks(f_styleid,f_worktypeid) values(1,555)") },
-        { "work type", "piecework row", QStringLiteral("insert into t_orderdetailwork(f_orderid,f_orderdetailid,f_worktypeid) values(1,1,555)") },
+        { "style colour", "order",
+            QStringLiteral("insert into t_orders(f_orderno,f_stylecolorid) values('o',555)") },
+        { "work type", "style step",
+            QStringLiteral("insert into t_styleworks(f_styleid,f_worktypeid) values(1,555)") },
+        { "work type", "piecework row",
+            QStringLiteral(
+                "insert into t_orderdetailwork(f_orderid,f_orderdetailid,f_worktypeid) values(1,1,555)") },
         { "work type", "staff work type", QStringLiteral("insert into t_staffworktype values(1,555)") },
-        { "work type", "order adjustment", QStringLiteral("insert into t_orderworkadjust(f_orderid,f_worktypeid) values(1,555)") },
-        { "staff", "salary sheet", QStringLiteral("insert into t_staffsalarys(f_monthid,f_staffid) values(1,555)") },
+        { "work type", "order adjustment",
+            QStringLiteral("insert into t_orderworkadjust(f_orderid,f_worktypeid) values(1,555)") },
+        { "staff", "salary sheet",
+            QStringLiteral("insert into t_staffsalarys(f_monthid,f_staffid) values(1,555)") },
         { "staff", "deduction", QStringLiteral("insert into t_staffdeduct(f_staffid) values(555)") },
-        { "staff", "worker", QStringLiteral("insert into t_orderdetailwork(f_orderid,f_orderdetailid,f_staffid) values(1,1,555)") },
-        { "staff", "prepared worker", QStringLiteral("insert into t_orderdetailwork(f_orderid,f_orderdetailid,f_staffidprepare) values(1,1,555)") },
-        { "deduction type", "deduction", QStringLiteral("insert into t_staffdeduct(f_staffid,f_deducttype) values(1,555)") },
+        { "staff", "worker",
+            QStringLiteral(
+                "insert into t_orderdetailwork(f_orderid,f_orderdetailid,f_staffid) values(1,1,555)") },
+        { "staff", "prepared worker",
+            QStringLiteral("insert into t_orderdetailwork(f_orderid,f_orderdetailid,f_staffidprepare) "
+                           "values(1,1,555)") },
+        { "deduction type", "deduction",
+            QStringLiteral("insert into t_staffdeduct(f_staffid,f_deducttype) values(1,555)") },
         { "supplier", "purchase", QStringLiteral("insert into t_purchases(f_supplierid) values(555)") },
-        { "purchase type", "purchase", QStringLiteral("insert into t_purchases(f_purchasetypeid) values(555)") },
+        { "purchase type", "purchase",
+            QStringLiteral("insert into t_purchases(f_purchasetypeid) values(555)") },
         { "account type", "entry", QStringLiteral("insert into t_accounts(f_type,f_amount) values(555,1)") },
     };
     QSet<QString> families;
-    for (const auto &row : used) {
+    for (const auto& row : used) {
         const QString family = QString::fromLatin1(std::get<0>(row));
-        QTest::addRow("%s used by %s", std::get<0>(row), std::get<1>(row)) << family << std::get<2>(row) << false;
+        QTest::addRow("%s used by %s", std::get<0>(row), std::get<1>(row))
+            << family << std::get<2>(row) << false;
         if (!families.contains(family)) {
             families.insert(family);
             QTest::addRow("%s free", std::get<0>(row)) << family << QString() << true;
             // A row naming another record leaves this one free.
             QString other = std::get<2>(row);
-            QTest::addRow("%s, another one used", std::get<0>(row)) << family << other.replace(QStringLiteral("555"), QStringLiteral("556")) << true;
+            QTest::addRow("%s, another one used", std::get<0>(row))
+                << family << other.replace(QStringLiteral("555"), QStringLiteral("556")) << true;
         }
     }
 }
@@ -148,20 +161,34 @@ void TestChecks::failedCheckNeverAllows_data()
 {
     QTest::addColumn<QString>("checkName");
     QTest::addColumn<QString>("table");
-    QTest::newRow("customer") << "customer" << "t_customer_advancemoney";
-    QTest::newRow("style") << "style" << "t_orders";
-    QTest::newRow("style colour") << "style colour" << "t_orders";
-    QTest::newRow("work type") << "work type" << "t_styleworks";
-    QTest::newRow("staff") << "staff" << "t_staffsalarys";
-    QTest::newRow("deduction type") << "deduction type" << "t_staffdeduct";
-    QTest::newRow("supplier") << "supplier" << "t_purchases";
-    QTest::newRow("purchase type") << "purchase type" << "t_purchases";
-    QTest::newRow("account type") << "account type" << "t_accounts";
-    QTest::newRow("cancel order") << "cancel order" << "t_orderdetailwork";
-    QTest::newRow("edit order") << "edit order" << "t_orders";
-    QTest::newRow("edit order line") << "edit order line" << "t_orderdetail";
-    QTest::newRow("unshipped") << "unshipped" << "t_sendouts";
-    QTest::newRow("customer and style") << "customer and style" << "t_sofastyles";
+    QTest::newRow("customer") << "customer"
+                              << "t_customer_advancemoney";
+    QTest::newRow("style") << "style"
+                           << "t_orders";
+    QTest::newRow("style colour") << "style colour"
+                                  << "t_orders";
+    QTest::newRow("work type") << "work type"
+                               << "t_styleworks";
+    QTest::newRow("staff") << "staff"
+                           << "t_staffsalarys";
+    QTest::newRow("deduction type") << "deduction type"
+                                    << "t_staffdeduct";
+    QTest::newRow("supplier") << "supplier"
+                              << "t_purchases";
+    QTest::newRow("purchase type") << "purchase type"
+                                   << "t_purchases";
+    QTest::newRow("account type") << "account type"
+                                  << "t_accounts";
+    QTest::newRow("cancel order") << "cancel order"
+                                  << "t_orderdetailwork";
+    QTest::newRow("edit order") << "edit order"
+                                << "t_orders";
+    QTest::newRow("edit order line") << "edit order line"
+                                     << "t_orderdetail";
+    QTest::newRow("unshipped") << "unshipped"
+                               << "t_sendouts";
+    QTest::newRow("customer and style") << "customer and style"
+                                        << "t_sofastyles";
 }
 
 void TestChecks::failedCheckNeverAllows()
@@ -189,8 +216,8 @@ void TestChecks::failedCheckNeverAllows()
 
 void TestChecks::orderChecks_data()
 {
-    QTest::addColumn<int>("state");      // 0: no order row at all
-    QTest::addColumn<int>("taken");      // 0 none, 1 a worker, 2 a prepared worker, 3 a worker on the other line
+    QTest::addColumn<int>("state"); // 0: no order row at all
+    QTest::addColumn<int>("taken"); // 0 none, 1 a worker, 2 a prepared worker, 3 a worker on the other line
     QTest::addColumn<bool>("cancel");
     QTest::addColumn<bool>("edit");
     QTest::addColumn<bool>("editLine");
@@ -222,9 +249,11 @@ void TestChecks::orderChecks()
     const int work = addWork(order, taken == 3 ? otherLine : line, 1, 100);
     addWork(order, line, 2, 100);
     if (taken == 1 || taken == 3)
-        QVERIFY(KVTestDb::exec(QStringLiteral("update t_orderdetailwork set f_staffid=4 where f_id=%1").arg(work)));
+        QVERIFY(KVTestDb::exec(
+            QStringLiteral("update t_orderdetailwork set f_staffid=4 where f_id=%1").arg(work)));
     if (taken == 2)
-        QVERIFY(KVTestDb::exec(QStringLiteral("update t_orderdetailwork set f_staffidprepare=4 where f_id=%1").arg(work)));
+        QVERIFY(KVTestDb::exec(
+            QStringLiteral("update t_orderdetailwork set f_staffidprepare=4 where f_id=%1").arg(work)));
 
     QCOMPARE(KVDBGlobal::canCancelOrder(order), cancel);
     QCOMPARE(KVDBGlobal::canEditOrder(order), edit);
@@ -258,16 +287,19 @@ void TestChecks::sendoutChecks_data()
     QTest::addColumn<bool>("withCustomer");
     QTest::addColumn<bool>("withLine");
     QTest::addColumn<bool>("returned");
-    QTest::addColumn<QList<bool>>("expected"); // unshipped, line unshipped, awaiting payment, has details, can return
+    QTest::addColumn<QList<bool>>(
+        "expected"); // unshipped, line unshipped, awaiting payment, has details, can return
 
     using L = QList<bool>;
     QTest::newRow("waiting to ship") << 1 << true << true << false << L { true, true, false, true, false };
     QTest::newRow("no customer yet") << 1 << false << true << false << L { true, true, false, false, false };
     QTest::newRow("no lines") << 1 << true << false << false << L { true, false, false, false, false };
-    QTest::newRow("waiting for payment") << 2 << true << true << false << L { false, false, true, true, true };
+    QTest::newRow("waiting for payment")
+        << 2 << true << true << false << L { false, false, true, true, true };
     QTest::newRow("part paid") << 3 << true << true << false << L { false, false, true, true, true };
     QTest::newRow("complete") << 4 << true << true << false << L { false, false, false, false, true };
-    QTest::newRow("complete, line returned") << 4 << true << true << true << L { false, false, false, false, false };
+    QTest::newRow("complete, line returned")
+        << 4 << true << true << true << L { false, false, false, false, false };
     QTest::newRow("cancelled") << 5 << true << true << false << L { false, false, false, false, false };
     QTest::newRow("no send-out") << 0 << true << true << false << L { false, false, false, false, false };
 }
@@ -283,7 +315,8 @@ void TestChecks::sendoutChecks()
     const int sendout = state > 0 ? addSendout(withCustomer ? 1 : 0, state) : 999999;
     const int line = withLine ? addSendoutLine(sendout, 100) : 0;
     if (returned)
-        QVERIFY(KVTestDb::exec(QStringLiteral("update t_sendoutdetail set f_backgoodsbackid=9 where f_id=%1").arg(line)));
+        QVERIFY(KVTestDb::exec(
+            QStringLiteral("update t_sendoutdetail set f_backgoodsbackid=9 where f_id=%1").arg(line)));
 
     KVMessageRecorder boxes;
     QCOMPARE(KVDBGlobal::isSendoutUnshipped(sendout), expected[0]);
@@ -379,7 +412,7 @@ void TestChecks::accountTypeTree()
 {
     QTreeView view;
     view.show();
-    QStandardItemModel *model = KVDBGlobal::fillAccountTypeTree(&view, 0, true);
+    QStandardItemModel* model = KVDBGlobal::fillAccountTypeTree(&view, 0, true);
     QVERIFY(model);
     QCOMPARE(view.model(), model);
     QCOMPARE(model->parent(), &view);
@@ -387,7 +420,7 @@ void TestChecks::accountTypeTree()
     QCOMPARE(model->columnCount(), 6);
     const QList<int> children { 5, 3, 3, 2, 0 };
     for (int row = 0; row < 5; ++row) {
-        QStandardItem *top = model->item(row, 0);
+        QStandardItem* top = model->item(row, 0);
         QCOMPARE(top->rowCount(), children[row]);
         QCOMPARE(model->item(row, 2)->text(), QString::number(row + 1));
         const bool parent = children[row] > 0;
@@ -418,7 +451,7 @@ void TestChecks::accountTypeTree()
 void TestChecks::purchaseTypeTree()
 {
     QTreeView view;
-    QStandardItemModel *model = KVDBGlobal::fillPurchaseTypeTree(&view, 0, true);
+    QStandardItemModel* model = KVDBGlobal::fillPurchaseTypeTree(&view, 0, true);
     QCOMPARE(model->rowCount(), 2);
     QCOMPARE(model->item(0)->rowCount(), 5);
     QCOMPARE(view.currentIndex().data().toString(), QString::fromUtf8("海绵"));
@@ -426,8 +459,9 @@ void TestChecks::purchaseTypeTree()
     QCOMPARE(view.currentIndex().data().toString(), QString::fromUtf8("其他"));
 
     // A type whose parent sorts after it stays at the top level.
-    QVERIFY(KVTestDb::exec(QStringLiteral("insert into t_purchasetype values(70,'grand','',0,9,0),(60,'mid','',70,0,0),"
-                                          "(40,'late child','',60,0,0)")));
+    QVERIFY(KVTestDb::exec(
+        QStringLiteral("insert into t_purchasetype values(70,'grand','',0,9,0),(60,'mid','',70,0,0),"
+                       "(40,'late child','',60,0,0)")));
     KVDBGlobal::fillPurchaseTypeTree(&view, 0, false);
     QCOMPARE(model->rowCount(), 4);
     QCOMPARE(model->item(3)->text(), QStringLiteral("late child"));
@@ -438,7 +472,7 @@ void TestChecks::purchaseTypeTree()
 void TestChecks::treeKeepsAndLosesItsCurrentType()
 {
     QTreeView view;
-    QStandardItemModel *model = KVDBGlobal::fillAccountTypeTree(&view, 12, false);
+    QStandardItemModel* model = KVDBGlobal::fillAccountTypeTree(&view, 12, false);
     model->setHorizontalHeaderLabels({ QStringLiteral("type name"), QStringLiteral("type remark") });
     QCOMPARE(view.currentIndex().data().toString(), QString::fromUtf8("工资"));
     KVDBGlobal::fillAccountTypeTree(&view, 0, false); // a refill keeps the current type
@@ -462,7 +496,7 @@ void TestChecks::fillersWithoutWidgetOrTable()
     QVERIFY(KVTestDb::exec(QStringLiteral("rename table t_accounttype to t_accounttype_off")));
     KVMessageRecorder boxes;
     const bool filled = KVDBGlobal::fillPaymentTypeCombo(&box, 1, true);
-    QStandardItemModel *model = KVDBGlobal::fillAccountTypeTree(&view, 0, true);
+    QStandardItemModel* model = KVDBGlobal::fillAccountTypeTree(&view, 0, true);
     QVERIFY(KVTestDb::exec(QStringLiteral("rename table t_paymenttype_off to t_paymenttype")));
     QVERIFY(KVTestDb::exec(QStringLiteral("rename table t_accounttype_off to t_accounttype")));
     QVERIFY(!filled);

@@ -202,7 +202,13 @@ void TestDbGlobal::failedStatementShowsTheErrorBox()
              qPrintable(boxes.summary()));
 
     boxes.clear();
+    QVERIFY(!KVDBGlobal::execSQL("update t_nosuchtable set f_x=?", true, { 1 })); // fails in prepare
+    QCOMPARE(boxes.count(), 1);
+    QVERIFY2(boxes.last().text.contains("t_nosuchtable"), qPrintable(boxes.summary()));
+
+    boxes.clear();
     QVERIFY(!KVDBGlobal::execSQL("update t_nosuchtable set f_x=1", false));
+    QVERIFY(!KVDBGlobal::execSQL("update t_nosuchtable set f_x=?", false, { 1 }));
     QVERIFY(boxes.isEmpty());
 
     // A query that merely found no row is no error and shows nothing.

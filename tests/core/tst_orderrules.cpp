@@ -9,8 +9,7 @@
 
 using namespace KVRulesFixture;
 
-class TestOrderRules : public QObject
-{
+class TestOrderRules : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -20,6 +19,7 @@ private slots:
     void monthNumbers_data();
     void monthNumbers();
     void numberMonthChangesBetweenReadAndIncrement();
+    void numberMonthRowCreatedElsewhereMeanwhile();
     void renumberOrdersBySideThenCustomer();
     void orderTotal();
     void orderState_data();
@@ -61,10 +61,7 @@ void TestOrderRules::init()
     KVClock::setFixedDateTime(QDateTime(QDate(2021, 9, 14), QTime(10, 30, 15)));
 }
 
-void TestOrderRules::cleanup()
-{
-    KVClock::reset();
-}
+void TestOrderRules::cleanup() { KVClock::reset(); }
 
 TestOrderRules::Order TestOrderRules::makeOrder(int state, int ratio)
 {
@@ -88,10 +85,12 @@ void TestOrderRules::monthNumbers_data()
     QTest::addColumn<int>("counterAfterInc");
 
     for (bool sendout : { false, true }) {
-        const char *kind = sendout ? "send-out" : "order";
-        QTest::addRow("%s: first of the month", kind) << sendout << QDate(2021, 9, 3) << 0 << "2021-0901" << 2;
+        const char* kind = sendout ? "send-out" : "order";
+        QTest::addRow("%s: first of the month", kind)
+            << sendout << QDate(2021, 9, 3) << 0 << "2021-0901" << 2;
         QTest::addRow("%s: twelfth", kind) << sendout << QDate(2021, 9, 30) << 12 << "2021-0912" << 13;
-        QTest::addRow("%s: counter past 99", kind) << sendout << QDate(2021, 9, 1) << 100 << "2021-09100" << 101;
+        QTest::addRow("%s: counter past 99", kind)
+            << sendout << QDate(2021, 9, 1) << 100 << "2021-09100" << 101;
         QTest::addRow("%s: January", kind) << sendout << QDate(2022, 1, 31) << 0 << "2022-0101" << 2;
     }
 }
@@ -110,7 +109,8 @@ void TestOrderRules::monthNumbers()
     // A row of the month before must not be touched.
     QVERIFY(KVTestDb::exec(QStringLiteral("insert into %1 values(%2,55)").arg(table).arg(key - 1)));
     if (storedCounter > 0)
-        QVERIFY(KVTestDb::exec(QStringLiteral("insert into %1 values(%2,%3)").arg(table).arg(key).arg(storedCounter)));
+        QVERIFY(KVTestDb::exec(
+            QStringLiteral("insert into %1 values(%2,%3)").arg(table).arg(key).arg(storedCounter)));
     KVClock::setFixedDateTime(QDateTime(today, QTime(23, 59, 59)));
 
     KVMessageRecorder boxes;
@@ -120,8 +120,10 @@ void TestOrderRules::monthNumbers()
     QCOMPARE(next(), expected);
     QCOMPARE(next(), expected); // reading does not advance
     QVERIFY(sendout ? KVDBGlobal::incCurrentYearSendoutNo() : KVDBGlobal::incCurrentYearOrderNo());
-    QCOMPARE(number(QStringLiteral("select %1 from %2 where f_yearid=%3").arg(column, table).arg(key)), qint64(counterAfterInc));
-    QCOMPARE(number(QStringLiteral("select %1 from %2 where f_yearid=%3").arg(column, table).arg(key - 1)), qint64(55));
+    QCOMPARE(number(QStringLiteral("select %1 from %2 where f_yearid=%3").arg(column, table).arg(key)),
+        qint64(counterAfterInc));
+    QCOMPARE(number(QStringLiteral("select %1 from %2 where f_yearid=%3").arg(column, table).arg(key - 1)),
+        qint64(55));
     QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
 }
 
@@ -136,19 +138,33 @@ void TestOrderRules::numberMonthChangesBetweenReadAndIncrement()
     QCOMPARE(KVDBGlobal::getCurrentYearNextOrderNo(), QStringLiteral("2021-0901"));
 }
 
+void TestOrderRules::numberMonthRowCreatedElsewhereMeanwhile()
+{
+    OtherStation other(QStringLiteral("insert into t_sendoutno(f_yearid,f_sendoutno) values(202109,4)"), 400);
+    KVMessageRecorder boxes;
+    const QString next = KVDBGlobal::getCurrentYearNextSendoutNo();
+    QVERIFY(other.finish());
+    QCOMPARE(next, QStringLiteral("2021-0904"));
+    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
+}
+
 void TestOrderRules::renumberOrdersBySideThenCustomer()
 {
     const Order o = makeOrder();
-    QVERIFY(KVTestDb::exec(QStringLiteral("update t_orders set f_orderno='2021-0901' where f_id=%1").arg(o.order)));
+    QVERIFY(KVTestDb::exec(
+        QStringLiteral("update t_orders set f_orderno='2021-0901' where f_id=%1").arg(o.order)));
     const int other = addCustomer(QStringLiteral("Amy"));
     const int right = addLine(o.order, o.customer, 3);
     const int noneB = addLine(o.order, other, 1);
     const int noneA = addLine(o.order, o.customer, 1);
     const int foreign = addLine(addOrder(o.style, o.color), o.customer, 1);
-    QVERIFY(KVTestDb::exec(QStringLiteral("update t_orderdetail set f_detailno='keep' where f_id=%1").arg(foreign)));
+    QVERIFY(KVTestDb::exec(
+        QStringLiteral("update t_orderdetail set f_detailno='keep' where f_id=%1").arg(foreign)));
 
     KVDBGlobal::renumberOrderDetails(o.order);
-    const auto detailNo = [](int id) { return text(QStringLiteral("select f_detailno from t_orderdetail where f_id=%1").arg(id)); };
+    const auto detailNo = [](int id) {
+        return text(QStringLiteral("select f_detailno from t_orderdetail where f_id=%1").arg(id));
+    };
     const bool firstCustomerFirst = o.customer < other;
     QCOMPARE(detailNo(firstCustomerFirst ? noneA : noneB), QStringLiteral("2021-0901-01"));
     QCOMPARE(detailNo(firstCustomerFirst ? noneB : noneA), QStringLiteral("2021-0901-02"));
@@ -167,11 +183,13 @@ void TestOrderRules::renumberOrdersBySideThenCustomer()
 void TestOrderRules::orderTotal()
 {
     const Order o = makeOrder();
-    QVERIFY(KVTestDb::exec(QStringLiteral("update t_orders set f_oneprice=123456, f_prices=9 where f_id=%1").arg(o.order)));
+    QVERIFY(KVTestDb::exec(
+        QStringLiteral("update t_orders set f_oneprice=123456, f_prices=9 where f_id=%1").arg(o.order)));
     for (int i = 0; i < 3; ++i)
         addLine(o.order, o.customer);
     KVDBGlobal::updateOrderPrices(o.order);
-    QCOMPARE(number(QStringLiteral("select f_prices from t_orders where f_id=%1").arg(o.order)), qint64(370368));
+    QCOMPARE(
+        number(QStringLiteral("select f_prices from t_orders where f_id=%1").arg(o.order)), qint64(370368));
     QVERIFY(KVTestDb::exec(QStringLiteral("delete from t_orderdetail")));
     KVDBGlobal::updateOrderPrices(o.order);
     QCOMPARE(number(QStringLiteral("select f_prices from t_orders where f_id=%1").arg(o.order)), qint64(0));
@@ -208,11 +226,13 @@ void TestOrderRules::orderState()
     const Order o = makeOrder(state);
     for (int work : lines) {
         const int line = addLine(o.order, o.customer);
-        QVERIFY(KVTestDb::exec(QStringLiteral("update t_orderdetail set f_workcomplete=%1 where f_id=%2").arg(work).arg(line)));
+        QVERIFY(KVTestDb::exec(
+            QStringLiteral("update t_orderdetail set f_workcomplete=%1 where f_id=%2").arg(work).arg(line)));
     }
     QSignalSpy spy(KVDBGlobal::instance(), &KVDBGlobal::onOrderStateUpdated);
     KVDBGlobal::updateOrderState(o.order, emitSignal);
-    QCOMPARE(int(number(QStringLiteral("select f_state from t_orders where f_id=%1").arg(o.order))), expected);
+    QCOMPARE(
+        int(number(QStringLiteral("select f_state from t_orders where f_id=%1").arg(o.order))), expected);
     QCOMPARE(spy.count(), emitted);
     if (emitted)
         QCOMPARE(spy.first().at(0).toInt(), o.order);
@@ -228,10 +248,12 @@ void TestOrderRules::lineWorkState_data()
 
     QTest::newRow("nothing assigned") << QList<int> {} << 1 << 0 << "" << 0;
     QTest::newRow("one step") << QList<int> { 3 } << 0 << 1 << QString::fromUtf8("缝工") << 0;
-    QTest::newRow("two steps, names by work type") << QList<int> { 6, 1 } << 0 << 1 << QString::fromUtf8("木工,包装") << 0;
-    QTest::newRow("all steps") << QList<int> { 1, 3, 6 } << 1 << 2 << QString::fromUtf8("木工,缝工,包装") << 1;
-    QTest::newRow("already complete: no second stock row") << QList<int> { 1, 3, 6 } << 2 << 2
-                                                           << QString::fromUtf8("木工,缝工,包装") << 0;
+    QTest::newRow("two steps, names by work type")
+        << QList<int> { 6, 1 } << 0 << 1 << QString::fromUtf8("木工,包装") << 0;
+    QTest::newRow("all steps") << QList<int> { 1, 3, 6 } << 1 << 2 << QString::fromUtf8("木工,缝工,包装")
+                               << 1;
+    QTest::newRow("already complete: no second stock row")
+        << QList<int> { 1, 3, 6 } << 2 << 2 << QString::fromUtf8("木工,缝工,包装") << 0;
 }
 
 void TestOrderRules::lineWorkState()
@@ -245,47 +267,63 @@ void TestOrderRules::lineWorkState()
     const Order o = makeOrder();
     const int staff = addStaff(QStringLiteral("Wu"));
     const int line = addLine(o.order, o.customer);
-    QVERIFY(KVTestDb::exec(QStringLiteral("update t_orderdetail set f_workcomplete=%1 where f_id=%2").arg(oldState).arg(line)));
+    QVERIFY(KVTestDb::exec(
+        QStringLiteral("update t_orderdetail set f_workcomplete=%1 where f_id=%2").arg(oldState).arg(line)));
     for (int type : { 1, 3, 6 })
         addWork(o.order, line, type, 100, assigned.contains(type) ? staff : 0, QDate(2021, 9, 1));
 
     KVMessageRecorder boxes;
     KVDBGlobal::updateOrderDetailWorkState(line);
-    QCOMPARE(int(number(QStringLiteral("select f_workcomplete from t_orderdetail where f_id=%1").arg(line))), expected);
-    QCOMPARE(text(QStringLiteral("select f_workcompletename from t_orderdetail where f_id=%1").arg(line)), names);
-    QCOMPARE(int(number(QStringLiteral("select count(*) from t_goodsback where f_orderdetailid=%1").arg(line))), stockRows);
+    QCOMPARE(int(number(QStringLiteral("select f_workcomplete from t_orderdetail where f_id=%1").arg(line))),
+        expected);
+    QCOMPARE(
+        text(QStringLiteral("select f_workcompletename from t_orderdetail where f_id=%1").arg(line)), names);
+    QCOMPARE(
+        int(number(QStringLiteral("select count(*) from t_goodsback where f_orderdetailid=%1").arg(line))),
+        stockRows);
     QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
 
     // A line without piecework rows keeps its state.
     const int bare = addLine(o.order, o.customer);
-    QVERIFY(KVTestDb::exec(QStringLiteral("update t_orderdetail set f_workcomplete=1 where f_id=%1").arg(bare)));
+    QVERIFY(
+        KVTestDb::exec(QStringLiteral("update t_orderdetail set f_workcomplete=1 where f_id=%1").arg(bare)));
     KVDBGlobal::updateOrderDetailWorkState(bare);
-    QCOMPARE(number(QStringLiteral("select f_workcomplete from t_orderdetail where f_id=%1").arg(bare)), qint64(1));
+    QCOMPARE(number(QStringLiteral("select f_workcomplete from t_orderdetail where f_id=%1").arg(bare)),
+        qint64(1));
 }
 
 void TestOrderRules::finishedLineEntersStockOnce()
 {
     const Order o = makeOrder();
-    QVERIFY(KVTestDb::exec(QStringLiteral("update t_orders set f_color='-dark', f_oneprice=88800, f_structureinfo='3+1' "
-                                          "where f_id=%1").arg(o.order)));
+    QVERIFY(KVTestDb::exec(
+        QStringLiteral("update t_orders set f_color='-dark', f_oneprice=88800, f_structureinfo='3+1' "
+                       "where f_id=%1")
+            .arg(o.order)));
     const int staff = addStaff(QStringLiteral("Wu"));
     const int line = addLine(o.order, o.customer, 2);
-    QVERIFY(KVTestDb::exec(QStringLiteral("update t_orderdetail set f_detailno='2021-0901-01', f_remark='corner' where f_id=%1").arg(line)));
+    QVERIFY(KVTestDb::exec(
+        QStringLiteral("update t_orderdetail set f_detailno='2021-0901-01', f_remark='corner' where f_id=%1")
+            .arg(line)));
     addWork(o.order, line, 1, 100, staff, QDate(2021, 9, 1));
     const int last = addWork(o.order, line, 3, 100, staff, QDate(2021, 9, 1));
 
     KVDBGlobal::updateOrderDetailWorkState(line); // 0 -> 2
-    QVERIFY(KVTestDb::exec(QStringLiteral("update t_orderdetailwork set f_staffid=0 where f_id=%1").arg(last)));
+    QVERIFY(
+        KVTestDb::exec(QStringLiteral("update t_orderdetailwork set f_staffid=0 where f_id=%1").arg(last)));
     KVDBGlobal::updateOrderDetailWorkState(line); // 2 -> 1
-    QCOMPARE(number(QStringLiteral("select f_workcomplete from t_orderdetail where f_id=%1").arg(line)), qint64(1));
-    QVERIFY(KVTestDb::exec(QStringLiteral("update t_orderdetailwork set f_staffid=%1 where f_id=%2").arg(staff).arg(last)));
+    QCOMPARE(number(QStringLiteral("select f_workcomplete from t_orderdetail where f_id=%1").arg(line)),
+        qint64(1));
+    QVERIFY(KVTestDb::exec(
+        QStringLiteral("update t_orderdetailwork set f_staffid=%1 where f_id=%2").arg(staff).arg(last)));
     KVDBGlobal::updateOrderDetailWorkState(line); // 1 -> 2 again
 
-    QCOMPARE(number(QStringLiteral("select count(*) from t_goodsback where f_orderdetailid=%1").arg(line)), qint64(1));
+    QCOMPARE(number(QStringLiteral("select count(*) from t_goodsback where f_orderdetailid=%1").arg(line)),
+        qint64(1));
     QSqlQuery q(KVTestDb::db());
-    QVERIFY(q.exec(QStringLiteral("select f_customerid, f_styleid, f_stylecolorid, f_color, f_princessdirection, f_number, "
-                                  "f_oldprices, f_goodsname, f_goodstypename, f_remark, f_orderid, f_goodsno, f_goodsenable, "
-                                  "f_width, f_deepth, f_structureinfo, f_sendoutid, f_reoutid, f_backtime from t_goodsback")));
+    QVERIFY(q.exec(QStringLiteral(
+        "select f_customerid, f_styleid, f_stylecolorid, f_color, f_princessdirection, f_number, "
+        "f_oldprices, f_goodsname, f_goodstypename, f_remark, f_orderid, f_goodsno, f_goodsenable, "
+        "f_width, f_deepth, f_structureinfo, f_sendoutid, f_reoutid, f_backtime from t_goodsback")));
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toInt(), o.customer);
     QCOMPARE(q.value(1).toInt(), o.style);
@@ -311,11 +349,14 @@ void TestOrderRules::finishedLineEntersStockOnce()
 void TestOrderRules::stockRowCutsWideValues()
 {
     // A style name of 50 characters and a goods name past 50 still enter stock, cut to the columns.
-    const QString styleName = QString(30, QLatin1Char('S')) + QString::fromUtf8("沙发") + QString(18, QLatin1Char('s'));
+    const QString styleName
+        = QString(30, QLatin1Char('S')) + QString::fromUtf8("沙发") + QString(18, QLatin1Char('s'));
     const int style = addStyle(styleName);
     const int color = addStyleColor(style, QString(20, QLatin1Char('c')));
     const int order = addOrder(style, color);
-    QVERIFY(KVTestDb::exec(QStringLiteral("update t_orders set f_color='%1' where f_id=%2").arg(QString(40, QLatin1Char('r'))).arg(order)));
+    QVERIFY(KVTestDb::exec(QStringLiteral("update t_orders set f_color='%1' where f_id=%2")
+                               .arg(QString(40, QLatin1Char('r')))
+                               .arg(order)));
     const int line = addLine(order, addCustomer(QStringLiteral("Ma")));
 
     KVMessageRecorder boxes;
@@ -323,7 +364,7 @@ void TestOrderRules::stockRowCutsWideValues()
     QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
     QCOMPARE(text(QStringLiteral("select f_goodstypename from t_goodsback")), styleName.left(20));
     QCOMPARE(text(QStringLiteral("select f_goodsname from t_goodsback")),
-             (QString(20, QLatin1Char('c')) + QString(40, QLatin1Char('r'))).left(50));
+        (QString(20, QLatin1Char('c')) + QString(40, QLatin1Char('r'))).left(50));
 }
 
 void TestOrderRules::pieceWage_data()
@@ -355,27 +396,39 @@ void TestOrderRules::pieceWage()
     addStyleWork(style, 2, price);
     const int order = addOrder(style, 0, 2, ratio);
     if (adjust != 0)
-        insert(QStringLiteral("insert into t_orderworkadjust(f_orderid,f_worktypeid,f_priceadjust) values(%1,2,%2)").arg(order).arg(adjust));
+        insert(QStringLiteral(
+            "insert into t_orderworkadjust(f_orderid,f_worktypeid,f_priceadjust) values(%1,2,%2)")
+                   .arg(order)
+                   .arg(adjust));
     const int line = addLine(order, addCustomer(QStringLiteral("P")));
     KVDBGlobal::rebuildDetailPieceWorks(line);
-    QCOMPARE(number(QStringLiteral("select f_workprice from t_orderdetailwork where f_orderdetailid=%1").arg(line)), qint64(expected));
-    QCOMPARE(number(QStringLiteral("select f_workadjustprice from t_orderdetailwork where f_orderdetailid=%1").arg(line)), qint64(adjust));
+    QCOMPARE(
+        number(
+            QStringLiteral("select f_workprice from t_orderdetailwork where f_orderdetailid=%1").arg(line)),
+        qint64(expected));
+    QCOMPARE(number(QStringLiteral("select f_workadjustprice from t_orderdetailwork where f_orderdetailid=%1")
+                        .arg(line)),
+        qint64(adjust));
 }
 
 void TestOrderRules::rebuildFreshLine()
 {
     const Order o = makeOrder(2, 150);
-    insert(QStringLiteral("insert into t_orderworkadjust(f_orderid,f_worktypeid,f_priceadjust) values(%1,3,200)").arg(o.order));
+    insert(
+        QStringLiteral("insert into t_orderworkadjust(f_orderid,f_worktypeid,f_priceadjust) values(%1,3,200)")
+            .arg(o.order));
     const int line = addLine(o.order, o.customer);
     addWork(o.order, line, 4, 999); // a stale row of a step the style no longer has
 
     KVDBGlobal::rebuildDetailPieceWorks(line);
     QSqlQuery q(KVTestDb::db());
-    QVERIFY(q.exec(QStringLiteral("select f_worktypeid, f_worktypeprice, f_workprice, f_workadjustprice, f_worknumber, "
-                                  "f_orderid, f_staffid, f_monthid, f_loginname, f_username from t_orderdetailwork "
-                                  "where f_orderdetailid=%1 order by f_worktypeid").arg(line)));
+    QVERIFY(q.exec(
+        QStringLiteral("select f_worktypeid, f_worktypeprice, f_workprice, f_workadjustprice, f_worknumber, "
+                       "f_orderid, f_staffid, f_monthid, f_loginname, f_username from t_orderdetailwork "
+                       "where f_orderdetailid=%1 order by f_worktypeid")
+            .arg(line)));
     const QList<QList<int>> expected { { 1, 2500, 3750, 0 }, { 3, 1000, 1700, 200 }, { 6, 500, 750, 0 } };
-    for (const QList<int> &row : expected) {
+    for (const QList<int>& row : expected) {
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toInt(), row[0]);
         QCOMPARE(q.value(1).toInt(), row[1]);
@@ -393,11 +446,16 @@ void TestOrderRules::rebuildFreshLine()
     // The whole order and the lines of one new-row key go the same way.
     const int second = addLine(o.order, o.customer);
     KVDBGlobal::rebuildOrderPieceWorks(o.order);
-    QCOMPARE(number(QStringLiteral("select count(*) from t_orderdetailwork where f_orderdetailid=%1").arg(second)), qint64(3));
+    QCOMPARE(
+        number(QStringLiteral("select count(*) from t_orderdetailwork where f_orderdetailid=%1").arg(second)),
+        qint64(3));
     const int keyed = addLine(o.order, o.customer);
-    QVERIFY(KVTestDb::exec(QStringLiteral("update t_orderdetail set f_randfornew=4242 where f_id=%1").arg(keyed)));
+    QVERIFY(KVTestDb::exec(
+        QStringLiteral("update t_orderdetail set f_randfornew=4242 where f_id=%1").arg(keyed)));
     KVDBGlobal::rebuildNewDetailPieceWorks(4242);
-    QCOMPARE(number(QStringLiteral("select count(*) from t_orderdetailwork where f_orderdetailid=%1").arg(keyed)), qint64(3));
+    QCOMPARE(
+        number(QStringLiteral("select count(*) from t_orderdetailwork where f_orderdetailid=%1").arg(keyed)),
+        qint64(3));
     QCOMPARE(number(QStringLiteral("select count(*) from t_orderdetailwork")), qint64(9));
 }
 
@@ -408,20 +466,30 @@ void TestOrderRules::rebuildAssignedLineOnlyReprices()
     KVDBGlobal::rebuildDetailPieceWorks(line);
     const qint64 idsBefore = number(QStringLiteral("select sum(f_id) from t_orderdetailwork"));
     const int staff = addStaff(QStringLiteral("Wu"));
-    QVERIFY(KVTestDb::exec(QStringLiteral("update t_orderdetailwork set f_staffid=%1 where f_worktypeid=1").arg(staff)));
-    QVERIFY(KVTestDb::exec(QStringLiteral("update t_orders set f_worknumber=120 where f_id=%1").arg(o.order)));
-    insert(QStringLiteral("insert into t_orderworkadjust(f_orderid,f_worktypeid,f_priceadjust) values(%1,6,-50)").arg(o.order));
+    QVERIFY(KVTestDb::exec(
+        QStringLiteral("update t_orderdetailwork set f_staffid=%1 where f_worktypeid=1").arg(staff)));
+    QVERIFY(
+        KVTestDb::exec(QStringLiteral("update t_orders set f_worknumber=120 where f_id=%1").arg(o.order)));
+    insert(
+        QStringLiteral("insert into t_orderworkadjust(f_orderid,f_worktypeid,f_priceadjust) values(%1,6,-50)")
+            .arg(o.order));
 
     KVDBGlobal::rebuildDetailPieceWorks(line);
     QCOMPARE(number(QStringLiteral("select sum(f_id) from t_orderdetailwork")), idsBefore);
-    QCOMPARE(number(QStringLiteral("select f_workprice from t_orderdetailwork where f_worktypeid=1")), qint64(3000));
-    QCOMPARE(number(QStringLiteral("select f_workprice from t_orderdetailwork where f_worktypeid=6")), qint64(550));
-    QCOMPARE(number(QStringLiteral("select f_workadjustprice from t_orderdetailwork where f_worktypeid=6")), qint64(0));
+    QCOMPARE(number(QStringLiteral("select f_workprice from t_orderdetailwork where f_worktypeid=1")),
+        qint64(3000));
+    QCOMPARE(number(QStringLiteral("select f_workprice from t_orderdetailwork where f_worktypeid=6")),
+        qint64(550));
+    QCOMPARE(number(QStringLiteral("select f_workadjustprice from t_orderdetailwork where f_worktypeid=6")),
+        qint64(0));
     QCOMPARE(number(QStringLiteral("select min(f_worknumber) from t_orderdetailwork")), qint64(120));
-    QCOMPARE(number(QStringLiteral("select f_staffid from t_orderdetailwork where f_worktypeid=1")), qint64(staff));
+    QCOMPARE(number(QStringLiteral("select f_staffid from t_orderdetailwork where f_worktypeid=1")),
+        qint64(staff));
 
     // A prepared worker keeps the rows as well.
-    QVERIFY(KVTestDb::exec(QStringLiteral("update t_orderdetailwork set f_staffid=0, f_staffidprepare=%1 where f_worktypeid=1").arg(staff)));
+    QVERIFY(KVTestDb::exec(
+        QStringLiteral("update t_orderdetailwork set f_staffid=0, f_staffidprepare=%1 where f_worktypeid=1")
+            .arg(staff)));
     KVDBGlobal::rebuildDetailPieceWorks(line);
     QCOMPARE(number(QStringLiteral("select sum(f_id) from t_orderdetailwork")), idsBefore);
 }
@@ -431,8 +499,10 @@ void TestOrderRules::rebuildLeavesPaidWorkAlone()
     const Order o = makeOrder(2, 100);
     const int line = addLine(o.order, o.customer);
     KVDBGlobal::rebuildDetailPieceWorks(line);
-    QVERIFY(KVTestDb::exec(QStringLiteral("update t_orderdetailwork set f_staffid=1, f_monthid=5 where f_worktypeid=1")));
-    QVERIFY(KVTestDb::exec(QStringLiteral("update t_orders set f_worknumber=200 where f_id=%1").arg(o.order)));
+    QVERIFY(KVTestDb::exec(
+        QStringLiteral("update t_orderdetailwork set f_staffid=1, f_monthid=5 where f_worktypeid=1")));
+    QVERIFY(
+        KVTestDb::exec(QStringLiteral("update t_orders set f_worknumber=200 where f_id=%1").arg(o.order)));
     KVDBGlobal::rebuildDetailPieceWorks(line);
     QCOMPARE(number(QStringLiteral("select sum(f_workprice) from t_orderdetailwork")), qint64(4000));
     QCOMPARE(number(QStringLiteral("select max(f_worknumber) from t_orderdetailwork")), qint64(100));
@@ -445,14 +515,20 @@ void TestOrderRules::repricingRecomputesCountedSalary()
     const int line = addLine(o.order, o.customer);
     KVDBGlobal::rebuildDetailPieceWorks(line);
     const int staff = addStaff(QStringLiteral("Wu"));
-    const int month = insert(QStringLiteral("insert into t_staffsalarymonth(f_month,f_addtime) values('202109',now())"));
-    QVERIFY(KVTestDb::exec(QStringLiteral("insert into t_staffsalarys(f_monthid,f_staffid) values(%1,%2)").arg(month).arg(staff)));
-    QVERIFY(KVTestDb::exec(QStringLiteral("update t_orderdetailwork set f_staffid=%1, f_workcompletetime='2021-09-10 12:00:00' "
-                                          "where f_worktypeid=1").arg(staff)));
+    const int month
+        = insert(QStringLiteral("insert into t_staffsalarymonth(f_month,f_addtime) values('202109',now())"));
+    QVERIFY(KVTestDb::exec(QStringLiteral("insert into t_staffsalarys(f_monthid,f_staffid) values(%1,%2)")
+                               .arg(month)
+                               .arg(staff)));
+    QVERIFY(KVTestDb::exec(
+        QStringLiteral("update t_orderdetailwork set f_staffid=%1, f_workcompletetime='2021-09-10 12:00:00' "
+                       "where f_worktypeid=1")
+            .arg(staff)));
     KVDBGlobal::recalcStaffMonthSalary(month, staff);
     QCOMPARE(number(QStringLiteral("select f_salarypieces from t_staffsalarys")), qint64(2500));
 
-    QVERIFY(KVTestDb::exec(QStringLiteral("update t_orders set f_worknumber=200 where f_id=%1").arg(o.order)));
+    QVERIFY(
+        KVTestDb::exec(QStringLiteral("update t_orders set f_worknumber=200 where f_id=%1").arg(o.order)));
     KVDBGlobal::rebuildDetailPieceWorks(line);
     QCOMPARE(number(QStringLiteral("select f_salarypieces from t_staffsalarys")), qint64(5000));
 }
@@ -460,13 +536,18 @@ void TestOrderRules::repricingRecomputesCountedSalary()
 void TestOrderRules::copyOrder()
 {
     const Order o = makeOrder(4, 130);
-    QVERIFY(KVTestDb::exec(QStringLiteral("update t_orders set f_orderno='2021-0905', f_prices=300000, f_color='blue', "
-                                          "f_detail='d', f_remark='r', f_structureinfo='3+1', f_printcount=4 where f_id=%1")
-                               .arg(o.order)));
-    insert(QStringLiteral("insert into t_orderworkadjust(f_orderid,f_worktypeid,f_priceadjust) values(%1,1,100)").arg(o.order));
+    QVERIFY(KVTestDb::exec(
+        QStringLiteral("update t_orders set f_orderno='2021-0905', f_prices=300000, f_color='blue', "
+                       "f_detail='d', f_remark='r', f_structureinfo='3+1', f_printcount=4 where f_id=%1")
+            .arg(o.order)));
+    insert(
+        QStringLiteral("insert into t_orderworkadjust(f_orderid,f_worktypeid,f_priceadjust) values(%1,1,100)")
+            .arg(o.order));
     const int a = addLine(o.order, o.customer, 3);
     addLine(o.order, o.customer, 1);
-    QVERIFY(KVTestDb::exec(QStringLiteral("update t_orderdetail set f_remark='left one', f_workcomplete=2, f_detailno='x' where f_id=%1").arg(a)));
+    QVERIFY(KVTestDb::exec(QStringLiteral(
+        "update t_orderdetail set f_remark='left one', f_workcomplete=2, f_detailno='x' where f_id=%1")
+                               .arg(a)));
     KVDBGlobal::rebuildOrderPieceWorks(o.order);
     QVERIFY(KVTestDb::exec(QStringLiteral("update t_orderdetailwork set f_staffid=3")));
 
@@ -474,11 +555,14 @@ void TestOrderRules::copyOrder()
     QVERIFY(KVDBGlobal::copyOrder(o.order));
     QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
 
-    const int copy = int(number(QStringLiteral("select f_id from t_orders where f_orderno='T20210914103015'")));
+    const int copy
+        = int(number(QStringLiteral("select f_id from t_orders where f_orderno='T20210914103015'")));
     QVERIFY(copy > 0);
     QSqlQuery q(KVTestDb::db());
-    QVERIFY(q.exec(QStringLiteral("select f_state, f_userstate, f_prices, f_worknumber, f_color, f_detail, f_remark, "
-                                  "f_structureinfo, f_printcount, f_sendtime, f_styleid from t_orders where f_id=%1").arg(copy)));
+    QVERIFY(q.exec(
+        QStringLiteral("select f_state, f_userstate, f_prices, f_worknumber, f_color, f_detail, f_remark, "
+                       "f_structureinfo, f_printcount, f_sendtime, f_styleid from t_orders where f_id=%1")
+            .arg(copy)));
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toInt(), 1);
     QCOMPARE(q.value(1).toInt(), 7);
@@ -492,15 +576,28 @@ void TestOrderRules::copyOrder()
     QCOMPARE(q.value(9).toDateTime(), QDateTime(QDate(2021, 9, 21), QTime(10, 30, 15)));
     QCOMPARE(q.value(10).toInt(), o.style);
 
-    QCOMPARE(text(QStringLiteral("select group_concat(f_detailno order by f_detailno) from t_orderdetail where f_orderid=%1").arg(copy)),
-             QStringLiteral("T20210914103015-01,T20210914103015-02"));
-    QCOMPARE(text(QStringLiteral("select f_remark from t_orderdetail where f_orderid=%1 and f_princessdirection=3").arg(copy)),
-             QStringLiteral("left one"));
-    QCOMPARE(number(QStringLiteral("select max(f_workcomplete) from t_orderdetail where f_orderid=%1").arg(copy)), qint64(0));
-    QCOMPARE(number(QStringLiteral("select count(*) from t_orderdetailwork where f_orderid=%1").arg(copy)), qint64(6));
-    QCOMPARE(number(QStringLiteral("select max(f_staffid) from t_orderdetailwork where f_orderid=%1").arg(copy)), qint64(0));
-    QCOMPARE(number(QStringLiteral("select max(f_workprice) from t_orderdetailwork where f_orderid=%1").arg(copy)), qint64(3350));
-    QCOMPARE(number(QStringLiteral("select f_priceadjust from t_orderworkadjust where f_orderid=%1").arg(copy)), qint64(100));
+    QCOMPARE(text(QStringLiteral(
+                 "select group_concat(f_detailno order by f_detailno) from t_orderdetail where f_orderid=%1")
+                      .arg(copy)),
+        QStringLiteral("T20210914103015-01,T20210914103015-02"));
+    QCOMPARE(
+        text(QStringLiteral("select f_remark from t_orderdetail where f_orderid=%1 and f_princessdirection=3")
+                 .arg(copy)),
+        QStringLiteral("left one"));
+    QCOMPARE(
+        number(QStringLiteral("select max(f_workcomplete) from t_orderdetail where f_orderid=%1").arg(copy)),
+        qint64(0));
+    QCOMPARE(number(QStringLiteral("select count(*) from t_orderdetailwork where f_orderid=%1").arg(copy)),
+        qint64(6));
+    QCOMPARE(
+        number(QStringLiteral("select max(f_staffid) from t_orderdetailwork where f_orderid=%1").arg(copy)),
+        qint64(0));
+    QCOMPARE(
+        number(QStringLiteral("select max(f_workprice) from t_orderdetailwork where f_orderid=%1").arg(copy)),
+        qint64(3350));
+    QCOMPARE(
+        number(QStringLiteral("select f_priceadjust from t_orderworkadjust where f_orderid=%1").arg(copy)),
+        qint64(100));
 
     // A second copy in the same second collides on the number and reports it.
     QVERIFY(!KVDBGlobal::copyOrder(o.order));
@@ -512,7 +609,9 @@ void TestOrderRules::getters()
 {
     const Order o = makeOrder(3);
     addStyleColor(o.style, QStringLiteral("Red"));
-    insert(QStringLiteral("insert into t_orderworkadjust(f_orderid,f_worktypeid,f_priceadjust) values(%1,1,100),(%1,3,-30)").arg(o.order));
+    insert(QStringLiteral(
+        "insert into t_orderworkadjust(f_orderid,f_worktypeid,f_priceadjust) values(%1,1,100),(%1,3,-30)")
+               .arg(o.order));
     const int line = addLine(o.order, o.customer);
 
     QCOMPARE(KVDBGlobal::getStyleWorkPriceSum(o.style), qint64(4000));
@@ -531,7 +630,8 @@ void TestOrderRules::getters()
 
     KVDBGlobal::incOrderPrintCount(o.order);
     KVDBGlobal::incOrderPrintCount(o.order);
-    QCOMPARE(number(QStringLiteral("select f_printcount from t_orders where f_id=%1").arg(o.order)), qint64(2));
+    QCOMPARE(
+        number(QStringLiteral("select f_printcount from t_orders where f_id=%1").arg(o.order)), qint64(2));
 }
 
 KV_TEST_MAIN(TestOrderRules)

@@ -7,15 +7,10 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QThread>
-
-#include <atomic>
-#include <thread>
 
 using namespace KVRulesFixture;
 
-class TestSalaryRules : public QObject
-{
+class TestSalaryRules : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -39,14 +34,12 @@ private slots:
     void staffWorkTypeNames();
 
 private:
-    int addMonth(const QString &month, int complete = 0);
-    int addSheet(int monthId, int staffId, int workDays = 0, int overHours = 0, int bonus = 0, int elseAdd = 0);
+    int addMonth(const QString& month, int complete = 0);
+    int addSheet(
+        int monthId, int staffId, int workDays = 0, int overHours = 0, int bonus = 0, int elseAdd = 0);
 };
 
-void TestSalaryRules::initTestCase()
-{
-    QVERIFY2(KVTestSchema::create(), qPrintable(KVTestDb::lastError()));
-}
+void TestSalaryRules::initTestCase() { QVERIFY2(KVTestSchema::create(), qPrintable(KVTestDb::lastError())); }
 
 void TestSalaryRules::init()
 {
@@ -54,22 +47,21 @@ void TestSalaryRules::init()
     KVClock::setFixedDateTime(QDateTime(QDate(2021, 9, 14), QTime(10, 30, 15)));
 }
 
-void TestSalaryRules::cleanup()
-{
-    KVClock::reset();
-}
+void TestSalaryRules::cleanup() { KVClock::reset(); }
 
-int TestSalaryRules::addMonth(const QString &month, int complete)
+int TestSalaryRules::addMonth(const QString& month, int complete)
 {
-    return insert(QStringLiteral("insert into t_staffsalarymonth(f_month,f_complete,f_addtime) values('%1',%2,now())")
-                      .arg(month)
-                      .arg(complete));
+    return insert(
+        QStringLiteral("insert into t_staffsalarymonth(f_month,f_complete,f_addtime) values('%1',%2,now())")
+            .arg(month)
+            .arg(complete));
 }
 
 int TestSalaryRules::addSheet(int monthId, int staffId, int workDays, int overHours, int bonus, int elseAdd)
 {
-    return KVTestDb::exec(QStringLiteral("insert into t_staffsalarys(f_monthid,f_staffid,f_workdays,f_overhours,f_salarybouns,"
-                                         "f_salaryelseadd) values(%1,%2,%3,%4,%5,%6)")
+    return KVTestDb::exec(QStringLiteral(
+               "insert into t_staffsalarys(f_monthid,f_staffid,f_workdays,f_overhours,f_salarybouns,"
+               "f_salaryelseadd) values(%1,%2,%3,%4,%5,%6)")
                               .arg(monthId)
                               .arg(staffId)
                               .arg(workDays)
@@ -83,28 +75,29 @@ int TestSalaryRules::addSheet(int monthId, int staffId, int workDays, int overHo
 void TestSalaryRules::formula_data()
 {
     QTest::addColumn<QString>("workDaysOfMonth");
-    QTest::addColumn<QList<int>>("staff");  // minimum, base, allowance, overtime per hour, food fee
+    QTest::addColumn<QList<int>>("staff"); // minimum, base, allowance, overtime per hour, food fee
     QTest::addColumn<QList<int>>("entered"); // work days, overtime hours, bonus, other additions
     QTest::addColumn<int>("pieces");
     QTest::addColumn<int>("deducts");
     QTest::addColumn<QList<int>>("expected"); // base, allowance, food, overtime, count, send
 
-    QTest::newRow("half a month") << "26" << QList<int> { 0, 520, 104, 0, 52 } << QList<int> { 13, 0, 0, 0 } << 0 << 0
-                                  << QList<int> { 260, 52, 26, 0, 286, 286 };
-    QTest::newRow("days capped at the month") << "26" << QList<int> { 0, 520, 104, 0, 52 } << QList<int> { 30, 0, 0, 0 } << 0 << 0
-                                              << QList<int> { 520, 104, 52, 0, 572, 572 };
+    QTest::newRow("half a month") << "26" << QList<int> { 0, 520, 104, 0, 52 } << QList<int> { 13, 0, 0, 0 }
+                                  << 0 << 0 << QList<int> { 260, 52, 26, 0, 286, 286 };
+    QTest::newRow("days capped at the month")
+        << "26" << QList<int> { 0, 520, 104, 0, 52 } << QList<int> { 30, 0, 0, 0 } << 0 << 0
+        << QList<int> { 520, 104, 52, 0, 572, 572 };
     QTest::newRow("no days: piecework, bonus and additions only")
         << "26" << QList<int> { 0, 520, 104, 0, 52 } << QList<int> { 0, 0, 100, 50 } << 500 << 0
         << QList<int> { 0, 0, 0, 0, 650, 650 };
-    QTest::newRow("fraction dropped") << "26" << QList<int> { 0, 100, 0, 0, 0 } << QList<int> { 1, 0, 0, 0 } << 0 << 0
-                                      << QList<int> { 3, 0, 0, 0, 3, 3 };
+    QTest::newRow("fraction dropped") << "26" << QList<int> { 0, 100, 0, 0, 0 } << QList<int> { 1, 0, 0, 0 }
+                                      << 0 << 0 << QList<int> { 3, 0, 0, 0, 3, 3 };
     QTest::newRow("minimum before food and deductions")
         << "26" << QList<int> { 200, 0, 0, 0, 260 } << QList<int> { 1, 0, 0, 0 } << 150 << 20
         << QList<int> { 0, 0, 10, 0, 120, 170 };
-    QTest::newRow("overtime") << " 20 " << QList<int> { 0, 2000, 0, 1500, 0 } << QList<int> { 10, 3, 0, 0 } << 0 << 0
-                              << QList<int> { 1000, 0, 0, 4500, 5500, 5500 };
-    QTest::newRow("deductions above pay") << "26" << QList<int> { 0, 0, 0, 0, 0 } << QList<int> { 0, 0, 0, 0 } << 100 << 400
-                                          << QList<int> { 0, 0, 0, 0, -300, -300 };
+    QTest::newRow("overtime") << " 20 " << QList<int> { 0, 2000, 0, 1500, 0 } << QList<int> { 10, 3, 0, 0 }
+                              << 0 << 0 << QList<int> { 1000, 0, 0, 4500, 5500, 5500 };
+    QTest::newRow("deductions above pay") << "26" << QList<int> { 0, 0, 0, 0, 0 } << QList<int> { 0, 0, 0, 0 }
+                                          << 100 << 400 << QList<int> { 0, 0, 0, 0, -300, -300 };
 }
 
 void TestSalaryRules::formula()
@@ -116,7 +109,9 @@ void TestSalaryRules::formula()
     QFETCH(int, deducts);
     QFETCH(QList<int>, expected);
 
-    QVERIFY(KVTestDb::exec(QStringLiteral("update t_config set f_configvalue='%1' where f_id='WORKDAYOFMONTH'").arg(workDaysOfMonth)));
+    QVERIFY(
+        KVTestDb::exec(QStringLiteral("update t_config set f_configvalue='%1' where f_id='WORKDAYOFMONTH'")
+                           .arg(workDaysOfMonth)));
     const int worker = addStaff(QStringLiteral("Wu"), staff[0], staff[1], staff[2], staff[3], staff[4]);
     const int month = addMonth(QStringLiteral("202109"));
     QVERIFY(addSheet(month, worker, entered[0], entered[1], entered[2], entered[3]));
@@ -129,9 +124,10 @@ void TestSalaryRules::formula()
     KVDBGlobal::recalcStaffMonthSalary(month, worker);
     QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
     QSqlQuery q(KVTestDb::db());
-    QVERIFY(q.exec(QStringLiteral("select f_salarybase, f_salaryallowance, f_salaryfoodfee, f_salaryoverhours, f_salarycount, "
-                                  "f_salarysend, f_salarymin, f_salarypieces, f_borrowdeduct, f_workdays, f_overhours, "
-                                  "f_salarybouns, f_salaryelseadd from t_staffsalarys")));
+    QVERIFY(q.exec(QStringLiteral(
+        "select f_salarybase, f_salaryallowance, f_salaryfoodfee, f_salaryoverhours, f_salarycount, "
+        "f_salarysend, f_salarymin, f_salarypieces, f_borrowdeduct, f_workdays, f_overhours, "
+        "f_salarybouns, f_salaryelseadd from t_staffsalarys")));
     QVERIFY(q.next());
     for (int i = 0; i < expected.size(); ++i)
         QCOMPARE(q.value(i).toInt(), expected[i]);
@@ -154,7 +150,8 @@ void TestSalaryRules::noWorkDaysOfMonth_data()
 void TestSalaryRules::noWorkDaysOfMonth()
 {
     QFETCH(QString, value);
-    QVERIFY(KVTestDb::exec(QStringLiteral("update t_config set f_configvalue='%1' where f_id='WORKDAYOFMONTH'").arg(value)));
+    QVERIFY(KVTestDb::exec(
+        QStringLiteral("update t_config set f_configvalue='%1' where f_id='WORKDAYOFMONTH'").arg(value)));
     const int worker = addStaff(QStringLiteral("Wu"), 0, 2600);
     const int month = addMonth(QStringLiteral("202109"));
     QVERIFY(addSheet(month, worker, 26));
@@ -162,7 +159,8 @@ void TestSalaryRules::noWorkDaysOfMonth()
     const int work = addWork(1, 1, 1, 500, worker, QDate(2021, 9, 2));
     KVDBGlobal::recalcStaffMonthSalary(month, worker);
     QCOMPARE(number(QStringLiteral("select f_salarysend + f_salarybase from t_staffsalarys")), qint64(777));
-    QCOMPARE(number(QStringLiteral("select f_monthidprepare from t_orderdetailwork where f_id=%1").arg(work)), qint64(0));
+    QCOMPARE(number(QStringLiteral("select f_monthidprepare from t_orderdetailwork where f_id=%1").arg(work)),
+        qint64(0));
 }
 
 void TestSalaryRules::countedRowsAreMarked()
@@ -173,16 +171,22 @@ void TestSalaryRules::countedRowsAreMarked()
     QVERIFY(addSheet(august, worker));
 
     const int lastDay = addWork(1, 1, 1, 100, worker, QDate(2021, 8, 31));
-    QVERIFY(KVTestDb::exec(QStringLiteral("update t_orderdetailwork set f_workcompletetime='2021-08-31 23:59:59', "
-                                          "f_addtime='2021-09-02 09:00:00' where f_id=%1").arg(lastDay)));
+    QVERIFY(KVTestDb::exec(
+        QStringLiteral("update t_orderdetailwork set f_workcompletetime='2021-08-31 23:59:59', "
+                       "f_addtime='2021-09-02 09:00:00' where f_id=%1")
+            .arg(lastDay)));
     const int firstDay = addWork(1, 1, 2, 20, worker, QDate(2021, 8, 1));
     const int paid = addWork(1, 1, 3, 4000, worker, QDate(2021, 8, 5));
-    QVERIFY(KVTestDb::exec(QStringLiteral("update t_orderdetailwork set f_monthid=99, f_monthidprepare=99 where f_id=%1").arg(paid)));
+    QVERIFY(KVTestDb::exec(
+        QStringLiteral("update t_orderdetailwork set f_monthid=99, f_monthidprepare=99 where f_id=%1")
+            .arg(paid)));
     const int september = addWork(1, 1, 4, 8000, worker, QDate(2021, 9, 1));
     const int others = addWork(1, 1, 5, 16000, other, QDate(2021, 8, 10));
     // Marked by an earlier computation of August, then re-dated into September.
     const int moved = addWork(1, 1, 6, 32000, worker, QDate(2021, 9, 3));
-    QVERIFY(KVTestDb::exec(QStringLiteral("update t_orderdetailwork set f_monthidprepare=%1 where f_id=%2").arg(august).arg(moved)));
+    QVERIFY(KVTestDb::exec(QStringLiteral("update t_orderdetailwork set f_monthidprepare=%1 where f_id=%2")
+                               .arg(august)
+                               .arg(moved)));
 
     const int deduct = addDeduct(worker, 7, QDate(2021, 8, 20));
     const int deductLater = addDeduct(worker, 70, QDate(2021, 9, 1));
@@ -190,7 +194,7 @@ void TestSalaryRules::countedRowsAreMarked()
     KVDBGlobal::recalcStaffMonthSalary(august, worker);
     QCOMPARE(number(QStringLiteral("select f_salarypieces from t_staffsalarys")), qint64(120));
     QCOMPARE(number(QStringLiteral("select f_borrowdeduct from t_staffsalarys")), qint64(7));
-    const auto mark = [](const QString &table, int id) {
+    const auto mark = [](const QString& table, int id) {
         return number(QStringLiteral("select f_monthidprepare from %1 where f_id=%2").arg(table).arg(id));
     };
     const QString works = QStringLiteral("t_orderdetailwork");
@@ -220,7 +224,8 @@ void TestSalaryRules::completedSheetIsNeverRecomputed()
     const int work = addWork(1, 1, 1, 500, worker, QDate(2021, 9, 2));
     KVDBGlobal::recalcStaffMonthSalary(month, worker);
     QCOMPARE(number(QStringLiteral("select f_salarysend from t_staffsalarys")), qint64(5));
-    QCOMPARE(number(QStringLiteral("select f_monthidprepare from t_orderdetailwork where f_id=%1").arg(work)), qint64(0));
+    QCOMPARE(number(QStringLiteral("select f_monthidprepare from t_orderdetailwork where f_id=%1").arg(work)),
+        qint64(0));
 }
 
 void TestSalaryRules::newMonthGetsSheets()
@@ -234,11 +239,15 @@ void TestSalaryRules::newMonthGetsSheets()
     int monthId = -1;
     QVERIFY(KVDBGlobal::getSalaryMonthId(QDate(2021, 7, 31), monthId));
     QVERIFY(monthId > 0);
-    QCOMPARE(text(QStringLiteral("select f_month from t_staffsalarymonth where f_id=%1").arg(monthId)), QStringLiteral("202107"));
-    QCOMPARE(number(QStringLiteral("select count(*) from t_staffsalarys where f_monthid=%1").arg(monthId)), qint64(1));
-    QCOMPARE(number(QStringLiteral("select f_staffid from t_staffsalarys where f_monthid=%1").arg(monthId)), qint64(active));
+    QCOMPARE(text(QStringLiteral("select f_month from t_staffsalarymonth where f_id=%1").arg(monthId)),
+        QStringLiteral("202107"));
+    QCOMPARE(number(QStringLiteral("select count(*) from t_staffsalarys where f_monthid=%1").arg(monthId)),
+        qint64(1));
+    QCOMPARE(number(QStringLiteral("select f_staffid from t_staffsalarys where f_monthid=%1").arg(monthId)),
+        qint64(active));
     QCOMPARE(number(QStringLiteral("select f_salarypieces from t_staffsalarys")), qint64(500));
-    QCOMPARE(number(QStringLiteral("select f_salarysend from t_staffsalarys")), qint64(500)); // minimum 300 < 500
+    QCOMPARE(
+        number(QStringLiteral("select f_salarysend from t_staffsalarys")), qint64(500)); // minimum 300 < 500
 
     int again = -1;
     QVERIFY(KVDBGlobal::getSalaryMonthId(QDate(2021, 7, 1), again));
@@ -251,47 +260,23 @@ void TestSalaryRules::monthCreatedElsewhereMeanwhile()
 {
     // Another workstation inserts the month in an open transaction: this one does not see the
     // row, its own insert waits on the key and fails once the other commits.
-    std::atomic<bool> inserted { false };
-    std::atomic<bool> failed { false };
-    std::thread other([&] {
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), QStringLiteral("otherstation"));
-            db.setHostName(KVTestDb::host());
-            db.setPort(KVTestDb::port());
-            db.setUserName(KVTestDb::user());
-            db.setPassword(KVTestDb::password());
-            db.setDatabaseName(KVTestDb::databaseName());
-            QSqlQuery q(db);
-            if (!db.open() || !db.transaction()
-                || !q.exec(QStringLiteral("insert into t_staffsalarymonth(f_month,f_addtime) values('202108',now())"))) {
-                failed = true;
-                inserted = true;
-                return;
-            }
-            inserted = true;
-            QThread::msleep(400);
-            db.commit();
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("otherstation"));
-    });
-    while (!inserted)
-        QThread::msleep(5);
-
+    OtherStation other(
+        QStringLiteral("insert into t_staffsalarymonth(f_month,f_addtime) values('202108',now())"), 400);
     KVMessageRecorder boxes;
     int monthId = 0;
     const bool found = KVDBGlobal::getSalaryMonthId(QDate(2021, 8, 3), monthId);
-    other.join();
-    QVERIFY(!failed);
+    QVERIFY(other.finish());
     QVERIFY(found);
-    QCOMPARE(qint64(monthId), number(QStringLiteral("select f_id from t_staffsalarymonth where f_month='202108'")));
+    QCOMPARE(qint64(monthId),
+        number(QStringLiteral("select f_id from t_staffsalarymonth where f_month='202108'")));
     QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
 }
 
 void TestSalaryRules::monthInsertFailure()
 {
-    QVERIFY(KVTestDb::exec(QStringLiteral("create trigger refuse_month before insert on t_staffsalarymonth for each row "
-                                          "signal sqlstate '45000' set message_text='refused'")));
+    QVERIFY(KVTestDb::exec(
+        QStringLiteral("create trigger refuse_month before insert on t_staffsalarymonth for each row "
+                       "signal sqlstate '45000' set message_text='refused'")));
     KVMessageRecorder boxes;
     int monthId = -1;
     const bool found = KVDBGlobal::getSalaryMonthId(QDate(2021, 6, 3), monthId);
@@ -310,7 +295,8 @@ void TestSalaryRules::regenerate()
     QVERIFY(addSheet(month, second, 20));
 
     // One completed sheet blocks it and nothing changes.
-    QVERIFY(KVTestDb::exec(QStringLiteral("update t_staffsalarys set f_complete=1 where f_staffid=%1").arg(second)));
+    QVERIFY(KVTestDb::exec(
+        QStringLiteral("update t_staffsalarys set f_complete=1 where f_staffid=%1").arg(second)));
     QVERIFY(!KVDBGlobal::generateMonthSalarys(month));
     QCOMPARE(number(QStringLiteral("select sum(f_workdays) from t_staffsalarys")), qint64(33));
 
@@ -324,14 +310,21 @@ void TestSalaryRules::regenerate()
     QVERIFY(KVTestDb::exec(QStringLiteral("update t_staffsalarymonth set f_complete=0")));
     const int newcomer = addStaff(QStringLiteral("Zhao"), 900);
     QVERIFY(KVDBGlobal::generateMonthSalarys(month));
-    QCOMPARE(number(QStringLiteral("select count(*) from t_staffsalarys where f_monthid=%1").arg(month)), qint64(3));
-    QCOMPARE(number(QStringLiteral("select sum(f_workdays + f_overhours + f_salarybouns + f_salaryelseadd) from t_staffsalarys")),
-             qint64(0));
-    QCOMPARE(number(QStringLiteral("select f_salarysend from t_staffsalarys where f_staffid=%1").arg(newcomer)), qint64(900));
+    QCOMPARE(number(QStringLiteral("select count(*) from t_staffsalarys where f_monthid=%1").arg(month)),
+        qint64(3));
+    QCOMPARE(
+        number(QStringLiteral(
+            "select sum(f_workdays + f_overhours + f_salarybouns + f_salaryelseadd) from t_staffsalarys")),
+        qint64(0));
+    QCOMPARE(
+        number(QStringLiteral("select f_salarysend from t_staffsalarys where f_staffid=%1").arg(newcomer)),
+        qint64(900));
 
     // A month id without its month row gets no sheets.
     QVERIFY(!KVDBGlobal::generateMonthSalarys(month + 100));
-    QCOMPARE(number(QStringLiteral("select count(*) from t_staffsalarys where f_monthid=%1").arg(month + 100)), qint64(0));
+    QCOMPARE(
+        number(QStringLiteral("select count(*) from t_staffsalarys where f_monthid=%1").arg(month + 100)),
+        qint64(0));
 }
 
 void TestSalaryRules::monthOpen()
@@ -348,7 +341,8 @@ void TestSalaryRules::monthOpen()
     QVERIFY(KVDBGlobal::isSalaryMonthOpen(QDate(2021, 9, 30), worker, monthId));
     QCOMPARE(monthId, september);
 
-    QVERIFY(KVTestDb::exec(QStringLiteral("update t_staffsalarys set f_complete=1 where f_staffid=%1").arg(worker)));
+    QVERIFY(KVTestDb::exec(
+        QStringLiteral("update t_staffsalarys set f_complete=1 where f_staffid=%1").arg(worker)));
     QVERIFY(!KVDBGlobal::isSalaryMonthOpen(QDate(2021, 9, 30), worker, monthId));
     QCOMPARE(monthId, september);
     QVERIFY(KVDBGlobal::isSalaryMonthOpen(QDate(2021, 9, 30), other, monthId));
@@ -383,7 +377,8 @@ void TestSalaryRules::workDate_data()
 
     const QString future = QStringLiteral("work complete date cannot after today.");
     const QString old = QStringLiteral("work complete date must be less than six month.");
-    const QString closed = QStringLiteral("work complete date month salary has been completed.cannot add piece work.");
+    const QString closed
+        = QStringLiteral("work complete date month salary has been completed.cannot add piece work.");
     QTest::newRow("tomorrow") << QDate(2021, 9, 14) << QDate(2021, 9, 15) << future;
     QTest::newRow("today") << QDate(2021, 9, 14) << QDate(2021, 9, 14) << QString();
     QTest::newRow("exactly six months back") << QDate(2021, 9, 14) << QDate(2021, 3, 14) << QString();
@@ -406,8 +401,9 @@ void TestSalaryRules::workDate()
 
     const int worker = addStaff(QStringLiteral("Wu"));
     addMonth(QStringLiteral("202108"), 1);
-    const int open = addMonth(date.toString(QStringLiteral("yyyyMM")) == QLatin1String("202108") ? QStringLiteral("209901")
-                                                                                               : date.toString(QStringLiteral("yyyyMM")));
+    const int open = addMonth(date.toString(QStringLiteral("yyyyMM")) == QLatin1String("202108")
+            ? QStringLiteral("209901")
+            : date.toString(QStringLiteral("yyyyMM")));
     KVClock::setFixedDateTime(QDateTime(today, QTime(23, 59, 59)));
 
     KVMessageRecorder boxes;
@@ -429,7 +425,9 @@ void TestSalaryRules::staffWorkTypeNames()
 {
     const int worker = addStaff(QStringLiteral("Wu"));
     QCOMPARE(KVDBGlobal::getStaffWorkTypeNames(worker), QString());
-    QVERIFY(KVTestDb::exec(QStringLiteral("insert into t_staffworktype values(%1,5),(%1,1),(%1,3),(%2,6)").arg(worker).arg(worker + 1)));
+    QVERIFY(KVTestDb::exec(QStringLiteral("insert into t_staffworktype values(%1,5),(%1,1),(%1,3),(%2,6)")
+                               .arg(worker)
+                               .arg(worker + 1)));
     QCOMPARE(KVDBGlobal::getStaffWorkTypeNames(worker), QString::fromUtf8("木工,缝工,扪工"));
 }
 

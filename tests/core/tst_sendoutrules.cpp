@@ -11,8 +11,7 @@
 
 using namespace KVRulesFixture;
 
-class TestSendoutRules : public QObject
-{
+class TestSendoutRules : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -26,6 +25,8 @@ private slots:
     void unpaidByState_data();
     void unpaidByState();
     void todayReceipts();
+    void sumsPastTwoToThe31();
+    void failedReadLeavesMoneyAlone();
     void balancesAndNumbers();
     void goodsColorSizeText();
     void stockInsertRetriesTakenKey();
@@ -39,10 +40,7 @@ private:
     void takeKeys(int from, int count);
 };
 
-void TestSendoutRules::initTestCase()
-{
-    QVERIFY2(KVTestSchema::create(), qPrintable(KVTestDb::lastError()));
-}
+void TestSendoutRules::initTestCase() { QVERIFY2(KVTestSchema::create(), qPrintable(KVTestDb::lastError())); }
 
 void TestSendoutRules::init()
 {
@@ -50,10 +48,7 @@ void TestSendoutRules::init()
     KVClock::setFixedDateTime(QDateTime(QDate(2021, 9, 14), QTime(10, 30, 15)));
 }
 
-void TestSendoutRules::cleanup()
-{
-    KVClock::reset();
-}
+void TestSendoutRules::cleanup() { KVClock::reset(); }
 
 int TestSendoutRules::finishedLine(int customer)
 {
@@ -62,7 +57,9 @@ int TestSendoutRules::finishedLine(int customer)
     const int color = addStyleColor(style, QStringLiteral("Sand"));
     const int order = addOrder(style, color);
     const int line = addLine(order, customer);
-    KVTestDb::exec(QStringLiteral("update t_orderdetail set f_detailno='2021-0901-01', f_workcomplete=2 where f_id=%1").arg(line));
+    KVTestDb::exec(
+        QStringLiteral("update t_orderdetail set f_detailno='2021-0901-01', f_workcomplete=2 where f_id=%1")
+            .arg(line));
     return line;
 }
 
@@ -77,11 +74,12 @@ qint64 TestSendoutRules::executedStatements()
 void TestSendoutRules::takeKeys(int from, int count)
 {
     QVERIFY(KVTestDb::exec(QStringLiteral("set session max_recursive_iterations=%1").arg(count + 10)));
-    QVERIFY(KVTestDb::exec(QStringLiteral("insert into t_goodsback(f_sendoutdetailid,f_customerid,f_randfornew,f_goodsenable) "
-                                          "with recursive s(n) as (select 0 union all select n+1 from s where n<%2) "
-                                          "select 0,0,%1+n,0 from s")
-                               .arg(from)
-                               .arg(count - 1)));
+    QVERIFY(KVTestDb::exec(
+        QStringLiteral("insert into t_goodsback(f_sendoutdetailid,f_customerid,f_randfornew,f_goodsenable) "
+                       "with recursive s(n) as (select 0 union all select n+1 from s where n<%2) "
+                       "select 0,0,%1+n,0 from s")
+            .arg(from)
+            .arg(count - 1)));
 }
 
 void TestSendoutRules::sendoutMoney_data()
@@ -94,12 +92,18 @@ void TestSendoutRules::sendoutMoney_data()
     QTest::addColumn<int>("left");
     QTest::addColumn<int>("expectedState");
 
-    QTest::newRow("part paid") << QList<int> { 6000, 4000 } << QList<int> { 4000 } << 1000 << 2 << 4000 << 5000 << 3;
-    QTest::newRow("paid in full") << QList<int> { 6000, 4000 } << QList<int> { 4000, 5000 } << 1000 << 3 << 9000 << 0 << 4;
-    QTest::newRow("no lines keeps state") << QList<int> {} << QList<int> { 300 } << 100 << 2 << 300 << -400 << 2;
-    QTest::newRow("nothing received, unshipped") << QList<int> { 10000 } << QList<int> {} << 0 << 1 << 0 << 10000 << 1;
-    QTest::newRow("nothing received, shipped") << QList<int> { 10000 } << QList<int> {} << 0 << 2 << 0 << 10000 << 2;
-    QTest::newRow("more received than due") << QList<int> { 10000 } << QList<int> { 12000 } << 0 << 2 << 12000 << -2000 << 3;
+    QTest::newRow("part paid") << QList<int> { 6000, 4000 } << QList<int> { 4000 } << 1000 << 2 << 4000
+                               << 5000 << 3;
+    QTest::newRow("paid in full") << QList<int> { 6000, 4000 } << QList<int> { 4000, 5000 } << 1000 << 3
+                                  << 9000 << 0 << 4;
+    QTest::newRow("no lines keeps state")
+        << QList<int> {} << QList<int> { 300 } << 100 << 2 << 300 << -400 << 2;
+    QTest::newRow("nothing received, unshipped")
+        << QList<int> { 10000 } << QList<int> {} << 0 << 1 << 0 << 10000 << 1;
+    QTest::newRow("nothing received, shipped")
+        << QList<int> { 10000 } << QList<int> {} << 0 << 2 << 0 << 10000 << 2;
+    QTest::newRow("more received than due")
+        << QList<int> { 10000 } << QList<int> { 12000 } << 0 << 2 << 12000 << -2000 << 3;
     QTest::newRow("discount covers all") << QList<int> { 5000 } << QList<int> {} << 5000 << 2 << 0 << 0 << 4;
 }
 
@@ -128,7 +132,9 @@ void TestSendoutRules::sendoutMoney()
     QSignalSpy spy(KVDBGlobal::instance(), &KVDBGlobal::onSendoutNeedRefresh);
     QVERIFY(KVDBGlobal::updateSendoutMoney(sendout));
     QSqlQuery q(KVTestDb::db());
-    QVERIFY(q.exec(QStringLiteral("select f_prices, f_moneyreceive, f_moneyleft, f_state from t_sendouts where f_id=%1").arg(sendout)));
+    QVERIFY(q.exec(
+        QStringLiteral("select f_prices, f_moneyreceive, f_moneyleft, f_state from t_sendouts where f_id=%1")
+            .arg(sendout)));
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toInt(), receivable);
     QCOMPARE(q.value(1).toInt(), received);
@@ -156,9 +162,13 @@ void TestSendoutRules::expressNo()
     const QString express = QStringLiteral("SF 1234'5; drop table t_sendouts");
     const QDateTime when(QDate(2021, 9, 13), QTime(8, 0));
     QVERIFY(KVDBGlobal::setSendoutExpressNo(sendout, express, when));
-    QCOMPARE(number(QStringLiteral("select f_state from t_sendouts where f_id=%1").arg(sendout)), qint64(expectedState));
+    QCOMPARE(number(QStringLiteral("select f_state from t_sendouts where f_id=%1").arg(sendout)),
+        qint64(expectedState));
     QCOMPARE(text(QStringLiteral("select f_expressno from t_sendouts where f_id=%1").arg(sendout)), express);
-    QCOMPARE(KVTestDb::scalar(QStringLiteral("select f_expresstime from t_sendouts where f_id=%1").arg(sendout)).toDateTime(), when);
+    QCOMPARE(
+        KVTestDb::scalar(QStringLiteral("select f_expresstime from t_sendouts where f_id=%1").arg(sendout))
+            .toDateTime(),
+        when);
 }
 
 void TestSendoutRules::unpaidByState_data()
@@ -184,10 +194,13 @@ void TestSendoutRules::unpaidByState()
     const QList<int> left { 1, 10, 100, 1000, 10000 }; // states 1 to 5
     for (int state = 1; state <= 5; ++state) {
         const int id = addSendout(customer, state);
-        KVTestDb::exec(QStringLiteral("update t_sendouts set f_moneyleft=%1 where f_id=%2").arg(left[state - 1]).arg(id));
+        KVTestDb::exec(QStringLiteral("update t_sendouts set f_moneyleft=%1 where f_id=%2")
+                           .arg(left[state - 1])
+                           .arg(id));
         if (state == exceptState)
             except = id;
-        KVTestDb::exec(QStringLiteral("update t_sendouts set f_moneyleft=5 where f_id=%1").arg(addSendout(stranger, state)));
+        KVTestDb::exec(QStringLiteral("update t_sendouts set f_moneyleft=5 where f_id=%1")
+                           .arg(addSendout(stranger, state)));
     }
     if (exceptState == 0)
         QCOMPARE(KVDBGlobal::getCustomerUnpaidMoney(customer, withState1), expected);
@@ -210,20 +223,63 @@ void TestSendoutRules::todayReceipts()
     QCOMPARE(KVDBGlobal::getCustomerTodayReceipts(addCustomer(QStringLiteral("Nobody"))), qint64(0));
 }
 
+void TestSendoutRules::sumsPastTwoToThe31()
+{
+    const int customer = addCustomer(QStringLiteral("Lin"));
+    for (int i = 0; i < 2; ++i) {
+        const int sendout = addSendout(customer, 2);
+        KVTestDb::exec(
+            QStringLiteral("update t_sendouts set f_moneyleft=2000000000 where f_id=%1").arg(sendout));
+        addReceipt(sendout, customer, 2000000000);
+    }
+    QCOMPARE(KVDBGlobal::getCustomerUnpaidMoney(customer), qint64(4000000000LL));
+    QCOMPARE(KVDBGlobal::getCustomerTodayReceipts(customer), qint64(4000000000LL));
+}
+
+void TestSendoutRules::failedReadLeavesMoneyAlone()
+{
+    // Without its receipts the send-out would read as unpaid: nothing is written instead.
+    const int customer = addCustomer(QStringLiteral("Lin"));
+    const int sendout = addSendout(customer, 3);
+    addSendoutLine(sendout, 10000);
+    addReceipt(sendout, customer, 10000);
+    QVERIFY(KVDBGlobal::updateSendoutMoney(sendout));
+    QCOMPARE(number(QStringLiteral("select f_state from t_sendouts where f_id=%1").arg(sendout)), qint64(4));
+
+    QVERIFY(KVTestDb::exec(QStringLiteral("rename table t_sendoutrecvmoney to t_sendoutrecvmoney_off")));
+    KVMessageRecorder boxes;
+    QSignalSpy spy(KVDBGlobal::instance(), &KVDBGlobal::onSendoutNeedRefresh);
+    const bool updated = KVDBGlobal::updateSendoutMoney(sendout);
+    QVERIFY(KVTestDb::exec(QStringLiteral("rename table t_sendoutrecvmoney_off to t_sendoutrecvmoney")));
+    QVERIFY(!updated);
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(spy.count(), 0);
+    QCOMPARE(
+        text(QStringLiteral(
+            "select concat_ws(',',f_prices,f_moneyreceive,f_moneyleft,f_state) from t_sendouts where f_id=%1")
+                 .arg(sendout)),
+        QStringLiteral("10000,10000,0,4"));
+}
+
 void TestSendoutRules::balancesAndNumbers()
 {
     const int customer = addCustomer(QStringLiteral("Lin"));
     QCOMPARE(KVDBGlobal::getCustomerAdvanceMoney(customer), 0);
     for (int balance : { 100, 300, 250 })
-        insert(QStringLiteral("insert into t_customer_advancemoney(f_customerid,f_advancemoney,f_advancemoneycount) values(%1,1,%2)")
+        insert(QStringLiteral(
+            "insert into t_customer_advancemoney(f_customerid,f_advancemoney,f_advancemoneycount) "
+            "values(%1,1,%2)")
                    .arg(customer)
                    .arg(balance));
-    insert(QStringLiteral("insert into t_customer_advancemoney(f_customerid,f_advancemoneycount) values(%1,999)").arg(customer + 1));
+    insert(
+        QStringLiteral("insert into t_customer_advancemoney(f_customerid,f_advancemoneycount) values(%1,999)")
+            .arg(customer + 1));
     QCOMPARE(KVDBGlobal::getCustomerAdvanceMoney(customer), 250);
 
     // Supplier balances are bigint: past 2^31 fen they still read whole.
     QCOMPARE(KVDBGlobal::getSupplierMoneyLeft(3), qint64(0));
-    insert(QStringLiteral("insert into t_purchases(f_supplierid,f_totalmoneyleft) values(3,70),(3,3000000000),(4,1)"));
+    insert(QStringLiteral(
+        "insert into t_purchases(f_supplierid,f_totalmoneyleft) values(3,70),(3,3000000000),(4,1)"));
     QCOMPARE(KVDBGlobal::getSupplierMoneyLeft(3), qint64(3000000000LL));
 
     QCOMPARE(KVDBGlobal::getMaxSupplierAutoNumber(), 0);
@@ -231,19 +287,26 @@ void TestSendoutRules::balancesAndNumbers()
     QCOMPARE(KVDBGlobal::getMaxSupplierAutoNumber(), 41);
     QCOMPARE(KVDBGlobal::getMaxCustomerAutoNumber(), 2); // the factory-stock customer and Lin
 
-    QVERIFY(KVTestDb::exec(QStringLiteral("update t_customers set f_lastusetime='2001-01-01' where f_id=%1").arg(customer)));
+    QVERIFY(KVTestDb::exec(
+        QStringLiteral("update t_customers set f_lastusetime='2001-01-01' where f_id=%1").arg(customer)));
     QVERIFY(KVDBGlobal::touchCustomerLastUseTime(customer));
-    QVERIFY(number(QStringLiteral("select timestampdiff(second, f_lastusetime, now()) from t_customers where f_id=%1").arg(customer)) < 5);
+    QVERIFY(number(QStringLiteral(
+                "select timestampdiff(second, f_lastusetime, now()) from t_customers where f_id=%1")
+                       .arg(customer))
+        < 5);
 }
 
 void TestSendoutRules::goodsColorSizeText()
 {
     const int style = addStyle(QStringLiteral("Roma"));
     const int color = addStyleColor(style, QStringLiteral("Grey"));
-    const int goods = insert(QStringLiteral("insert into t_goodsback(f_sendoutdetailid,f_customerid,f_stylecolorid,f_color,"
-                                            "f_width,f_deepth,f_randfornew) values(0,1,%1,'-x',200,100,1)").arg(color));
-    const int loose = insert(QStringLiteral("insert into t_goodsback(f_sendoutdetailid,f_customerid,f_stylecolorid,f_color,"
-                                            "f_width,f_deepth,f_randfornew) values(0,1,0,'plain',0,95,2)"));
+    const int goods = insert(
+        QStringLiteral("insert into t_goodsback(f_sendoutdetailid,f_customerid,f_stylecolorid,f_color,"
+                       "f_width,f_deepth,f_randfornew) values(0,1,%1,'-x',200,100,1)")
+            .arg(color));
+    const int loose = insert(
+        QStringLiteral("insert into t_goodsback(f_sendoutdetailid,f_customerid,f_stylecolorid,f_color,"
+                       "f_width,f_deepth,f_randfornew) values(0,1,0,'plain',0,95,2)"));
     QCOMPARE(KVDBGlobal::getGoodsColorSizeText(goods), QStringLiteral("Grey-x200*100cm"));
     QCOMPARE(KVDBGlobal::getGoodsColorSizeText(loose), QStringLiteral("plain95cm"));
     QCOMPARE(KVDBGlobal::getGoodsColorSizeText(999), QString());
@@ -265,9 +328,12 @@ void TestSendoutRules::stockInsertRetriesTakenKey()
     QVERIFY(KVDBGlobal::addOrderDetailToStock(second));
     QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
     QVERIFY(executedStatements() - before > 4); // the taken keys were retried
-    QCOMPARE(number(QStringLiteral("select count(*) from t_goodsback where f_orderdetailid in (%1,%2)").arg(first).arg(second)),
-             qint64(2));
-    QVERIFY(number(QStringLiteral("select min(f_randfornew) from t_goodsback where f_orderdetailid>0")) >= now + 30);
+    QCOMPARE(number(QStringLiteral("select count(*) from t_goodsback where f_orderdetailid in (%1,%2)")
+                        .arg(first)
+                        .arg(second)),
+        qint64(2));
+    QVERIFY(number(QStringLiteral("select min(f_randfornew) from t_goodsback where f_orderdetailid>0"))
+        >= now + 30);
 }
 
 void TestSendoutRules::stockInsertGivesUpAfterHundredTakenKeys()
@@ -286,7 +352,8 @@ void TestSendoutRules::stockInsertGivesUpAfterHundredTakenKeys()
     QCOMPARE(boxes.last().title, QStringLiteral("tip"));
     QVERIFY2(boxes.last().text.startsWith(QStringLiteral("Database Error:")), qPrintable(boxes.last().text));
     QVERIFY(boxes.last().text.contains(QStringLiteral("Duplicate")));
-    QCOMPARE(number(QStringLiteral("select count(*) from t_goodsback where f_orderdetailid=%1").arg(line)), qint64(0));
+    QCOMPARE(number(QStringLiteral("select count(*) from t_goodsback where f_orderdetailid=%1").arg(line)),
+        qint64(0));
 }
 
 void TestSendoutRules::stockInsertStopsAtOtherErrors()
@@ -315,35 +382,49 @@ void TestSendoutRules::migrateLinksOnce()
 
     const int sendout = addSendout(customer, 4);
     const int shippedDetail = addSendoutLine(sendout, 100);
-    KVTestDb::exec(QStringLiteral("update t_orderdetail set f_sendoutid=%1, f_sendoutdetailid=%2 where f_id=%3")
-                       .arg(sendout)
-                       .arg(shippedDetail)
-                       .arg(shippedLine));
-    const int known = insert(QStringLiteral("insert into t_goodsback(f_sendoutdetailid,f_customerid,f_orderdetailid,f_randfornew) "
-                                            "values(0,%1,%2,7)").arg(customer).arg(knownLine));
+    KVTestDb::exec(
+        QStringLiteral("update t_orderdetail set f_sendoutid=%1, f_sendoutdetailid=%2 where f_id=%3")
+            .arg(sendout)
+            .arg(shippedDetail)
+            .arg(shippedLine));
+    const int known = insert(
+        QStringLiteral("insert into t_goodsback(f_sendoutdetailid,f_customerid,f_orderdetailid,f_randfornew) "
+                       "values(0,%1,%2,7)")
+            .arg(customer)
+            .arg(knownLine));
     const int laterSendout = addSendout(customer, 2);
     const int linkedDetail = addSendoutLine(laterSendout, 100);
-    KVTestDb::exec(QStringLiteral("update t_sendoutdetail set f_sendgoodsbackid=%1 where f_id=%2").arg(known).arg(linkedDetail));
+    KVTestDb::exec(QStringLiteral("update t_sendoutdetail set f_sendgoodsbackid=%1 where f_id=%2")
+                       .arg(known)
+                       .arg(linkedDetail));
 
     KVMessageRecorder boxes;
     for (int run = 0; run < 2; ++run) {
         KVDBGlobal::migrateBackGoodsLinks();
         QCOMPARE(number(QStringLiteral("select count(*) from t_goodsback")), qint64(3));
-        QCOMPARE(number(QStringLiteral("select count(*) from t_goodsback where f_orderdetailid=%1").arg(openLine)), qint64(0));
+        QCOMPARE(
+            number(QStringLiteral("select count(*) from t_goodsback where f_orderdetailid=%1").arg(openLine)),
+            qint64(0));
 
-        const int shippedGoods = int(number(QStringLiteral("select f_id from t_goodsback where f_orderdetailid=%1").arg(shippedLine)));
+        const int shippedGoods = int(
+            number(QStringLiteral("select f_id from t_goodsback where f_orderdetailid=%1").arg(shippedLine)));
         QVERIFY(shippedGoods > 0);
-        QCOMPARE(number(QStringLiteral("select f_sendgoodsbackid from t_sendoutdetail where f_id=%1").arg(shippedDetail)),
-                 qint64(shippedGoods));
-        QCOMPARE(text(QStringLiteral("select concat_ws(',',f_reoutid,f_reoutdetailid,f_goodsenable) from t_goodsback where f_id=%1")
+        QCOMPARE(number(QStringLiteral("select f_sendgoodsbackid from t_sendoutdetail where f_id=%1")
+                            .arg(shippedDetail)),
+            qint64(shippedGoods));
+        QCOMPARE(text(QStringLiteral("select concat_ws(',',f_reoutid,f_reoutdetailid,f_goodsenable) from "
+                                     "t_goodsback where f_id=%1")
                           .arg(shippedGoods)),
-                 QStringLiteral("%1,%2,0").arg(sendout).arg(shippedDetail));
-        QCOMPARE(text(QStringLiteral("select concat_ws(',',f_reoutid,f_reoutdetailid,f_goodsenable) from t_goodsback "
-                                     "where f_orderdetailid=%1").arg(stockLine)),
-                 QStringLiteral("0,0,1"));
-        QCOMPARE(text(QStringLiteral("select concat_ws(',',f_reoutid,f_reoutdetailid,f_goodsenable) from t_goodsback where f_id=%1")
+            QStringLiteral("%1,%2,0").arg(sendout).arg(shippedDetail));
+        QCOMPARE(text(QStringLiteral(
+                     "select concat_ws(',',f_reoutid,f_reoutdetailid,f_goodsenable) from t_goodsback "
+                     "where f_orderdetailid=%1")
+                          .arg(stockLine)),
+            QStringLiteral("0,0,1"));
+        QCOMPARE(text(QStringLiteral("select concat_ws(',',f_reoutid,f_reoutdetailid,f_goodsenable) from "
+                                     "t_goodsback where f_id=%1")
                           .arg(known)),
-                 QStringLiteral("%1,%2,0").arg(laterSendout).arg(linkedDetail));
+            QStringLiteral("%1,%2,0").arg(laterSendout).arg(linkedDetail));
     }
     QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
 }

@@ -3,6 +3,10 @@
 #include "kvschema.h"
 #include "kvtest.h"
 
+#include <QMap>
+#include <QSqlError>
+#include <QSqlQuery>
+
 namespace {
 QString g_schemaError;
 }
@@ -23,7 +27,50 @@ bool KVTestSchema::runScript()
     return KVSchema::run(KVTestDb::db(), KVTestDb::databaseName(), &g_schemaError);
 }
 
-QString KVTestSchema::lastError()
+QString KVTestSchema::lastError() { return g_schemaError; }
+
+QString KVTestSchema::layout(bool byName)
 {
-    return g_schemaError;
+    QSqlQuery q(KVTestDb::db());
+    if (!q.exec(
+            QStringLiteral("SELECT table_name, column_name, column_type, is_nullable, column_default, extra "
+                           "FROM information_schema.columns WHERE table_schema = DATABASE() "
+                           "ORDER BY table_name, ordinal_position")))
+        return QStringLiteral("error: ") + q.lastError().text();
+    QMap<QString, QStringList> columns;
+    while (q.next()) {
+        QString text = q.value(1).toString() + QLatin1Char(' ') + q.value(2).toString();
+        if (q.value(3).toString() == QLatin1String("NO"))
+            text += QStringLiteral(" NN");
+        // MariaDB reports a NULL default as the word NULL and no default as SQL NULL.
+        const QVariant def = q.value(4);
+        if (!def.isNull() && def.toString() != QLatin1String("NULL"))
+            text += QStringLiteral(" =") + def.toString();
+        if (q.value(5).toString().contains(QLatin1String("auto_increment")))
+            text += QStringLiteral(" AI");
+        columns[q.value(0).toString()] << text;
+    }
+    if (!q.exec(
+            QStringLiteral("SELECT table_name, index_name, non_unique, GROUP_CONCAT(column_name ORDER BY "
+                           "seq_in_index) FROM information_schema.statistics WHERE table_schema = DATABASE() "
+                           "GROUP BY table_name, index_name, non_unique")))
+        return QStringLiteral("error: ") + q.lastError().text();
+    QMap<QString, QStringList> keys;
+    while (q.next()) {
+        const QString kind = q.value(1).toString() == QLatin1String("PRIMARY") ? QStringLiteral("PRI")
+            : q.value(2).toInt() == 0                                          ? QStringLiteral("UNI")
+                                                                               : QStringLiteral("IDX");
+        keys[q.value(0).toString()] << kind + QLatin1Char('(') + q.value(3).toString() + QLatin1Char(')');
+    }
+    QStringList lines;
+    for (auto it = columns.begin(); it != columns.end(); ++it) {
+        QStringList cols = it.value();
+        if (byName)
+            cols.sort();
+        QStringList tableKeys = keys.value(it.key());
+        tableKeys.sort();
+        lines << it.key() + QStringLiteral(": ") + cols.join(QStringLiteral("; ")) + QStringLiteral(" | ")
+                + tableKeys.join(QLatin1Char(' '));
+    }
+    return lines.join(QLatin1Char('\n'));
 }

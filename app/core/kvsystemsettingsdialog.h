@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QDialog>
+
+namespace Ui {
+class KVSystemSettingsDialog;
+}
+
+/** The system settings: the "base" and "print" pages; OK and Apply store both. */
+class KVSystemSettingsDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit KVSystemSettingsDialog(QWidget *parent = nullptr);
+    ~KVSystemSettingsDialog() override;
+
+signals:
+    void cancelClicked();
+    void applyClicked();
+
+private slots:
+    void on_btnApply_clicked();
+    void on_btnCancel_clicked();
+    void on_btnOK_clicked();
+
+private:
+    Ui::KVSystemSettingsDialog *ui;
+};

@@ -1,0 +1,259 @@
+// The database start-up of the main window: connection, schema script, upgrade steps and the
+// health check that repeats the start-up when the connection is lost.
+#include "mainwindow.h"
+
+#include "kvdatabaseconfigdialog.h"
+#include "kvdbglobal.h"
+#include "kvmessage.h"
+#include "kvschema.h"
+#include "kvsofaglobal.h"
+
+#include <QApplication>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QtDebug>
+
+namespace {
+// The schema version that the script creates and the upgrade steps reach.
+const int kSchemaVersion = 20210927;
+const char* const kSchemaVersionText = "20210927";
+
+struct UpgradeStep {
+    int version;
+    const char* sql;
+};
+
+// The history of the schema. A step runs when the stored version is older than its own; they run
+// in this order, and a statement that fails (a column that exists already) is skipped.
+const UpgradeStep kUpgradeSteps[] = {
+    { 20210602, "ALTER TABLE t_orderdetail ADD COLUMN f_workcompletename varchar(100) DEFAULT NULL" },
+    { 20210901,
+        "CREATE TABLE IF NOT EXISTS t_orderworkadjust (f_id bigint(20) NOT NULL AUTO_INCREMENT, "
+        "f_orderid bigint(20) NOT NULL, f_worktypeid bigint(20) DEFAULT 0, f_priceadjust int DEFAULT 0, "
+        "PRIMARY KEY (f_id)) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4" },
+    { 20210901, "ALTER TABLE t_orderdetailwork ADD COLUMN f_workadjustprice int DEFAULT 0" },
+    { 20210902, "INSERT INTO t_princessdirection (f_id, f_name, f_system) VALUES (5, '其他定制', 1)" },
+    { 20210906, "ALTER TABLE t_orders MODIFY COLUMN f_detail varchar(1000) DEFAULT NULL" },
+    { 20210906, "ALTER TABLE t_sofastyles MODIFY COLUMN f_detail varchar(1000) DEFAULT NULL" },
+    { 20210908,
+        "CREATE TABLE IF NOT EXISTS t_ordersprint (f_id bigint(20) NOT NULL AUTO_INCREMENT, "
+        "f_printtime datetime DEFAULT NULL, f_orderid bigint(20) NOT NULL, "
+        "f_pdfname varchar(255) DEFAULT NULL, PRIMARY KEY (f_id)) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4" },
+    { 20210908, "ALTER TABLE t_orders ADD COLUMN f_printcount int DEFAULT 0" },
+    { 20210908, "ALTER TABLE t_sendouts ADD COLUMN f_expresstime datetime DEFAULT NULL" },
+    { 20210913, "ALTER TABLE t_purchases MODIFY COLUMN f_remark varchar(500) DEFAULT NULL" },
+    { 20210913, "ALTER TABLE t_accounts MODIFY COLUMN f_remark varchar(500)" },
+    { 20210913, "ALTER TABLE t_orders ADD COLUMN f_color varchar(50) DEFAULT NULL" },
+    { 20210913, "ALTER TABLE t_sendoutdetail ADD COLUMN f_color varchar(50) DEFAULT NULL" },
+    { 20210915, "ALTER TABLE t_sendoutdetail ADD COLUMN f_packagenumber int DEFAULT 0" },
+    { 20210916, "ALTER TABLE t_princessdirection ADD COLUMN f_shortname varchar(5) DEFAULT NULL" },
+    { 20210916, "UPDATE t_princessdirection SET f_shortname = '无妃' WHERE f_id = 1" },
+    { 20210916, "UPDATE t_princessdirection SET f_shortname = '左妃' WHERE f_id = 2" },
+    { 20210916, "UPDATE t_princessdirection SET f_shortname = '右妃' WHERE f_id = 3" },
+    { 20210916, "UPDATE t_princessdirection SET f_shortname = '不分' WHERE f_id = 4" },
+    { 20210916, "UPDATE t_princessdirection SET f_shortname = '定制' WHERE f_id = 5" },
+    { 20210916, "ALTER TABLE t_sofastyles ADD COLUMN f_structureinfo varchar(50) DEFAULT NULL" },
+    { 20210916, "ALTER TABLE t_sendoutdetail ADD COLUMN f_structureinfo varchar(50) DEFAULT NULL" },
+    // One statement per column, so that a column that exists already does not hold back the rest.
+    { 20210916, "ALTER TABLE t_goodsback ADD COLUMN f_structureinfo varchar(50) DEFAULT NULL" },
+    { 20210916, "ALTER TABLE t_goodsback ADD COLUMN f_apartfrom_backid bigint(20) DEFAULT 0" },
+    { 20210916, "ALTER TABLE t_goodsback ADD COLUMN f_mergeto_backid bigint(20) DEFAULT 0" },
+    { 20210916, "ALTER TABLE t_goodsback ADD COLUMN f_orderid bigint(20) DEFAULT 0" },
+    { 20210916, "ALTER TABLE t_goodsback ADD COLUMN f_orderdetailid bigint(20) DEFAULT 0" },
+    { 20210916, "ALTER TABLE t_goodsback ADD COLUMN f_color varchar(50) DEFAULT NULL" },
+    { 20210916, "ALTER TABLE t_goodsback ADD COLUMN f_width int DEFAULT 0" },
+    { 20210916, "ALTER TABLE t_goodsback ADD COLUMN f_deepth int DEFAULT 0" },
+    { 20210916, "ALTER TABLE t_goodsback ADD COLUMN f_goodsno varchar(50) DEFAULT NULL" },
+    { 20210916, "ALTER TABLE t_goodsback ADD COLUMN f_goodsenable int DEFAULT 1" },
+    { 20210916, "ALTER TABLE t_sendoutdetail ADD COLUMN f_detailno varchar(50) DEFAULT NULL" },
+    { 20210916, "ALTER TABLE t_customers ADD COLUMN f_advancemoney int DEFAULT 0" },
+    { 20210916,
+        "CREATE TABLE IF NOT EXISTS t_customer_advancemoney (f_id bigint(20) NOT NULL AUTO_INCREMENT, "
+        "f_advancetime datetime DEFAULT NULL, f_customerid bigint(20) NOT NULL, "
+        "f_advancemoney int DEFAULT 0, f_advancemoneycount int DEFAULT 0, "
+        "f_paymenttypeid bigint(20) DEFAULT 0, f_remark varchar(255) DEFAULT NULL, PRIMARY KEY (f_id)) "
+        "ENGINE=InnoDB DEFAULT CHARSET=utf8mb4" },
+    { 20210916, "ALTER TABLE t_sendoutdetail ADD COLUMN f_comebackgoods int DEFAULT 0" },
+    { 20210918, "ALTER TABLE t_orderdetail DROP COLUMN f_structureinfo" },
+    { 20210918, "ALTER TABLE t_orders ADD COLUMN f_structureinfo varchar(50) DEFAULT NULL" },
+    { 20210919, "ALTER TABLE t_customer_advancemoney ADD COLUMN f_addtime datetime DEFAULT NULL" },
+    { 20210919, "INSERT INTO t_paymenttype (f_id, f_name, f_system) VALUES (8, '预付款扣除', 1)" },
+    { 20210927, "ALTER TABLE t_sendouts ADD COLUMN f_moneyfree int DEFAULT 0" },
+};
+
+// Stock rows of older databases lived in the order lines; they moved with this version.
+const int kStockMigrationVersion = 20210916;
+
+// Marks a start-up as running for as long as it lives, on every return path.
+class StartupGuard {
+public:
+    explicit StartupGuard(bool& flag)
+        : m_flag(flag)
+    {
+        m_flag = true;
+    }
+    ~StartupGuard() { m_flag = false; }
+
+private:
+    Q_DISABLE_COPY(StartupGuard)
+    bool& m_flag;
+};
+} // namespace
+
+bool MainWindow::openDatabase(const QString& dbName, const QString& connName, int kind, const QString& host,
+    int port, const QString& user, const QString& password)
+{
+    if (dbName.isEmpty() || connName.isEmpty())
+        return false;
+    if (QSqlDatabase::contains(connName))
+        QSqlDatabase::removeDatabase(connName);
+
+    QString driver;
+    if (kind == LocalSqliteDatabase)
+        driver = QStringLiteral("QSQLITE");
+    else if (kind == MySqlDatabase)
+        driver = QStringLiteral("QMYSQL");
+    else
+        return false;
+
+    QString error;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(driver, connName);
+        if (kind == LocalSqliteDatabase) {
+            db.setDatabaseName(m_strAppDir + dbName + QStringLiteral(".db"));
+        } else {
+            db.setDatabaseName(dbName);
+            db.setHostName(host);
+            db.setPort(port);
+            db.setUserName(user);
+            db.setPassword(password);
+        }
+        if (!db.open()) {
+            error = db.lastError().text();
+        } else if (kind == MySqlDatabase) {
+            // The driver opens with 3-byte utf8; the data needs all of utf8mb4.
+            QSqlQuery q(db);
+            if (!q.exec(QStringLiteral("SET NAMES utf8mb4"))) {
+                error = q.lastError().text();
+                db.close();
+            }
+        }
+    }
+    if (error.isEmpty())
+        return true;
+    KVMessage::warning(this, tr("Database Error"), tr("Open Datebase ") + dbName + tr("error:") + error);
+    return false;
+}
+
+bool MainWindow::importSchemaScript()
+{
+    QString error;
+    const bool ok = KVSchema::run(QSqlDatabase::database(KVSofaGlobal::dataConnectionName(), false),
+        KVSofaGlobal::databaseName(), &error);
+    if (!ok)
+        qWarning() << "schema script failed:" << error;
+    return ok;
+}
+
+void MainWindow::failStartup()
+{
+    // The program ends here; closing the window must not ask whether to exit.
+    m_startupFailed = true;
+    m_dbCheckTimer.stop();
+    QApplication::closeAllWindows();
+    QCoreApplication::exit(0);
+}
+
+void MainWindow::initAppInfo()
+{
+    // A probe or a settings change while a start-up waits in the settings dialog must not start
+    // a second one inside it.
+    if (m_bDbStarting)
+        return;
+    const StartupGuard guard(m_bDbStarting);
+    m_dbCheckTimer.stop();
+
+    const QString dbName = KVSofaGlobal::databaseName();
+    KVDataBaseConfigDialog dlg(this);
+    dlg.setWindowFlags(dlg.windowFlags() | Qt::WindowStaysOnTopHint);
+
+    emit initMessage(tr("init for database ") + dbName + tr(",please waiting..."));
+    if (!openDatabase(dbName, KVSofaGlobal::localConnectionName(), LocalSqliteDatabase, QString(), 3306,
+            QString(), QString())) {
+        failStartup();
+        return;
+    }
+
+    const QString connectingText = tr("connecting database ") + dbName + tr(",please waiting...");
+    emit initMessage(connectingText);
+    if (dlg.getMysqlServerIp().isEmpty() && dlg.exec() != QDialog::Accepted) {
+        failStartup();
+        return;
+    }
+    while (!openDatabase(QStringLiteral("mysql"), KVSofaGlobal::dataConnectionName(), MySqlDatabase,
+        dlg.getMysqlServerIp(), dlg.getMysqlServerPort(), dlg.getMysqlServerUserName(),
+        dlg.getMysqlServerPassword())) {
+        if (dlg.exec() != QDialog::Accepted) {
+            failStartup();
+            return;
+        }
+        emit initMessage(connectingText);
+    }
+    // The values that worked are the ones to keep.
+    dlg.saveConfig();
+
+    emit initMessage(tr("import base data to database ") + dbName + tr(",please waiting..."));
+    if (!importSchemaScript()) {
+        failStartup();
+        return;
+    }
+
+    emit initMessage(tr("init for database ") + dbName + tr(",please waiting..."));
+    if (!openDatabase(dbName, KVSofaGlobal::dataConnectionName(), MySqlDatabase, dlg.getMysqlServerIp(),
+            dlg.getMysqlServerPort(), dlg.getMysqlServerUserName(), dlg.getMysqlServerPassword())) {
+        failStartup();
+        return;
+    }
+
+    bool numeric = false;
+    int storedVersion = KVDBGlobal::getConfigValue(QStringLiteral("DBVERSION")).toInt(&numeric, 10);
+    if (!numeric)
+        storedVersion = 0;
+    applyUpgradeSteps(storedVersion);
+    KVDBGlobal::setConfigValue(QStringLiteral("DBVERSION"), QString::fromLatin1(kSchemaVersionText));
+    dlg.saveConfig();
+
+    // Creates the current month's order counter when it is missing.
+    qDebug() << "getCurrentYearNextOrderNo:" << KVDBGlobal::getCurrentYearNextOrderNo();
+
+    m_bDbReady = true;
+    emit initMessage(tr("system is ready.login please."));
+    emit initSystemOK();
+    m_dbCheckTimer.start(5000);
+}
+
+void MainWindow::applyUpgradeSteps(int storedVersion)
+{
+    if (storedVersion >= kSchemaVersion)
+        return;
+    for (const UpgradeStep& step : kUpgradeSteps) {
+        if (storedVersion < step.version)
+            KVDBGlobal::execSQL(QString::fromUtf8(step.sql), false);
+    }
+    if (storedVersion < kStockMigrationVersion)
+        KVDBGlobal::migrateBackGoodsLinks();
+}
+
+void MainWindow::checkDbState()
+{
+    m_dbCheckTimer.stop();
+    // The running start-up restarts the probe when it succeeds.
+    if (m_bDbStarting)
+        return;
+    if (!KVDBGlobal::getMySQLVersion().isEmpty()) {
+        m_dbCheckTimer.start(5000);
+        return;
+    }
+    initAppInfo();
+}

@@ -1,0 +1,37 @@
+#include "kvsofasettingprintdialog.h"
+#include "ui_kvsofasettingprintdialog.h"
+
+#include <QKeyEvent>
+
+KVSofaSettingPrintDialog::KVSofaSettingPrintDialog(QWidget *parent)
+    : QDialog(parent)
+    , ui(new Ui::KVSofaSettingPrintDialog)
+{
+    ui->setupUi(this);
+    ui->sbOrderFontSize->setValue(m_config.OrderPrintFontSize);
+    ui->sbSendoutFontSize->setValue(m_config.SendoutPrintFontSize);
+}
+
+KVSofaSettingPrintDialog::~KVSofaSettingPrintDialog()
+{
+    delete ui;
+}
+
+void KVSofaSettingPrintDialog::onApplySettings()
+{
+    // Another page may have saved settings.ini a moment ago: start from what the file holds now.
+    m_config.loadSettings();
+    m_config.OrderPrintFontSize = ui->sbOrderFontSize->value();
+    m_config.SendoutPrintFontSize = ui->sbSendoutFontSize->value();
+    m_config.saveSettings();
+}
+
+void KVSofaSettingPrintDialog::keyPressEvent(QKeyEvent *event)
+{
+    // Shown as a tab inside the settings window: Escape must not close the page alone.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

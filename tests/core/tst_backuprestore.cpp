@@ -1,0 +1,369 @@
+#include "kvbackuprestore.h"
+#include "kvclock.h"
+#include "kvininormalconfig.h"
+#include "kvsofaglobal.h"
+#include "kvtest.h"
+#include "kvtestfiledialog.h"
+#include "kvtestschema.h"
+#include "kvzlib.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTimer>
+
+namespace {
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeScript(const QString &path, const QByteArray &body)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("#!/bin/sh\n" + body);
+    f.close();
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+} // namespace
+
+class TestBackupRestore : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void backupWritesOneArchive();
+    void restoreRoundTrip();
+    void restoreThroughTheButton();
+    void restoreCancelled_data();
+    void restoreCancelled();
+    void backupFailures_data();
+    void backupFailures();
+    void backupFolderInvalid();
+    void automaticBackupIsSilent();
+    void restoreFailures_data();
+    void restoreFailures();
+    void workFilesAreOwnerOnly();
+    void withoutPermissionNothingHappens();
+
+private:
+    QString backupDir() const { return KVTest::appDir() + "dbbackup/"; }
+    QString makeBackup();
+    QStringList backupFiles() const
+    {
+        return QDir(backupDir()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+    QString m_database;
+};
+
+void TestBackupRestore::initTestCase()
+{
+    QVERIFY2(KVTestSchema::create(), qPrintable(KVTestSchema::lastError()));
+    m_database = KVSofaGlobal::databaseName();
+    QVERIFY(!KVBackupRestore::dumpProgram().isEmpty());
+    QVERIFY(!KVBackupRestore::clientProgram().isEmpty());
+}
+
+void TestBackupRestore::init()
+{
+    KVTest::clearAppDir();
+    KVTestDb::writeSettings();
+    KVSofaGlobal::setDatabaseName(m_database);
+    KVSofaGlobal::setCurrentLoginName("admin");
+    KVClock::reset();
+    QVERIFY(KVTestDb::exec("DROP TABLE IF EXISTS t_rows"));
+    QVERIFY(KVTestDb::exec("INSERT IGNORE INTO t_userpower VALUES ('admin', 'dbbackrestore')"));
+    QVERIFY(KVTestDb::exec("CREATE TABLE t_rows (f_id int PRIMARY KEY, f_name varchar(20)) DEFAULT CHARSET=utf8mb4"));
+    QVERIFY(KVTestDb::exec("INSERT INTO t_rows VALUES (1, '客户 😀'), (2, 'two')"));
+}
+
+void TestBackupRestore::cleanup()
+{
+    KVClock::reset();
+    KVSofaGlobal::setDatabaseName(m_database);
+    // Nothing that holds the database in clear stays behind, whatever happened.
+    QVERIFY(!QFile::exists(backupDir() + "db.dat"));
+    QVERIFY(!QFileInfo::exists(KVBackupRestore::restoreWorkFolder()));
+}
+
+QString TestBackupRestore::makeBackup()
+{
+    KVMessageRecorder recorder;
+    if (!KVBackupRestore::backupDatabase(nullptr, false))
+        return QString();
+    const QStringList files = backupFiles();
+    return files.size() == 1 ? backupDir() + files.first() : QString();
+}
+
+void TestBackupRestore::backupWritesOneArchive()
+{
+    KVClock::setFixedDateTime(QDateTime(QDate(2021, 3, 4), QTime(15, 6, 7)));
+    QWidget mainWindow;
+    mainWindow.show();
+    KVMessageRecorder recorder;
+    KVBackupRestore::onBackupDatabase(&mainWindow);
+    QCOMPARE(backupFiles(), QStringList { "20210304150607.bak" });
+    const QString archive = backupDir() + "20210304150607.bak";
+    QCOMPARE(recorder.count(), 1);
+    QCOMPARE(recorder.last().text, QString("success to backup database to file:%1").arg(archive));
+    QVERIFY(mainWindow.isVisible());
+
+    QProcess unzip;
+    unzip.start("unzip", { "-Z1", archive });
+    QVERIFY(unzip.waitForFinished(30000));
+    QCOMPARE(unzip.readAllStandardOutput().trimmed(), QByteArray("db.dat"));
+    unzip.start("unzip", { "-p", "-P", KVBackupRestore::archivePassword(), archive, "db.dat" });
+    QVERIFY(unzip.waitForFinished(30000));
+    QCOMPARE(unzip.exitCode(), 0);
+    const QByteArray dump = unzip.readAllStandardOutput();
+    QVERIFY(dump.contains("DROP TABLE IF EXISTS `t_rows`"));
+    QVERIFY(dump.contains("DROP TABLE IF EXISTS `t_userpower`"));
+    QVERIFY(!dump.contains("CREATE DATABASE"));
+    QVERIFY(!dump.contains("\nUSE "));
+    QCOMPARE(KVBackupRestore::archivePassword().size(), 32);
+}
+
+void TestBackupRestore::restoreRoundTrip()
+{
+    const QString archive = makeBackup();
+    QVERIFY(!archive.isEmpty());
+    QVERIFY(KVTestDb::exec("UPDATE t_rows SET f_name = 'changed' WHERE f_id = 1"));
+    QVERIFY(KVTestDb::exec("INSERT INTO t_rows VALUES (3, 'new')"));
+    QVERIFY(KVBackupRestore::restoreFromArchive(nullptr, archive));
+    QCOMPARE(KVTestDb::scalar("SELECT f_name FROM t_rows WHERE f_id = 1").toString(), QString::fromUtf8("客户 😀"));
+    QCOMPARE(KVTestDb::scalar("SELECT count(*) FROM t_rows").toInt(), 2);
+}
+
+void TestBackupRestore::restoreThroughTheButton()
+{
+    const QString archive = makeBackup();
+    QVERIFY(!archive.isEmpty());
+    QVERIFY(KVTestDb::exec("DELETE FROM t_rows WHERE f_id = 2"));
+    QWidget mainWindow;
+    mainWindow.show();
+    KVMessageRecorder recorder;
+    KVTestFileDialogAnswer answer(archive);
+    bool cleared = false;
+    KVBackupRestore::onRestoreDatabase(&mainWindow, [&cleared]() { cleared = true; });
+    QVERIFY(answer.seen());
+    QVERIFY(cleared);
+    QCOMPARE(recorder.count(), 2);
+    QCOMPARE(recorder.messages().at(0).title, QString("confirm"));
+    QVERIFY(recorder.messages().at(0).text.contains(archive));
+    QCOMPARE(recorder.messages().at(1).text, QString("database restore success.restart software please."));
+    QCOMPARE(KVTestDb::scalar("SELECT f_name FROM t_rows WHERE f_id = 2").toString(), QString("two"));
+    QVERIFY(!mainWindow.isVisible());
+    // The restore ended the event loop; a loop of our own clears that, so later dialogs run again.
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCOMPARE(qApp->exec(), 0);
+}
+
+void TestBackupRestore::restoreCancelled_data()
+{
+    QTest::addColumn<bool>("chooseFile");
+    QTest::newRow("file dialog cancelled") << false;
+    QTest::newRow("question answered No") << true;
+}
+
+void TestBackupRestore::restoreCancelled()
+{
+    QFETCH(bool, chooseFile);
+    const QString archive = makeBackup();
+    QVERIFY(!archive.isEmpty());
+    QVERIFY(KVTestDb::exec("DELETE FROM t_rows WHERE f_id = 2"));
+    QWidget mainWindow;
+    mainWindow.show();
+    KVMessageRecorder recorder;
+    recorder.answerNext(QMessageBox::No);
+    KVTestFileDialogAnswer answer(chooseFile ? archive : QString());
+    bool cleared = false;
+    KVBackupRestore::onRestoreDatabase(&mainWindow, [&cleared]() { cleared = true; });
+    QVERIFY(answer.seen());
+    QVERIFY(!cleared);
+    QCOMPARE(recorder.count(), chooseFile ? 1 : 0);
+    QCOMPARE(KVTestDb::scalar("SELECT count(*) FROM t_rows").toInt(), 1);
+    QVERIFY(mainWindow.isVisible());
+}
+
+void TestBackupRestore::backupFailures_data()
+{
+    QTest::addColumn<QString>("fakeDump");
+    QTest::addColumn<QString>("database");
+    QTest::addColumn<int>("port");
+    QTest::newRow("missing database") << QString() << QString("kvt_no_such_database") << 0;
+    QTest::newRow("unreachable server") << QString() << QString() << 1;
+    QTest::newRow("dump cut short, status 0") << QString("printf -- '-- MariaDB dump\\nCREATE TABLE t (\\n'\n")
+                                              << QString() << 0;
+    QTest::newRow("complete text, status 1")
+        << QString("printf -- '-- MariaDB dump\\nCREATE TABLE t (f int);\\n-- Dump completed on 2021-01-01\\n'\nexit 1\n")
+        << QString() << 0;
+    QTest::newRow("killed by a signal") << QString("printf -- '-- Dump completed\\n'\nkill -9 $$\n") << QString() << 0;
+}
+
+void TestBackupRestore::backupFailures()
+{
+    QFETCH(QString, fakeDump);
+    QFETCH(QString, database);
+    QFETCH(int, port);
+    if (!fakeDump.isEmpty())
+        writeScript(KVTest::appDir() + "mysqldump", fakeDump.toUtf8());
+    if (!database.isEmpty())
+        KVSofaGlobal::setDatabaseName(database);
+    if (port) {
+        KVIniNormalConfig config;
+        config.mysqlserverport = 1;
+        config.saveSettings();
+    }
+    QWidget mainWindow;
+    KVMessageRecorder recorder;
+    QVERIFY(!KVBackupRestore::backupDatabase(&mainWindow, true));
+    QCOMPARE(recorder.count(), 1);
+    QCOMPARE(recorder.last().text, QString("fail to backup database %1.").arg(KVSofaGlobal::databaseName()));
+    QCOMPARE(backupFiles(), QStringList());
+}
+
+void TestBackupRestore::backupFolderInvalid()
+{
+    QFile(KVTest::appDir() + "notafolder").open(QIODevice::WriteOnly);
+    KVIniNormalConfig config;
+    QString dir = KVTest::appDir() + "notafolder";
+    config.setBackupDir(dir);
+    config.saveSettings();
+    KVMessageRecorder recorder;
+    QVERIFY(!KVBackupRestore::backupDatabase(nullptr, true));
+    QCOMPARE(recorder.count(), 1);
+    QCOMPARE(recorder.last().text, QString("folder is invalid.fail to backup database %1.").arg(m_database));
+}
+
+void TestBackupRestore::automaticBackupIsSilent()
+{
+    KVMessageRecorder recorder;
+    QVERIFY(KVBackupRestore::backupDatabase(nullptr, false));
+    QCOMPARE(backupFiles().size(), 1);
+    KVSofaGlobal::setDatabaseName("kvt_no_such_database");
+    QVERIFY(!KVBackupRestore::backupDatabase(nullptr, false));
+    QVERIFY2(recorder.isEmpty(), qPrintable(recorder.summary()));
+}
+
+void TestBackupRestore::restoreFailures_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("other password") << QString("password");
+    QTest::newRow("not an archive") << QString("garbage");
+    QTest::newRow("no db.dat entry") << QString("otherentry");
+    QTest::newRow("empty db.dat") << QString("emptydump");
+    QTest::newRow("client fails") << QString("badsql");
+    QTest::newRow("shell escape in the dump") << QString("escape");
+}
+
+void TestBackupRestore::restoreFailures()
+{
+    QFETCH(QString, kind);
+    const QString src = KVTest::appDir() + "src/";
+    QDir().mkpath(src);
+    const QString archive = KVTest::appDir() + "crafted.bak";
+    const QString marker = KVTest::appDir() + "escaped";
+    QString entry = "db.dat";
+    QByteArray content = "DELETE FROM t_rows;\n";
+    QString password = KVBackupRestore::archivePassword();
+    if (kind == "password")
+        password = "not the backup password";
+    else if (kind == "otherentry")
+        entry = "other.dat";
+    else if (kind == "emptydump")
+        content.clear();
+    else if (kind == "badsql")
+        content = "DELETE FROM t_rows;\nTHIS IS NOT SQL;\n";
+    else if (kind == "escape")
+        content = "\\! touch " + QFile::encodeName(marker) + "\nDELETE FROM t_rows;\n";
+
+    if (kind == "garbage") {
+        QFile f(archive);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("PK\x03\x04 this is not a zip archive");
+    } else {
+        QFile f(src + entry);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        f.close();
+        if (content.isEmpty()) {
+            // An archive whose db.dat is empty: written by Info-ZIP, which keeps empty files.
+            QProcess zip;
+            zip.setWorkingDirectory(src);
+            zip.start("zip", { "-q", "-P", password, archive, entry });
+            QVERIFY(zip.waitForFinished(30000));
+            QCOMPARE(zip.exitCode(), 0);
+        } else {
+            KVZlib zip;
+            QVERIFY(zip.addFile(src + entry));
+            QVERIFY(zip.zipToArchive(archive, password, src));
+        }
+    }
+
+    QWidget mainWindow;
+    mainWindow.show();
+    KVMessageRecorder recorder;
+    KVTestFileDialogAnswer answer(archive);
+    bool cleared = false;
+    KVBackupRestore::onRestoreDatabase(&mainWindow, [&cleared]() { cleared = true; });
+    QVERIFY(!cleared);
+    QCOMPARE(recorder.count(), 2);
+    QCOMPARE(recorder.last().text, QString("fail to restore database from file %1.").arg(archive));
+    QVERIFY(mainWindow.isVisible());
+    QVERIFY(!QFile::exists(marker));
+    if (kind != "badsql")
+        QCOMPARE(KVTestDb::scalar("SELECT count(*) FROM t_rows").toInt(), 2);
+}
+
+void TestBackupRestore::workFilesAreOwnerOnly()
+{
+    // Stand-ins in the program folder, which is searched before the PATH; they report what they see.
+    const QString log = KVTest::appDir() + "seen.log";
+    writeScript(KVTest::appDir() + "mysqldump",
+                "for a in \"$@\"; do printf 'ARG %s\\n' \"$a\" >> '" + QFile::encodeName(log) + "'; done\n"
+                "printf 'DUMPOUT %s\\n' \"$(stat -L -c %a /proc/$$/fd/1)\" >> '" + QFile::encodeName(log) + "'\n"
+                "printf -- '-- MariaDB dump\\nSELECT 1;\\n-- Dump completed on 2021-01-01\\n'\n");
+    writeScript(KVTest::appDir() + "mysql",
+                "for a in \"$@\"; do printf 'ARG %s\\n' \"$a\" >> '" + QFile::encodeName(log) + "'; done\n"
+                "stat -L -c 'DUMPIN %a' /proc/self/fd/0 >> '" + QFile::encodeName(log) + "'\n"
+                "stat -c 'FOLDER %a' '" + QFile::encodeName(KVBackupRestore::restoreWorkFolder()) + "' >> '"
+                    + QFile::encodeName(log) + "'\n");
+    const QString archive = makeBackup();
+    QVERIFY(!archive.isEmpty());
+    QVERIFY(KVBackupRestore::restoreFromArchive(nullptr, archive));
+    const QString seen = QString::fromUtf8(readAll(log));
+    QVERIFY2(seen.contains("DUMPOUT 600\n"), qPrintable(seen));
+    QVERIFY2(seen.contains("DUMPIN 600\n"), qPrintable(seen));
+    QVERIFY2(seen.contains("FOLDER 700\n"), qPrintable(seen));
+    QVERIFY2(seen.contains("ARG --sandbox\n"), qPrintable(seen));
+    QVERIFY(!KVTestDb::password().isEmpty());
+    QVERIFY2(!seen.contains(KVTestDb::password()), qPrintable(seen));
+    QCOMPARE(seen.count("ARG --defaults-extra-file="), 2);
+}
+
+void TestBackupRestore::withoutPermissionNothingHappens()
+{
+    const QString archive = makeBackup();
+    QVERIFY(!archive.isEmpty());
+    QFile::remove(archive);
+    QVERIFY(KVTestDb::exec("DELETE FROM t_userpower WHERE f_powerid = 'dbbackrestore'"));
+    QWidget mainWindow;
+    mainWindow.show();
+    KVMessageRecorder recorder;
+    KVBackupRestore::onBackupDatabase(&mainWindow);
+    QCOMPARE(backupFiles(), QStringList());
+    KVTestFileDialogAnswer answer { QString() };
+    KVBackupRestore::onRestoreDatabase(&mainWindow, []() {});
+    QTest::qWait(100);
+    QVERIFY(!answer.seen());
+    QVERIFY(recorder.isEmpty());
+    QVERIFY(mainWindow.isVisible());
+}
+
+KV_TEST_MAIN(TestBackupRestore)
+#include "tst_backuprestore.moc"

@@ -1,0 +1,416 @@
+#include "kvdatabaseconfigdialog.h"
+#include "kvininormalconfig.h"
+#include "kvsofaglobal.h"
+#include "kvtest.h"
+#include "kvtestschema.h"
+#include "mainwindow.h"
+
+#include <QEventLoop>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTcpServer>
+
+#include <functional>
+#include <memory>
+
+namespace {
+struct Reverse {
+    int version;
+    const char* sql;
+};
+
+// What each upgrade step adds, taken away again, newest first: applying the statements of the
+// steps newer than V turns a new database into one of schema version V.
+const Reverse kReverse[] = {
+    { 20210927, "ALTER TABLE t_sendouts DROP COLUMN f_moneyfree" },
+    { 20210919, "DELETE FROM t_paymenttype WHERE f_id = 8" },
+    { 20210919, "ALTER TABLE t_customer_advancemoney DROP COLUMN f_addtime" },
+    { 20210918, "ALTER TABLE t_orders DROP COLUMN f_structureinfo" },
+    { 20210918, "ALTER TABLE t_orderdetail ADD COLUMN f_structureinfo varchar(50) DEFAULT NULL" },
+    { 20210916, "ALTER TABLE t_sendoutdetail DROP COLUMN f_comebackgoods" },
+    { 20210916, "DROP TABLE t_customer_advancemoney" },
+    { 20210916, "ALTER TABLE t_customers DROP COLUMN f_advancemoney" },
+    { 20210916, "ALTER TABLE t_sendoutdetail DROP COLUMN f_detailno" },
+    { 20210916,
+        "ALTER TABLE t_goodsback DROP COLUMN f_structureinfo, DROP COLUMN f_apartfrom_backid, "
+        "DROP COLUMN f_mergeto_backid, DROP COLUMN f_orderid, DROP COLUMN f_orderdetailid, "
+        "DROP COLUMN f_color, DROP COLUMN f_width, DROP COLUMN f_deepth, DROP COLUMN f_goodsno, "
+        "DROP COLUMN f_goodsenable" },
+    { 20210916, "ALTER TABLE t_sendoutdetail DROP COLUMN f_structureinfo" },
+    { 20210916, "ALTER TABLE t_sofastyles DROP COLUMN f_structureinfo" },
+    { 20210916, "ALTER TABLE t_princessdirection DROP COLUMN f_shortname" },
+    { 20210915, "ALTER TABLE t_sendoutdetail DROP COLUMN f_packagenumber" },
+    { 20210913, "ALTER TABLE t_sendoutdetail DROP COLUMN f_color" },
+    { 20210913, "ALTER TABLE t_orders DROP COLUMN f_color" },
+    { 20210913, "ALTER TABLE t_accounts MODIFY COLUMN f_remark varchar(100)" },
+    { 20210913, "ALTER TABLE t_purchases MODIFY COLUMN f_remark varchar(100) DEFAULT NULL" },
+    { 20210908, "ALTER TABLE t_sendouts DROP COLUMN f_expresstime" },
+    { 20210908, "ALTER TABLE t_orders DROP COLUMN f_printcount" },
+    { 20210908, "DROP TABLE t_ordersprint" },
+    { 20210906, "ALTER TABLE t_sofastyles MODIFY COLUMN f_detail varchar(255) DEFAULT NULL" },
+    { 20210906, "ALTER TABLE t_orders MODIFY COLUMN f_detail varchar(255) DEFAULT NULL" },
+    { 20210902, "DELETE FROM t_princessdirection WHERE f_id = 5" },
+    { 20210901, "ALTER TABLE t_orderdetailwork DROP COLUMN f_workadjustprice" },
+    { 20210901, "DROP TABLE t_orderworkadjust" },
+    { 20210602, "ALTER TABLE t_orderdetail DROP COLUMN f_workcompletename" },
+};
+
+QString rows(const QString& sql)
+{
+    QSqlQuery q(KVTestDb::db());
+    if (!q.exec(sql))
+        return QStringLiteral("error: ") + q.lastError().text();
+    QStringList out;
+    while (q.next()) {
+        QStringList fields;
+        for (int i = 0; i < q.record().count(); ++i)
+            fields << (q.value(i).isNull() ? QStringLiteral("~") : q.value(i).toString());
+        out << fields.join(QLatin1Char(','));
+    }
+    return out.join(QLatin1Char('|'));
+}
+
+// Row counts and checksums of every table, and the layout: equal snapshots, equal databases.
+QString snapshot()
+{
+    QStringList parts { KVTestSchema::layout() };
+    QSqlQuery q(KVTestDb::db());
+    q.exec(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = DATABASE() "
+                          "ORDER BY table_name"));
+    while (q.next()) {
+        const QString table = q.value(0).toString();
+        parts << rows(QStringLiteral("SELECT COUNT(*) FROM `%1`").arg(table));
+        parts << rows(QStringLiteral("CHECKSUM TABLE `%1`").arg(table));
+    }
+    return parts.join(QLatin1Char('\n'));
+}
+
+bool dropTestDatabase()
+{
+    const QString name = KVTestDb::databaseName();
+    const bool ok = KVTestDb::exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(name));
+    KVTestDb::close();
+    return ok;
+}
+
+// A port on the loopback address where nothing listens.
+int deadPort()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    const int port = server.serverPort();
+    server.close();
+    return port;
+}
+
+void writeServerPort(int port)
+{
+    KVIniNormalConfig config;
+    config.loadSettings();
+    config.mysqlserverport = port;
+    config.saveSettings();
+}
+
+// Runs action on the settings dialog once it runs modally.
+void onSettingsDialog(const std::function<void(KVDataBaseConfigDialog*)>& action)
+{
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, action]() {
+        auto* dlg = qobject_cast<KVDataBaseConfigDialog*>(QApplication::activeModalWidget());
+        if (!dlg)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        action(dlg);
+    });
+    poll->start(20);
+}
+} // namespace
+
+class TestDbStartup : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void freshServer();
+    void secondStartupChangesNothing();
+    void upgrade_data();
+    void upgrade();
+    void healthCheckReconnects();
+    void probeWaitsForRunningStartup();
+    void cancelEndsTheProgram();
+
+private:
+    // Builds the main window and waits for the start-up its constructor schedules.
+    bool startWindow();
+
+    std::unique_ptr<KVMessageRecorder> m_boxes;
+    std::unique_ptr<MainWindow> m_window;
+    std::unique_ptr<QSignalSpy> m_messages;
+    std::unique_ptr<QSignalSpy> m_ready;
+};
+
+void TestDbStartup::initTestCase()
+{
+    QVERIFY2(KVTestSchema::create(), qPrintable(KVTestSchema::lastError()));
+}
+
+void TestDbStartup::init()
+{
+    m_boxes.reset(new KVMessageRecorder);
+    KVTestDb::writeSettings();
+}
+
+void TestDbStartup::cleanup()
+{
+    m_messages.reset();
+    m_ready.reset();
+    m_window.reset();
+    m_boxes.reset();
+}
+
+bool TestDbStartup::startWindow()
+{
+    m_window.reset(new MainWindow);
+    m_messages.reset(new QSignalSpy(m_window.get(), &MainWindow::initMessage));
+    m_ready.reset(new QSignalSpy(m_window.get(), &MainWindow::initSystemOK));
+    QTest::qWait(150);
+    if (!QTest::qWaitFor([this]() { return !m_window->isDbStarting(); }, 30000))
+        return false;
+    return m_window->isDbReady();
+}
+
+void TestDbStartup::freshServer()
+{
+    QVERIFY(dropTestDatabase());
+    QFile::remove(KVTest::appDir() + KVSofaGlobal::databaseName() + ".db");
+
+    QVERIFY(startWindow());
+    QVERIFY2(m_boxes->isEmpty(), qPrintable(m_boxes->summary()));
+    QCOMPARE(m_ready->count(), 1);
+    const QString name = KVSofaGlobal::databaseName();
+    QStringList texts;
+    for (const QList<QVariant>& args : qAsConst(*m_messages))
+        texts << args.at(0).toString();
+    QCOMPARE(texts,
+        QStringList({ "init for database " + name + ",please waiting...",
+            "connecting database " + name + ",please waiting...",
+            "import base data to database " + name + ",please waiting...",
+            "init for database " + name + ",please waiting...", "system is ready.login please." }));
+
+    // The local file beside the program, and the data connection on the new database in utf8mb4.
+    QVERIFY(QFile::exists(KVTest::appDir() + name + ".db"));
+    QVERIFY(QSqlDatabase::database(KVSofaGlobal::localConnectionName(), false).isOpen());
+    QCOMPARE(KVTestDb::scalar("SELECT DATABASE()").toString(), name);
+    QCOMPARE(KVTestDb::scalar("SELECT @@character_set_client").toString(), QStringLiteral("utf8mb4"));
+    QCOMPARE(
+        KVTestDb::scalar("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = DATABASE()")
+            .toInt(),
+        44);
+    QCOMPARE(KVTestDb::scalar("SELECT f_configvalue FROM t_config WHERE f_id = 'DBVERSION'").toString(),
+        QStringLiteral("20210927"));
+    QCOMPARE(KVTestDb::scalar("SELECT COUNT(*) FROM t_user").toInt(), 1);
+    // The start-up creates this month's order counter.
+    QCOMPARE(KVTestDb::scalar("SELECT COUNT(*) FROM t_orderno").toInt(), 1);
+
+    QVERIFY(m_window->dbCheckTimer()->isActive());
+    QCOMPARE(m_window->dbCheckTimer()->interval(), 5000);
+    QVERIFY(!m_window->dbCheckTimer()->isSingleShot());
+}
+
+void TestDbStartup::secondStartupChangesNothing()
+{
+    QVERIFY2(KVTestSchema::create(), qPrintable(KVTestSchema::lastError()));
+    QVERIFY(startWindow());
+    const QString before = snapshot();
+    QVERIFY(!before.contains("error:"));
+
+    m_window->initAppInfo();
+    QVERIFY(m_window->isDbReady());
+    QCOMPARE(m_ready->count(), 2);
+    QVERIFY2(m_boxes->isEmpty(), qPrintable(m_boxes->summary()));
+    QCOMPARE(snapshot(), before);
+}
+
+void TestDbStartup::upgrade_data()
+{
+    QTest::addColumn<int>("version");
+    QTest::addColumn<bool>("keepRow");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("20210916: stock already moved") << 20210916 << true << "20210916";
+    QTest::newRow("20210915") << 20210915 << true << "20210915";
+    QTest::newRow("20210908") << 20210908 << true << "20210908";
+    QTest::newRow("empty value") << 0 << true << "";
+    QTest::newRow("not a number") << 0 << true << "v2021";
+    QTest::newRow("no row") << 0 << false << "";
+}
+
+void TestDbStartup::upgrade()
+{
+    QFETCH(int, version);
+    QFETCH(bool, keepRow);
+    QFETCH(QString, stored);
+
+    QVERIFY2(KVTestSchema::create(), qPrintable(KVTestSchema::lastError()));
+    const QString newLayout = KVTestSchema::layout(true);
+    const QString princess
+        = rows("SELECT f_id, f_name, f_shortname, f_system FROM t_princessdirection ORDER BY f_id");
+    const QString payment = rows("SELECT f_id, f_name, f_system FROM t_paymenttype ORDER BY f_id");
+
+    for (const Reverse& r : kReverse) {
+        if (r.version > version)
+            QVERIFY2(
+                KVTestDb::exec(QString::fromUtf8(r.sql)), qPrintable(KVTestDb::lastError() + ": " + r.sql));
+    }
+    if (version > 0) {
+        // A step at or below the stored version must not run: its row stays away.
+        QVERIFY(KVTestDb::exec("DELETE FROM t_princessdirection WHERE f_id = 5"));
+    }
+    // A finished order line of the time when the stock lived in the order lines.
+    QVERIFY(KVTestDb::exec(
+        "INSERT INTO t_orders (f_id, f_orderno, f_state, f_oneprice) VALUES (1, '2021-0901', 4, 100)"));
+    QVERIFY(KVTestDb::exec("INSERT INTO t_orderdetail (f_id, f_orderid, f_detailno, f_number, f_customerid, "
+                           "f_workcomplete) VALUES (1, 1, '2021-0901-01', 1, 1, 2)"));
+    if (keepRow) {
+        QSqlQuery q(KVTestDb::db());
+        q.prepare("UPDATE t_config SET f_configvalue = ? WHERE f_id = 'DBVERSION'");
+        q.addBindValue(stored);
+        QVERIFY(q.exec());
+    } else {
+        QVERIFY(KVTestDb::exec("DELETE FROM t_config WHERE f_id = 'DBVERSION'"));
+    }
+    QVERIFY(KVTestSchema::layout(true) != newLayout);
+
+    QVERIFY(startWindow());
+    QVERIFY2(m_boxes->isEmpty(), qPrintable(m_boxes->summary()));
+    QCOMPARE(KVTestDb::scalar("SELECT f_configvalue FROM t_config WHERE f_id = 'DBVERSION'").toString(),
+        QStringLiteral("20210927"));
+    QCOMPARE(KVTestSchema::layout(true), newLayout);
+    QCOMPARE(rows("SELECT f_id, f_name, f_system FROM t_paymenttype ORDER BY f_id"), payment);
+    if (version > 0) {
+        QCOMPARE(rows("SELECT COUNT(*) FROM t_princessdirection WHERE f_id = 5"), QStringLiteral("0"));
+        QCOMPARE(rows("SELECT f_id, f_name, f_shortname, f_system FROM t_princessdirection ORDER BY f_id"),
+            princess.section('|', 0, 3));
+    } else {
+        QCOMPARE(rows("SELECT f_id, f_name, f_shortname, f_system FROM t_princessdirection ORDER BY f_id"),
+            princess);
+    }
+
+    // Older databases get their finished lines moved into the stock, once.
+    const int migrated = version < 20210916 ? 1 : 0;
+    QCOMPARE(
+        KVTestDb::scalar("SELECT COUNT(*) FROM t_goodsback WHERE f_orderdetailid = 1").toInt(), migrated);
+
+    // A second start-up finds nothing more to do.
+    const QString before = snapshot();
+    m_window->initAppInfo();
+    QCOMPARE(snapshot(), before);
+}
+
+void TestDbStartup::healthCheckReconnects()
+{
+    QVERIFY2(KVTestSchema::create(), qPrintable(KVTestSchema::lastError()));
+    QVERIFY(startWindow());
+
+    // A healthy probe only re-arms the timer.
+    m_messages->clear();
+    m_window->checkDbState();
+    QVERIFY(m_window->dbCheckTimer()->isActive());
+    QCOMPARE(m_messages->count(), 0);
+
+    const qlonglong before = KVTestDb::scalar("SELECT CONNECTION_ID()").toLongLong();
+    QVERIFY(before > 0);
+    {
+        QSqlDatabase killer = QSqlDatabase::addDatabase("QMYSQL", "tst_killer");
+        killer.setHostName(KVTestDb::host());
+        killer.setPort(KVTestDb::port());
+        killer.setUserName(KVTestDb::user());
+        killer.setPassword(KVTestDb::password());
+        QVERIFY2(killer.open(), qPrintable(killer.lastError().text()));
+        QSqlQuery q(killer);
+        QVERIFY2(q.exec(QStringLiteral("KILL %1").arg(before)), qPrintable(q.lastError().text()));
+        killer.close();
+    }
+    QSqlDatabase::removeDatabase("tst_killer");
+
+    m_window->checkDbState();
+    // The probe's failure showed the database error box, then the start-up ran again.
+    QVERIFY2(m_boxes->count() >= 1, qPrintable(m_boxes->summary()));
+    QVERIFY(m_boxes->messages().first().text.startsWith("Database Error:"));
+    QVERIFY(m_window->isDbReady());
+    QCOMPARE(m_ready->count(), 2);
+    QVERIFY(m_window->dbCheckTimer()->isActive());
+    const qlonglong after = KVTestDb::scalar("SELECT CONNECTION_ID()").toLongLong();
+    QVERIFY(after > 0);
+    QVERIFY(after != before);
+    QCOMPARE(KVTestDb::scalar("SELECT @@character_set_client").toString(), QStringLiteral("utf8mb4"));
+    QCOMPARE(KVTestDb::scalar("SELECT DATABASE()").toString(), KVSofaGlobal::databaseName());
+}
+
+void TestDbStartup::probeWaitsForRunningStartup()
+{
+    QVERIFY2(KVTestSchema::create(), qPrintable(KVTestSchema::lastError()));
+    writeServerPort(deadPort());
+
+    int dialogs = 0;
+    bool nestedStartup = true;
+    onSettingsDialog([&](KVDataBaseConfigDialog* dlg) {
+        ++dialogs;
+        // A probe that fires while the start-up waits here does nothing.
+        const int messages = m_messages->count();
+        m_window->checkDbState();
+        nestedStartup = m_messages->count() != messages || QApplication::activeModalWidget() != dlg;
+        // The user corrects the port and confirms.
+        dlg->findChild<QSpinBox*>("spinMysqlPort")->setValue(KVTestDb::port());
+        QTest::mouseClick(dlg->findChild<QPushButton*>("btnOK"), Qt::LeftButton);
+    });
+    QVERIFY(startWindow());
+    QCOMPARE(dialogs, 1);
+    QVERIFY(!nestedStartup);
+    QCOMPARE(m_ready->count(), 1);
+    // The failed attempt was reported once, and the values that worked were stored.
+    QCOMPARE(m_boxes->count(), 1);
+    QCOMPARE(m_boxes->last().title, QStringLiteral("Database Error"));
+    QVERIFY(m_boxes->last().text.startsWith("Open Datebase mysqlerror:"));
+    KVIniNormalConfig config;
+    config.loadSettings();
+    QCOMPARE(config.mysqlserverport, KVTestDb::port());
+    QVERIFY(m_window->dbCheckTimer()->isActive());
+}
+
+void TestDbStartup::cancelEndsTheProgram()
+{
+    QVERIFY2(KVTestSchema::create(), qPrintable(KVTestSchema::lastError()));
+    const int port = deadPort();
+    writeServerPort(port);
+
+    MainWindow window;
+    QSignalSpy ready(&window, &MainWindow::initSystemOK);
+    window.show();
+    onSettingsDialog([](KVDataBaseConfigDialog* dlg) {
+        QTest::mouseClick(dlg->findChild<QPushButton*>("btnCancel"), Qt::LeftButton);
+    });
+    // The start-up ends the program's event loop with exit code 0.
+    QEventLoop loop;
+    QTimer::singleShot(30000, &loop, [&loop]() { loop.exit(99); });
+    QCOMPARE(loop.exec(), 0);
+    QVERIFY(!window.isDbReady());
+    QVERIFY(!window.isDbStarting());
+    QCOMPARE(ready.count(), 0);
+    QVERIFY(!window.isVisible());
+    QVERIFY(!window.dbCheckTimer()->isActive());
+    // Nothing of the cancelled attempt was stored.
+    KVIniNormalConfig config;
+    config.loadSettings();
+    QCOMPARE(config.mysqlserverport, port);
+}
+
+KV_TEST_MAIN(TestDbStartup)
+#include "tst_dbstartup.moc"
