@@ -3,6 +3,7 @@
 #include "kvbackuprestorewaitdialog.h"
 #include "kvbuildconfig.h"
 #include "kvclock.h"
+#include "kvdatabaseconfigdialog.h"
 #include "kvdbglobal.h"
 #include "kvglobal.h"
 #include "kvininormalconfig.h"
@@ -151,9 +152,11 @@ bool KVBackupRestore::backupDatabase(QWidget *mainWindow, bool showResult)
     bool ok = false;
     const QString program = dumpProgram();
     if (!program.isEmpty()) {
+        // The connection values as the connection settings dialog reads them; it is never shown.
+        const KVDataBaseConfigDialog connection(mainWindow);
         std::unique_ptr<QProcess> dump(KVGlobal::backupMysqlDatabase(
-            program, settings.mysqlserverip, settings.mysqlserverport, database, settings.mysqlserverusername,
-            settings.mysqlserverpassword, dumpFile));
+            program, connection.getMysqlServerIp(), connection.getMysqlServerPort(), database,
+            connection.getMysqlServerUserName(), connection.getMysqlServerPassword(), dumpFile));
         dump->waitForStarted(kStartTimeoutMs);
         const double sizeMB = KVDBGlobal::getDatabaseSizeMB();
         while (dump->state() != QProcess::NotRunning) {
@@ -230,10 +233,10 @@ bool KVBackupRestore::restoreFromArchive(QWidget *mainWindow, const QString &arc
     if (ok && program.isEmpty())
         ok = false;
     if (ok) {
-        KVIniNormalConfig settings;
+        const KVDataBaseConfigDialog connection(mainWindow);
         std::unique_ptr<QProcess> client(KVGlobal::restoreMysqlDatabase(
-            program, settings.mysqlserverip, settings.mysqlserverport, KVSofaGlobal::databaseName(),
-            settings.mysqlserverusername, settings.mysqlserverpassword, dumpFile));
+            program, connection.getMysqlServerIp(), connection.getMysqlServerPort(), KVSofaGlobal::databaseName(),
+            connection.getMysqlServerUserName(), connection.getMysqlServerPassword(), dumpFile));
         wait->setFileProgressVisible(false);
         client->waitForStarted(kStartTimeoutMs);
         int tick = 0;
