@@ -1,0 +1,26 @@
+#include "kvqrowbkclrsqlquerymodel.h"
+
+#include "kvmodeltooltip.h"
+
+KVQRowBkclrSqlQueryModel::KVQRowBkclrSqlQueryModel(QObject *parent)
+    : QSqlQueryModel(parent)
+{
+}
+
+QVariant KVQRowBkclrSqlQueryModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid())
+        return QVariant();
+    if (role == Qt::BackgroundRole) {
+        const QModelIndex key = index.column() == m_nKeyColumn ? index : index.siblingAtColumn(m_nKeyColumn);
+        if (key.isValid()) {
+            const auto it = m_mapColors.constFind(QSqlQueryModel::data(key, Qt::DisplayRole).toString());
+            if (it != m_mapColors.constEnd())
+                return it.value();
+        }
+        return QSqlQueryModel::data(index, role);
+    }
+    if (role == Qt::ToolTipRole)
+        return KVModelToolTip::multiLineText(QSqlQueryModel::data(index, Qt::DisplayRole));
+    return QSqlQueryModel::data(index, role);
+}

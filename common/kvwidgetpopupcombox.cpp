@@ -1,0 +1,391 @@
+#include "kvwidgetpopupcombox.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QDebug>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QPropertyAnimation>
+#include <QScreen>
+#include <QTableView>
+#include <QWheelEvent>
+
+namespace {
+// How long after the popup closed because the focus left it a click on the box still counts
+// as the click that closed it (the box toggles; it must not open again at once).
+const int kToggleGuardMs = 300;
+
+// The popup is its own frameless window that stays on top of the dialog that owns the box. A
+// tool window rather than a tool-tip window: X11 window managers give no keyboard input to
+// tool-tip (override-redirect) windows, and the list's search field must take typing.
+const Qt::WindowFlags kPopupFlags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
+} // namespace
+
+KVWidgetPopupCombox::KVWidgetPopupCombox(QWidget *parent)
+    : QComboBox(parent)
+{
+}
+
+KVWidgetPopupCombox::~KVWidgetPopupCombox()
+{
+    if (m_popup) {
+        watchPopup(m_popup, false);
+        disconnect(m_popup, nullptr, this, nullptr);
+    }
+}
+
+bool KVWidgetPopupCombox::isTableClass(const QObject *object)
+{
+    if (!object)
+        return false;
+    const QLatin1String name(object->metaObject()->className());
+    return name == QLatin1String("QTableView") || name == QLatin1String("KVFooterTableView")
+        || name == QLatin1String("QTableWidget");
+}
+
+QAbstractItemView *KVWidgetPopupCombox::popupTable() const
+{
+    if (!m_popup)
+        return nullptr;
+    for (QObject *child : m_popup->children()) {
+        if (isTableClass(child))
+            return qobject_cast<QAbstractItemView *>(child);
+    }
+    return nullptr;
+}
+
+void KVWidgetPopupCombox::watchPopup(QWidget *popup, bool install)
+{
+    auto apply = [this, install](QObject *object) {
+        if (install)
+            object->installEventFilter(this);
+        else
+            object->removeEventFilter(this);
+    };
+    apply(popup);
+    for (QObject *child : popup->children()) {
+        if (!child->isWidgetType())
+            continue;
+        apply(child);
+        if (isTableClass(child)) {
+            if (auto *view = qobject_cast<QAbstractItemView *>(child))
+                apply(view->viewport());
+        }
+    }
+}
+
+bool KVWidgetPopupCombox::isPopupOrChild(const QObject *object) const
+{
+    return m_popup && object && (object == m_popup || object->parent() == m_popup);
+}
+
+void KVWidgetPopupCombox::forgetCurrent()
+{
+    m_currentRow = -1;
+    m_model = nullptr;
+}
+
+void KVWidgetPopupCombox::setPopupWidget(QWidget *popup, QList<int> displayColumns, QString separator)
+{
+    forgetCurrent();
+    if (m_popup) {
+        watchPopup(m_popup, false);
+        disconnect(m_popup, &QObject::destroyed, this, &KVWidgetPopupCombox::onPopWidgetDestoyed);
+        if (m_popup != popup)
+            m_popup->hide();
+    }
+    m_popup = popup;
+    if (popup) {
+        popup->setStyleSheet(QStringLiteral("QDialog{border: 1px solid #333333;}"));
+        popup->setWindowFlags(kPopupFlags);
+        watchPopup(popup, true);
+        clear();
+        connect(popup, &QObject::destroyed, this, &KVWidgetPopupCombox::onPopWidgetDestoyed);
+    }
+    m_displayColumns = displayColumns;
+    m_separator = separator;
+}
+
+QVariant KVWidgetPopupCombox::getCurrentModelData(int column) const
+{
+    if (m_currentRow < 0 || !m_model)
+        return QVariant();
+    const QModelIndex index = m_model->index(m_currentRow, column);
+    if (!index.isValid())
+        return QVariant();
+    return index.data(Qt::DisplayRole);
+}
+
+void KVWidgetPopupCombox::setCurrentIndex(int row)
+{
+    QAbstractItemView *table = popupTable();
+    if (row == -1) {
+        if (table) {
+            table->clearSelection();
+            if (table->selectionModel())
+                table->selectionModel()->clear();
+        }
+        clear();
+        return;
+    }
+    if (!table || !table->model())
+        return;
+    auto *tableView = qobject_cast<QTableView *>(table);
+    const bool alreadyCurrent = table->currentIndex().isValid() && table->currentIndex().row() == row;
+    if (tableView)
+        tableView->selectRow(row);
+    else
+        table->setCurrentIndex(table->model()->index(row, 0, table->rootIndex()));
+    // A row that is already current makes the list report nothing; show it here instead.
+    if (alreadyCurrent && m_currentRow != row && m_model)
+        onCurrentItemChanged(m_model, row);
+}
+
+bool KVWidgetPopupCombox::setCurrentIndex(int column, const QVariant &value)
+{
+    if (!m_model || m_model->columnCount() <= column || column < 0 || !m_popup) {
+        qDebug() << "m_pModel==NULL||m_pModel->columnCount()<=nColIndex||m_pPopWidget==NULL";
+        return false;
+    }
+    const int rows = m_model->rowCount();
+    for (int row = 0; row < rows; ++row) {
+        if (m_model->index(row, column).data(Qt::DisplayRole) == value) {
+            m_shownOnce = true;
+            setCurrentIndex(row);
+            return true;
+        }
+    }
+    return false;
+}
+
+void KVWidgetPopupCombox::setEverPopup(bool shown)
+{
+    m_shownOnce = shown;
+}
+
+bool KVWidgetPopupCombox::isPopupShowing() const
+{
+    return m_popup && m_popup->isVisible();
+}
+
+void KVWidgetPopupCombox::clear()
+{
+    QComboBox::clear();
+    forgetCurrent();
+}
+
+void KVWidgetPopupCombox::placePopup()
+{
+    QPoint pos = mapToGlobal(QPoint(0, height()));
+    const QSize size = m_popup->size();
+    // Keep the list on the screen: above the box when there is no room below it.
+    if (QScreen *screen = QGuiApplication::screenAt(mapToGlobal(rect().center()))) {
+        const QRect area = screen->availableGeometry();
+        if (pos.y() + size.height() > area.bottom() + 1) {
+            const int above = mapToGlobal(QPoint(0, 0)).y() - size.height();
+            pos.setY(above >= area.top() ? above : qMax(area.top(), area.bottom() + 1 - size.height()));
+        }
+        if (pos.x() + size.width() > area.right() + 1)
+            pos.setX(qMax(area.left(), area.right() + 1 - size.width()));
+        if (pos.x() < area.left())
+            pos.setX(area.left());
+    }
+    m_popup->move(pos);
+}
+
+void KVWidgetPopupCombox::showPopup()
+{
+    if (!m_popup) {
+        QComboBox::showPopup();
+        return;
+    }
+    if (m_popup->isVisible()) {
+        hidePopup();
+        return;
+    }
+    if (m_hiddenByFocus.isValid() && m_hiddenByFocus.elapsed() < kToggleGuardMs
+        && QGuiApplication::mouseButtons() != Qt::NoButton) {
+        // The press on the box took the focus from the open popup and so closed it already.
+        m_hiddenByFocus.invalidate();
+        return;
+    }
+    m_hiddenByFocus.invalidate();
+    if (m_model && m_currentRow < 0)
+        m_shownOnce = true;
+
+    placePopup();
+    m_popup->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_popup->show();
+
+    const QRect full = m_popup->geometry();
+    if (m_animation)
+        m_animation->stop();
+    if (m_savedMinimumHeight < 0)
+        m_savedMinimumHeight = m_popup->minimumHeight();
+    m_popup->setMinimumHeight(0);
+    auto *animation = new QPropertyAnimation(m_popup, "geometry", this);
+    animation->setDuration(100);
+    animation->setStartValue(QRect(full.topLeft(), QSize(full.width(), 0)));
+    animation->setEndValue(full);
+    QPointer<QWidget> popup = m_popup;
+    connect(animation, &QPropertyAnimation::finished, this, [this, popup]() {
+        if (popup && m_savedMinimumHeight >= 0)
+            popup->setMinimumHeight(m_savedMinimumHeight);
+        m_savedMinimumHeight = -1;
+    });
+    m_animation = animation;
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+
+    m_popup->activateWindow();
+    m_shownOnce = true;
+    kvFocusNextChildWidget(m_popup, true);
+}
+
+void KVWidgetPopupCombox::hidePopup()
+{
+    m_clickedInTable = false;
+    if (!m_popup) {
+        QComboBox::hidePopup();
+        return;
+    }
+    if (m_popup->isVisible()) {
+        if (m_animation)
+            m_animation->stop(); // also restores the minimum height
+        m_popup->hide();
+    }
+}
+
+void KVWidgetPopupCombox::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Down:
+        showPopup();
+        event->accept();
+        break;
+    default:
+        // Typing must not pick items of the box; the dialog may still use the key.
+        event->ignore();
+        break;
+    }
+}
+
+void KVWidgetPopupCombox::wheelEvent(QWheelEvent *event)
+{
+    // The wheel never changes the box; the event goes on to the scrolled parent.
+    event->ignore();
+}
+
+bool KVWidgetPopupCombox::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!m_popup)
+        return QComboBox::eventFilter(watched, event);
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
+        QObject *table = watched->parent();
+        if (table && table->parent() == m_popup && isTableClass(table)) {
+            m_clickedInTable = true;
+            auto *view = qobject_cast<QAbstractItemView *>(table);
+            if (view && view->currentIndex().isValid())
+                hidePopup();
+            return false; // the table still selects the clicked row
+        }
+    }
+    if (!isPopupOrChild(watched))
+        return QComboBox::eventFilter(watched, event);
+    if (type == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            hidePopup();
+            return true;
+        }
+    } else if (type == QEvent::FocusOut) {
+        // A drop-down opened inside the list (a combo box of its own) is no reason to close.
+        if (static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
+            testForLoseFocus();
+    }
+    return QComboBox::eventFilter(watched, event);
+}
+
+void KVWidgetPopupCombox::testForLoseFocus()
+{
+    if (!m_popup || !m_popup->isVisible())
+        return;
+    QWidget *focus = QApplication::focusWidget();
+    if (focus && (focus == m_popup || m_popup->isAncestorOf(focus)))
+        return;
+    hidePopup();
+    m_hiddenByFocus.start();
+}
+
+void KVWidgetPopupCombox::kvFocusNextChildWidget(QWidget *popup, bool fromStart)
+{
+    if (!popup)
+        return;
+    const QObjectList children = popup->children();
+    int start = 0;
+    if (!fromStart) {
+        for (int i = 0; i < children.size(); ++i) {
+            QWidget *w = qobject_cast<QWidget *>(children.at(i));
+            if (w && w->hasFocus()) {
+                start = i + 1;
+                break;
+            }
+        }
+    }
+    for (int i = start; i < children.size(); ++i) {
+        QWidget *w = qobject_cast<QWidget *>(children.at(i));
+        if (!w || w->isHidden() || !w->isEnabled())
+            continue;
+        const QLatin1String name(w->metaObject()->className());
+        if (name == QLatin1String("QLineEdit") || isTableClass(w)) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+}
+
+void KVWidgetPopupCombox::onCurrentItemChanged(QAbstractItemModel *pModel, int nRow)
+{
+    if (m_clickedInTable)
+        hidePopup();
+    QComboBox::clear();
+    forgetCurrent();
+    if (!pModel || m_displayColumns.isEmpty())
+        return;
+    m_model = pModel;
+    if (!m_dataInited) {
+        m_dataInited = true;
+        emit onDataInited();
+    }
+    if (!m_shownOnce)
+        return;
+
+    const int row = (nRow >= 0 && nRow < pModel->rowCount()) ? nRow : -1;
+    QString text;
+    if (row >= 0) {
+        const int columns = pModel->columnCount();
+        for (int column : qAsConst(m_displayColumns)) {
+            if (column < 0 || column >= columns)
+                continue;
+            text += pModel->index(row, column).data(Qt::DisplayRole).toString() + m_separator;
+        }
+        addItem(text);
+        QComboBox::setCurrentIndex(0);
+    }
+    m_currentRow = row;
+    emit kvCurrentIndexChanged(text);
+    emit kvCurrentIndexChanged(row);
+    emit kvCurrentTextChanged(text);
+}
+
+void KVWidgetPopupCombox::onPopWidgetDestoyed(QObject *obj)
+{
+    Q_UNUSED(obj)
+    // The model usually belongs to the list that is going away.
+    m_popup = nullptr;
+    m_clickedInTable = false;
+    m_savedMinimumHeight = -1;
+    clear();
+}
