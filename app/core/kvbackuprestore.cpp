@@ -9,10 +9,10 @@
 #include "kvininormalconfig.h"
 #include "kvmessage.h"
 #include "kvsofaglobal.h"
+#include "kvwaitcursor.h"
 #include "kvzlib.h"
 
 #include <QApplication>
-#include <QCursor>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -29,24 +29,6 @@ const char kPowerId[] = "dbbackrestore";
 const char kDumpFile[] = "db.dat";
 constexpr int kStartTimeoutMs = 30000;
 constexpr int kPollMs = 100;
-
-// Keeps the wait cursor up while the long work runs, and takes it down on every return path.
-class KVOverrideCursor
-{
-public:
-    KVOverrideCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
-    ~KVOverrideCursor() { restore(); }
-    void restore()
-    {
-        if (m_active) {
-            QApplication::restoreOverrideCursor();
-            m_active = false;
-        }
-    }
-
-private:
-    bool m_active = true;
-};
 
 QString findProgram(QString name)
 {
@@ -148,7 +130,7 @@ bool KVBackupRestore::backupDatabase(QWidget *mainWindow, bool showResult)
     const QString archive = backupDir + archiveFileName(KVClock::currentDateTime());
     const QString dumpFile = backupDir + QLatin1String(kDumpFile);
 
-    KVOverrideCursor cursor;
+    KVWaitCursor cursor;
     bool ok = false;
     const QString program = dumpProgram();
     if (!program.isEmpty()) {
@@ -185,7 +167,7 @@ bool KVBackupRestore::backupDatabase(QWidget *mainWindow, bool showResult)
     QFile::remove(dumpFile);
     if (!ok)
         QFile::remove(archive);
-    cursor.restore();
+    cursor.setToDefaultCursor();
 
     if (showResult) {
         if (ok)
@@ -212,7 +194,7 @@ bool KVBackupRestore::restoreFromArchive(QWidget *mainWindow, const QString &arc
         mainWindow->hide();
     std::unique_ptr<KVBackupRestoreWaitDialog> wait
         = showWaitWindow(tr("restore db"), tr("restore data now,wait please..."));
-    KVOverrideCursor cursor;
+    KVWaitCursor cursor;
 
     // The extracted dump is the whole database in clear: a fresh folder only its owner can enter.
     const QString workFolder = restoreWorkFolder();

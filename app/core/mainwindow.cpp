@@ -17,6 +17,7 @@
 #include "kvsofamainpagedialog.h"
 #include "kvsuggestreportdialog.h"
 #include "kvsystemsettingsdialog.h"
+#include "kvusermanagerdialog.h"
 #include "kvviewhtmldialog.h"
 #include "kvwaitcursor.h"
 
@@ -522,6 +523,8 @@ void MainWindow::onUserMagClicked()
 {
     if (!checkPower(QStringLiteral("usermanagement")))
         return;
+    KVUserManagerDialog dialog(this);
+    dialog.exec();
 }
 
 void MainWindow::onUserChangePassword()
