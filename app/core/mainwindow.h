@@ -1,18 +1,44 @@
 #pragma once
 
+#include "kvininormalconfig.h"
+
 #include <QMainWindow>
-#include <QString>
+#include <QPointer>
 #include <QTimer>
 
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class QVBoxLayout;
+class KVViewHtmlDialog;
+
+namespace Ui {
+class MainWindow;
+}
+
 /**
- * The program's main window. Its meta-object class name must stay "MainWindow": the message
- * boxes of the database layer find their parent by it.
+ * The program's only main window: a frameless window with its own title bar, the ribbon of five
+ * pages, a path label, the work area that shows one page at a time, and a bottom row with the
+ * idle clock. It also brings the database up before anybody can log in.
  */
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
+
+
+    // --- frame and work area ----------------------------------------------------------------
+    void initTitleBar(QVBoxLayout *layout);
+    QTabWidget *createRibbonPages();
+    void showInMain(QWidget *page, const QString &title);
+    bool isShownInMain(const QString &className) const;
+    QWidget *currentPage() const { return m_currentPage; }
+    QLabel *pathLabel() const { return m_pathLabel; }
+    QLabel *idleLabel() const { return m_idleLabel; }
+    QLabel *titleLabel() const { return m_titleLabel; }
+    QPushButton *settingsButton() const { return m_settingsButton; }
+    QTabWidget *ribbon() const { return m_ribbon; }
 
     // --- database start-up and health check (mainwindow_db.cpp) -----------------------------
     /** Kinds of connection for openDatabase. */
@@ -31,23 +57,112 @@ public:
     /** Runs the embedded schema script on the data connection. */
     bool importSchemaScript();
 
+    // --- backup -----------------------------------------------------------------------------
+    /** Backs the database up into the settings' backup folder; the result box only when asked. */
+    bool backupDatabase(bool showResult);
+
 signals:
+    void LoginSystem(QString strLoginName, QString strUserName);
     void initMessage(QString strMessage);
     void initSystemOK();
 
 public slots:
-    /** The whole database start-up: connect, schema script, upgrade steps, ready. */
+    void onLogoClick();
+    void onSettingclick();
+    void onMinclick();
+    void onClose();
+    void initWnds(QVBoxLayout *layout);
+    void sizeWindowToScreen();
     void initAppInfo();
-    /** The health check: reconnects through initAppInfo when the server no longer answers. */
+    void onForceExitApp();
+    void onUserMagClicked();
+    void onUserChangePassword();
+    void onLoginSystem(QString strLoginName, QString strUserName);
+    void onDbConfigChanged();
+    void getSoftwareAdvert();
+    void onIdleTimer();
+    void onRestoreDatabase();
+    void onBackupDatabase();
+    void onSystemSettinsApply();
+    void onSuggestPostclick();
+    void setMainTitle();
+    void onWorkTypeManagerClicked();
+    void onForwardAccountMagClicked();
+    void onAddAccountClicked();
+    void onSalaryManagerClicked();
+    void onAccountQueryClicked();
+    void onStaffManagerClicked();
+    void onAccountTypeManagerClicked();
+    void onMainWidgetExit();
+    void onStyleManagerClicked();
+    void onCustomerManagerClicked();
+    void onOrderManagerClicked();
+    void onNewInstance();
+    void onPieceWorkManagerClicked();
+    void onSendOutsManagerClicked();
+    void onBackGoodsManagerClicked();
+    void onSupplyManagementClicked();
+    void onSupplierManagementClicked();
+    void onPurchaseTypeManageClicked();
+    void onPurchasePaymentClicked();
+    void onOrderQueryManagerClicked();
+    void onSendoutQueryManagerClicked();
+    void onPurchaseQueryManagerClicked();
+    void onCostAccountingClicked();
+    void onUnSendGoodsList();
+    void onCustomerAdvanceMoneyClicked();
     void checkDbState();
+    void lockApp();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
+    /** The permission step of every opener: false (after the refusal box) when it is missing. */
+    bool checkPower(const QString &powerId);
+    /** Ends the program after a failed start-up: no question, since the answer could not matter. */
     void failStartup();
     void applyUpgradeSteps(int storedVersion);
+    void writeExitLog();
 
+    // Work-area page of type T: built once without parent, kept, shown under the path label.
+    template<typename T, typename Setup, typename Refresh>
+    void openInMain(QPointer<QWidget> &slot, const QString &powerId, const QString &title, Setup setup,
+                    Refresh refresh, bool waitCursor = true);
+
+    bool m_dragging = false;
+    int m_dragX = 0;
+    int m_dragY = 0;
     bool m_bDbReady = false;
-    bool m_bDbStarting = false;
     QString m_strAppDir;
+    bool m_titleBarBuilt = false;
+    Ui::MainWindow *ui;
+    KVViewHtmlDialog *m_newsViewer = nullptr;
+    QPushButton *m_titleButton = nullptr;
+    QPushButton *m_settingsButton = nullptr;
+    QLabel *m_titleLabel = nullptr;
+    bool m_newsShown = false;
+    QTimer m_idleTimer;
+    QLabel *m_idleLabel = nullptr;
+    QLabel *m_pathLabel = nullptr;
     QTimer m_dbCheckTimer;
-    // --- end of database start-up --------------------------------------------------------------
+    bool m_forceExit = false;
+    KVIniNormalConfig m_settings;
+    QWidget *m_currentPage = nullptr;
+    QTabWidget *m_ribbon = nullptr;
+    QVBoxLayout *m_mainLayout = nullptr;
+    bool m_bDbStarting = false;
+    bool m_startupFailed = false;
+    bool m_exitLogged = false;
+    qint64 m_lastIdle = 0;
+
+    QPointer<QWidget> m_mainPage;
+    QPointer<QWidget> m_styleManagerPage;
+    QPointer<QWidget> m_orderManagerPage;
+    QPointer<QWidget> m_advanceMoneyPage;
 };

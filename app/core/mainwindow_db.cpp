@@ -158,6 +158,9 @@ bool MainWindow::importSchemaScript()
 
 void MainWindow::failStartup()
 {
+    // The program ends here; closing the window must not ask whether to exit.
+    m_startupFailed = true;
+    m_dbCheckTimer.stop();
     QApplication::closeAllWindows();
     QCoreApplication::exit(0);
 }

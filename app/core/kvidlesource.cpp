@@ -1,0 +1,58 @@
+#include "kvidlesource.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+
+namespace {
+KVIdleSource *g_override = nullptr;
+}
+
+KVIdleSource *KVIdleSource::current()
+{
+    if (g_override)
+        return g_override;
+    static KVInputIdleSource *input = nullptr;
+    if (!input && QCoreApplication::instance()) {
+        input = new KVInputIdleSource(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(input);
+    }
+    return input;
+}
+
+void KVIdleSource::setCurrent(KVIdleSource *source)
+{
+    g_override = source;
+}
+
+KVInputIdleSource::KVInputIdleSource(QObject *parent)
+    : QObject(parent)
+{
+    m_sinceInput.start();
+}
+
+bool KVInputIdleSource::idleMilliseconds(qint64 &milliseconds)
+{
+    milliseconds = m_sinceInput.elapsed();
+    return true;
+}
+
+bool KVInputIdleSource::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+        m_sinceInput.restart();
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}

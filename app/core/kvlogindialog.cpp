@@ -1,0 +1,124 @@
+#include "kvlogindialog.h"
+#include "ui_kvlogindialog.h"
+
+#include "kvdatabaseconfigdialog.h"
+#include "kvdbglobal.h"
+#include "kvininormalconfig.h"
+#include "kvmessage.h"
+#include "kvsofaglobal.h"
+
+#include <QCoreApplication>
+
+KvLoginDialog::KvLoginDialog(QWidget *parent)
+    : QDialog(parent)
+    , ui(new Ui::KvLoginDialog)
+{
+    ui->setupUi(this);
+    setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint & ~Qt::WindowContextHelpButtonHint);
+}
+
+KvLoginDialog::~KvLoginDialog()
+{
+    delete ui;
+}
+
+void KvLoginDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_lockMode) {
+        // The lock screen is for the user who is logged in, whatever the settings file says.
+        ui->edtLoginName->setText(KVSofaGlobal::currentLoginName());
+        ui->edtPassword->setFocus();
+        return;
+    }
+    KVIniNormalConfig config;
+    if (!config.LastLoginUser.isEmpty()) {
+        ui->edtLoginName->setText(config.LastLoginUser);
+        ui->edtPassword->setFocus();
+    }
+}
+
+void KvLoginDialog::setLockMode(bool lock)
+{
+    m_lockMode = lock;
+    ui->edtLoginName->setReadOnly(lock);
+    // Nobody at a locked workstation may point the program at another database.
+    ui->btnDBConfig->setEnabled(!lock);
+    if (lock) {
+        ui->edtLoginName->setText(KVSofaGlobal::currentLoginName());
+        ui->lblMessage->setText(tr("System is locking."));
+    }
+}
+
+void KvLoginDialog::showStartupMessage(QString text)
+{
+    ui->lblMessage->setText(text);
+    ui->lblMessage->repaint();
+    showNormal();
+    QCoreApplication::processEvents();
+}
+
+void KvLoginDialog::activateIfVisible()
+{
+    if (!isVisible())
+        return;
+    raise();
+    activateWindow();
+}
+
+bool KvLoginDialog::loginUser(const QString &loginName, const QString &password)
+{
+    QString userName;
+    int userId = 0;
+    if (!KVDBGlobal::checkLogin(loginName, password, userName, userId))
+        return false;
+    KVSofaGlobal::setCurrentLoginName(loginName);
+    KVSofaGlobal::setCurrentUserName(userName);
+    KVSofaGlobal::setCurrentUserId(userId);
+    emit onLoginSystem(loginName, userName);
+    KVDBGlobal::logUserOperation(tr("login system."));
+    return true;
+}
+
+void KvLoginDialog::on_btnCancel_clicked()
+{
+    close();
+}
+
+void KvLoginDialog::on_btnLogin_clicked()
+{
+    // In lock mode the name is that of the logged-in user, never one read from the settings file.
+    const QString loginName = m_lockMode ? KVSofaGlobal::currentLoginName() : ui->edtLoginName->text();
+    const QString password = ui->edtPassword->text();
+    if (loginName.isEmpty()) {
+        KVMessage::warning(this, tr("tip"), tr("enter login name please."));
+        return;
+    }
+    if (password.isEmpty()) {
+        KVMessage::warning(this, tr("tip"), tr("enter login password please."));
+        return;
+    }
+    setEnabled(false);
+    const bool ok = loginUser(loginName, password);
+    setEnabled(true);
+    if (!ok) {
+        KVMessage::warning(this, tr("tip"), tr("user name or password are not correct."));
+        return;
+    }
+    if (!KVDBGlobal::checkUserPowerHash(loginName)) {
+        KVMessage::warning(this, tr("tip"), tr("user power checksum are not correct.data maybe change unexceptly."));
+        return;
+    }
+    accept();
+}
+
+void KvLoginDialog::on_btnDBConfig_clicked()
+{
+    if (m_lockMode)
+        return;
+    KVDataBaseConfigDialog dialog(this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    dialog.saveConfig();
+    emit dbConfigChanged();
+}

@@ -1,0 +1,68 @@
+#include "kvribbonpagebase.h"
+
+#include "kvdbglobal.h"
+
+#include <QKeyEvent>
+#include <QPushButton>
+
+KVRibbonPageBase::KVRibbonPageBase(QWidget *parent)
+    : QDialog(parent)
+{
+}
+
+void KVRibbonPageBase::addButton(QPushButton *button, std::function<void()> emitter, const QString &powerId)
+{
+    m_emitters.insert(button, std::move(emitter));
+    if (!powerId.isEmpty())
+        m_powerButtons.append(qMakePair(button, powerId));
+}
+
+void KVRibbonPageBase::applyPowers()
+{
+    for (const auto &entry : qAsConst(m_powerButtons))
+        entry.first->setEnabled(KVDBGlobal::hasPower(entry.second));
+}
+
+void KVRibbonPageBase::disablePowerButtons()
+{
+    for (const auto &entry : qAsConst(m_powerButtons))
+        entry.first->setEnabled(false);
+}
+
+void KVRibbonPageBase::emitFor(QPushButton *button)
+{
+    const auto it = m_emitters.constFind(button);
+    if (it != m_emitters.constEnd() && *it)
+        (*it)();
+}
+
+void KVRibbonPageBase::clickButton(QPushButton *button, QPushButton *newCurrent, bool currentFirst)
+{
+    if (currentFirst && newCurrent)
+        m_current = newCurrent;
+    disablePowerButtons();
+    // The connection is direct: a modal dialog of the opener runs to its end before we go on.
+    emitFor(button);
+    applyPowers();
+    if (!currentFirst && newCurrent)
+        m_current = newCurrent;
+}
+
+void KVRibbonPageBase::repeatCurrent()
+{
+    if (!m_current)
+        return;
+    disablePowerButtons();
+    emitFor(m_current);
+    applyPowers();
+}
+
+void KVRibbonPageBase::keyPressEvent(QKeyEvent *event)
+{
+    // The page lives inside the main window: Escape must not hide it.
+    if (event->key() == Qt::Key_Escape) {
+        event->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

@@ -1,0 +1,92 @@
+#include "kvglobal.h"
+#include "kvsinglerunobject.h"
+#include "kvtest.h"
+#include "kvtestschema.h"
+
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+
+namespace {
+const int kGuardPort = 20088;
+const int kClosePort = 20089;
+} // namespace
+
+/**
+ * Runs the real program: a second copy gives way to the first, and the update program's "close"
+ * ends the first without a question.
+ */
+class TestDavenkoProcess : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void secondCopyEndsAndCloseEndsFirst();
+
+private:
+    bool startProgram(QProcess &process, const QString &appDir);
+    static bool waitFor(const std::function<bool()> &condition, int ms = 20000)
+    {
+        for (int waited = 0; waited < ms; waited += 50) {
+            if (condition())
+                return true;
+            QTest::qWait(50);
+        }
+        return condition();
+    }
+};
+
+void TestDavenkoProcess::initTestCase()
+{
+    KVSingleRunObject probe;
+    if (probe.testAppRun(kGuardPort))
+        QFAIL("another copy of the program is already running on this machine");
+    QVERIFY2(KVTestDb::open(), qPrintable(KVTestDb::lastError()));
+}
+
+bool TestDavenkoProcess::startProgram(QProcess &process, const QString &appDir)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("KV_APP_DIR", appDir);
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(QStringLiteral(KV_DAVENKO), QStringList());
+    return process.waitForStarted(10000);
+}
+
+void TestDavenkoProcess::secondCopyEndsAndCloseEndsFirst()
+{
+    // The program reads settings.ini from its folder: point it at the test server.
+    KVTestDb::writeSettings();
+    const QString appDir = KVTest::appDir();
+    QFile::remove(appDir + "kvver.ini");
+
+    QProcess first;
+    QVERIFY(startProgram(first, appDir));
+    // kvver.ini is written only after the guard let the program through.
+    QVERIFY(waitFor([&] { return QFile::exists(appDir + "kvver.ini"); }));
+    int port = 0;
+    QString name, command;
+    KVGlobal::readSoftVersion(port, name, command);
+    QCOMPARE(port, kClosePort);
+    QCOMPARE(name, QStringLiteral("davenkov2021_win32"));
+    QCOMPARE(command, QStringLiteral("\"%1\"").arg(QFileInfo(KV_DAVENKO).absoluteFilePath()));
+    QCOMPARE(first.state(), QProcess::Running);
+
+    QProcess second;
+    QVERIFY(startProgram(second, appDir));
+    QVERIFY(second.waitForFinished(20000));
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 0);
+    QCOMPARE(first.state(), QProcess::Running);
+
+    KVSingleRunObject closer;
+    QVERIFY(closer.testAppClose(kClosePort));
+    QVERIFY(first.waitForFinished(20000));
+    QCOMPARE(first.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(first.exitCode(), 0);
+}
+
+KV_TEST_MAIN(TestDavenkoProcess)
+#include "tst_davenkoprocess.moc"

@@ -1,0 +1,431 @@
+#include "kvdbglobal.h"
+#include "kvglobal.h"
+#include "kvidlesource.h"
+#include "kvininormalconfig.h"
+#include "kvlogindialog.h"
+#include "kvsofaglobal.h"
+#include "kvtest.h"
+#include "kvtestschema.h"
+#include "mainwindow.h"
+
+#include "kvbuildconfig.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+class FakeIdle : public KVIdleSource
+{
+public:
+    bool idleMilliseconds(qint64 &ms) override
+    {
+        ms = value;
+        return known;
+    }
+    qint64 value = 0;
+    bool known = true;
+};
+
+QString defaultPassword()
+{
+    return QStringLiteral(KV_DEFAULT_USER_PASSWORD);
+}
+
+int logCount(const QString &content)
+{
+    return KVTestDb::scalar(QStringLiteral("select count(*) from t_useroperatelog where f_content='%1'").arg(content))
+        .toInt();
+}
+
+/** Answers the next modal dialog of type T once it is up. */
+template<typename T, typename Fn>
+void whenModal(Fn fn)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, fn] {
+        if (auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            fn(dialog);
+        }
+    });
+    timer->start();
+}
+
+void typeInto(QWidget *dialog, const char *name, const QString &text)
+{
+    auto *edit = dialog->findChild<QLineEdit *>(QLatin1String(name));
+    QVERIFY(edit);
+    edit->clear();
+    QTest::keyClicks(edit, text);
+}
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void startupReachesReady();
+    void login_data();
+    void login();
+    void loginFillsLastUser();
+    void idleLabel_data();
+    void idleLabel();
+    void idleThresholds();
+    void lockAndUnlock();
+    void lockRefusesOtherUser();
+    void lockRejectedEndsWithLog();
+    void closeAsks();
+    void forcedExitIsSilent();
+    void showInMainPathLabel();
+    void ribbonFollowsPermissions();
+    void refusedOpenerKeepsPage();
+
+private:
+    std::unique_ptr<MainWindow> readyWindow();
+    void loginAs(const QString &loginName);
+
+    KVMessageRecorder *m_messages = nullptr;
+    FakeIdle m_idle;
+};
+
+void TestMainWindow::initTestCase()
+{
+    QVERIFY2(KVTestSchema::create(), qPrintable(KVTestSchema::lastError()));
+    KVTestDb::writeSettings();
+    // A clerk who may only manage orders, with a valid permission digest; and a user whose
+    // permission rows were changed behind the program's back.
+    const QString md5 = KVGlobal::MD5String(defaultPassword());
+    QVERIFY(KVTestDb::exec(QStringLiteral("insert into t_user(f_loginname,f_username,f_password) values "
+                                          "('clerk','Clerk','%1'),('tampered','Tampered','%1')")
+                               .arg(md5)));
+    QVERIFY(KVTestDb::exec("insert into t_userpower(f_loginname,f_powerid) values ('clerk','ordermanager'),"
+                           "('tampered','ordermanager')"));
+    QVERIFY(KVTestDb::exec(QStringLiteral("update t_user set f_userpowerhash='%1' where f_loginname='clerk'")
+                               .arg(KVDBGlobal::getUserPowerHash("clerk"))));
+    QVERIFY(KVTestDb::exec(QStringLiteral("update t_user set f_userpowerhash='%1' where f_loginname='tampered'")
+                               .arg(KVDBGlobal::getUserPowerHash("tampered"))));
+    QVERIFY(KVTestDb::exec("insert into t_userpower(f_loginname,f_powerid) values ('tampered','usermanagement')"));
+    KVIdleSource::setCurrent(&m_idle);
+}
+
+void TestMainWindow::init()
+{
+    m_messages = new KVMessageRecorder;
+    m_idle.value = 0;
+    KVSofaGlobal::setCurrentLoginName("admin");
+    KVSofaGlobal::setCurrentUserName("admin");
+}
+
+void TestMainWindow::cleanup()
+{
+    delete m_messages;
+    m_messages = nullptr;
+    // A way out of the program asks the event loop to end; with no loop running that request
+    // would make every later wait return at once. A short run of the application's loop clears it.
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+}
+
+std::unique_ptr<MainWindow> TestMainWindow::readyWindow()
+{
+    auto window = std::make_unique<MainWindow>();
+    QSignalSpy ready(window.get(), &MainWindow::initSystemOK);
+    if (!window->isDbReady())
+        ready.wait(20000);
+    return window;
+}
+
+void TestMainWindow::loginAs(const QString &loginName)
+{
+    QString userName;
+    int userId = 0;
+    QVERIFY(KVDBGlobal::checkLogin(loginName, defaultPassword(), userName, userId));
+    KVSofaGlobal::setCurrentLoginName(loginName);
+    KVSofaGlobal::setCurrentUserName(userName);
+    KVSofaGlobal::setCurrentUserId(userId);
+}
+
+void TestMainWindow::startupReachesReady()
+{
+    MainWindow window;
+    QSignalSpy messages(&window, &MainWindow::initMessage);
+    QSignalSpy ready(&window, &MainWindow::initSystemOK);
+    QVERIFY(ready.wait(20000));
+    QVERIFY(window.isDbReady());
+    QCOMPARE(messages.last().first().toString(), QStringLiteral("system is ready.login please."));
+    QVERIFY2(m_messages->isEmpty(), qPrintable(m_messages->summary()));
+}
+
+void TestMainWindow::login_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("logged");
+    QTest::newRow("empty name") << "" << "x" << false << "enter login name please." << false;
+    QTest::newRow("empty password") << "admin" << "" << false << "enter login password please." << false;
+    QTest::newRow("wrong password") << "admin" << "wrong" << false << "user name or password are not correct." << false;
+    QTest::newRow("good") << "admin" << defaultPassword() << true << "" << true;
+    QTest::newRow("upper-case name") << "ADMIN" << defaultPassword() << true << "" << true;
+    QTest::newRow("tampered digest") << "tampered" << defaultPassword() << false
+                                     << "user power checksum are not correct.data maybe change unexceptly." << true;
+}
+
+void TestMainWindow::login()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, password);
+    QFETCH(bool, accepted);
+    QFETCH(QString, message);
+    QFETCH(bool, logged);
+    const int before = logCount("login system.");
+    KvLoginDialog dialog;
+    QSignalSpy loginSignal(&dialog, &KvLoginDialog::onLoginSystem);
+    dialog.show();
+    typeInto(&dialog, "edtLoginName", name);
+    typeInto(&dialog, "edtPassword", password);
+    QTest::mouseClick(dialog.findChild<QPushButton *>("btnLogin"), Qt::LeftButton);
+    QCOMPARE(dialog.result() == QDialog::Accepted, accepted);
+    if (message.isEmpty()) {
+        QVERIFY2(m_messages->isEmpty(), qPrintable(m_messages->summary()));
+    } else {
+        QCOMPARE(m_messages->count(), 1);
+        QCOMPARE(m_messages->last().title, QStringLiteral("tip"));
+        QCOMPARE(m_messages->last().text, message);
+    }
+    QCOMPARE(loginSignal.count(), logged ? 1 : 0);
+    QCOMPARE(logCount("login system."), before + (logged ? 1 : 0));
+    if (logged)
+        QCOMPARE(KVSofaGlobal::currentLoginName(), name);
+}
+
+void TestMainWindow::loginFillsLastUser()
+{
+    KVIniNormalConfig config;
+    config.LastLoginUser = "clerk";
+    config.saveSettings();
+    KvLoginDialog dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCOMPARE(dialog.findChild<QLineEdit *>("edtLoginName")->text(), QStringLiteral("clerk"));
+    QCOMPARE(QApplication::focusWidget(), dialog.findChild<QLineEdit *>("edtPassword"));
+}
+
+void TestMainWindow::idleLabel_data()
+{
+    QTest::addColumn<qint64>("idle");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("59999") << qint64(59999) << "idle time is 0minutes59seconds.";
+    QTest::newRow("61s") << qint64(61000) << "idle time is 1minutes1seconds.";
+    QTest::newRow("an hour wraps") << qint64(3600000) << "idle time is 0minutes0seconds.";
+}
+
+void TestMainWindow::idleLabel()
+{
+    QFETCH(qint64, idle);
+    QFETCH(QString, text);
+    MainWindow window; // hidden: a lock past ten minutes stops at once
+    m_idle.value = idle;
+    window.onIdleTimer();
+    QCOMPARE(window.idleLabel()->text(), text);
+}
+
+void TestMainWindow::idleThresholds()
+{
+    auto window = readyWindow();
+    QVERIFY(window->isDbReady());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+
+    bool locked = false;
+    m_idle.value = 600000; // exactly ten minutes: not yet
+    window->onIdleTimer();
+    QVERIFY(window->isVisible());
+
+    m_idle.value = 600001;
+    whenModal<KvLoginDialog>([&](KvLoginDialog *lock) {
+        locked = lock->isLockMode() && !window->isVisible();
+        typeInto(lock, "edtPassword", defaultPassword());
+        QTest::mouseClick(lock->findChild<QPushButton *>("btnLogin"), Qt::LeftButton);
+    });
+    window->onIdleTimer();
+    QVERIFY(locked);
+    QVERIFY(window->isVisible());
+}
+
+void TestMainWindow::lockAndUnlock()
+{
+    auto window = readyWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    loginAs("admin");
+    QWidget stray; // an open dialog of some area: the lock closes it
+    stray.show();
+    bool settingsDisabled = false;
+    QString shownName;
+    whenModal<KvLoginDialog>([&](KvLoginDialog *lock) {
+        settingsDisabled = !lock->findChild<QPushButton *>("btnDBConfig")->isEnabled();
+        shownName = lock->findChild<QLineEdit *>("edtLoginName")->text();
+        typeInto(lock, "edtPassword", defaultPassword());
+        QTest::mouseClick(lock->findChild<QPushButton *>("btnLogin"), Qt::LeftButton);
+    });
+    window->lockApp();
+    QVERIFY(settingsDisabled);
+    QCOMPARE(shownName, QStringLiteral("admin"));
+    QVERIFY(!stray.isVisible());
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->pathLabel()->text(), QStringLiteral("main page"));
+}
+
+void TestMainWindow::lockRefusesOtherUser()
+{
+    // The settings file names another user; only the one logged in may unlock.
+    KVIniNormalConfig config;
+    config.LastLoginUser = "clerk";
+    config.saveSettings();
+    auto window = readyWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    loginAs("admin");
+    KVTestDb::exec(QStringLiteral("update t_user set f_password='%1' where f_loginname='clerk'")
+                       .arg(KVGlobal::MD5String("clerkpw")));
+    int attempts = 0;
+    whenModal<KvLoginDialog>([&](KvLoginDialog *lock) {
+        QCOMPARE(lock->findChild<QLineEdit *>("edtLoginName")->text(), QStringLiteral("admin"));
+        typeInto(lock, "edtPassword", "clerkpw");
+        QTest::mouseClick(lock->findChild<QPushButton *>("btnLogin"), Qt::LeftButton);
+        ++attempts;
+        QVERIFY(lock->isVisible()); // refused
+        typeInto(lock, "edtPassword", defaultPassword());
+        QTest::mouseClick(lock->findChild<QPushButton *>("btnLogin"), Qt::LeftButton);
+    });
+    window->lockApp();
+    QCOMPARE(attempts, 1);
+    QCOMPARE(m_messages->count(), 1);
+    QCOMPARE(m_messages->last().text, QStringLiteral("user name or password are not correct."));
+    QCOMPARE(KVSofaGlobal::currentLoginName(), QStringLiteral("admin"));
+    KVTestDb::exec(QStringLiteral("update t_user set f_password='%1' where f_loginname='clerk'")
+                       .arg(KVGlobal::MD5String(defaultPassword())));
+}
+
+void TestMainWindow::lockRejectedEndsWithLog()
+{
+    auto window = readyWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    loginAs("admin");
+    const int before = logCount("exit system.");
+    whenModal<KvLoginDialog>([](KvLoginDialog *lock) {
+        QTest::mouseClick(lock->findChild<QPushButton *>("btnCancel"), Qt::LeftButton);
+    });
+    window->lockApp();
+    QVERIFY(!window->isVisible());
+    QCOMPARE(logCount("exit system."), before + 1);
+    QVERIFY2(m_messages->isEmpty(), qPrintable(m_messages->summary())); // no question on the way out
+}
+
+void TestMainWindow::closeAsks()
+{
+    KVIniNormalConfig config;
+    config.AutobackupDB = false;
+    config.saveSettings();
+    auto window = readyWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    const int before = logCount("exit system.");
+
+    QVERIFY(window->isDbReady());
+    m_messages->answerNext(QMessageBox::No);
+    QVERIFY(!window->close());
+    QVERIFY(window->isVisible());
+    QCOMPARE(m_messages->last().title, QStringLiteral("confirm"));
+    QCOMPARE(m_messages->last().text, QStringLiteral("are you sure exit system?"));
+    QCOMPARE(m_messages->last().defaultButton, QMessageBox::Yes);
+    QCOMPARE(logCount("exit system."), before);
+
+    m_messages->answerNext(QMessageBox::Yes);
+    QVERIFY(window->close());
+    QCOMPARE(logCount("exit system."), before + 1);
+}
+
+void TestMainWindow::forcedExitIsSilent()
+{
+    auto window = readyWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    const int before = logCount("exit system.");
+    window->onForceExitApp();
+    QVERIFY(!window->isVisible());
+    QVERIFY2(m_messages->isEmpty(), qPrintable(m_messages->summary()));
+    QCOMPARE(logCount("exit system."), before);
+}
+
+void TestMainWindow::showInMainPathLabel()
+{
+    MainWindow window;
+    QCOMPARE(window.pathLabel()->text(), QStringLiteral("main page"));
+    QCOMPARE(QLatin1String(window.currentPage()->metaObject()->className()), QLatin1String("KVSofaMainPageDialog"));
+    QWidget *page = new QWidget;
+    page->setObjectName("somePage");
+    window.ribbon()->setCurrentIndex(0);
+    window.showInMain(page, "order manager");
+    QCOMPARE(window.pathLabel()->text(), QStringLiteral("style order manager -> order manager"));
+    QCOMPARE(window.currentPage(), page);
+    QVERIFY(window.isShownInMain("QWidget"));
+    QVERIFY(!window.isShownInMain("KVSofaMainPageDialog"));
+    window.onMainWidgetExit();
+    QCOMPARE(window.pathLabel()->text(), QStringLiteral("main page"));
+    QVERIFY(!page->isVisible());
+    delete page;
+}
+
+void TestMainWindow::ribbonFollowsPermissions()
+{
+    MainWindow window;
+    loginAs("clerk");
+    window.onLoginSystem("clerk", "Clerk");
+    QCOMPARE(window.titleLabel()->text(), QStringLiteral("Clerk"));
+    auto button = [&](const char *name) { return window.ribbon()->findChild<QPushButton *>(name); };
+    QVERIFY(button("btnOrderMag")->isEnabled());
+    QVERIFY(!button("btnStyleMag")->isEnabled());
+    QVERIFY(!button("btnUserMag")->isEnabled());
+    QVERIFY(button("btnModifyPsw")->isEnabled());
+    QVERIFY(!button("btnBackupDB")->isEnabled());
+    QVERIFY(!window.settingsButton()->isEnabled());
+    QCOMPARE(KVIniNormalConfig().LastLoginUser, QStringLiteral("clerk"));
+
+    loginAs("admin");
+    window.onLoginSystem("admin", "admin");
+    QVERIFY(button("btnStyleMag")->isEnabled());
+    QVERIFY(button("btnBackupDB")->isEnabled());
+    QVERIFY(button("btnRestoreDB")->isEnabled());
+    QVERIFY(window.settingsButton()->isEnabled());
+}
+
+void TestMainWindow::refusedOpenerKeepsPage()
+{
+    MainWindow window;
+    loginAs("clerk");
+    window.onLoginSystem("clerk", "Clerk");
+    QWidget *before = window.currentPage();
+    window.onStyleManagerClicked();
+    QCOMPARE(m_messages->count(), 1);
+    QCOMPARE(m_messages->last().title, QStringLiteral("tip"));
+    QCOMPARE(m_messages->last().text, QStringLiteral("you has no power to do this."));
+    QCOMPARE(window.currentPage(), before);
+    m_messages->clear();
+    window.onSettingclick();
+    QCOMPARE(m_messages->count(), 1); // the settings opener checks the permission itself
+}
+
+KV_TEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
