@@ -272,6 +272,7 @@ qint64 KVRestfullApi::getFileTotalSize(const QString& url, int tries)
         QEventLoop loop;
         QTimer timer;
         timer.setSingleShot(true);
+        timer.setTimerType(Qt::PreciseTimer); // a coarse timer may give up 5 % early
         QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
         timer.start(kProbeAttemptMs);

@@ -4,8 +4,43 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QSslKey>
+#include <QSslSocket>
+#include <QStandardPaths>
+#include <QTcpServer>
 #include <QTemporaryDir>
+
+namespace {
+// A TLS server with a self-signed certificate; it counts the requests that got through.
+class SelfSignedServer : public QTcpServer {
+public:
+    QSslCertificate certificate;
+    QSslKey key;
+    int requests = 0;
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        auto* socket = new QSslSocket(this);
+        if (!socket->setSocketDescriptor(descriptor)) {
+            delete socket;
+            return;
+        }
+        socket->setLocalCertificate(certificate);
+        socket->setPrivateKey(key);
+        connect(socket, &QSslSocket::readyRead, this, [this, socket] {
+            if (socket->readAll().contains("\r\n\r\n")) {
+                ++requests;
+                socket->write("HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok");
+                socket->disconnectFromHost();
+            }
+        });
+        socket->startServerEncryption();
+    }
+};
+} // namespace
 
 class TestRestfullApi : public QObject {
     Q_OBJECT
@@ -24,7 +59,9 @@ private slots:
     void downloadToFile();
     void downloadNotStarted_data();
     void downloadNotStarted();
+    void stalledDownloadEnds();
     void probeOfSilentServer();
+    void selfSignedCertificateRefused();
 
 private:
     QString url(const char* path) const { return m_server.baseUrl() + QLatin1String(path); }
@@ -281,6 +318,25 @@ void TestRestfullApi::downloadNotStarted()
     QCOMPARE(m_server.requests().at(0).method, QByteArray("HEAD"));
 }
 
+void TestRestfullApi::stalledDownloadEnds()
+{
+    KVFakeHttpResponse r;
+    r.body = "0123456789";
+    r.hangMethod = "GET";
+    m_server.setResponse("/files/stall", r);
+    const QString target = m_dir.filePath(QStringLiteral("stall.bin"));
+    KVRestfullApi api;
+    api.setTransferTimeout(300);
+    api.requsetDownloadFile(url("/files/stall"), target);
+    QSignalSpy downloaded(&api, &KVRestfullApi::sigFileDownloaded);
+    QStringList order;
+    runToEnd(api, &order);
+    QCOMPARE(order, QStringList({ "file", "finished" }));
+    QCOMPARE(downloaded.at(0).at(0).toString(), target);
+    QCOMPARE(m_server.requestCount(), 2);
+    QCOMPARE(QFileInfo(target).size(), qint64(0)); // incomplete: the caller's digest check fails
+}
+
 void TestRestfullApi::probeOfSilentServer()
 {
     KVFakeHttpResponse silent;
@@ -291,6 +347,40 @@ void TestRestfullApi::probeOfSilentServer()
     QCOMPARE(KVRestfullApi::getFileTotalSize(url("/files/never"), 2), qint64(-1));
     QVERIFY(clock.elapsed() >= 5900);
     QCOMPARE(m_server.requestCount(), 3);
+}
+
+void TestRestfullApi::selfSignedCertificateRefused()
+{
+    if (!QSslSocket::supportsSsl())
+        QSKIP("no TLS library");
+    const QString openssl = QStandardPaths::findExecutable(QStringLiteral("openssl"));
+    if (openssl.isEmpty())
+        QSKIP("openssl is needed to make the test certificate");
+    const QString keyFile = m_dir.filePath(QStringLiteral("key.pem"));
+    const QString certFile = m_dir.filePath(QStringLiteral("cert.pem"));
+    QProcess make;
+    make.start(openssl,
+        { "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", keyFile, "-out", certFile, "-days", "1",
+            "-subj", "/CN=127.0.0.1" });
+    QVERIFY(make.waitForFinished(30000));
+    QCOMPARE(make.exitCode(), 0);
+
+    SelfSignedServer server;
+    QFile c(certFile), k(keyFile);
+    QVERIFY(c.open(QIODevice::ReadOnly) && k.open(QIODevice::ReadOnly));
+    server.certificate = QSslCertificate(&c, QSsl::Pem);
+    server.key = QSslKey(&k, QSsl::Rsa, QSsl::Pem);
+    QVERIFY(!server.certificate.isNull() && !server.key.isNull());
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+
+    KVRestfullApi api;
+    api.requestNormal(QStringLiteral("POST"),
+        QStringLiteral("https://127.0.0.1:%1/kvportal/suggests").arg(server.serverPort()), QByteArray("{}"));
+    QSignalSpy result(&api, &KVRestfullApi::sigApiFinshed);
+    runToEnd(api);
+    QCOMPARE(result.at(0).at(0).toString(), QString());
+    QVERIFY(!result.at(0).at(1).toString().isEmpty());
+    QCOMPARE(server.requests, 0); // nothing was sent over a connection whose certificate failed
 }
 
 KV_TEST_MAIN(TestRestfullApi)

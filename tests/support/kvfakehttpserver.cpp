@@ -115,7 +115,7 @@ void KVFakeHttpServer::answer(QTcpSocket* socket, const KVFakeHttpRequest& reque
     response.status = 404;
     response.contentType = "text/plain";
     response = m_responses.value(request.path, response);
-    if (response.hang)
+    if (response.hang || (!response.hangMethod.isEmpty() && response.hangMethod == request.method))
         return;
     QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + " Fake\r\n";
     out += "Content-Type: " + response.contentType + "\r\n";

@@ -32,6 +32,8 @@ struct KVFakeHttpResponse {
     bool omitContentLength = false;
     /** Read the request, then say nothing and keep the connection open. */
     bool hang = false;
+    /** Hang only on requests of this method ("GET"): a download whose size probe succeeds. */
+    QByteArray hangMethod;
 };
 
 /**

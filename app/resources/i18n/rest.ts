@@ -1,6 +1,14 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
-<TS version="2.1">
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>KVSoftwareNews</name>
+    <message>
+        <location filename="../../core/kvsoftwarenews.cpp" line="68"/>
+        <source>software news</source>
+        <translation>软件资讯</translation>
+    </message>
+</context>
 <context>
     <name>KVSuggestReportDialog</name>
     <message>

@@ -1,0 +1,214 @@
+#include "kvsofacustomeradvancemoneylistdialog.h"
+#include "ui_kvsofacustomeradvancemoneylistdialog.h"
+
+#include "kvdbglobal.h"
+#include "kvpinyinhelper.h"
+#include "kvqrowbkclrsqlquerymodel.h"
+#include "kvsofacustomerlistdialog.h"
+#include "kvsofaglobal.h"
+#include "kvinputbehaviours.h"
+#include "kvsofaorders_p.h"
+#include "kvwaitcursor.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QSqlQuery>
+
+KVSofaCustomerAdvanceMoneyListDialog::KVSofaCustomerAdvanceMoneyListDialog(QWidget *parent)
+    : QDialog(parent)
+    , ui(new Ui::KVSofaCustomerAdvanceMoneyListDialog)
+{
+    ui->setupUi(this);
+    m_visibleColumns = { 1, 2, 3, 4, 5, 6, 7, 8 };
+    m_customerList = new KVSofaCustomerListDialog(this);
+    m_customerList->setGeometry(0, 0, 600, 500);
+    ui->cmbCustomer->setPopupWidget(m_customerList, QList<int>() << 2 << 3, QStringLiteral(" "));
+    connect(m_customerList, &KVSofaCustomerListDialog::sigCurrentItemChanged, ui->cmbCustomer,
+            &KVWidgetPopupCombox::onCurrentItemChanged);
+    ui->cmbCustomer->setFocus();
+    connect(ui->cmbCustomer, QOverload<int>::of(&KVWidgetPopupCombox::kvCurrentIndexChanged), this,
+            &KVSofaCustomerAdvanceMoneyListDialog::onCustomerFilterChanged);
+    connect(KVSofaGlobal::instance(), &KVSofaGlobal::sig_CustomerChanged, this,
+            &KVSofaCustomerAdvanceMoneyListDialog::onSystemCustomerChanged);
+    m_customerList->refreshCustomers();
+    installEventFilter(this);
+    ui->tableView->setFooterCountMode(true);
+    ui->tableView->addFooterCountColumn(4);
+    ui->tableView->addFooterCountColumn(5);
+}
+
+KVSofaCustomerAdvanceMoneyListDialog::~KVSofaCustomerAdvanceMoneyListDialog()
+{
+    delete ui;
+}
+
+void KVSofaCustomerAdvanceMoneyListDialog::refreshAdvanceMoney()
+{
+    queryAdvanceMoney(false, true, false);
+}
+
+void KVSofaCustomerAdvanceMoneyListDialog::onSystemCustomerChanged()
+{
+    m_customerList->refreshCustomers();
+}
+
+void KVSofaCustomerAdvanceMoneyListDialog::onCustomerFilterChanged(int index)
+{
+    if (index >= 0)
+        queryAdvanceMoney(false, true, true);
+}
+
+void KVSofaCustomerAdvanceMoneyListDialog::queryAdvanceMoney(bool selectFirstRow, bool recount, bool firstPage)
+{
+    KVWaitCursor wait;
+    if (!m_model) {
+        m_model = KVSofaOrders::makeRowColourModel(this, 4, QStringLiteral("0"));
+        ui->tableView->setModel(m_model);
+        connect(ui->tableView->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                &KVSofaCustomerAdvanceMoneyListDialog::onAdvanceMoneyListRowChanged);
+        connect(ui->tableView, &QAbstractItemView::doubleClicked, this,
+                &KVSofaCustomerAdvanceMoneyListDialog::onAdvanceMoneyListRowDoubleClicked);
+    }
+    if (firstPage)
+        m_currentPage = 0;
+    const QModelIndex before = ui->tableView->currentIndex();
+    const bool hadCurrent = before.isValid();
+    int row = (hadCurrent && !selectFirstRow) ? before.row() : 0;
+
+    QStringList conditions;
+    QVariantList values;
+    const QString search = KVDBGlobal::sanitizeSearchText(ui->edtPinYin->text());
+    if (!search.isEmpty()) {
+        const QString pattern = QLatin1Char('%') + search + QLatin1Char('%');
+        if (KVPinYinHelper::ContainChineseCharacters(search)) {
+            conditions << QStringLiteral("c.f_name LIKE ?");
+            values << pattern;
+        } else {
+            conditions << QStringLiteral("(c.f_tel LIKE ? OR c.f_namepinyin LIKE ?)");
+            values << pattern << pattern;
+        }
+    }
+    const int customerId = ui->cmbCustomer->getCurrentModelData(0).toInt();
+    if (customerId >= 1)
+        conditions << QStringLiteral("a.f_customerid = %1").arg(customerId);
+    const QString where = conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+
+    if (recount) {
+        QSqlQuery count(KVSofaOrders::db());
+        count.prepare(QStringLiteral("SELECT COUNT(*) AS NUM FROM t_customer_advancemoney a")
+                      + (search.isEmpty() ? QString() : QStringLiteral(" LEFT JOIN t_customers c ON c.f_id = a.f_customerid"))
+                      + where);
+        for (const QVariant &v : values)
+            count.addBindValue(v);
+        if (count.exec() && count.next()) {
+            m_pageCount = KVSofaOrders::pageCount(count.value(0).toLongLong(), m_pageSize);
+            if (m_currentPage > m_pageCount - 1)
+                m_currentPage = m_pageCount - 1;
+        } else {
+            wait.setToDefaultCursor();
+            KVDBGlobal::showQueryError(count, this);
+        }
+    }
+
+    QSqlQuery query(KVSofaOrders::db());
+    query.prepare(QStringLiteral("SELECT a.f_id, a.f_addtime, a.f_advancetime, c.f_name, a.f_advancemoney / 100 AS "
+                                 "f_advancemoney, a.f_advancemoneycount / 100 AS f_advancemoneycount, p.f_name AS "
+                                 "f_paymenttype, c.f_tel, a.f_remark FROM t_customer_advancemoney a "
+                                 "LEFT JOIN t_customers c ON c.f_id = a.f_customerid "
+                                 "LEFT JOIN t_paymenttype p ON p.f_id = a.f_paymenttypeid")
+                  + where
+                  + QStringLiteral(" ORDER BY a.f_id DESC LIMIT %1 OFFSET %2")
+                        .arg(m_pageSize)
+                        .arg(qint64(m_pageSize) * m_currentPage));
+    for (const QVariant &v : values)
+        query.addBindValue(v);
+    query.exec();
+    m_model->setQuery(query);
+    if (m_model->columnCount() <= 7)
+        return;
+
+    const QStringList headers { QString(), tr("add time"), tr("advance time"), tr("customer name"), tr("advance money"),
+                                tr("advance money count"), tr("payment type"), tr("customer tel"), tr("remark") };
+    for (int c = 1; c <= 8; ++c)
+        m_model->setHeaderData(c, Qt::Horizontal, headers.at(c));
+    for (int c = 0; c <= 7; ++c) {
+        if (!m_visibleColumns.contains(c))
+            ui->tableView->setColumnHidden(c, true);
+        else
+            ui->tableView->horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    }
+    const int rows = m_model->rowCount();
+    if (rows > 0)
+        ui->tableView->horizontalHeader()->setStretchLastSection(true);
+    if (row > rows - 1)
+        row = rows - 1;
+    if (row != -1 && (hadCurrent || selectFirstRow))
+        ui->tableView->selectRow(row);
+
+    ui->lblPageNumber->setText(QStringLiteral("%1/%2").arg(m_currentPage + 1).arg(m_pageCount));
+    ui->btnPrevPage->setEnabled(m_currentPage > 0);
+    ui->btnNextPage->setEnabled(m_currentPage < m_pageCount - 1);
+    ui->tableView->calculateFooters();
+}
+
+void KVSofaCustomerAdvanceMoneyListDialog::on_edtPinYin_textChanged(const QString &)
+{
+    queryAdvanceMoney(true, true, false);
+}
+
+void KVSofaCustomerAdvanceMoneyListDialog::on_btnRefresh_clicked()
+{
+    ui->cmbCustomer->setCurrentIndex(-1);
+    queryAdvanceMoney(false, true, false);
+}
+
+void KVSofaCustomerAdvanceMoneyListDialog::on_btnNextPage_clicked()
+{
+    ui->btnNextPage->setEnabled(false);
+    if (m_currentPage + 1 < m_pageCount) {
+        ++m_currentPage;
+        queryAdvanceMoney(false, false, false);
+    }
+}
+
+void KVSofaCustomerAdvanceMoneyListDialog::on_btnPrevPage_clicked()
+{
+    ui->btnPrevPage->setEnabled(false);
+    if (m_currentPage > 0) {
+        --m_currentPage;
+        queryAdvanceMoney(false, false, false);
+    }
+}
+
+void KVSofaCustomerAdvanceMoneyListDialog::onAdvanceMoneyListRowChanged(const QModelIndex &, const QModelIndex &)
+{
+    KVWaitCursor wait;
+    Q_UNUSED(ui->tableView->currentIndex())
+}
+
+void KVSofaCustomerAdvanceMoneyListDialog::onAdvanceMoneyListRowDoubleClicked(const QModelIndex &)
+{
+    const QModelIndex current = ui->tableView->currentIndex();
+    if (m_model && current.isValid())
+        Q_UNUSED(m_model->index(current.row(), 0).data().toLongLong())
+}
+
+bool KVSofaCustomerAdvanceMoneyListDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == this && KVInputBehaviours::handleListDialogKey(this, event))
+        return true;
+    return QDialog::eventFilter(watched, event);
+}
+
+void KVSofaCustomerAdvanceMoneyListDialog::keyPressEvent(QKeyEvent *event)
+{
+    if (!isWindow() && KVInputBehaviours::swallowEmbeddedEscape(event))
+        return;
+    QDialog::keyPressEvent(event);
+}
+
+void KVSofaCustomerAdvanceMoneyListDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    ui->edtPinYin->clear();
+}

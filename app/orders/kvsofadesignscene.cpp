@@ -1,0 +1,6 @@
+#include "kvsofadesignscene.h"
+
+KVSofaDesignScene::KVSofaDesignScene(QObject *parent)
+    : QGraphicsScene(parent)
+{
+}

@@ -1,0 +1,6 @@
+#include "kvsofadesignwindow.h"
+
+KVSofaDesignWindow::KVSofaDesignWindow(QWidget *parent)
+    : QMainWindow(parent)
+{
+}
