@@ -18,6 +18,7 @@
 #include "kvsoftwarenews.h"
 #include "kvsuggestreportdialog.h"
 #include "kvsystemsettingsdialog.h"
+#include "kvusermanagerdialog.h"
 #include "kvwaitcursor.h"
 
 #include <QApplication>
@@ -523,6 +524,8 @@ void MainWindow::onUserMagClicked()
 {
     if (!checkPower(QStringLiteral("usermanagement")))
         return;
+    KVUserManagerDialog dialog(this);
+    dialog.exec();
 }
 
 void MainWindow::onUserChangePassword()
