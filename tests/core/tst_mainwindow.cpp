@@ -90,6 +90,8 @@ private slots:
     void showInMainPathLabel();
     void ribbonFollowsPermissions();
     void refusedOpenerKeepsPage();
+    void workAreaPageBuiltOnce();
+    void modalOpenerShowsPageBehind();
 
 private:
     std::unique_ptr<MainWindow> readyWindow();
@@ -116,6 +118,10 @@ void TestMainWindow::initTestCase()
     QVERIFY(KVTestDb::exec(QStringLiteral("update t_user set f_userpowerhash='%1' where f_loginname='tampered'")
                                .arg(KVDBGlobal::getUserPowerHash("tampered"))));
     QVERIFY(KVTestDb::exec("insert into t_userpower(f_loginname,f_powerid) values ('tampered','usermanagement')"));
+    // May keep customers but not orders.
+    QVERIFY(KVTestDb::exec(QStringLiteral("insert into t_user(f_loginname,f_username,f_password) values "
+                                          "('cust','Cust','%1')").arg(md5)));
+    QVERIFY(KVTestDb::exec("insert into t_userpower(f_loginname,f_powerid) values ('cust','customermanager')"));
     KVIdleSource::setCurrent(&m_idle);
 }
 
@@ -449,6 +455,42 @@ void TestMainWindow::refusedOpenerKeepsPage()
     m_messages->clear();
     window.onSettingclick();
     QCOMPARE(m_messages->count(), 1); // the settings opener checks the permission itself
+}
+
+void TestMainWindow::workAreaPageBuiltOnce()
+{
+    MainWindow window;
+    loginAs("admin");
+    window.ribbon()->setCurrentIndex(0);
+    window.onStyleManagerClicked();
+    QWidget *page = window.currentPage();
+    QCOMPARE(QLatin1String(page->metaObject()->className()), QLatin1String("KVSofaStyleManagerDialog"));
+    QCOMPARE(window.pathLabel()->text(), QStringLiteral("style order manager -> style manager"));
+    window.onMainWidgetExit();
+    window.onStyleManagerClicked();
+    QCOMPARE(window.currentPage(), page); // kept, not rebuilt
+    window.onStyleManagerClicked();
+    QCOMPARE(window.currentPage(), page);
+    QVERIFY2(m_messages->isEmpty(), qPrintable(m_messages->summary()));
+}
+
+void TestMainWindow::modalOpenerShowsPageBehind()
+{
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    loginAs("cust");
+    QString modalClass;
+    whenModal<QDialog>([&](QDialog *dialog) {
+        modalClass = QLatin1String(dialog->metaObject()->className());
+        dialog->reject();
+    });
+    window.onCustomerManagerClicked();
+    // The order manager behind it is refused first; the customer dialog still runs.
+    QCOMPARE(m_messages->count(), 1);
+    QCOMPARE(m_messages->last().text, QStringLiteral("you has no power to do this."));
+    QCOMPARE(modalClass, QStringLiteral("KVSofaCustomerManagerDialog"));
+    QCOMPARE(QLatin1String(window.currentPage()->metaObject()->className()), QLatin1String("KVSofaMainPageDialog"));
 }
 
 KV_TEST_MAIN(TestMainWindow)
