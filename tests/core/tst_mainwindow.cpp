@@ -12,7 +12,9 @@
 
 #include "kvbuildconfig.h"
 
+#include <QDir>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -86,6 +88,7 @@ private slots:
     void lockRefusesOtherUser();
     void lockRejectedEndsWithLog();
     void closeAsks();
+    void closeWithAutomaticBackup();
     void forcedExitIsSilent();
     void showInMainPathLabel();
     void ribbonFollowsPermissions();
@@ -385,6 +388,27 @@ void TestMainWindow::closeAsks()
     m_messages->answerNext(QMessageBox::Yes);
     QVERIFY(window->close());
     QCOMPARE(logCount("exit system."), before + 1);
+}
+
+void TestMainWindow::closeWithAutomaticBackup()
+{
+    QTemporaryDir backups;
+    KVIniNormalConfig config;
+    config.AutobackupDB = true;
+    QString dir = backups.path();
+    config.setBackupDir(dir);
+    config.saveSettings();
+    auto window = readyWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    m_messages->answerNext(QMessageBox::Yes);
+    QVERIFY(window->close());
+    const QStringList archives = QDir(backups.path()).entryList({ "*.bak" }, QDir::Files);
+    QCOMPARE(archives.size(), 1);
+    QVERIFY(QRegularExpression("^\\d{14}\\.bak$").match(archives.first()).hasMatch());
+    config.loadSettings();
+    config.AutobackupDB = false;
+    config.saveSettings();
 }
 
 void TestMainWindow::forcedExitIsSilent()
