@@ -242,7 +242,12 @@ bool KVZlib::zipOneFile(const QString& path, const QString& password, const QStr
         const qint64 n = file.read(buffer, qMin(kBufferSize, size - done));
         if (n <= 0)
             break;
-        crc = crc32(crc, reinterpret_cast<const Bytef*>(buffer), uInt(n));
+        // In slices, so the window stays painted while a large block is summed.
+        for (qint64 at = 0; at < n; at += kChunkSize) {
+            crc = crc32(
+                crc, reinterpret_cast<const Bytef*>(buffer + at), uInt(qMin<qint64>(kChunkSize, n - at)));
+            QCoreApplication::processEvents();
+        }
         done += n;
     }
     if (!file.seek(0))
@@ -276,6 +281,7 @@ bool KVZlib::zipOneFile(const QString& path, const QString& password, const QStr
                 return false;
             if (!writeOut(kChunkSize - zs.avail_out))
                 return false;
+            QCoreApplication::processEvents();
         } while (zs.avail_out == 0);
         return flush != Z_FINISH || ret == Z_STREAM_END;
     };
@@ -506,6 +512,7 @@ bool KVZlib::extractCurrentEntry(
                     ok = false;
                     break;
                 }
+                QCoreApplication::processEvents();
                 if (ret == Z_STREAM_END) {
                     streamEnd = true;
                     break;

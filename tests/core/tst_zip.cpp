@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <zip.h>
 
@@ -182,14 +183,22 @@ void TestZip::largeFile()
     const qint64 size = 52428800 + 5 * 1048576 + 123;
     writeLargeFile(m_src + "db.dat", size);
     const QString archive = m_work + "big.bak";
+    // Timers keep running while a large file goes through: the window is never frozen for long.
+    int ticks = 0;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, [&ticks]() { ++ticks; });
+    timer.start(5);
     {
         KVZlib zip;
         QVERIFY(zip.addFile(m_src + "db.dat"));
         QVERIFY(zip.zipToArchive(archive, kPassword, m_src));
     }
+    QVERIFY2(ticks >= 10, qPrintable(QString::number(ticks)));
+    ticks = 0;
     KVZlib unzip;
     unzip.setOwnerOnlyFiles(true);
     QVERIFY(unzip.extractArchive(archive, m_dest, kPassword));
+    QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks)));
     QCOMPARE(QFileInfo(m_dest + "db.dat").size(), size);
     QCOMPARE(fileDigest(m_dest + "db.dat"), fileDigest(m_src + "db.dat"));
     QCOMPARE(QFile::permissions(m_dest + "db.dat") & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
