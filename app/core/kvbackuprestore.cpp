@@ -3,15 +3,16 @@
 #include "kvbackuprestorewaitdialog.h"
 #include "kvbuildconfig.h"
 #include "kvclock.h"
+#include "kvdatabaseconfigdialog.h"
 #include "kvdbglobal.h"
 #include "kvglobal.h"
 #include "kvininormalconfig.h"
 #include "kvmessage.h"
 #include "kvsofaglobal.h"
+#include "kvwaitcursor.h"
 #include "kvzlib.h"
 
 #include <QApplication>
-#include <QCursor>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -28,24 +29,6 @@ const char kPowerId[] = "dbbackrestore";
 const char kDumpFile[] = "db.dat";
 constexpr int kStartTimeoutMs = 30000;
 constexpr int kPollMs = 100;
-
-// Keeps the wait cursor up while the long work runs, and takes it down on every return path.
-class KVOverrideCursor
-{
-public:
-    KVOverrideCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
-    ~KVOverrideCursor() { restore(); }
-    void restore()
-    {
-        if (m_active) {
-            QApplication::restoreOverrideCursor();
-            m_active = false;
-        }
-    }
-
-private:
-    bool m_active = true;
-};
 
 QString findProgram(QString name)
 {
@@ -147,13 +130,15 @@ bool KVBackupRestore::backupDatabase(QWidget *mainWindow, bool showResult)
     const QString archive = backupDir + archiveFileName(KVClock::currentDateTime());
     const QString dumpFile = backupDir + QLatin1String(kDumpFile);
 
-    KVOverrideCursor cursor;
+    KVWaitCursor cursor;
     bool ok = false;
     const QString program = dumpProgram();
     if (!program.isEmpty()) {
+        // The connection values as the connection settings dialog reads them; it is never shown.
+        const KVDataBaseConfigDialog connection(mainWindow);
         std::unique_ptr<QProcess> dump(KVGlobal::backupMysqlDatabase(
-            program, settings.mysqlserverip, settings.mysqlserverport, database, settings.mysqlserverusername,
-            settings.mysqlserverpassword, dumpFile));
+            program, connection.getMysqlServerIp(), connection.getMysqlServerPort(), database,
+            connection.getMysqlServerUserName(), connection.getMysqlServerPassword(), dumpFile));
         dump->waitForStarted(kStartTimeoutMs);
         const double sizeMB = KVDBGlobal::getDatabaseSizeMB();
         while (dump->state() != QProcess::NotRunning) {
@@ -182,7 +167,7 @@ bool KVBackupRestore::backupDatabase(QWidget *mainWindow, bool showResult)
     QFile::remove(dumpFile);
     if (!ok)
         QFile::remove(archive);
-    cursor.restore();
+    cursor.setToDefaultCursor();
 
     if (showResult) {
         if (ok)
@@ -209,7 +194,7 @@ bool KVBackupRestore::restoreFromArchive(QWidget *mainWindow, const QString &arc
         mainWindow->hide();
     std::unique_ptr<KVBackupRestoreWaitDialog> wait
         = showWaitWindow(tr("restore db"), tr("restore data now,wait please..."));
-    KVOverrideCursor cursor;
+    KVWaitCursor cursor;
 
     // The extracted dump is the whole database in clear: a fresh folder only its owner can enter.
     const QString workFolder = restoreWorkFolder();
@@ -230,10 +215,10 @@ bool KVBackupRestore::restoreFromArchive(QWidget *mainWindow, const QString &arc
     if (ok && program.isEmpty())
         ok = false;
     if (ok) {
-        KVIniNormalConfig settings;
+        const KVDataBaseConfigDialog connection(mainWindow);
         std::unique_ptr<QProcess> client(KVGlobal::restoreMysqlDatabase(
-            program, settings.mysqlserverip, settings.mysqlserverport, KVSofaGlobal::databaseName(),
-            settings.mysqlserverusername, settings.mysqlserverpassword, dumpFile));
+            program, connection.getMysqlServerIp(), connection.getMysqlServerPort(), KVSofaGlobal::databaseName(),
+            connection.getMysqlServerUserName(), connection.getMysqlServerPassword(), dumpFile));
         wait->setFileProgressVisible(false);
         client->waitForStarted(kStartTimeoutMs);
         int tick = 0;

@@ -2,6 +2,7 @@
 #include "ui_kvsettingnormaldialog.h"
 
 #include "kvdbglobal.h"
+#include "kvinputbehaviours.h"
 #include "kvsofaglobal.h"
 
 #include <QFileDialog>
@@ -48,10 +49,8 @@ void KVSettingNormalDialog::onApplySettings()
 void KVSettingNormalDialog::keyPressEvent(QKeyEvent *event)
 {
     // Shown as a tab inside the settings window: Escape must not close the page alone.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
+    if (KVInputBehaviours::swallowEmbeddedEscape(event))
         return;
-    }
     QDialog::keyPressEvent(event);
 }
 

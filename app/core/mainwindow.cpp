@@ -15,9 +15,10 @@
 #include "kvribbonsystemdialog.h"
 #include "kvsofaglobal.h"
 #include "kvsofamainpagedialog.h"
+#include "kvsoftwarenews.h"
 #include "kvsuggestreportdialog.h"
 #include "kvsystemsettingsdialog.h"
-#include "kvviewhtmldialog.h"
+#include "kvusermanagerdialog.h"
 #include "kvwaitcursor.h"
 
 #include <QApplication>
@@ -62,7 +63,8 @@ MainWindow::MainWindow(QWidget* parent)
 
     QTimer::singleShot(100, this, &MainWindow::initAppInfo);
 
-    m_newsViewer = new KVViewHtmlDialog(this);
+    // The news keeps its viewer, made when the first page arrives: the web engine is slow to start.
+    m_news = new KVSoftwareNews(this);
 
     connect(&m_idleTimer, &QTimer::timeout, this, &MainWindow::onIdleTimer);
     m_dbCheckTimer.setInterval(5000);
@@ -522,6 +524,8 @@ void MainWindow::onUserMagClicked()
 {
     if (!checkPower(QStringLiteral("usermanagement")))
         return;
+    KVUserManagerDialog dialog(this);
+    dialog.exec();
 }
 
 void MainWindow::onUserChangePassword()
@@ -548,6 +552,12 @@ bool MainWindow::backupDatabase(bool showResult)
 
 void MainWindow::getSoftwareAdvert()
 {
+    m_news->getSoftwareAdvert();
+}
+
+void MainWindow::onSoftwareAdvert(QString strResult, QString strError)
+{
+    m_news->onSoftwareAdvert(strResult, strError);
 }
 
 // Openers of the areas still to come: the permission step only, until their pages exist.

@@ -1,6 +1,8 @@
 #include "kvsofasettingprintdialog.h"
 #include "ui_kvsofasettingprintdialog.h"
 
+#include "kvinputbehaviours.h"
+
 #include <QKeyEvent>
 
 KVSofaSettingPrintDialog::KVSofaSettingPrintDialog(QWidget *parent)
@@ -29,9 +31,7 @@ void KVSofaSettingPrintDialog::onApplySettings()
 void KVSofaSettingPrintDialog::keyPressEvent(QKeyEvent *event)
 {
     // Shown as a tab inside the settings window: Escape must not close the page alone.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
+    if (KVInputBehaviours::swallowEmbeddedEscape(event))
         return;
-    }
     QDialog::keyPressEvent(event);
 }

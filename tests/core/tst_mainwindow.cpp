@@ -1,4 +1,6 @@
 #include "kvdbglobal.h"
+#include "kvfakehttpserver.h"
+#include "kvportalservice.h"
 #include "kvglobal.h"
 #include "kvidlesource.h"
 #include "kvininormalconfig.h"
@@ -79,6 +81,7 @@ private slots:
     void idleLabel_data();
     void idleLabel();
     void idleThresholds();
+    void newsOnceAfterThirtySeconds();
     void lockAndUnlock();
     void lockRefusesOtherUser();
     void lockRejectedEndsWithLog();
@@ -260,6 +263,27 @@ void TestMainWindow::idleThresholds()
     window->onIdleTimer();
     QVERIFY(locked);
     QVERIFY(window->isVisible());
+}
+
+void TestMainWindow::newsOnceAfterThirtySeconds()
+{
+    KVFakeHttpServer server;
+    QVERIFY(server.listen());
+    server.setResponse("/kvportal/adverts/davenkov2021", 200, "[]");
+    KVPortalService::setBaseAddress(server.baseUrl());
+    MainWindow window;
+    m_idle.value = 30000; // exactly thirty seconds: not yet
+    window.onIdleTimer();
+    QTest::qWait(200);
+    QCOMPARE(server.requestCount(), 0);
+    m_idle.value = 30001;
+    window.onIdleTimer();
+    QVERIFY(server.waitForRequests(1));
+    m_idle.value = 45000;
+    window.onIdleTimer(); // at most once per run of the program
+    QTest::qWait(200);
+    QCOMPARE(server.requestCount(), 1);
+    KVPortalService::resetBaseAddress();
 }
 
 void TestMainWindow::lockAndUnlock()
