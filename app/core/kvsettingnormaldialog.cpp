@@ -12,7 +12,7 @@ namespace {
 constexpr int kFooterMaxChars = 300;
 }
 
-KVSettingNormalDialog::KVSettingNormalDialog(QWidget *parent)
+KVSettingNormalDialog::KVSettingNormalDialog(QWidget* parent)
     : QDialog(parent)
     , ui(new Ui::KVSettingNormalDialog)
     , m_autoBackup(m_config.AutobackupDB)
@@ -22,16 +22,14 @@ KVSettingNormalDialog::KVSettingNormalDialog(QWidget *parent)
     ui->edtCompanyName->setText(KVDBGlobal::getConfigValue(QStringLiteral("COMPANYNAME")));
     // Goes through the length limit, so the label counts from the start.
     ui->edtSendOutFooterInfo->setPlainText(KVDBGlobal::getConfigValue(QStringLiteral("SENDOUTFOOTERINFO")));
-    ui->sbWorkDaysOfMonth->setValue(KVDBGlobal::getConfigValue(QStringLiteral("WORKDAYOFMONTH")).toInt(nullptr, 10));
+    ui->sbWorkDaysOfMonth->setValue(
+        KVDBGlobal::getConfigValue(QStringLiteral("WORKDAYOFMONTH")).toInt(nullptr, 10));
     ui->cbAutoBackup->setChecked(m_autoBackup);
     ui->edtBackupDir->setText(m_backupDir);
     ui->btnBrowseBackupDir->setEnabled(m_autoBackup);
 }
 
-KVSettingNormalDialog::~KVSettingNormalDialog()
-{
-    delete ui;
-}
+KVSettingNormalDialog::~KVSettingNormalDialog() { delete ui; }
 
 void KVSettingNormalDialog::onApplySettings()
 {
@@ -42,11 +40,12 @@ void KVSettingNormalDialog::onApplySettings()
     m_config.saveSettings();
 
     KVDBGlobal::setConfigValue(QStringLiteral("COMPANYNAME"), ui->edtCompanyName->text());
-    KVDBGlobal::setConfigValue(QStringLiteral("WORKDAYOFMONTH"), QString::number(ui->sbWorkDaysOfMonth->value()));
+    KVDBGlobal::setConfigValue(
+        QStringLiteral("WORKDAYOFMONTH"), QString::number(ui->sbWorkDaysOfMonth->value()));
     KVDBGlobal::setConfigValue(QStringLiteral("SENDOUTFOOTERINFO"), ui->edtSendOutFooterInfo->toPlainText());
 }
 
-void KVSettingNormalDialog::keyPressEvent(QKeyEvent *event)
+void KVSettingNormalDialog::keyPressEvent(QKeyEvent* event)
 {
     // Shown as a tab inside the settings window: Escape must not close the page alone.
     if (KVInputBehaviours::swallowEmbeddedEscape(event))
@@ -67,8 +66,8 @@ void KVSettingNormalDialog::on_cbAutoBackup_stateChanged(int state)
 
 void KVSettingNormalDialog::on_btnBrowseBackupDir_clicked()
 {
-    QString folder = QFileDialog::getExistingDirectory(this, tr("Open Directory"), QString(),
-                                                       QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+    QString folder = QFileDialog::getExistingDirectory(
+        this, tr("Open Directory"), QString(), QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
     if (folder.isEmpty())
         return;
     m_config.setBackupDir(folder);

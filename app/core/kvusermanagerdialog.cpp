@@ -23,13 +23,10 @@ const QString kDuplicateKey = QStringLiteral("1062");
 // New login names are "100" followed by a number; past this many the column is long full anyway.
 constexpr int kMaxNewUserAttempts = 100000;
 
-QString defaultPassword()
-{
-    return QStringLiteral(KV_DEFAULT_USER_PASSWORD);
-}
+QString defaultPassword() { return QStringLiteral(KV_DEFAULT_USER_PASSWORD); }
 } // namespace
 
-KVUserManagerDialog::KVUserManagerDialog(QWidget *parent)
+KVUserManagerDialog::KVUserManagerDialog(QWidget* parent)
     : QDialog(parent)
     , ui(new Ui::KVUserManagerDialog)
     , m_userModel(new QSqlQueryModel(this))
@@ -40,10 +37,11 @@ KVUserManagerDialog::KVUserManagerDialog(QWidget *parent)
     ui->edtLoginName->setToolTip(tr("normaly ,it is staff's number."));
     ui->tableView->setModel(m_userModel);
     connect(ui->tableView->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            &KVUserManagerDialog::onCurrentUserChanged);
+        &KVUserManagerDialog::onCurrentUserChanged);
     ui->tvUserPower->setModel(m_powerModel);
     ui->tvUserPower->setItemDelegateForColumn(0, m_checkDelegate);
-    connect(m_checkDelegate, &KVCheckBoxDelegate::checkBoxClicked, this, &KVUserManagerDialog::onUserPowerChecked);
+    connect(m_checkDelegate, &KVCheckBoxDelegate::checkBoxClicked, this,
+        &KVUserManagerDialog::onUserPowerChecked);
     ui->labelPassword->hide();
     setTabOrder(ui->tableView, ui->edtLoginName);
     setTabOrder(ui->edtLoginName, ui->edtUserName);
@@ -54,12 +52,9 @@ KVUserManagerDialog::KVUserManagerDialog(QWidget *parent)
     QTimer::singleShot(10, this, [this]() { queryUsers(false); });
 }
 
-KVUserManagerDialog::~KVUserManagerDialog()
-{
-    delete ui;
-}
+KVUserManagerDialog::~KVUserManagerDialog() { delete ui; }
 
-QString KVUserManagerDialog::currentUser(QString &userName) const
+QString KVUserManagerDialog::currentUser(QString& userName) const
 {
     userName.clear();
     const QModelIndex current = ui->tableView->currentIndex();
@@ -74,7 +69,7 @@ void KVUserManagerDialog::queryUsers(bool selectLast)
     const QModelIndex current = ui->tableView->currentIndex();
     int row = current.isValid() ? current.row() : 0;
     m_userModel->setQuery(QStringLiteral("select f_loginname,f_username from t_user order by f_autoid"),
-                          KVDBGlobal::database());
+        KVDBGlobal::database());
     if (m_userModel->lastError().isValid()) {
         KVDBGlobal::showSqlError(m_userModel->lastError(), this);
         return;
@@ -98,7 +93,7 @@ void KVUserManagerDialog::queryUsers(bool selectLast)
         updateAdminLock(login);
 }
 
-void KVUserManagerDialog::onCurrentUserChanged(const QModelIndex &current, const QModelIndex &previous)
+void KVUserManagerDialog::onCurrentUserChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     Q_UNUSED(previous)
     if (!current.isValid())
@@ -110,19 +105,19 @@ void KVUserManagerDialog::onCurrentUserChanged(const QModelIndex &current, const
     updateAdminLock(login);
 }
 
-void KVUserManagerDialog::queryUserPowers(const QString &login)
+void KVUserManagerDialog::queryUserPowers(const QString& login)
 {
     const QModelIndex current = ui->tvUserPower->currentIndex();
     int row = current.isValid() ? current.row() : 0;
     QSqlQuery query(KVDBGlobal::database());
     if (!KVDBGlobal::execQuery(query,
-                               // The login comes from its t_user row: the driver cannot fetch a value
-                               // bound into the select list.
-                               QStringLiteral("select u.f_powerid as userpower,p.f_powername,p.f_powerid,"
-                                              "t.f_loginname from t_power p join t_user t on t.f_loginname=? "
-                                              "left outer join t_userpower u on p.f_powerid=u.f_powerid "
-                                              "and u.f_loginname=t.f_loginname order by p.f_order"),
-                               { login })) {
+            // The login comes from its t_user row: the driver cannot fetch a value
+            // bound into the select list.
+            QStringLiteral("select u.f_powerid as userpower,p.f_powername,p.f_powerid,"
+                           "t.f_loginname from t_power p join t_user t on t.f_loginname=? "
+                           "left outer join t_userpower u on p.f_powerid=u.f_powerid "
+                           "and u.f_loginname=t.f_loginname order by p.f_order"),
+            { login })) {
         m_powerModel->clear();
         return;
     }
@@ -145,7 +140,7 @@ void KVUserManagerDialog::queryUserPowers(const QString &login)
         ui->tvUserPower->selectRow(row);
 }
 
-void KVUserManagerDialog::updateAdminLock(const QString &login)
+void KVUserManagerDialog::updateAdminLock(const QString& login)
 {
     const bool editable = login != kAdmin;
     ui->btnDeleteUser->setEnabled(editable);
@@ -153,16 +148,16 @@ void KVUserManagerDialog::updateAdminLock(const QString &login)
     ui->edtLoginName->setEnabled(editable);
 }
 
-void KVUserManagerDialog::storeUserPowerHash(const QString &login)
+void KVUserManagerDialog::storeUserPowerHash(const QString& login)
 {
     const QString digest = KVDBGlobal::getUserPowerHash(login);
     if (digest.isEmpty())
         return;
-    KVDBGlobal::execSQL(QStringLiteral("update t_user set f_userpowerhash=? where f_loginname=?"), true,
-                        { digest, login });
+    KVDBGlobal::execSQL(
+        QStringLiteral("update t_user set f_userpowerhash=? where f_loginname=?"), true, { digest, login });
 }
 
-void KVUserManagerDialog::onUserPowerChecked(const QModelIndex &index)
+void KVUserManagerDialog::onUserPowerChecked(const QModelIndex& index)
 {
     if (!index.isValid())
         return;
@@ -202,8 +197,8 @@ void KVUserManagerDialog::on_btnNewUser_clicked()
         }
         QSqlQuery query(KVDBGlobal::database());
         if (KVDBGlobal::execQuery(query,
-                                  QStringLiteral("insert into t_user(f_loginname,f_username,f_password)values(?,?,?)"),
-                                  { login, name, password }, false))
+                QStringLiteral("insert into t_user(f_loginname,f_username,f_password)values(?,?,?)"),
+                { login, name, password }, false))
             break;
         // Only a taken name is cured by the next number; anything else (a lost connection) ends here.
         if (query.lastError().nativeErrorCode() != kDuplicateKey || n >= kMaxNewUserAttempts) {
@@ -230,8 +225,10 @@ void KVUserManagerDialog::on_btnDeleteUser_clicked()
         if (!tx.isOpen())
             return;
         // Permission rows first, so a failure never leaves a user without them, or them without a user.
-        if (!KVDBGlobal::execSQL(QStringLiteral("delete from t_userpower where f_loginname=?"), true, { login })
-            || !KVDBGlobal::execSQL(QStringLiteral("delete from t_user where f_loginname=?"), true, { login }))
+        if (!KVDBGlobal::execSQL(
+                QStringLiteral("delete from t_userpower where f_loginname=?"), true, { login })
+            || !KVDBGlobal::execSQL(
+                QStringLiteral("delete from t_user where f_loginname=?"), true, { login }))
             return;
         if (!tx.commit()) {
             KVDBGlobal::showSqlError(tx.lastError(), this);
@@ -254,17 +251,19 @@ void KVUserManagerDialog::on_btnSaveUser_clicked()
     bool ok = false;
     if (newLogin == oldLogin) {
         ok = KVDBGlobal::execSQL(QStringLiteral("update t_user set f_username=? where f_loginname=?"), false,
-                                 { newName, oldLogin });
+            { newName, oldLogin });
     } else {
         // The permission rows move with the login name: they belong to the user, not to the name, and
         // a later user of the old name must not inherit them.
         KVDBTransaction tx;
         ok = tx.isOpen()
-            && KVDBGlobal::execSQL(QStringLiteral("update t_user set f_username=?,f_loginname=? where f_loginname=?"),
-                                   false, { newName, newLogin, oldLogin })
-            && KVDBGlobal::execSQL(QStringLiteral("delete from t_userpower where f_loginname=?"), false, { newLogin })
-            && KVDBGlobal::execSQL(QStringLiteral("update t_userpower set f_loginname=? where f_loginname=?"), false,
-                                   { newLogin, oldLogin })
+            && KVDBGlobal::execSQL(
+                QStringLiteral("update t_user set f_username=?,f_loginname=? where f_loginname=?"), false,
+                { newName, newLogin, oldLogin })
+            && KVDBGlobal::execSQL(
+                QStringLiteral("delete from t_userpower where f_loginname=?"), false, { newLogin })
+            && KVDBGlobal::execSQL(QStringLiteral("update t_userpower set f_loginname=? where f_loginname=?"),
+                false, { newLogin, oldLogin })
             && tx.commit();
     }
     if (!ok) {
@@ -275,8 +274,8 @@ void KVUserManagerDialog::on_btnSaveUser_clicked()
         KVSofaGlobal::setCurrentLoginName(newLogin);
         KVSofaGlobal::setCurrentUserName(newName);
     }
-    KVDBGlobal::logUserOperation(
-        tr("modify user info,loginname:%1 -> %2,user name:%3 -> %4").arg(oldLogin, newLogin, oldName, newName));
+    KVDBGlobal::logUserOperation(tr("modify user info,loginname:%1 -> %2,user name:%3 -> %4")
+                                     .arg(oldLogin, newLogin, oldName, newName));
     queryUsers(false);
 }
 
@@ -286,18 +285,16 @@ void KVUserManagerDialog::on_btnResetPassword_clicked()
     const QString login = currentUser(userName);
     if (login.isEmpty())
         return;
-    if (KVMessage::question(this, tr("confirm"), tr("are you sure reset password to \"%1\"?").arg(defaultPassword()))
+    if (KVMessage::question(
+            this, tr("confirm"), tr("are you sure reset password to \"%1\"?").arg(defaultPassword()))
         != QMessageBox::Yes)
         return;
     if (!KVDBGlobal::execSQL(QStringLiteral("update t_user set f_password=? where f_loginname=?"), true,
-                             { KVGlobal::MD5String(defaultPassword()), login }))
+            { KVGlobal::MD5String(defaultPassword()), login }))
         return;
     KVDBGlobal::logUserOperation(tr("modify password."));
-    KVMessage::information(this, tr("tip"),
-                           tr("user name with %1 's password was reset to %2").arg(login, defaultPassword()));
+    KVMessage::information(
+        this, tr("tip"), tr("user name with %1 's password was reset to %2").arg(login, defaultPassword()));
 }
 
-void KVUserManagerDialog::on_btnClose_clicked()
-{
-    close();
-}
+void KVUserManagerDialog::on_btnClose_clicked() { close(); }

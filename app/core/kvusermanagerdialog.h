@@ -12,23 +12,22 @@ class KVUserManagerDialog;
 }
 
 /** The users of the program and the permissions of each; every action writes at once. */
-class KVUserManagerDialog : public QDialog
-{
+class KVUserManagerDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit KVUserManagerDialog(QWidget *parent = nullptr);
+    explicit KVUserManagerDialog(QWidget* parent = nullptr);
     ~KVUserManagerDialog() override;
 
     /** Login name of the current row (empty when none), its display name in userName. */
-    QString currentUser(QString &userName) const;
+    QString currentUser(QString& userName) const;
     void queryUsers(bool selectLast);
-    void queryUserPowers(const QString &login);
-    void updateAdminLock(const QString &login);
-    void storeUserPowerHash(const QString &login);
+    void queryUserPowers(const QString& login);
+    void updateAdminLock(const QString& login);
+    void storeUserPowerHash(const QString& login);
 
 private slots:
-    void onCurrentUserChanged(const QModelIndex &current, const QModelIndex &previous);
-    void onUserPowerChecked(const QModelIndex &index);
+    void onCurrentUserChanged(const QModelIndex& current, const QModelIndex& previous);
+    void onUserPowerChecked(const QModelIndex& index);
     void on_btnNewUser_clicked();
     void on_btnDeleteUser_clicked();
     void on_btnSaveUser_clicked();
@@ -36,8 +35,8 @@ private slots:
     void on_btnClose_clicked();
 
 private:
-    Ui::KVUserManagerDialog *ui;
-    QSqlQueryModel *m_userModel;
-    QSqlQueryModel *m_powerModel;
-    KVCheckBoxDelegate *m_checkDelegate;
+    Ui::KVUserManagerDialog* ui;
+    QSqlQueryModel* m_userModel;
+    QSqlQueryModel* m_powerModel;
+    KVCheckBoxDelegate* m_checkDelegate;
 };

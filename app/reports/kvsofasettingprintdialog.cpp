@@ -5,7 +5,7 @@
 
 #include <QKeyEvent>
 
-KVSofaSettingPrintDialog::KVSofaSettingPrintDialog(QWidget *parent)
+KVSofaSettingPrintDialog::KVSofaSettingPrintDialog(QWidget* parent)
     : QDialog(parent)
     , ui(new Ui::KVSofaSettingPrintDialog)
 {
@@ -14,10 +14,7 @@ KVSofaSettingPrintDialog::KVSofaSettingPrintDialog(QWidget *parent)
     ui->sbSendoutFontSize->setValue(m_config.SendoutPrintFontSize);
 }
 
-KVSofaSettingPrintDialog::~KVSofaSettingPrintDialog()
-{
-    delete ui;
-}
+KVSofaSettingPrintDialog::~KVSofaSettingPrintDialog() { delete ui; }
 
 void KVSofaSettingPrintDialog::onApplySettings()
 {
@@ -28,7 +25,7 @@ void KVSofaSettingPrintDialog::onApplySettings()
     m_config.saveSettings();
 }
 
-void KVSofaSettingPrintDialog::keyPressEvent(QKeyEvent *event)
+void KVSofaSettingPrintDialog::keyPressEvent(QKeyEvent* event)
 {
     // Shown as a tab inside the settings window: Escape must not close the page alone.
     if (KVInputBehaviours::swallowEmbeddedEscape(event))

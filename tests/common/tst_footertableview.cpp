@@ -242,11 +242,12 @@ void TestFooterTableView::recalculatesOnHeaderChanges()
     KVFooterTableView view;
     auto* model = amountModel({ "1", "2" }, &view);
     view.setModel(model);
-    view.setFooterCountMode(true);
-    view.addFooterCountColumn(1);
     view.resize(400, 200);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+    view.setFooterCountMode(true);
+    view.addFooterCountColumn(1);
     view.calculateFooters();
     QCOMPARE(view.footerLabels().size(), 2);
 

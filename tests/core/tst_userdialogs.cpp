@@ -14,15 +14,9 @@
 namespace {
 const QString kDefault = QStringLiteral(KV_DEFAULT_USER_PASSWORD);
 
-QVariant scalar(const QString &sql)
-{
-    return KVTestDb::scalar(sql);
-}
+QVariant scalar(const QString& sql) { return KVTestDb::scalar(sql); }
 
-int count(const QString &sql)
-{
-    return KVTestDb::scalar(sql).toInt();
-}
+int count(const QString& sql) { return KVTestDb::scalar(sql).toInt(); }
 
 QString lastLog()
 {
@@ -30,8 +24,7 @@ QString lastLog()
 }
 } // namespace
 
-class TestUserDialogs : public QObject
-{
+class TestUserDialogs : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -52,14 +45,14 @@ private slots:
 
 private:
     void openDialog();
-    void selectUser(const QString &login);
-    void clickPower(const QString &powerId);
-    void clickButton(const char *name);
-    QTableView *users() const { return m_dialog->findChild<QTableView *>("tableView"); }
-    QTableView *powers() const { return m_dialog->findChild<QTableView *>("tvUserPower"); }
-    QLineEdit *edit(const char *name) const { return m_dialog->findChild<QLineEdit *>(name); }
+    void selectUser(const QString& login);
+    void clickPower(const QString& powerId);
+    void clickButton(const char* name);
+    QTableView* users() const { return m_dialog->findChild<QTableView*>("tableView"); }
+    QTableView* powers() const { return m_dialog->findChild<QTableView*>("tvUserPower"); }
+    QLineEdit* edit(const char* name) const { return m_dialog->findChild<QLineEdit*>(name); }
 
-    KVUserManagerDialog *m_dialog = nullptr;
+    KVUserManagerDialog* m_dialog = nullptr;
 };
 
 void TestUserDialogs::initTestCase()
@@ -92,9 +85,9 @@ void TestUserDialogs::openDialog()
     QTRY_VERIFY(users()->currentIndex().isValid());
 }
 
-void TestUserDialogs::selectUser(const QString &login)
+void TestUserDialogs::selectUser(const QString& login)
 {
-    QAbstractItemModel *model = users()->model();
+    QAbstractItemModel* model = users()->model();
     for (int row = 0; row < model->rowCount(); ++row) {
         if (model->index(row, 0).data().toString() == login) {
             const QRect rect = users()->visualRect(model->index(row, 0));
@@ -107,9 +100,9 @@ void TestUserDialogs::selectUser(const QString &login)
     QFAIL(qPrintable("no user " + login));
 }
 
-void TestUserDialogs::clickPower(const QString &powerId)
+void TestUserDialogs::clickPower(const QString& powerId)
 {
-    QAbstractItemModel *model = powers()->model();
+    QAbstractItemModel* model = powers()->model();
     for (int row = 0; row < model->rowCount(); ++row) {
         if (model->index(row, 2).data().toString() == powerId) {
             const QRect rect = powers()->visualRect(model->index(row, 0));
@@ -120,9 +113,9 @@ void TestUserDialogs::clickPower(const QString &powerId)
     QFAIL(qPrintable("no power " + powerId));
 }
 
-void TestUserDialogs::clickButton(const char *name)
+void TestUserDialogs::clickButton(const char* name)
 {
-    auto *button = m_dialog->findChild<QPushButton *>(name);
+    auto* button = m_dialog->findChild<QPushButton*>(name);
     QVERIFY(button);
     QTest::mouseClick(button, Qt::LeftButton);
 }
@@ -137,7 +130,7 @@ void TestUserDialogs::listsUsersAndPowers()
     QCOMPARE(users()->model()->headerData(1, Qt::Horizontal).toString(), QString("user name"));
     selectUser("3001");
     QCOMPARE(edit("edtUserName")->text(), QString("worker"));
-    QAbstractItemModel *model = powers()->model();
+    QAbstractItemModel* model = powers()->model();
     QCOMPARE(model->rowCount(), count("SELECT count(*) FROM t_power"));
     int held = 0;
     for (int row = 0; row < model->rowCount(); ++row) {
@@ -158,7 +151,7 @@ void TestUserDialogs::adminIsProtected()
     QVERIFY(KVTestDb::exec("INSERT INTO t_user (f_loginname, f_username) VALUES ('3001', 'worker')"));
     openDialog();
     selectUser("admin");
-    QVERIFY(!m_dialog->findChild<QPushButton *>("btnDeleteUser")->isEnabled());
+    QVERIFY(!m_dialog->findChild<QPushButton*>("btnDeleteUser")->isEnabled());
     QVERIFY(!powers()->isEnabled());
     QVERIFY(!edit("edtLoginName")->isEnabled());
     const int powersBefore = count("SELECT count(*) FROM t_userpower WHERE f_loginname = 'admin'");
@@ -168,11 +161,12 @@ void TestUserDialogs::adminIsProtected()
     edit("edtUserName")->setText("Boss");
     clickButton("btnSaveUser");
     QCOMPARE(scalar("SELECT f_username FROM t_user WHERE f_loginname = 'admin'").toString(), QString("Boss"));
-    QCOMPARE(lastLog(), QString("modify user info,loginname:admin -> admin,user name:%1 -> Boss")
-                            .arg(QString::fromUtf8("管理员")));
+    QCOMPARE(lastLog(),
+        QString("modify user info,loginname:admin -> admin,user name:%1 -> Boss")
+            .arg(QString::fromUtf8("管理员")));
 
     selectUser("3001");
-    QVERIFY(m_dialog->findChild<QPushButton *>("btnDeleteUser")->isEnabled());
+    QVERIFY(m_dialog->findChild<QPushButton*>("btnDeleteUser")->isEnabled());
     QVERIFY(powers()->isEnabled());
     QVERIFY(edit("edtLoginName")->isEnabled());
 }
@@ -182,12 +176,15 @@ void TestUserDialogs::newUserNumbering_data()
     QTest::addColumn<QStringList>("taken");
     QTest::addColumn<QString>("login");
     QTest::addColumn<QString>("name");
-    QTest::newRow("first") << QStringList() << "1001" << "user1";
-    QTest::newRow("1001 to 1003 taken") << QStringList { "1001", "1002", "1003" } << "1004" << "user4";
+    QTest::newRow("first") << QStringList() << "1001"
+                           << "user1";
+    QTest::newRow("1001 to 1003 taken") << QStringList { "1001", "1002", "1003" } << "1004"
+                                        << "user4";
     QStringList nine;
     for (int i = 1; i <= 9; ++i)
         nine << QString("100%1").arg(i);
-    QTest::newRow("1001 to 1009 taken") << nine << "10010" << "user10";
+    QTest::newRow("1001 to 1009 taken") << nine << "10010"
+                                        << "user10";
 }
 
 void TestUserDialogs::newUserNumbering()
@@ -195,7 +192,7 @@ void TestUserDialogs::newUserNumbering()
     QFETCH(QStringList, taken);
     QFETCH(QString, login);
     QFETCH(QString, name);
-    for (const QString &t : taken)
+    for (const QString& t : taken)
         QVERIFY(KVTestDb::exec("INSERT INTO t_user (f_loginname, f_username) VALUES ('" + t + "', 'x')"));
     openDialog();
     KVMessageRecorder recorder;
@@ -203,7 +200,7 @@ void TestUserDialogs::newUserNumbering()
     QVERIFY2(recorder.isEmpty(), qPrintable(recorder.summary()));
     QCOMPARE(scalar("SELECT f_username FROM t_user WHERE f_loginname = '" + login + "'").toString(), name);
     QCOMPARE(scalar("SELECT f_password FROM t_user WHERE f_loginname = '" + login + "'").toString(),
-             KVGlobal::MD5String(kDefault));
+        KVGlobal::MD5String(kDefault));
     QVERIFY(scalar("SELECT f_userpowerhash FROM t_user WHERE f_loginname = '" + login + "'").isNull());
     QCOMPARE(count("SELECT count(*) FROM t_userpower WHERE f_loginname = '" + login + "'"), 0);
     QVERIFY(!KVDBGlobal::checkUserPowerHash(login));
@@ -241,10 +238,11 @@ void TestUserDialogs::grantAndRevoke()
 
     clickPower("ordermanager");
     QCOMPARE(count("SELECT count(*) FROM t_userpower WHERE f_loginname = '1001'"), 1);
-    QCOMPARE(scalar("SELECT f_powerid FROM t_userpower WHERE f_loginname = '1001'").toString(), QString("stylemanager"));
+    QCOMPARE(scalar("SELECT f_powerid FROM t_userpower WHERE f_loginname = '1001'").toString(),
+        QString("stylemanager"));
     QVERIFY(KVDBGlobal::checkUserPowerHash("1001"));
     QCOMPARE(scalar("SELECT f_userpowerhash FROM t_user WHERE f_loginname = '1001'").toString(),
-             KVDBGlobal::getUserPowerHash("1001"));
+        KVDBGlobal::getUserPowerHash("1001"));
     QVERIFY2(recorder.isEmpty(), qPrintable(recorder.summary()));
 }
 
@@ -263,11 +261,12 @@ void TestUserDialogs::renameMovesPermissions()
     KVMessageRecorder recorder;
     clickButton("btnSaveUser");
     QVERIFY2(recorder.isEmpty(), qPrintable(recorder.summary()));
-    QCOMPARE(scalar("SELECT f_username FROM t_user WHERE f_loginname = '2001'").toString(), QString("foreman"));
+    QCOMPARE(
+        scalar("SELECT f_username FROM t_user WHERE f_loginname = '2001'").toString(), QString("foreman"));
     QCOMPARE(count("SELECT count(*) FROM t_user WHERE f_loginname = '1001'"), 0);
     QCOMPARE(count("SELECT count(*) FROM t_userpower WHERE f_loginname = '1001'"), 0);
     QCOMPARE(scalar("SELECT group_concat(f_powerid) FROM t_userpower WHERE f_loginname = '2001'").toString(),
-             QString("ordermanager"));
+        QString("ordermanager"));
     QVERIFY(KVDBGlobal::checkUserPowerHash("2001"));
     QCOMPARE(lastLog(), QString("modify user info,loginname:1001 -> 2001,user name:worker -> foreman"));
 
@@ -278,8 +277,10 @@ void TestUserDialogs::renameMovesPermissions()
 
 void TestUserDialogs::renameToTakenNameFails()
 {
-    QVERIFY(KVTestDb::exec("INSERT INTO t_user (f_loginname, f_username) VALUES ('1001', 'one'), ('1002', 'two')"));
-    QVERIFY(KVTestDb::exec("INSERT INTO t_userpower VALUES ('1001', 'ordermanager'), ('1002', 'stylemanager')"));
+    QVERIFY(KVTestDb::exec(
+        "INSERT INTO t_user (f_loginname, f_username) VALUES ('1001', 'one'), ('1002', 'two')"));
+    QVERIFY(
+        KVTestDb::exec("INSERT INTO t_userpower VALUES ('1001', 'ordermanager'), ('1002', 'stylemanager')"));
     openDialog();
     selectUser("1001");
     edit("edtLoginName")->setText("1002");
@@ -290,9 +291,9 @@ void TestUserDialogs::renameToTakenNameFails()
     QCOMPARE(recorder.last().text, QString("save user info failed.login name cannot with the same."));
     QCOMPARE(scalar("SELECT f_username FROM t_user WHERE f_loginname = '1001'").toString(), QString("one"));
     QCOMPARE(scalar("SELECT group_concat(f_powerid) FROM t_userpower WHERE f_loginname = '1001'").toString(),
-             QString("ordermanager"));
+        QString("ordermanager"));
     QCOMPARE(scalar("SELECT group_concat(f_powerid) FROM t_userpower WHERE f_loginname = '1002'").toString(),
-             QString("stylemanager"));
+        QString("stylemanager"));
     QCOMPARE(users()->model()->index(users()->currentIndex().row(), 0).data().toString(), QString("1001"));
 }
 
@@ -306,8 +307,10 @@ void TestUserDialogs::deleteUser_data()
 void TestUserDialogs::deleteUser()
 {
     QFETCH(bool, confirm);
-    QVERIFY(KVTestDb::exec("INSERT INTO t_user (f_loginname, f_username) VALUES ('1001', 'one'), ('1002', 'two')"));
-    QVERIFY(KVTestDb::exec("INSERT INTO t_userpower VALUES ('1001', 'ordermanager'), ('1002', 'stylemanager')"));
+    QVERIFY(KVTestDb::exec(
+        "INSERT INTO t_user (f_loginname, f_username) VALUES ('1001', 'one'), ('1002', 'two')"));
+    QVERIFY(
+        KVTestDb::exec("INSERT INTO t_userpower VALUES ('1001', 'ordermanager'), ('1002', 'stylemanager')"));
     openDialog();
     selectUser("1001");
     KVMessageRecorder recorder;
@@ -334,16 +337,20 @@ void TestUserDialogs::resetPassword()
     clickButton("btnResetPassword");
     QCOMPARE(recorder.count(), 2);
     QCOMPARE(recorder.messages().at(0).text, QString("are you sure reset password to \"%1\"?").arg(kDefault));
-    QCOMPARE(recorder.messages().at(1).text, QString("user name with 1001 's password was reset to %1").arg(kDefault));
-    QCOMPARE(scalar("SELECT f_password FROM t_user WHERE f_loginname = '1001'").toString(), KVGlobal::MD5String(kDefault));
-    QCOMPARE(scalar("SELECT f_password FROM t_user WHERE f_loginname = '1002'").toString(), KVGlobal::MD5String("secret2"));
+    QCOMPARE(recorder.messages().at(1).text,
+        QString("user name with 1001 's password was reset to %1").arg(kDefault));
+    QCOMPARE(scalar("SELECT f_password FROM t_user WHERE f_loginname = '1001'").toString(),
+        KVGlobal::MD5String(kDefault));
+    QCOMPARE(scalar("SELECT f_password FROM t_user WHERE f_loginname = '1002'").toString(),
+        KVGlobal::MD5String("secret2"));
     QCOMPARE(lastLog(), QString("modify password."));
 
     recorder.clear();
     recorder.answerNext(QMessageBox::No);
     QVERIFY(KVTestDb::exec("UPDATE t_user SET f_password = MD5('secret1') WHERE f_loginname = '1001'"));
     clickButton("btnResetPassword");
-    QCOMPARE(scalar("SELECT f_password FROM t_user WHERE f_loginname = '1001'").toString(), KVGlobal::MD5String("secret1"));
+    QCOMPARE(scalar("SELECT f_password FROM t_user WHERE f_loginname = '1001'").toString(),
+        KVGlobal::MD5String("secret1"));
 }
 
 void TestUserDialogs::emptyLoginNameIsAccepted()
