@@ -1,5 +1,6 @@
 #include "kvcrashhandler.h"
 #include "kvglobal.h"
+#include "kvinputbehaviours.h"
 #include "kvlogindialog.h"
 #include "kvsinglerunobject.h"
 #include "kvsofaglobal.h"
@@ -38,6 +39,8 @@ int main(int argc, char *argv[])
 
     QApplication app(argc, argv);
     KVSofaGlobal::initResources();
+    // No combo or spin box of the program changes under the mouse wheel.
+    KVInputBehaviours::installWheelGuard(&app);
 
     QTranslator programTranslator;
     programTranslator.load(QStringLiteral(":/Chinese.qm"));

@@ -12,7 +12,7 @@ namespace {
 const int kFooterHeight = 25;
 }
 
-KVFooterTableView::KVFooterTableView(QWidget *parent)
+KVFooterTableView::KVFooterTableView(QWidget* parent)
     : QTableView(parent)
 {
     m_footer = new QWidget(this);
@@ -22,7 +22,7 @@ KVFooterTableView::KVFooterTableView(QWidget *parent)
     m_footerLayout->setSpacing(0);
     m_footer->hide();
 
-    QHeaderView *header = horizontalHeader();
+    QHeaderView* header = horizontalHeader();
     connect(header, &QHeaderView::geometriesChanged, this, &KVFooterTableView::onHeaderChanged);
     connect(header, &QHeaderView::sectionCountChanged, this, &KVFooterTableView::onHeaderChanged);
     // A resized column needs no new totals, only labels of the new widths.
@@ -43,21 +43,15 @@ void KVFooterTableView::setFooterCountMode(bool on)
     updateGeometries(); // without footer mode QTableView gives the rows the bottom strip back
 }
 
-void KVFooterTableView::addFooterCountColumn(int column)
-{
-    m_totalColumns.append(column);
-}
+void KVFooterTableView::addFooterCountColumn(int column) { m_totalColumns.append(column); }
 
-void KVFooterTableView::clearFooterCountColumns()
-{
-    m_totalColumns.clear();
-}
+void KVFooterTableView::clearFooterCountColumns() { m_totalColumns.clear(); }
 
 QString KVFooterTableView::totalText(double sum)
 {
     QString text = QString::number(sum, 'f', 2);
     while (text.contains(QLatin1Char('.')) && text.size() >= 2
-           && (text.endsWith(QLatin1Char('0')) || text.endsWith(QLatin1Char('.')))) {
+        && (text.endsWith(QLatin1Char('0')) || text.endsWith(QLatin1Char('.')))) {
         const bool point = text.endsWith(QLatin1Char('.'));
         text.chop(1);
         if (point)
@@ -79,10 +73,10 @@ void KVFooterTableView::calculateFooters()
 
     qDeleteAll(m_labels);
     m_labels.clear();
-    QHeaderView *header = horizontalHeader();
+    QHeaderView* header = horizontalHeader();
     if (header && header->model() && header->count() > 0) {
         for (int i = 0; i < header->count(); ++i) {
-            auto *label = new QLabel(m_footer);
+            auto* label = new QLabel(m_footer);
             label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
             m_footerLayout->addWidget(label);
             label->show();
@@ -91,10 +85,10 @@ void KVFooterTableView::calculateFooters()
     }
 
     KVWaitCursor wait;
-    QAbstractItemModel *m = model();
+    QAbstractItemModel* m = model();
     const int rows = m ? m->rowCount(rootIndex()) : 0;
     for (int k = 0; k < m_labels.size(); ++k) {
-        QLabel *label = m_labels.at(k);
+        QLabel* label = m_labels.at(k);
         label->clear();
         label->setToolTip(QString());
         if (!m || !m_totalColumns.contains(k) || k >= m->columnCount(rootIndex()))
@@ -143,21 +137,21 @@ void KVFooterTableView::onHeaderSectionResized()
 
 void KVFooterTableView::sizeLabels()
 {
-    const QHeaderView *header = horizontalHeader();
+    const QHeaderView* header = horizontalHeader();
     for (int j = 0; j < m_labels.size(); ++j) {
-        QLabel *label = m_labels.at(j);
+        QLabel* label = m_labels.at(j);
         int width = 0;
         if (header && j < header->count() && !header->isSectionHidden(j))
             width = header->sectionSize(j);
         label->setFixedWidth(width);
         label->setMaximumWidth(width);
-        label->setStyleSheet(label->text().isEmpty() ? QString()
-                                                     : QStringLiteral("QLabel {border: 1px solid #333333;}"));
+        label->setStyleSheet(
+            label->text().isEmpty() ? QString() : QStringLiteral("QLabel {border: 1px solid #333333;}"));
     }
     m_footerLayout->activate();
 }
 
-void KVFooterTableView::showEvent(QShowEvent *event)
+void KVFooterTableView::showEvent(QShowEvent* event)
 {
     QTableView::showEvent(event);
     if (m_headerChangedHidden) {
@@ -201,14 +195,14 @@ void KVFooterTableView::updateGeometries()
 
 void KVFooterTableView::fitRowsAboveFooter()
 {
-    QHeaderView *rows = verticalHeader();
+    QHeaderView* rows = verticalHeader();
     const int viewportHeight = viewport()->height();
     if (!rows->isHidden()) {
         QRect g = rows->geometry();
         g.setHeight(viewportHeight);
         rows->setGeometry(g);
     }
-    QScrollBar *vbar = verticalScrollBar();
+    QScrollBar* vbar = verticalScrollBar();
     if (verticalScrollMode() == QAbstractItemView::ScrollPerItem) {
         // The number of rows that fit whole at the bottom decides how far the view scrolls.
         int fitting = 0;
@@ -232,7 +226,7 @@ void KVFooterTableView::fitRowsAboveFooter()
 
 int KVFooterTableView::visibleSectionsWidth(int count) const
 {
-    const QHeaderView *header = horizontalHeader();
+    const QHeaderView* header = horizontalHeader();
     int width = 0;
     int visible = 0;
     for (int i = 0; i < header->count(); ++i) {
@@ -248,10 +242,10 @@ int KVFooterTableView::visibleSectionsWidth(int count) const
 
 void KVFooterTableView::placeFooter()
 {
-    const QHeaderView *header = horizontalHeader();
+    const QHeaderView* header = horizontalHeader();
     if (!m_footerMode || !header)
         return;
-    const QScrollBar *hbar = horizontalScrollBar();
+    const QScrollBar* hbar = horizontalScrollBar();
     const bool hbarShown = hbar && hbar->isVisible();
     const int total = visibleSectionsWidth(0);
     const int top = height() - (kFooterHeight + 1) - (hbarShown ? hbar->height() : 0);

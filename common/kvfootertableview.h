@@ -15,11 +15,10 @@ class QLabel;
  * The lists call calculateFooters() after each page they load; the view calls it again when
  * the horizontal header's geometry or section count changes.
  */
-class KVCOMMON_EXPORT KVFooterTableView : public QTableView
-{
+class KVCOMMON_EXPORT KVFooterTableView : public QTableView {
     Q_OBJECT
 public:
-    explicit KVFooterTableView(QWidget *parent = nullptr);
+    explicit KVFooterTableView(QWidget* parent = nullptr);
     ~KVFooterTableView() override;
 
     /** Shows (and computes) or hides the footer row. */
@@ -31,8 +30,8 @@ public:
     QList<int> footerCountColumns() const { return m_totalColumns; }
 
     /** The footer row widget (a child of the view) and its labels, one per header section. */
-    QWidget *footerWidget() const { return m_footer; }
-    QList<QLabel *> footerLabels() const { return m_labels; }
+    QWidget* footerWidget() const { return m_footer; }
+    QList<QLabel*> footerLabels() const { return m_labels; }
 
     /** The text of a total: two decimals, then trailing zeros and a bare point removed. */
     static QString totalText(double sum);
@@ -42,7 +41,7 @@ public slots:
     void calculateFooters();
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void showEvent(QShowEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void updateGeometries() override;
 
@@ -55,9 +54,9 @@ private:
     int visibleSectionsWidth(int count) const;
 
     bool m_footerMode = false;
-    QWidget *m_footer = nullptr;
-    QHBoxLayout *m_footerLayout = nullptr;
-    QList<QLabel *> m_labels;
+    QWidget* m_footer = nullptr;
+    QHBoxLayout* m_footerLayout = nullptr;
+    QList<QLabel*> m_labels;
     QList<int> m_totalColumns;
     bool m_calculating = false;
     bool m_placing = false;

@@ -11,7 +11,7 @@
 
 namespace {
 // Option-file syntax: inside double quotes a backslash escapes the next character.
-QByteArray quotedOptionValue(const QString &value)
+QByteArray quotedOptionValue(const QString& value)
 {
     QByteArray out = "\"";
     for (const char c : value.toUtf8()) {
@@ -40,9 +40,9 @@ QByteArray quotedOptionValue(const QString &value)
 
 /* The password goes into an owner-only option file that lives as long as the process: a command
  * line can be read by every user of the machine. Null when the file cannot be written. */
-QTemporaryFile *writeOptionFile(const QString &password, QProcess *process)
+QTemporaryFile* writeOptionFile(const QString& password, QProcess* process)
 {
-    auto *file = new QTemporaryFile(QDir::tempPath() + QStringLiteral("/kvmysql-XXXXXX.cnf"), process);
+    auto* file = new QTemporaryFile(QDir::tempPath() + QStringLiteral("/kvmysql-XXXXXX.cnf"), process);
     if (!file->open()) {
         delete file;
         return nullptr;
@@ -56,7 +56,7 @@ QTemporaryFile *writeOptionFile(const QString &password, QProcess *process)
         return nullptr;
     }
     QObject::connect(process, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), file,
-                     [file]() { file->remove(); });
+        [file]() { file->remove(); });
     QObject::connect(process, &QProcess::errorOccurred, file, [file](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart)
             file->remove();
@@ -64,18 +64,19 @@ QTemporaryFile *writeOptionFile(const QString &password, QProcess *process)
     return file;
 }
 
-QStringList connectionArguments(const QString &host, int port, const QString &user)
+QStringList connectionArguments(const QString& host, int port, const QString& user)
 {
-    return { QStringLiteral("-h"), host, QStringLiteral("-P") + QString::number(port), QStringLiteral("-u") + user };
+    return { QStringLiteral("-h"), host, QStringLiteral("-P") + QString::number(port),
+        QStringLiteral("-u") + user };
 }
 
 /* Creates the process with its option file; false when the password could not be stored, in which
  * case the process is not started at all rather than run without its password. */
-bool prepareProcess(QProcess *process, const QString &password, QStringList &arguments)
+bool prepareProcess(QProcess* process, const QString& password, QStringList& arguments)
 {
     if (password.isEmpty())
         return true;
-    QTemporaryFile *file = writeOptionFile(password, process);
+    QTemporaryFile* file = writeOptionFile(password, process);
     if (!file)
         return false;
     arguments << QStringLiteral("--defaults-extra-file=") + file->fileName();
@@ -83,7 +84,7 @@ bool prepareProcess(QProcess *process, const QString &password, QStringList &arg
 }
 } // namespace
 
-void KVGlobal::PrintHtml(QWidget *parent, const QString &html, bool landscape)
+void KVGlobal::PrintHtml(QWidget* parent, const QString& html, bool landscape)
 {
     QPrinter printer(QPrinter::ScreenResolution);
     if (landscape)
@@ -96,7 +97,7 @@ void KVGlobal::PrintHtml(QWidget *parent, const QString &html, bool landscape)
     doc.print(&printer);
 }
 
-void KVGlobal::PrintHtmlstoPdf(const QString &pdfFile, const QPageSize &pageSize, const QStringList &htmls)
+void KVGlobal::PrintHtmlstoPdf(const QString& pdfFile, const QPageSize& pageSize, const QStringList& htmls)
 {
     QPrinter printer(QPrinter::ScreenResolution);
     printer.setPageSize(pageSize);
@@ -112,7 +113,7 @@ void KVGlobal::PrintHtmlstoPdf(const QString &pdfFile, const QPageSize &pageSize
     doc.print(&printer);
 }
 
-void KVGlobal::PrintHtmltoPdf(const QString &pdfFile, const QString &html)
+void KVGlobal::PrintHtmltoPdf(const QString& pdfFile, const QString& html)
 {
     QPrinter printer(QPrinter::ScreenResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
@@ -124,11 +125,10 @@ void KVGlobal::PrintHtmltoPdf(const QString &pdfFile, const QString &html)
     doc.print(&printer);
 }
 
-QProcess *KVGlobal::backupMysqlDatabase(const QString &dumpProgram, const QString &host, int port,
-                                        const QString &database, const QString &user, const QString &password,
-                                        const QString &outFile)
+QProcess* KVGlobal::backupMysqlDatabase(const QString& dumpProgram, const QString& host, int port,
+    const QString& database, const QString& user, const QString& password, const QString& outFile)
 {
-    auto *process = new QProcess;
+    auto* process = new QProcess;
     // The dump holds the whole database: its file is private before the first byte arrives.
     {
         QFile out(outFile);
@@ -144,11 +144,10 @@ QProcess *KVGlobal::backupMysqlDatabase(const QString &dumpProgram, const QStrin
     return process;
 }
 
-QProcess *KVGlobal::restoreMysqlDatabase(const QString &clientProgram, const QString &host, int port,
-                                         const QString &database, const QString &user, const QString &password,
-                                         const QString &inFile)
+QProcess* KVGlobal::restoreMysqlDatabase(const QString& clientProgram, const QString& host, int port,
+    const QString& database, const QString& user, const QString& password, const QString& inFile)
 {
-    auto *process = new QProcess;
+    auto* process = new QProcess;
     process->setStandardInputFile(inFile);
     QStringList arguments;
     if (!prepareProcess(process, password, arguments))
@@ -159,7 +158,7 @@ QProcess *KVGlobal::restoreMysqlDatabase(const QString &clientProgram, const QSt
     return process;
 }
 
-bool KVGlobal::removeDir(const QString &folder)
+bool KVGlobal::removeDir(const QString& folder)
 {
     QDir dir(folder);
     if (folder.isEmpty() || !dir.exists())

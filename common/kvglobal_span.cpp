@@ -7,8 +7,8 @@ namespace {
 // Merges runs of equal cells of columns[columnIndex] between firstRow and lastRow (both valid,
 // inclusive), then each run's rows in the next listed column. Recursion only ever narrows the
 // row range, so a span never crosses the boundary of a group of an earlier column.
-void spanRuns(QTableView *view, const QAbstractItemModel *model, const QList<int> &columns, int columnIndex,
-              int firstRow, int lastRow)
+void spanRuns(QTableView* view, const QAbstractItemModel* model, const QList<int>& columns, int columnIndex,
+    int firstRow, int lastRow)
 {
     if (columnIndex < 0 || columnIndex >= columns.size())
         return;
@@ -36,11 +36,12 @@ void spanRuns(QTableView *view, const QAbstractItemModel *model, const QList<int
 }
 } // namespace
 
-void KVGlobal::setTableViewSpan(QTableView *view, QList<int> columns, int firstRow, int lastRow, int columnIndex)
+void KVGlobal::setTableViewSpan(
+    QTableView* view, QList<int> columns, int firstRow, int lastRow, int columnIndex)
 {
     if (!view || columnIndex < 0 || columnIndex >= columns.size() || !view->model())
         return;
-    const QAbstractItemModel *model = view->model();
+    const QAbstractItemModel* model = view->model();
     const int column = columns.at(columnIndex);
     if (column < 0 || column >= model->columnCount(view->rootIndex()))
         return;

@@ -9,19 +9,16 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
-KVViewHtmlDialog::KVViewHtmlDialog(QWidget *parent)
+KVViewHtmlDialog::KVViewHtmlDialog(QWidget* parent)
     : QDialog(parent)
     , ui(new Ui::KVViewHtmlDialog)
 {
     ui->setupUi(this);
 }
 
-KVViewHtmlDialog::~KVViewHtmlDialog()
-{
-    delete ui;
-}
+KVViewHtmlDialog::~KVViewHtmlDialog() { delete ui; }
 
-QUrl KVViewHtmlDialog::viewableUrl(const QString &url)
+QUrl KVViewHtmlDialog::viewableUrl(const QString& url)
 {
     const QString text = url.trimmed();
     if (text.isEmpty())
@@ -47,7 +44,7 @@ QUrl KVViewHtmlDialog::viewableUrl(const QString &url)
     return QUrl();
 }
 
-void KVViewHtmlDialog::setViewUrl(const QString &url)
+void KVViewHtmlDialog::setViewUrl(const QString& url)
 {
     m_url = url;
     if (!m_view)
@@ -56,12 +53,9 @@ void KVViewHtmlDialog::setViewUrl(const QString &url)
     QTimer::singleShot(10, this, &KVViewHtmlDialog::onEnterUrl);
 }
 
-void KVViewHtmlDialog::showLoadingText()
-{
-    m_view->setHtml(tr("loading url..."));
-}
+void KVViewHtmlDialog::showLoadingText() { m_view->setHtml(tr("loading url...")); }
 
-void KVViewHtmlDialog::showEvent(QShowEvent *event)
+void KVViewHtmlDialog::showEvent(QShowEvent* event)
 {
     if (!m_view) {
         m_view = new QWebEngineView(this);
@@ -87,7 +81,4 @@ void KVViewHtmlDialog::onEnterUrl()
     m_view->load(url);
 }
 
-void KVViewHtmlDialog::on_btnClose_clicked()
-{
-    close();
-}
+void KVViewHtmlDialog::on_btnClose_clicked() { close(); }

@@ -3,17 +3,14 @@
 #include <QApplication>
 #include <QCursor>
 
-KVWaitCursor::KVWaitCursor(QObject *parent)
+KVWaitCursor::KVWaitCursor(QObject* parent)
     : QObject(parent)
 {
     QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     m_pushed = true;
 }
 
-KVWaitCursor::~KVWaitCursor()
-{
-    setToDefaultCursor();
-}
+KVWaitCursor::~KVWaitCursor() { setToDefaultCursor(); }
 
 void KVWaitCursor::setToDefaultCursor()
 {

@@ -16,11 +16,10 @@
  * }
  * @endcode
  */
-class KVCOMMON_EXPORT KVWaitCursor : public QObject
-{
+class KVCOMMON_EXPORT KVWaitCursor : public QObject {
     Q_OBJECT
 public:
-    explicit KVWaitCursor(QObject *parent = nullptr);
+    explicit KVWaitCursor(QObject* parent = nullptr);
     ~KVWaitCursor() override;
 
     /** Pops this object's wait cursor early; the destructor then leaves the cursor stack alone,

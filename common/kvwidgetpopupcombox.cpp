@@ -21,7 +21,7 @@ const int kToggleGuardMs = 300;
 const Qt::WindowFlags kPopupFlags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
 } // namespace
 
-KVWidgetPopupCombox::KVWidgetPopupCombox(QWidget *parent)
+KVWidgetPopupCombox::KVWidgetPopupCombox(QWidget* parent)
     : QComboBox(parent)
 {
 }
@@ -34,7 +34,7 @@ KVWidgetPopupCombox::~KVWidgetPopupCombox()
     }
 }
 
-bool KVWidgetPopupCombox::isTableClass(const QObject *object)
+bool KVWidgetPopupCombox::isTableClass(const QObject* object)
 {
     if (!object)
         return false;
@@ -43,38 +43,38 @@ bool KVWidgetPopupCombox::isTableClass(const QObject *object)
         || name == QLatin1String("QTableWidget");
 }
 
-QAbstractItemView *KVWidgetPopupCombox::popupTable() const
+QAbstractItemView* KVWidgetPopupCombox::popupTable() const
 {
     if (!m_popup)
         return nullptr;
-    for (QObject *child : m_popup->children()) {
+    for (QObject* child : m_popup->children()) {
         if (isTableClass(child))
-            return qobject_cast<QAbstractItemView *>(child);
+            return qobject_cast<QAbstractItemView*>(child);
     }
     return nullptr;
 }
 
-void KVWidgetPopupCombox::watchPopup(QWidget *popup, bool install)
+void KVWidgetPopupCombox::watchPopup(QWidget* popup, bool install)
 {
-    auto apply = [this, install](QObject *object) {
+    auto apply = [this, install](QObject* object) {
         if (install)
             object->installEventFilter(this);
         else
             object->removeEventFilter(this);
     };
     apply(popup);
-    for (QObject *child : popup->children()) {
+    for (QObject* child : popup->children()) {
         if (!child->isWidgetType())
             continue;
         apply(child);
         if (isTableClass(child)) {
-            if (auto *view = qobject_cast<QAbstractItemView *>(child))
+            if (auto* view = qobject_cast<QAbstractItemView*>(child))
                 apply(view->viewport());
         }
     }
 }
 
-bool KVWidgetPopupCombox::isPopupOrChild(const QObject *object) const
+bool KVWidgetPopupCombox::isPopupOrChild(const QObject* object) const
 {
     return m_popup && object && (object == m_popup || object->parent() == m_popup);
 }
@@ -85,7 +85,7 @@ void KVWidgetPopupCombox::forgetCurrent()
     m_model = nullptr;
 }
 
-void KVWidgetPopupCombox::setPopupWidget(QWidget *popup, QList<int> displayColumns, QString separator)
+void KVWidgetPopupCombox::setPopupWidget(QWidget* popup, QList<int> displayColumns, QString separator)
 {
     forgetCurrent();
     if (m_popup) {
@@ -118,7 +118,7 @@ QVariant KVWidgetPopupCombox::getCurrentModelData(int column) const
 
 void KVWidgetPopupCombox::setCurrentIndex(int row)
 {
-    QAbstractItemView *table = popupTable();
+    QAbstractItemView* table = popupTable();
     if (row == -1) {
         if (table) {
             table->clearSelection();
@@ -130,7 +130,7 @@ void KVWidgetPopupCombox::setCurrentIndex(int row)
     }
     if (!table || !table->model())
         return;
-    auto *tableView = qobject_cast<QTableView *>(table);
+    auto* tableView = qobject_cast<QTableView*>(table);
     const bool alreadyCurrent = table->currentIndex().isValid() && table->currentIndex().row() == row;
     if (tableView)
         tableView->selectRow(row);
@@ -141,7 +141,7 @@ void KVWidgetPopupCombox::setCurrentIndex(int row)
         onCurrentItemChanged(m_model, row);
 }
 
-bool KVWidgetPopupCombox::setCurrentIndex(int column, const QVariant &value)
+bool KVWidgetPopupCombox::setCurrentIndex(int column, const QVariant& value)
 {
     if (!m_model || m_model->columnCount() <= column || column < 0 || !m_popup) {
         qDebug() << "m_pModel==NULL||m_pModel->columnCount()<=nColIndex||m_pPopWidget==NULL";
@@ -158,15 +158,9 @@ bool KVWidgetPopupCombox::setCurrentIndex(int column, const QVariant &value)
     return false;
 }
 
-void KVWidgetPopupCombox::setEverPopup(bool shown)
-{
-    m_shownOnce = shown;
-}
+void KVWidgetPopupCombox::setEverPopup(bool shown) { m_shownOnce = shown; }
 
-bool KVWidgetPopupCombox::isPopupShowing() const
-{
-    return m_popup && m_popup->isVisible();
-}
+bool KVWidgetPopupCombox::isPopupShowing() const { return m_popup && m_popup->isVisible(); }
 
 void KVWidgetPopupCombox::clear()
 {
@@ -179,7 +173,7 @@ void KVWidgetPopupCombox::placePopup()
     QPoint pos = mapToGlobal(QPoint(0, height()));
     const QSize size = m_popup->size();
     // Keep the list on the screen: above the box when there is no room below it.
-    if (QScreen *screen = QGuiApplication::screenAt(mapToGlobal(rect().center()))) {
+    if (QScreen* screen = QGuiApplication::screenAt(mapToGlobal(rect().center()))) {
         const QRect area = screen->availableGeometry();
         if (pos.y() + size.height() > area.bottom() + 1) {
             const int above = mapToGlobal(QPoint(0, 0)).y() - size.height();
@@ -223,7 +217,7 @@ void KVWidgetPopupCombox::showPopup()
     if (m_savedMinimumHeight < 0)
         m_savedMinimumHeight = m_popup->minimumHeight();
     m_popup->setMinimumHeight(0);
-    auto *animation = new QPropertyAnimation(m_popup, "geometry", this);
+    auto* animation = new QPropertyAnimation(m_popup, "geometry", this);
     animation->setDuration(100);
     animation->setStartValue(QRect(full.topLeft(), QSize(full.width(), 0)));
     animation->setEndValue(full);
@@ -255,7 +249,7 @@ void KVWidgetPopupCombox::hidePopup()
     }
 }
 
-void KVWidgetPopupCombox::keyPressEvent(QKeyEvent *event)
+void KVWidgetPopupCombox::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
     case Qt::Key_Return:
@@ -271,22 +265,22 @@ void KVWidgetPopupCombox::keyPressEvent(QKeyEvent *event)
     }
 }
 
-void KVWidgetPopupCombox::wheelEvent(QWheelEvent *event)
+void KVWidgetPopupCombox::wheelEvent(QWheelEvent* event)
 {
     // The wheel never changes the box; the event goes on to the scrolled parent.
     event->ignore();
 }
 
-bool KVWidgetPopupCombox::eventFilter(QObject *watched, QEvent *event)
+bool KVWidgetPopupCombox::eventFilter(QObject* watched, QEvent* event)
 {
     if (!m_popup)
         return QComboBox::eventFilter(watched, event);
     const QEvent::Type type = event->type();
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
-        QObject *table = watched->parent();
+        QObject* table = watched->parent();
         if (table && table->parent() == m_popup && isTableClass(table)) {
             m_clickedInTable = true;
-            auto *view = qobject_cast<QAbstractItemView *>(table);
+            auto* view = qobject_cast<QAbstractItemView*>(table);
             if (view && view->currentIndex().isValid())
                 hidePopup();
             return false; // the table still selects the clicked row
@@ -295,14 +289,14 @@ bool KVWidgetPopupCombox::eventFilter(QObject *watched, QEvent *event)
     if (!isPopupOrChild(watched))
         return QComboBox::eventFilter(watched, event);
     if (type == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
+        const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             hidePopup();
             return true;
         }
     } else if (type == QEvent::FocusOut) {
         // A drop-down opened inside the list (a combo box of its own) is no reason to close.
-        if (static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
+        if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
             testForLoseFocus();
     }
     return QComboBox::eventFilter(watched, event);
@@ -312,14 +306,14 @@ void KVWidgetPopupCombox::testForLoseFocus()
 {
     if (!m_popup || !m_popup->isVisible())
         return;
-    QWidget *focus = QApplication::focusWidget();
+    QWidget* focus = QApplication::focusWidget();
     if (focus && (focus == m_popup || m_popup->isAncestorOf(focus)))
         return;
     hidePopup();
     m_hiddenByFocus.start();
 }
 
-void KVWidgetPopupCombox::kvFocusNextChildWidget(QWidget *popup, bool fromStart)
+void KVWidgetPopupCombox::kvFocusNextChildWidget(QWidget* popup, bool fromStart)
 {
     if (!popup)
         return;
@@ -327,7 +321,7 @@ void KVWidgetPopupCombox::kvFocusNextChildWidget(QWidget *popup, bool fromStart)
     int start = 0;
     if (!fromStart) {
         for (int i = 0; i < children.size(); ++i) {
-            QWidget *w = qobject_cast<QWidget *>(children.at(i));
+            QWidget* w = qobject_cast<QWidget*>(children.at(i));
             if (w && w->hasFocus()) {
                 start = i + 1;
                 break;
@@ -335,7 +329,7 @@ void KVWidgetPopupCombox::kvFocusNextChildWidget(QWidget *popup, bool fromStart)
         }
     }
     for (int i = start; i < children.size(); ++i) {
-        QWidget *w = qobject_cast<QWidget *>(children.at(i));
+        QWidget* w = qobject_cast<QWidget*>(children.at(i));
         if (!w || w->isHidden() || !w->isEnabled())
             continue;
         const QLatin1String name(w->metaObject()->className());
@@ -346,7 +340,7 @@ void KVWidgetPopupCombox::kvFocusNextChildWidget(QWidget *popup, bool fromStart)
     }
 }
 
-void KVWidgetPopupCombox::onCurrentItemChanged(QAbstractItemModel *pModel, int nRow)
+void KVWidgetPopupCombox::onCurrentItemChanged(QAbstractItemModel* pModel, int nRow)
 {
     if (m_clickedInTable)
         hidePopup();
@@ -380,7 +374,7 @@ void KVWidgetPopupCombox::onCurrentItemChanged(QAbstractItemModel *pModel, int n
     emit kvCurrentTextChanged(text);
 }
 
-void KVWidgetPopupCombox::onPopWidgetDestoyed(QObject *obj)
+void KVWidgetPopupCombox::onPopWidgetDestoyed(QObject* obj)
 {
     Q_UNUSED(obj)
     // The model usually belongs to the list that is going away.

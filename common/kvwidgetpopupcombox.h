@@ -22,29 +22,28 @@ class QPropertyAnimation;
  * Until the popup has been opened once (or setEverPopup(true) was called, or a row was chosen
  * by value) a reported row is not taken: the box stays empty and only the model is remembered.
  */
-class KVCOMMON_EXPORT KVWidgetPopupCombox : public QComboBox
-{
+class KVCOMMON_EXPORT KVWidgetPopupCombox : public QComboBox {
     Q_OBJECT
 public:
-    explicit KVWidgetPopupCombox(QWidget *parent = nullptr);
+    explicit KVWidgetPopupCombox(QWidget* parent = nullptr);
     ~KVWidgetPopupCombox() override;
 
     /** Installs the drop-down (not owned) and the model columns that make up the box's text. */
-    void setPopupWidget(QWidget *popup, QList<int> displayColumns, QString separator = QStringLiteral(" "));
-    QWidget *popupWidget() const { return m_popup; }
+    void setPopupWidget(QWidget* popup, QList<int> displayColumns, QString separator = QStringLiteral(" "));
+    QWidget* popupWidget() const { return m_popup; }
 
     /** The display value of the chosen row in that column; invalid without a row or cell. */
     QVariant getCurrentModelData(int column) const;
     /** The chosen row, -1 for none. */
     int currentIndex() const { return m_currentRow; }
-    QAbstractItemModel *getCurrentItemModel() const { return m_model; }
+    QAbstractItemModel* getCurrentItemModel() const { return m_model; }
 
     /** Selects the row in the popup's table; the box follows through the list's signal.
      *  -1 clears the table's selection, the box, and the chosen row and model. */
     void setCurrentIndex(int row);
     /** Selects the first row of the remembered model whose display value in the column equals
      *  the value; false when there is none, no model, no such column or no popup. */
-    bool setCurrentIndex(int column, const QVariant &value);
+    bool setCurrentIndex(int column, const QVariant& value);
 
     void setEverPopup(bool shown);
     bool everPopup() const { return m_shownOnce; }
@@ -55,7 +54,7 @@ public:
 
     /** Gives the focus to the popup's first search field or table, from the start or after
      *  the child that has the focus. */
-    void kvFocusNextChildWidget(QWidget *popup, bool fromStart);
+    void kvFocusNextChildWidget(QWidget* popup, bool fromStart);
 
     void showPopup() override;
     void hidePopup() override;
@@ -68,19 +67,19 @@ signals:
 
 public slots:
     void testForLoseFocus();
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void onCurrentItemChanged(QAbstractItemModel *pModel, int nRow);
-    void onPopWidgetDestoyed(QObject *obj);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void onCurrentItemChanged(QAbstractItemModel* pModel, int nRow);
+    void onPopWidgetDestoyed(QObject* obj);
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
-    static bool isTableClass(const QObject *object);
-    QAbstractItemView *popupTable() const;
-    void watchPopup(QWidget *popup, bool install);
-    bool isPopupOrChild(const QObject *object) const;
+    static bool isTableClass(const QObject* object);
+    QAbstractItemView* popupTable() const;
+    void watchPopup(QWidget* popup, bool install);
+    bool isPopupOrChild(const QObject* object) const;
     void forgetCurrent();
     void placePopup();
 

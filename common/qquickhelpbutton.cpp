@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <QUrl>
 
-QQuickHelpButton::QQuickHelpButton(QWidget *parent)
+QQuickHelpButton::QQuickHelpButton(QWidget* parent)
     : QPushButton(parent)
 {
     setStyleSheet(QStringLiteral("QPushButton {border: 0px solid #333333;padding: 4px; min-width: 20px; "
@@ -17,10 +17,7 @@ QQuickHelpButton::QQuickHelpButton(QWidget *parent)
     connect(this, &QPushButton::clicked, this, &QQuickHelpButton::onClicked);
 }
 
-void QQuickHelpButton::setHtmlFileRelativePath(const QString &path)
-{
-    m_path = path;
-}
+void QQuickHelpButton::setHtmlFileRelativePath(const QString& path) { m_path = path; }
 
 void QQuickHelpButton::onClicked()
 {

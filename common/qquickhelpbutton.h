@@ -9,13 +9,12 @@
  * The small help button of the dialogs: a click opens the help page, a path relative to the
  * program folder such as "docs/apphelp/orderlist.html", in a modal KVViewHtmlDialog.
  */
-class KVCOMMON_EXPORT QQuickHelpButton : public QPushButton
-{
+class KVCOMMON_EXPORT QQuickHelpButton : public QPushButton {
     Q_OBJECT
 public:
-    explicit QQuickHelpButton(QWidget *parent = nullptr);
+    explicit QQuickHelpButton(QWidget* parent = nullptr);
 
-    void setHtmlFileRelativePath(const QString &path);
+    void setHtmlFileRelativePath(const QString& path);
     QString htmlFileRelativePath() const { return m_path; }
 
 private slots:

@@ -3,15 +3,16 @@
 #include "kvbackuprestorewaitdialog.h"
 #include "kvbuildconfig.h"
 #include "kvclock.h"
+#include "kvdatabaseconfigdialog.h"
 #include "kvdbglobal.h"
 #include "kvglobal.h"
 #include "kvininormalconfig.h"
 #include "kvmessage.h"
 #include "kvsofaglobal.h"
+#include "kvwaitcursor.h"
 #include "kvzlib.h"
 
 #include <QApplication>
-#include <QCursor>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -29,24 +30,6 @@ const char kDumpFile[] = "db.dat";
 constexpr int kStartTimeoutMs = 30000;
 constexpr int kPollMs = 100;
 
-// Keeps the wait cursor up while the long work runs, and takes it down on every return path.
-class KVOverrideCursor
-{
-public:
-    KVOverrideCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
-    ~KVOverrideCursor() { restore(); }
-    void restore()
-    {
-        if (m_active) {
-            QApplication::restoreOverrideCursor();
-            m_active = false;
-        }
-    }
-
-private:
-    bool m_active = true;
-};
-
 QString findProgram(QString name)
 {
 #ifdef Q_OS_WIN
@@ -58,7 +41,7 @@ QString findProgram(QString name)
     return QStandardPaths::findExecutable(name);
 }
 
-std::unique_ptr<KVBackupRestoreWaitDialog> showWaitWindow(const QString &title, const QString &message)
+std::unique_ptr<KVBackupRestoreWaitDialog> showWaitWindow(const QString& title, const QString& message)
 {
     auto wait = std::make_unique<KVBackupRestoreWaitDialog>();
     wait->setFileLabelVisible(false);
@@ -69,52 +52,40 @@ std::unique_ptr<KVBackupRestoreWaitDialog> showWaitWindow(const QString &title, 
     return wait;
 }
 
-bool exitedCleanly(const QProcess &process)
+bool exitedCleanly(const QProcess& process)
 {
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0
         && process.error() != QProcess::FailedToStart;
 }
 
-void logChildErrors(const char *what, QProcess &process)
+void logChildErrors(const char* what, QProcess& process)
 {
     const QByteArray err = process.readAllStandardError().trimmed();
     if (!err.isEmpty() || !exitedCleanly(process))
         qDebug() << what << "exit" << process.exitStatus() << process.exitCode() << err;
 }
 
-void removeWorkFolder(const QString &folder)
+void removeWorkFolder(const QString& folder)
 {
     if (!KVGlobal::removeDir(folder))
         QDir(folder).removeRecursively();
 }
 } // namespace
 
-QString KVBackupRestore::archivePassword()
-{
-    return KVGlobal::MD5String(QStringLiteral(KV_BACKUP_PASSWORD));
-}
+QString KVBackupRestore::archivePassword() { return KVGlobal::MD5String(QStringLiteral(KV_BACKUP_PASSWORD)); }
 
-QString KVBackupRestore::archiveFileName(const QDateTime &when)
+QString KVBackupRestore::archiveFileName(const QDateTime& when)
 {
     return when.toString(QStringLiteral("yyyyMMddhhmmss")) + QStringLiteral(".bak");
 }
 
-QString KVBackupRestore::dumpProgram()
-{
-    return findProgram(QStringLiteral("mysqldump"));
-}
+QString KVBackupRestore::dumpProgram() { return findProgram(QStringLiteral("mysqldump")); }
 
-QString KVBackupRestore::clientProgram()
-{
-    return findProgram(QStringLiteral("mysql"));
-}
+QString KVBackupRestore::clientProgram() { return findProgram(QStringLiteral("mysql")); }
 
-QString KVBackupRestore::restoreWorkFolder()
-{
-    return KVGlobal::getAppPath() + QStringLiteral("tmp/");
-}
+QString KVBackupRestore::restoreWorkFolder() { return KVGlobal::getAppPath() + QStringLiteral("tmp/"); }
 
-bool KVBackupRestore::isCompleteDump(const QString &path)
+bool KVBackupRestore::isCompleteDump(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -126,7 +97,7 @@ bool KVBackupRestore::isCompleteDump(const QString &path)
     return !lines.isEmpty() && lines.last().startsWith("-- Dump completed");
 }
 
-bool KVBackupRestore::backupDatabase(QWidget *mainWindow, bool showResult)
+bool KVBackupRestore::backupDatabase(QWidget* mainWindow, bool showResult)
 {
     if (mainWindow)
         mainWindow->hide();
@@ -140,20 +111,23 @@ bool KVBackupRestore::backupDatabase(QWidget *mainWindow, bool showResult)
     if (!QFileInfo(backupDir).isDir()) {
         wait->finish();
         if (showResult)
-            KVMessage::information(mainWindow, tr("tip"), tr("folder is invalid.fail to backup database %1.").arg(database));
+            KVMessage::information(
+                mainWindow, tr("tip"), tr("folder is invalid.fail to backup database %1.").arg(database));
         return false;
     }
     wait->setFileProgressVisible(false);
     const QString archive = backupDir + archiveFileName(KVClock::currentDateTime());
     const QString dumpFile = backupDir + QLatin1String(kDumpFile);
 
-    KVOverrideCursor cursor;
+    KVWaitCursor cursor;
     bool ok = false;
     const QString program = dumpProgram();
     if (!program.isEmpty()) {
-        std::unique_ptr<QProcess> dump(KVGlobal::backupMysqlDatabase(
-            program, settings.mysqlserverip, settings.mysqlserverport, database, settings.mysqlserverusername,
-            settings.mysqlserverpassword, dumpFile));
+        // The connection values as the connection settings dialog reads them; it is never shown.
+        const KVDataBaseConfigDialog connection(mainWindow);
+        std::unique_ptr<QProcess> dump(KVGlobal::backupMysqlDatabase(program, connection.getMysqlServerIp(),
+            connection.getMysqlServerPort(), database, connection.getMysqlServerUserName(),
+            connection.getMysqlServerPassword(), dumpFile));
         dump->waitForStarted(kStartTimeoutMs);
         const double sizeMB = KVDBGlobal::getDatabaseSizeMB();
         while (dump->state() != QProcess::NotRunning) {
@@ -173,8 +147,8 @@ bool KVBackupRestore::backupDatabase(QWidget *mainWindow, bool showResult)
         wait->setFileProgressVisible(true);
         KVZlib zip;
         QObject::connect(&zip, &KVZlib::zippingFile, wait.get(), &KVBackupRestoreWaitDialog::zippingFile);
-        QObject::connect(&zip, &KVZlib::zippingPercentTotal, wait.get(),
-                         &KVBackupRestoreWaitDialog::zippingPercentTotal);
+        QObject::connect(
+            &zip, &KVZlib::zippingPercentTotal, wait.get(), &KVBackupRestoreWaitDialog::zippingPercentTotal);
         ok = zip.addFile(dumpFile) && zip.zipToArchive(archive, archivePassword(), backupDir);
         wait->zippingPercentTotal(100);
         wait->zippingFile(QString(), 100);
@@ -182,11 +156,12 @@ bool KVBackupRestore::backupDatabase(QWidget *mainWindow, bool showResult)
     QFile::remove(dumpFile);
     if (!ok)
         QFile::remove(archive);
-    cursor.restore();
+    cursor.setToDefaultCursor();
 
     if (showResult) {
         if (ok)
-            KVMessage::information(mainWindow, tr("tip"), tr("success to backup database to file:%1").arg(archive));
+            KVMessage::information(
+                mainWindow, tr("tip"), tr("success to backup database to file:%1").arg(archive));
         else
             KVMessage::information(mainWindow, tr("tip"), tr("fail to backup database %1.").arg(database));
     }
@@ -194,7 +169,7 @@ bool KVBackupRestore::backupDatabase(QWidget *mainWindow, bool showResult)
     return ok;
 }
 
-void KVBackupRestore::onBackupDatabase(QWidget *mainWindow)
+void KVBackupRestore::onBackupDatabase(QWidget* mainWindow)
 {
     if (!KVDBGlobal::hasPower(QLatin1String(kPowerId)))
         return;
@@ -203,25 +178,26 @@ void KVBackupRestore::onBackupDatabase(QWidget *mainWindow)
         mainWindow->show();
 }
 
-bool KVBackupRestore::restoreFromArchive(QWidget *mainWindow, const QString &archivePath)
+bool KVBackupRestore::restoreFromArchive(QWidget* mainWindow, const QString& archivePath)
 {
     if (mainWindow)
         mainWindow->hide();
     std::unique_ptr<KVBackupRestoreWaitDialog> wait
         = showWaitWindow(tr("restore db"), tr("restore data now,wait please..."));
-    KVOverrideCursor cursor;
+    KVWaitCursor cursor;
 
     // The extracted dump is the whole database in clear: a fresh folder only its owner can enter.
     const QString workFolder = restoreWorkFolder();
     QDir(workFolder).removeRecursively();
     QDir().mkpath(workFolder);
-    QFile::setPermissions(workFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(
+        workFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
     KVZlib zip;
     zip.setOwnerOnlyFiles(true);
     QObject::connect(&zip, &KVZlib::unzippingFile, wait.get(), &KVBackupRestoreWaitDialog::zippingFile);
-    QObject::connect(&zip, &KVZlib::unzippingPercentTotal, wait.get(),
-                     &KVBackupRestoreWaitDialog::zippingPercentTotal);
+    QObject::connect(
+        &zip, &KVZlib::unzippingPercentTotal, wait.get(), &KVBackupRestoreWaitDialog::zippingPercentTotal);
     const QString dumpFile = workFolder + QLatin1String(kDumpFile);
     bool ok = zip.extractArchive(archivePath, workFolder, archivePassword()) && zip.lastEntryCount() > 0
         && QFileInfo(dumpFile).isFile() && QFileInfo(dumpFile).size() > 0;
@@ -230,10 +206,10 @@ bool KVBackupRestore::restoreFromArchive(QWidget *mainWindow, const QString &arc
     if (ok && program.isEmpty())
         ok = false;
     if (ok) {
-        KVIniNormalConfig settings;
-        std::unique_ptr<QProcess> client(KVGlobal::restoreMysqlDatabase(
-            program, settings.mysqlserverip, settings.mysqlserverport, KVSofaGlobal::databaseName(),
-            settings.mysqlserverusername, settings.mysqlserverpassword, dumpFile));
+        const KVDataBaseConfigDialog connection(mainWindow);
+        std::unique_ptr<QProcess> client(KVGlobal::restoreMysqlDatabase(program,
+            connection.getMysqlServerIp(), connection.getMysqlServerPort(), KVSofaGlobal::databaseName(),
+            connection.getMysqlServerUserName(), connection.getMysqlServerPassword(), dumpFile));
         wait->setFileProgressVisible(false);
         client->waitForStarted(kStartTimeoutMs);
         int tick = 0;
@@ -253,17 +229,17 @@ bool KVBackupRestore::restoreFromArchive(QWidget *mainWindow, const QString &arc
     return ok;
 }
 
-void KVBackupRestore::onRestoreDatabase(QWidget *mainWindow, const std::function<void()> &clearReadyFlag)
+void KVBackupRestore::onRestoreDatabase(QWidget* mainWindow, const std::function<void()>& clearReadyFlag)
 {
     if (!KVDBGlobal::hasPower(QLatin1String(kPowerId)))
         return;
-    const QString archive
-        = QFileDialog::getOpenFileName(mainWindow, tr("restore data"), QString(), tr("data backup files(*.bak)"));
+    const QString archive = QFileDialog::getOpenFileName(
+        mainWindow, tr("restore data"), QString(), tr("data backup files(*.bak)"));
     if (archive.isEmpty())
         return;
     if (KVMessage::question(mainWindow, tr("confirm"),
-                            tr("restore database will not rollback.are you sure to restore database from file %1?")
-                                .arg(archive))
+            tr("restore database will not rollback.are you sure to restore database from file %1?")
+                .arg(archive))
         != QMessageBox::Yes)
         return;
 

@@ -15,32 +15,32 @@ class QWidget;
  * A backup is the dump program's text, packed as the single entry "db.dat" of "yyyyMMddhhmmss.bak"
  * in the backup folder of settings.ini. A restore feeds that entry to the client program.
  */
-class KVBackupRestore : public QObject
-{
+class KVBackupRestore : public QObject {
     Q_OBJECT
 public:
-    /** One backup; with showResult the outcome is told in a message box. True when the archive was written. */
-    static bool backupDatabase(QWidget *mainWindow, bool showResult);
+    /** One backup; with showResult the outcome is told in a message box. True when the archive was written.
+     */
+    static bool backupDatabase(QWidget* mainWindow, bool showResult);
     /** The backup button: permission check, backupDatabase with messages, then the main window comes back. */
-    static void onBackupDatabase(QWidget *mainWindow);
+    static void onBackupDatabase(QWidget* mainWindow);
     /**
      * The restore button: permission check, archive choice, confirmation, the restore. After a
      * successful restore clearReadyFlag runs (so closing neither asks nor backs up), the user is told
      * to restart, every window closes and the event loop ends with 0. After a failure the user is
      * told and the main window comes back.
      */
-    static void onRestoreDatabase(QWidget *mainWindow, const std::function<void()> &clearReadyFlag);
+    static void onRestoreDatabase(QWidget* mainWindow, const std::function<void()>& clearReadyFlag);
     /** Steps of the restore after the confirmation; true when the database was restored. */
-    static bool restoreFromArchive(QWidget *mainWindow, const QString &archivePath);
+    static bool restoreFromArchive(QWidget* mainWindow, const QString& archivePath);
 
     /** The archive password: the MD5 hex of the build's backup-password text. */
     static QString archivePassword();
-    static QString archiveFileName(const QDateTime &when);
+    static QString archiveFileName(const QDateTime& when);
     /** The MySQL programs: the program folder first, then the PATH; empty when neither has it. */
     static QString dumpProgram();
     static QString clientProgram();
     /** True when the file ends with the dump program's closing line. */
-    static bool isCompleteDump(const QString &path);
+    static bool isCompleteDump(const QString& path);
     /** The folder a restore unpacks into. */
     static QString restoreWorkFolder();
 };

@@ -3,7 +3,7 @@
 
 #include <QCloseEvent>
 
-KVBackupRestoreWaitDialog::KVBackupRestoreWaitDialog(QWidget *parent)
+KVBackupRestoreWaitDialog::KVBackupRestoreWaitDialog(QWidget* parent)
     : QDialog(parent)
     , ui(new Ui::KVBackupRestoreWaitDialog)
 {
@@ -14,20 +14,11 @@ KVBackupRestoreWaitDialog::KVBackupRestoreWaitDialog(QWidget *parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 }
 
-KVBackupRestoreWaitDialog::~KVBackupRestoreWaitDialog()
-{
-    delete ui;
-}
+KVBackupRestoreWaitDialog::~KVBackupRestoreWaitDialog() { delete ui; }
 
-void KVBackupRestoreWaitDialog::setMessage(const QString &message)
-{
-    ui->lblCenter->setText(message);
-}
+void KVBackupRestoreWaitDialog::setMessage(const QString& message) { ui->lblCenter->setText(message); }
 
-void KVBackupRestoreWaitDialog::setFileLabelVisible(bool visible)
-{
-    ui->lblZiping->setVisible(visible);
-}
+void KVBackupRestoreWaitDialog::setFileLabelVisible(bool visible) { ui->lblZiping->setVisible(visible); }
 
 void KVBackupRestoreWaitDialog::setFileProgressVisible(bool visible)
 {
@@ -46,12 +37,9 @@ void KVBackupRestoreWaitDialog::zippingFile(QString strFileName, int nProcess)
     ui->progressBarFile->setValue(nProcess);
 }
 
-void KVBackupRestoreWaitDialog::zippingPercentTotal(int nProcess)
-{
-    ui->progressBar->setValue(nProcess);
-}
+void KVBackupRestoreWaitDialog::zippingPercentTotal(int nProcess) { ui->progressBar->setValue(nProcess); }
 
-void KVBackupRestoreWaitDialog::closeEvent(QCloseEvent *event)
+void KVBackupRestoreWaitDialog::closeEvent(QCloseEvent* event)
 {
     if (m_finished)
         event->accept();

@@ -8,14 +8,13 @@ class KVBackupRestoreWaitDialog;
 }
 
 /** The window that follows a backup or a restore while the main window is hidden; it cannot be closed. */
-class KVBackupRestoreWaitDialog : public QDialog
-{
+class KVBackupRestoreWaitDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit KVBackupRestoreWaitDialog(QWidget *parent = nullptr);
+    explicit KVBackupRestoreWaitDialog(QWidget* parent = nullptr);
     ~KVBackupRestoreWaitDialog() override;
 
-    void setMessage(const QString &message);
+    void setMessage(const QString& message);
     void setFileLabelVisible(bool visible);
     void setFileProgressVisible(bool visible);
     /** Closes the window for good; close requests of the user are ignored. */
@@ -26,10 +25,10 @@ public slots:
     void zippingPercentTotal(int nProcess);
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
+    void closeEvent(QCloseEvent* event) override;
     void reject() override;
 
 private:
-    Ui::KVBackupRestoreWaitDialog *ui;
+    Ui::KVBackupRestoreWaitDialog* ui;
     bool m_finished = false;
 };

@@ -7,14 +7,14 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 
-KVCheckBoxDelegate::KVCheckBoxDelegate(int column, QObject *parent)
+KVCheckBoxDelegate::KVCheckBoxDelegate(int column, QObject* parent)
     : QStyledItemDelegate(parent)
     , m_nColumn(column)
 {
 }
 
-void KVCheckBoxDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
-                               const QModelIndex &index) const
+void KVCheckBoxDelegate::paint(
+    QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     QStyleOptionViewItem item(option);
     initStyleOption(&item, index);
@@ -33,11 +33,11 @@ void KVCheckBoxDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     QApplication::style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, &styled);
 }
 
-bool KVCheckBoxDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
-                                     const QModelIndex &index)
+bool KVCheckBoxDelegate::editorEvent(
+    QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option, const QModelIndex& index)
 {
     if (event->type() == QEvent::MouseButtonPress && index.column() == m_nColumn) {
-        const auto *mouse = static_cast<QMouseEvent *>(event);
+        const auto* mouse = static_cast<QMouseEvent*>(event);
         if (option.rect.contains(mouse->pos())) {
             model->setData(index, QStringLiteral("1"), Qt::EditRole);
             emit checkBoxClicked(index);

@@ -10,15 +10,14 @@
 
 namespace {
 
-class WheelGuard : public QObject
-{
+class WheelGuard : public QObject {
 public:
     using QObject::QObject;
-    bool eventFilter(QObject *watched, QEvent *event) override
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Wheel
-            && (qobject_cast<QComboBox *>(watched) || qobject_cast<QSpinBox *>(watched)
-                || qobject_cast<QDoubleSpinBox *>(watched))) {
+            && (qobject_cast<QComboBox*>(watched) || qobject_cast<QSpinBox*>(watched)
+                || qobject_cast<QDoubleSpinBox*>(watched))) {
             // Consumed for the box but not accepted: the application then offers the wheel to
             // the box's parents, so a scrolled dialog still scrolls.
             event->ignore();
@@ -28,16 +27,15 @@ public:
     }
 };
 
-class ListDialogKeys : public QObject
-{
+class ListDialogKeys : public QObject {
 public:
-    ListDialogKeys(QWidget *dialog, bool consumeEscape)
+    ListDialogKeys(QWidget* dialog, bool consumeEscape)
         : QObject(dialog)
         , m_dialog(dialog)
         , m_consumeEscape(consumeEscape)
     {
     }
-    bool eventFilter(QObject *watched, QEvent *event) override
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (watched != m_dialog)
             return false;
@@ -45,36 +43,35 @@ public:
     }
 
 private:
-    QWidget *m_dialog;
+    QWidget* m_dialog;
     bool m_consumeEscape;
 };
 
-class ClearFilterOnShow : public QObject
-{
+class ClearFilterOnShow : public QObject {
 public:
-    explicit ClearFilterOnShow(QWidget *dialog)
+    explicit ClearFilterOnShow(QWidget* dialog)
         : QObject(dialog)
         , m_dialog(dialog)
     {
     }
-    bool eventFilter(QObject *watched, QEvent *event) override
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (watched == m_dialog && event->type() == QEvent::Show) {
-            if (auto *filter = m_dialog->findChild<QLineEdit *>(QStringLiteral("edtPinYin")))
+            if (auto* filter = m_dialog->findChild<QLineEdit*>(QStringLiteral("edtPinYin")))
                 filter->setText(QString());
         }
         return false;
     }
 
 private:
-    QWidget *m_dialog;
+    QWidget* m_dialog;
 };
 
 QPointer<WheelGuard> g_wheelGuard;
 
 } // namespace
 
-void KVInputBehaviours::installWheelGuard(QCoreApplication *app)
+void KVInputBehaviours::installWheelGuard(QCoreApplication* app)
 {
     if (!app || g_wheelGuard)
         return;
@@ -82,7 +79,7 @@ void KVInputBehaviours::installWheelGuard(QCoreApplication *app)
     app->installEventFilter(g_wheelGuard);
 }
 
-bool KVInputBehaviours::swallowEmbeddedEscape(QKeyEvent *event)
+bool KVInputBehaviours::swallowEmbeddedEscape(QKeyEvent* event)
 {
     if (!event || event->key() != Qt::Key_Escape)
         return false;
@@ -90,14 +87,14 @@ bool KVInputBehaviours::swallowEmbeddedEscape(QKeyEvent *event)
     return true;
 }
 
-bool KVInputBehaviours::moveFocusInTabChain(QWidget *window, bool next)
+bool KVInputBehaviours::moveFocusInTabChain(QWidget* window, bool next)
 {
     if (!window)
         return false;
-    QWidget *start = QApplication::focusWidget();
+    QWidget* start = QApplication::focusWidget();
     if (!start || start->window() != window->window())
         start = window;
-    QWidget *w = start;
+    QWidget* w = start;
     for (;;) {
         w = next ? w->nextInFocusChain() : w->previousInFocusChain();
         if (!w || w == start)
@@ -110,11 +107,11 @@ bool KVInputBehaviours::moveFocusInTabChain(QWidget *window, bool next)
     }
 }
 
-bool KVInputBehaviours::handleListDialogKey(QWidget *dialog, QEvent *event, bool consumeEscape)
+bool KVInputBehaviours::handleListDialogKey(QWidget* dialog, QEvent* event, bool consumeEscape)
 {
     if (!event || event->type() != QEvent::KeyPress)
         return false;
-    const auto *key = static_cast<QKeyEvent *>(event);
+    const auto* key = static_cast<QKeyEvent*>(event);
     switch (key->key()) {
     case Qt::Key_Up:
         moveFocusInTabChain(dialog, false);
@@ -129,13 +126,13 @@ bool KVInputBehaviours::handleListDialogKey(QWidget *dialog, QEvent *event, bool
     }
 }
 
-void KVInputBehaviours::installListDialogKeys(QWidget *dialog, bool consumeEscape)
+void KVInputBehaviours::installListDialogKeys(QWidget* dialog, bool consumeEscape)
 {
     if (dialog)
         dialog->installEventFilter(new ListDialogKeys(dialog, consumeEscape));
 }
 
-void KVInputBehaviours::installClearFilterOnShow(QWidget *dialog)
+void KVInputBehaviours::installClearFilterOnShow(QWidget* dialog)
 {
     if (dialog)
         dialog->installEventFilter(new ClearFilterOnShow(dialog));

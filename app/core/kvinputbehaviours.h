@@ -16,25 +16,25 @@ namespace KVInputBehaviours {
 
 /** Installs the wheel rule for every combo and spin box of the application; main() calls it
  *  once after creating the application object. Calling it again does nothing. */
-void installWheelGuard(QCoreApplication *app);
+void installWheelGuard(QCoreApplication* app);
 
 /** For the key-press handler of an embedded dialog: true (the event accepted) for Escape,
  *  which the handler then drops; false for every other key, which goes on as usual. */
-bool swallowEmbeddedEscape(QKeyEvent *event);
+bool swallowEmbeddedEscape(QKeyEvent* event);
 
 /** For the event filter a list dialog installs on itself: handles Up and Down (and Escape
  *  when asked) of a key press that reached the dialog; true when the event is consumed. */
-bool handleListDialogKey(QWidget *dialog, QEvent *event, bool consumeEscape = false);
+bool handleListDialogKey(QWidget* dialog, QEvent* event, bool consumeEscape = false);
 
 /** Moves the keyboard focus to the next (or previous) widget of the window's tab chain. */
-bool moveFocusInTabChain(QWidget *window, bool next);
+bool moveFocusInTabChain(QWidget* window, bool next);
 
 /** Installs on the dialog a filter that applies handleListDialogKey, for dialogs that do not
  *  filter their own events. */
-void installListDialogKeys(QWidget *dialog, bool consumeEscape = false);
+void installListDialogKeys(QWidget* dialog, bool consumeEscape = false);
 
 /** Installs on the dialog a filter that empties its child QLineEdit "edtPinYin" whenever the
  *  dialog is shown. */
-void installClearFilterOnShow(QWidget *dialog);
+void installClearFilterOnShow(QWidget* dialog);
 
 } // namespace KVInputBehaviours

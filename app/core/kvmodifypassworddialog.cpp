@@ -6,7 +6,7 @@
 #include "kvmessage.h"
 #include "kvsofaglobal.h"
 
-KVModifyPasswordDialog::KVModifyPasswordDialog(QWidget *parent)
+KVModifyPasswordDialog::KVModifyPasswordDialog(QWidget* parent)
     : QDialog(parent)
     , ui(new Ui::KVModifyPasswordDialog)
 {
@@ -17,10 +17,7 @@ KVModifyPasswordDialog::KVModifyPasswordDialog(QWidget *parent)
     setTabOrder(ui->btnOK, ui->btnCancel);
 }
 
-KVModifyPasswordDialog::~KVModifyPasswordDialog()
-{
-    delete ui;
-}
+KVModifyPasswordDialog::~KVModifyPasswordDialog() { delete ui; }
 
 void KVModifyPasswordDialog::on_btnOK_clicked()
 {
@@ -43,13 +40,10 @@ void KVModifyPasswordDialog::on_btnOK_clicked()
         return;
     }
     if (!KVDBGlobal::execSQL(QStringLiteral("update t_user set f_password=? where f_loginname=?"), true,
-                             { KVGlobal::MD5String(newPassword), login }))
+            { KVGlobal::MD5String(newPassword), login }))
         return;
     KVMessage::warning(this, tr("tip"), tr("new password set successfully."));
     accept();
 }
 
-void KVModifyPasswordDialog::on_btnCancel_clicked()
-{
-    reject();
-}
+void KVModifyPasswordDialog::on_btnCancel_clicked() { reject(); }

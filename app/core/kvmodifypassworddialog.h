@@ -7,11 +7,10 @@ class KVModifyPasswordDialog;
 }
 
 /** The logged-in user changes his own password. */
-class KVModifyPasswordDialog : public QDialog
-{
+class KVModifyPasswordDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit KVModifyPasswordDialog(QWidget *parent = nullptr);
+    explicit KVModifyPasswordDialog(QWidget* parent = nullptr);
     ~KVModifyPasswordDialog() override;
 
 private slots:
@@ -19,5 +18,5 @@ private slots:
     void on_btnCancel_clicked();
 
 private:
-    Ui::KVModifyPasswordDialog *ui;
+    Ui::KVModifyPasswordDialog* ui;
 };

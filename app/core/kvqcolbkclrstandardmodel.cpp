@@ -2,12 +2,12 @@
 
 #include "kvmodeltooltip.h"
 
-KVQColBkclrStandardModel::KVQColBkclrStandardModel(QObject *parent)
+KVQColBkclrStandardModel::KVQColBkclrStandardModel(QObject* parent)
     : QStandardItemModel(parent)
 {
 }
 
-QVariant KVQColBkclrStandardModel::data(const QModelIndex &index, int role) const
+QVariant KVQColBkclrStandardModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid())
         return QVariant();

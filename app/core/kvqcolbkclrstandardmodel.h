@@ -9,13 +9,12 @@
  * A standard item model that colours whole columns, except for some rows, and shows cells that
  * hold more than one line as tool tips. The owner fills both members.
  */
-class KVQColBkclrStandardModel : public QStandardItemModel
-{
+class KVQColBkclrStandardModel : public QStandardItemModel {
     Q_OBJECT
 public:
-    explicit KVQColBkclrStandardModel(QObject *parent = nullptr);
+    explicit KVQColBkclrStandardModel(QObject* parent = nullptr);
 
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
     QMap<int, QColor> m_mapColColors;
     QList<int> m_listExcludeRows;

@@ -2,19 +2,21 @@
 
 #include "kvmodeltooltip.h"
 
-KVQRowBkclrSqlQueryModel::KVQRowBkclrSqlQueryModel(QObject *parent)
+KVQRowBkclrSqlQueryModel::KVQRowBkclrSqlQueryModel(QObject* parent)
     : QSqlQueryModel(parent)
 {
 }
 
-QVariant KVQRowBkclrSqlQueryModel::data(const QModelIndex &index, int role) const
+QVariant KVQRowBkclrSqlQueryModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid())
         return QVariant();
     if (role == Qt::BackgroundRole) {
         const QModelIndex key = index.column() == m_nKeyColumn ? index : index.siblingAtColumn(m_nKeyColumn);
         if (key.isValid()) {
-            const auto it = m_mapColors.constFind(QSqlQueryModel::data(key, Qt::DisplayRole).toString());
+            // A NULL key is no text at all; an integer NULL would otherwise read as "0".
+            const QVariant keyValue = QSqlQueryModel::data(key, Qt::DisplayRole);
+            const auto it = m_mapColors.constFind(keyValue.isNull() ? QString() : keyValue.toString());
             if (it != m_mapColors.constEnd())
                 return it.value();
         }

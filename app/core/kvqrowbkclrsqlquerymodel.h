@@ -12,13 +12,12 @@
  * The owner sets the key column and the colour of each key text after construction, e.g.
  * key column 3 and "0" -> dark red for every row whose fourth column reads "0".
  */
-class KVQRowBkclrSqlQueryModel : public QSqlQueryModel
-{
+class KVQRowBkclrSqlQueryModel : public QSqlQueryModel {
     Q_OBJECT
 public:
-    explicit KVQRowBkclrSqlQueryModel(QObject *parent = nullptr);
+    explicit KVQRowBkclrSqlQueryModel(QObject* parent = nullptr);
 
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
     int m_nKeyColumn = 0;
     QMap<QString, QColor> m_mapColors;

@@ -3,12 +3,11 @@
 #include <QItemDelegate>
 
 /** Installed on the columns of a table that must not be edited: no cell opens an editor. */
-class KVReadOnlyDelegate : public QItemDelegate
-{
+class KVReadOnlyDelegate : public QItemDelegate {
     Q_OBJECT
 public:
-    explicit KVReadOnlyDelegate(QObject *parent = nullptr);
+    explicit KVReadOnlyDelegate(QObject* parent = nullptr);
 
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
-                          const QModelIndex &index) const override;
+    QWidget* createEditor(
+        QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };

@@ -2,6 +2,7 @@
 #include "ui_kvsettingnormaldialog.h"
 
 #include "kvdbglobal.h"
+#include "kvinputbehaviours.h"
 #include "kvsofaglobal.h"
 
 #include <QFileDialog>
@@ -11,7 +12,7 @@ namespace {
 constexpr int kFooterMaxChars = 300;
 }
 
-KVSettingNormalDialog::KVSettingNormalDialog(QWidget *parent)
+KVSettingNormalDialog::KVSettingNormalDialog(QWidget* parent)
     : QDialog(parent)
     , ui(new Ui::KVSettingNormalDialog)
     , m_autoBackup(m_config.AutobackupDB)
@@ -21,16 +22,14 @@ KVSettingNormalDialog::KVSettingNormalDialog(QWidget *parent)
     ui->edtCompanyName->setText(KVDBGlobal::getConfigValue(QStringLiteral("COMPANYNAME")));
     // Goes through the length limit, so the label counts from the start.
     ui->edtSendOutFooterInfo->setPlainText(KVDBGlobal::getConfigValue(QStringLiteral("SENDOUTFOOTERINFO")));
-    ui->sbWorkDaysOfMonth->setValue(KVDBGlobal::getConfigValue(QStringLiteral("WORKDAYOFMONTH")).toInt(nullptr, 10));
+    ui->sbWorkDaysOfMonth->setValue(
+        KVDBGlobal::getConfigValue(QStringLiteral("WORKDAYOFMONTH")).toInt(nullptr, 10));
     ui->cbAutoBackup->setChecked(m_autoBackup);
     ui->edtBackupDir->setText(m_backupDir);
     ui->btnBrowseBackupDir->setEnabled(m_autoBackup);
 }
 
-KVSettingNormalDialog::~KVSettingNormalDialog()
-{
-    delete ui;
-}
+KVSettingNormalDialog::~KVSettingNormalDialog() { delete ui; }
 
 void KVSettingNormalDialog::onApplySettings()
 {
@@ -41,17 +40,16 @@ void KVSettingNormalDialog::onApplySettings()
     m_config.saveSettings();
 
     KVDBGlobal::setConfigValue(QStringLiteral("COMPANYNAME"), ui->edtCompanyName->text());
-    KVDBGlobal::setConfigValue(QStringLiteral("WORKDAYOFMONTH"), QString::number(ui->sbWorkDaysOfMonth->value()));
+    KVDBGlobal::setConfigValue(
+        QStringLiteral("WORKDAYOFMONTH"), QString::number(ui->sbWorkDaysOfMonth->value()));
     KVDBGlobal::setConfigValue(QStringLiteral("SENDOUTFOOTERINFO"), ui->edtSendOutFooterInfo->toPlainText());
 }
 
-void KVSettingNormalDialog::keyPressEvent(QKeyEvent *event)
+void KVSettingNormalDialog::keyPressEvent(QKeyEvent* event)
 {
     // Shown as a tab inside the settings window: Escape must not close the page alone.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
+    if (KVInputBehaviours::swallowEmbeddedEscape(event))
         return;
-    }
     QDialog::keyPressEvent(event);
 }
 
@@ -68,8 +66,8 @@ void KVSettingNormalDialog::on_cbAutoBackup_stateChanged(int state)
 
 void KVSettingNormalDialog::on_btnBrowseBackupDir_clicked()
 {
-    QString folder = QFileDialog::getExistingDirectory(this, tr("Open Directory"), QString(),
-                                                       QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+    QString folder = QFileDialog::getExistingDirectory(
+        this, tr("Open Directory"), QString(), QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
     if (folder.isEmpty())
         return;
     m_config.setBackupDir(folder);

@@ -10,18 +10,17 @@ class KVSettingNormalDialog;
 }
 
 /** The "base" page of the system settings: company name, send-out footer, work days, automatic backup. */
-class KVSettingNormalDialog : public QDialog
-{
+class KVSettingNormalDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit KVSettingNormalDialog(QWidget *parent = nullptr);
+    explicit KVSettingNormalDialog(QWidget* parent = nullptr);
     ~KVSettingNormalDialog() override;
 
 public slots:
     void onApplySettings();
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private slots:
     void on_cbAutoBackup_stateChanged(int state);
@@ -29,7 +28,7 @@ private slots:
     void on_edtSendOutFooterInfo_textChanged();
 
 private:
-    Ui::KVSettingNormalDialog *ui;
+    Ui::KVSettingNormalDialog* ui;
     KVIniNormalConfig m_config;
     bool m_autoBackup;
     QString m_backupDir;

@@ -7,18 +7,17 @@
  * Integer editing in a frameless spin box. Rows in the excluded list open no editor. When an
  * edit ends with a different number the delegate writes it and emits modelDataChanged.
  */
-class KVSpinboxDelegate : public QItemDelegate
-{
+class KVSpinboxDelegate : public QItemDelegate {
     Q_OBJECT
 public:
-    explicit KVSpinboxDelegate(QObject *parent = nullptr);
+    explicit KVSpinboxDelegate(QObject* parent = nullptr);
 
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
-                          const QModelIndex &index) const override;
-    void setEditorData(QWidget *editor, const QModelIndex &index) const override;
-    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
-    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
-                              const QModelIndex &index) const override;
+    QWidget* createEditor(
+        QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+    void updateEditorGeometry(
+        QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
     QList<int> m_listExcludeRows;
     int m_nMinValue = 0;

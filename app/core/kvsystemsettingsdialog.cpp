@@ -4,13 +4,13 @@
 #include "kvsettingnormaldialog.h"
 #include "kvsofasettingprintdialog.h"
 
-KVSystemSettingsDialog::KVSystemSettingsDialog(QWidget *parent)
+KVSystemSettingsDialog::KVSystemSettingsDialog(QWidget* parent)
     : QDialog(parent)
     , ui(new Ui::KVSystemSettingsDialog)
 {
     ui->setupUi(this);
-    auto *normal = new KVSettingNormalDialog(this);
-    auto *print = new KVSofaSettingPrintDialog(this);
+    auto* normal = new KVSettingNormalDialog(this);
+    auto* print = new KVSofaSettingPrintDialog(this);
     ui->tabWidget->addTab(normal, QIcon(QStringLiteral(":/png/setting.png")), tr("base"));
     ui->tabWidget->addTab(print, QIcon(QStringLiteral(":/png/print.png")), tr("print"));
     ui->tabWidget->setCurrentIndex(0);
@@ -19,15 +19,9 @@ KVSystemSettingsDialog::KVSystemSettingsDialog(QWidget *parent)
     connect(this, &KVSystemSettingsDialog::applyClicked, print, &KVSofaSettingPrintDialog::onApplySettings);
 }
 
-KVSystemSettingsDialog::~KVSystemSettingsDialog()
-{
-    delete ui;
-}
+KVSystemSettingsDialog::~KVSystemSettingsDialog() { delete ui; }
 
-void KVSystemSettingsDialog::on_btnApply_clicked()
-{
-    emit applyClicked();
-}
+void KVSystemSettingsDialog::on_btnApply_clicked() { emit applyClicked(); }
 
 void KVSystemSettingsDialog::on_btnCancel_clicked()
 {

@@ -7,11 +7,10 @@ class KVSystemSettingsDialog;
 }
 
 /** The system settings: the "base" and "print" pages; OK and Apply store both. */
-class KVSystemSettingsDialog : public QDialog
-{
+class KVSystemSettingsDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit KVSystemSettingsDialog(QWidget *parent = nullptr);
+    explicit KVSystemSettingsDialog(QWidget* parent = nullptr);
     ~KVSystemSettingsDialog() override;
 
 signals:
@@ -24,5 +23,5 @@ private slots:
     void on_btnOK_clicked();
 
 private:
-    Ui::KVSystemSettingsDialog *ui;
+    Ui::KVSystemSettingsDialog* ui;
 };

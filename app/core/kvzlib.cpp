@@ -21,10 +21,9 @@ constexpr int kNameBufferSize = 512;
 constexpr int kCryptHeaderSize = 12;
 
 /** The traditional PKWARE stream cipher (APPNOTE 6.1). */
-class KVPkwareCipher
-{
+class KVPkwareCipher {
 public:
-    explicit KVPkwareCipher(const QByteArray &password)
+    explicit KVPkwareCipher(const QByteArray& password)
         : m_table(get_crc_table())
     {
         for (char c : password)
@@ -45,13 +44,13 @@ public:
         return plain;
     }
 
-    void encrypt(uchar *data, size_t size)
+    void encrypt(uchar* data, size_t size)
     {
         for (size_t i = 0; i < size; ++i)
             data[i] = encrypt(data[i]);
     }
 
-    void decrypt(uchar *data, size_t size)
+    void decrypt(uchar* data, size_t size)
     {
         for (size_t i = 0; i < size; ++i)
             data[i] = decrypt(data[i]);
@@ -73,24 +72,22 @@ private:
         m_keys[2] = crcByte(m_keys[2], uchar(m_keys[1] >> 24));
     }
 
-    const z_crc_t *m_table;
+    const z_crc_t* m_table;
     quint32 m_keys[3] = { 0x12345678u, 0x23456789u, 0x34567890u };
 };
 
-QByteArray passwordBytes(const QString &password)
-{
-    return password.toLatin1();
-}
+QByteArray passwordBytes(const QString& password) { return password.toLatin1(); }
 
 // Entry names come from outside: nothing absolute, no drive letter, no ".." component.
-bool isSafeEntryName(const QString &name)
+bool isSafeEntryName(const QString& name)
 {
     if (name.startsWith(QLatin1Char('/')) || name.startsWith(QLatin1Char('\\')))
         return false;
     if (name.size() >= 2 && name.at(1) == QLatin1Char(':'))
         return false;
-    const QStringList parts = QString(name).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'));
-    for (const QString &part : parts) {
+    const QStringList parts
+        = QString(name).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'));
+    for (const QString& part : parts) {
         if (part == QLatin1String(".."))
             return false;
     }
@@ -98,7 +95,7 @@ bool isSafeEntryName(const QString &name)
 }
 } // namespace
 
-KVZlib::KVZlib(QObject *parent)
+KVZlib::KVZlib(QObject* parent)
     : QObject(parent)
 {
 }
@@ -115,14 +112,14 @@ bool KVZlib::ensureBuffer()
         return true;
     try {
         m_buffer.resize(int(kBufferSize));
-    } catch (const std::bad_alloc &) {
+    } catch (const std::bad_alloc&) {
         m_buffer.clear();
         return false;
     }
     return m_buffer.size() == kBufferSize;
 }
 
-QString KVZlib::dirPathWithSlash(const QString &path)
+QString KVZlib::dirPathWithSlash(const QString& path)
 {
     QString dir = QFileInfo(path).absolutePath();
     if (!dir.endsWith(QLatin1Char('\\')) && !dir.endsWith(QLatin1Char('/')))
@@ -130,7 +127,7 @@ QString KVZlib::dirPathWithSlash(const QString &path)
     return dir;
 }
 
-bool KVZlib::addFile(const QString &path)
+bool KVZlib::addFile(const QString& path)
 {
     if (!QFileInfo(path).isFile())
         return false;
@@ -138,7 +135,7 @@ bool KVZlib::addFile(const QString &path)
     return true;
 }
 
-QString KVZlib::entryNameFor(const QString &path, const QString &baseFolder) const
+QString KVZlib::entryNameFor(const QString& path, const QString& baseFolder) const
 {
     QString name = path;
     if (!baseFolder.isEmpty() && name.startsWith(baseFolder))
@@ -160,7 +157,7 @@ void KVZlib::emitTotal(qint64 processed, qint64 total)
     }
 }
 
-bool KVZlib::zipToArchive(const QString &archivePath, const QString &password, const QString &baseFolder)
+bool KVZlib::zipToArchive(const QString& archivePath, const QString& password, const QString& baseFolder)
 {
     if (m_folders.isEmpty() && m_files.isEmpty())
         return false;
@@ -169,12 +166,12 @@ bool KVZlib::zipToArchive(const QString &archivePath, const QString &password, c
         return false;
 
     qint64 total = m_files.size();
-    for (const QString &folder : qAsConst(m_folders))
+    for (const QString& folder : qAsConst(m_folders))
         countFiles(folder, total);
     qint64 processed = 0;
     m_lastTotalPercent = -1;
     bool ok = true;
-    for (const QString &folder : qAsConst(m_folders)) {
+    for (const QString& folder : qAsConst(m_folders)) {
         const qint64 before = processed;
         qint64 count = 0;
         countFiles(folder, count);
@@ -182,7 +179,7 @@ bool KVZlib::zipToArchive(const QString &archivePath, const QString &password, c
         if (processed - before != count)
             ok = false;
     }
-    for (const QString &file : qAsConst(m_files)) {
+    for (const QString& file : qAsConst(m_files)) {
         ++processed;
         emitTotal(processed, total);
         if (!zipOneFile(file, password, baseFolder))
@@ -197,10 +194,10 @@ bool KVZlib::zipToArchive(const QString &archivePath, const QString &password, c
     return ok;
 }
 
-void KVZlib::countFiles(const QString &folder, qint64 &count)
+void KVZlib::countFiles(const QString& folder, qint64& count)
 {
     const QFileInfoList entries = QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot);
-    for (const QFileInfo &fi : entries) {
+    for (const QFileInfo& fi : entries) {
         if (fi.isDir())
             countFiles(fi.filePath(), count);
         else
@@ -208,11 +205,11 @@ void KVZlib::countFiles(const QString &folder, qint64 &count)
     }
 }
 
-void KVZlib::zipDirectory(const QString &folder, const QString &password, const QString &baseFolder,
-                          qint64 &processed, qint64 total)
+void KVZlib::zipDirectory(const QString& folder, const QString& password, const QString& baseFolder,
+    qint64& processed, qint64 total)
 {
     const QFileInfoList entries = QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot);
-    for (const QFileInfo &fi : entries) {
+    for (const QFileInfo& fi : entries) {
         if (fi.isDir()) {
             zipDirectory(fi.filePath(), password, baseFolder, processed, total);
             continue;
@@ -225,7 +222,7 @@ void KVZlib::zipDirectory(const QString &folder, const QString &password, const 
     }
 }
 
-bool KVZlib::zipOneFile(const QString &path, const QString &password, const QString &baseFolder)
+bool KVZlib::zipOneFile(const QString& path, const QString& password, const QString& baseFolder)
 {
     if (!m_zip)
         return false;
@@ -236,7 +233,7 @@ bool KVZlib::zipOneFile(const QString &path, const QString &password, const QStr
     const qint64 size = file.size();
     if (!ensureBuffer())
         return false;
-    char *buffer = m_buffer.data();
+    char* buffer = m_buffer.data();
 
     // The encryption header carries the CRC, so it has to be known before the data is written.
     uLong crc = crc32(0L, Z_NULL, 0);
@@ -245,7 +242,12 @@ bool KVZlib::zipOneFile(const QString &path, const QString &password, const QStr
         const qint64 n = file.read(buffer, qMin(kBufferSize, size - done));
         if (n <= 0)
             break;
-        crc = crc32(crc, reinterpret_cast<const Bytef *>(buffer), uInt(n));
+        // In slices, so the window stays painted while a large block is summed.
+        for (qint64 at = 0; at < n; at += kChunkSize) {
+            crc = crc32(
+                crc, reinterpret_cast<const Bytef*>(buffer + at), uInt(qMin<qint64>(kChunkSize, n - at)));
+            QCoreApplication::processEvents();
+        }
         done += n;
     }
     if (!file.seek(0))
@@ -279,6 +281,7 @@ bool KVZlib::zipOneFile(const QString &path, const QString &password, const QStr
                 return false;
             if (!writeOut(kChunkSize - zs.avail_out))
                 return false;
+            QCoreApplication::processEvents();
         } while (zs.avail_out == 0);
         return flush != Z_FINISH || ret == Z_STREAM_END;
     };
@@ -298,12 +301,13 @@ bool KVZlib::zipOneFile(const QString &path, const QString &password, const QStr
             info.tmz_date.tm_year = 1991;
             const int zip64 = size >= 0xffffffffLL ? 1 : 0;
             if (zipOpenNewFileInZip4_64(m_zip, name.toLocal8Bit().constData(), &info, nullptr, 0, nullptr, 0,
-                                        nullptr, Z_DEFLATED, Z_DEFAULT_COMPRESSION, 1, -MAX_WBITS, 8,
-                                        Z_DEFAULT_STRATEGY, nullptr, 0, 0, encrypted ? 1 : 0, zip64)
+                    nullptr, Z_DEFLATED, Z_DEFAULT_COMPRESSION, 1, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, nullptr,
+                    0, 0, encrypted ? 1 : 0, zip64)
                 != ZIP_OK)
                 return false;
             entryOpen = true;
-            if (deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+            if (deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY)
+                != Z_OK) {
                 ok = false;
                 break;
             }
@@ -320,8 +324,8 @@ bool KVZlib::zipOneFile(const QString &path, const QString &password, const QStr
                 }
             }
         }
-        crcAgain = crc32(crcAgain, reinterpret_cast<const Bytef *>(buffer), uInt(n));
-        zs.next_in = reinterpret_cast<Bytef *>(buffer);
+        crcAgain = crc32(crcAgain, reinterpret_cast<const Bytef*>(buffer), uInt(n));
+        zs.next_in = reinterpret_cast<Bytef*>(buffer);
         zs.avail_in = uInt(n);
         if (!deflateBlock(Z_NO_FLUSH)) {
             ok = false;
@@ -349,7 +353,8 @@ bool KVZlib::zipOneFile(const QString &path, const QString &password, const QStr
     return ok;
 }
 
-bool KVZlib::extractArchive(const QString &archivePath, const QString &destinationFolder, const QString &password)
+bool KVZlib::extractArchive(
+    const QString& archivePath, const QString& destinationFolder, const QString& password)
 {
     m_lastEntryCount = 0;
     QDir().mkpath(destinationFolder);
@@ -390,8 +395,8 @@ bool KVZlib::extractArchive(const QString &archivePath, const QString &destinati
     return true;
 }
 
-bool KVZlib::extractCurrentEntry(void *archive, const QString &destinationFolder, const QString &password,
-                                 QString &extractedPath)
+bool KVZlib::extractCurrentEntry(
+    void* archive, const QString& destinationFolder, const QString& password, QString& extractedPath)
 {
     unzFile uf = archive;
     unz_file_info64 info {};
@@ -452,12 +457,12 @@ bool KVZlib::extractCurrentEntry(void *archive, const QString &destinationFolder
     ZPOS64_T produced = 0;
     int lastPercent = -1;
     std::vector<uchar> chunk(kChunkSize);
-    uchar *buffer = reinterpret_cast<uchar *>(m_buffer.data());
+    uchar* buffer = reinterpret_cast<uchar*>(m_buffer.data());
 
-    auto emitData = [&](const uchar *data, uInt size) {
+    auto emitData = [&](const uchar* data, uInt size) {
         crc = crc32(crc, data, size);
         produced += size;
-        return out.write(reinterpret_cast<const char *>(data), size) == qint64(size);
+        return out.write(reinterpret_cast<const char*>(data), size) == qint64(size);
     };
 
     while (ok) {
@@ -468,7 +473,7 @@ bool KVZlib::extractCurrentEntry(void *archive, const QString &destinationFolder
         }
         if (n == 0)
             break;
-        uchar *data = buffer;
+        uchar* data = buffer;
         uInt size = uInt(n);
         if (encrypted) {
             cipher.decrypt(data, size);
@@ -507,6 +512,7 @@ bool KVZlib::extractCurrentEntry(void *archive, const QString &destinationFolder
                     ok = false;
                     break;
                 }
+                QCoreApplication::processEvents();
                 if (ret == Z_STREAM_END) {
                     streamEnd = true;
                     break;

@@ -13,11 +13,16 @@
 #include "kvribbonsendoutmagdialog.h"
 #include "kvribbonsupplymanagedialog.h"
 #include "kvribbonsystemdialog.h"
+#include "kvsofacustomeradvancemoneymagdialog.h"
+#include "kvsofacustomermanagerdialog.h"
 #include "kvsofaglobal.h"
 #include "kvsofamainpagedialog.h"
+#include "kvsoftwarenews.h"
+#include "kvsofastylemanagerdialog.h"
+#include "kvsofaworkordermanagerdialog.h"
 #include "kvsuggestreportdialog.h"
 #include "kvsystemsettingsdialog.h"
-#include "kvviewhtmldialog.h"
+#include "kvusermanagerdialog.h"
 #include "kvwaitcursor.h"
 
 #include <QApplication>
@@ -62,7 +67,8 @@ MainWindow::MainWindow(QWidget* parent)
 
     QTimer::singleShot(100, this, &MainWindow::initAppInfo);
 
-    m_newsViewer = new KVViewHtmlDialog(this);
+    // The news keeps its viewer, made when the first page arrives: the web engine is slow to start.
+    m_news = new KVSoftwareNews(this);
 
     connect(&m_idleTimer, &QTimer::timeout, this, &MainWindow::onIdleTimer);
     m_dbCheckTimer.setInterval(5000);
@@ -522,6 +528,8 @@ void MainWindow::onUserMagClicked()
 {
     if (!checkPower(QStringLiteral("usermanagement")))
         return;
+    KVUserManagerDialog dialog(this);
+    dialog.exec();
 }
 
 void MainWindow::onUserChangePassword()
@@ -548,19 +556,55 @@ bool MainWindow::backupDatabase(bool showResult)
 
 void MainWindow::getSoftwareAdvert()
 {
+    m_news->getSoftwareAdvert();
+}
+
+void MainWindow::onSoftwareAdvert(QString strResult, QString strError)
+{
+    m_news->onSoftwareAdvert(strResult, strError);
+}
+
+void MainWindow::onStyleManagerClicked()
+{
+    openInMain<KVSofaStyleManagerDialog>(
+        m_styleManagerPage, QStringLiteral("stylemanager"), tr("style manager"), [](KVSofaStyleManagerDialog *) {},
+        [](KVSofaStyleManagerDialog *) {});
+}
+
+void MainWindow::onCustomerAdvanceMoneyClicked()
+{
+    openInMain<KVSofaCustomerAdvanceMoneyMagDialog>(
+        m_advanceMoneyPage, QString(), tr("Customer Advance Money Manage"),
+        [](KVSofaCustomerAdvanceMoneyMagDialog *) {}, [](KVSofaCustomerAdvanceMoneyMagDialog *) {});
+}
+
+void MainWindow::onCustomerManagerClicked()
+{
+    if (!checkPower(QStringLiteral("customermanager")))
+        return;
+    // The order manager stays behind the customer dialog (with its own permission check).
+    onOrderManagerClicked();
+    KVSofaCustomerManagerDialog dialog(this);
+    dialog.exec();
+}
+
+void MainWindow::onWorkTypeManagerClicked()
+{
+    if (!checkPower(QStringLiteral("worktypemanagment")))
+        return;
+    onStaffManagerClicked();
+    KVSofaWorkOrderManagerDialog dialog(this);
+    dialog.exec();
 }
 
 // Openers of the areas still to come: the permission step only, until their pages exist.
 void MainWindow::onOrderManagerClicked() { checkPower(QStringLiteral("ordermanager")); }
 void MainWindow::onOrderQueryManagerClicked() { checkPower(QStringLiteral("orderquerycount")); }
 void MainWindow::onPieceWorkManagerClicked() { checkPower(QStringLiteral("pieceworkmanager")); }
-void MainWindow::onStyleManagerClicked() { checkPower(QStringLiteral("stylemanager")); }
-void MainWindow::onCustomerManagerClicked() { checkPower(QStringLiteral("customermanager")); }
 void MainWindow::onSendOutsManagerClicked() { checkPower(QStringLiteral("sendgoodsmanager")); }
 void MainWindow::onBackGoodsManagerClicked() { checkPower(QStringLiteral("backgoodsmanager")); }
 void MainWindow::onSendoutQueryManagerClicked() { checkPower(QStringLiteral("sendgoodsquery")); }
 void MainWindow::onUnSendGoodsList() { }
-void MainWindow::onCustomerAdvanceMoneyClicked() { }
 void MainWindow::onSupplyManagementClicked() { checkPower(QStringLiteral("supplymanager")); }
 void MainWindow::onSupplierManagementClicked() { checkPower(QStringLiteral("suppliermanager")); }
 void MainWindow::onPurchaseTypeManageClicked() { checkPower(QStringLiteral("purchasetypemanager")); }
@@ -573,4 +617,3 @@ void MainWindow::onCostAccountingClicked() { checkPower(QStringLiteral("costacco
 void MainWindow::onStaffManagerClicked() { checkPower(QStringLiteral("staffmanagement")); }
 void MainWindow::onSalaryManagerClicked() { checkPower(QStringLiteral("salarymanagement")); }
 void MainWindow::onForwardAccountMagClicked() { checkPower(QStringLiteral("borrowdeductmag")); }
-void MainWindow::onWorkTypeManagerClicked() { checkPower(QStringLiteral("worktypemanagment")); }

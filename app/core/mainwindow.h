@@ -10,7 +10,7 @@ class QLabel;
 class QPushButton;
 class QTabWidget;
 class QVBoxLayout;
-class KVViewHtmlDialog;
+class KVSoftwareNews;
 
 namespace Ui {
 class MainWindow;
@@ -80,6 +80,7 @@ public slots:
     void onLoginSystem(QString strLoginName, QString strUserName);
     void onDbConfigChanged();
     void getSoftwareAdvert();
+    void onSoftwareAdvert(QString strResult, QString strError);
     void onIdleTimer();
     void onRestoreDatabase();
     void onBackupDatabase();
@@ -142,7 +143,7 @@ private:
     QString m_strAppDir;
     bool m_titleBarBuilt = false;
     Ui::MainWindow *ui;
-    KVViewHtmlDialog *m_newsViewer = nullptr;
+    KVSoftwareNews *m_news = nullptr;
     QPushButton *m_titleButton = nullptr;
     QPushButton *m_settingsButton = nullptr;
     QLabel *m_titleLabel = nullptr;

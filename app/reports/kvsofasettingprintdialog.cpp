@@ -1,9 +1,11 @@
 #include "kvsofasettingprintdialog.h"
 #include "ui_kvsofasettingprintdialog.h"
 
+#include "kvinputbehaviours.h"
+
 #include <QKeyEvent>
 
-KVSofaSettingPrintDialog::KVSofaSettingPrintDialog(QWidget *parent)
+KVSofaSettingPrintDialog::KVSofaSettingPrintDialog(QWidget* parent)
     : QDialog(parent)
     , ui(new Ui::KVSofaSettingPrintDialog)
 {
@@ -12,10 +14,7 @@ KVSofaSettingPrintDialog::KVSofaSettingPrintDialog(QWidget *parent)
     ui->sbSendoutFontSize->setValue(m_config.SendoutPrintFontSize);
 }
 
-KVSofaSettingPrintDialog::~KVSofaSettingPrintDialog()
-{
-    delete ui;
-}
+KVSofaSettingPrintDialog::~KVSofaSettingPrintDialog() { delete ui; }
 
 void KVSofaSettingPrintDialog::onApplySettings()
 {
@@ -26,12 +25,10 @@ void KVSofaSettingPrintDialog::onApplySettings()
     m_config.saveSettings();
 }
 
-void KVSofaSettingPrintDialog::keyPressEvent(QKeyEvent *event)
+void KVSofaSettingPrintDialog::keyPressEvent(QKeyEvent* event)
 {
     // Shown as a tab inside the settings window: Escape must not close the page alone.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
+    if (KVInputBehaviours::swallowEmbeddedEscape(event))
         return;
-    }
     QDialog::keyPressEvent(event);
 }

@@ -9,20 +9,19 @@ class KVSofaSettingPrintDialog;
 }
 
 /** The "print" page of the system settings: the font sizes of the order and send-out prints. */
-class KVSofaSettingPrintDialog : public QDialog
-{
+class KVSofaSettingPrintDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit KVSofaSettingPrintDialog(QWidget *parent = nullptr);
+    explicit KVSofaSettingPrintDialog(QWidget* parent = nullptr);
     ~KVSofaSettingPrintDialog() override;
 
 public slots:
     void onApplySettings();
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    Ui::KVSofaSettingPrintDialog *ui;
+    Ui::KVSofaSettingPrintDialog* ui;
     KVIniNormalConfig m_config;
 };

@@ -268,5 +268,13 @@
         <source>you has no power to do this.</source>
         <translation>您没有执行此操作的权限。</translation>
     </message>
+    <message>
+        <source>style manager</source>
+        <translation>款式管理</translation>
+    </message>
+    <message>
+        <source>Customer Advance Money Manage</source>
+        <translation>客户预付款管理</translation>
+    </message>
 </context>
 </TS>

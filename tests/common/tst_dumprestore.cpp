@@ -15,7 +15,7 @@ namespace {
 const QString kFakeProgram = QStringLiteral("fakemysql");
 
 // Stands in for the MySQL programs: prints its arguments, then the option file's mode and content.
-void writeFakeProgram(const QString &path)
+void writeFakeProgram(const QString& path)
 {
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -27,13 +27,13 @@ void writeFakeProgram(const QString &path)
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
-QByteArray readAll(const QString &path)
+QByteArray readAll(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-QString optionFileOf(const QProcess *process)
+QString optionFileOf(const QProcess* process)
 {
     const QStringList args = process->arguments();
     if (args.isEmpty() || !args.first().startsWith("--defaults-extra-file="))
@@ -41,13 +41,13 @@ QString optionFileOf(const QProcess *process)
     return args.first().mid(int(strlen("--defaults-extra-file=")));
 }
 
-bool finishedCleanly(QProcess *process)
+bool finishedCleanly(QProcess* process)
 {
     return process->waitForFinished(60000) && process->exitStatus() == QProcess::NormalExit
         && process->exitCode() == 0;
 }
 
-QString sqlText(const QString &text)
+QString sqlText(const QString& text)
 {
     QString out = text;
     out.replace("\\", "\\\\").replace("'", "\\'");
@@ -55,8 +55,7 @@ QString sqlText(const QString &text)
 }
 } // namespace
 
-class TestDumpRestore : public QObject
-{
+class TestDumpRestore : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -88,14 +87,18 @@ void TestDumpRestore::arguments_data()
     QTest::addColumn<bool>("backup");
     QTest::addColumn<QString>("password");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("dump, no password") << true << QString()
-                                       << QStringList { "--add-drop-table", "-h", "10.0.0.7", "-P3307", "-uroot", "davenkosys" };
+    QTest::newRow("dump, no password")
+        << true << QString()
+        << QStringList { "--add-drop-table", "-h", "10.0.0.7", "-P3307", "-uroot", "davenkosys" };
     QTest::newRow("dump, password") << true << QString("s3cret")
-                                    << QStringList { "@OPT@", "--add-drop-table", "-h", "10.0.0.7", "-P3307", "-uroot", "davenkosys" };
-    QTest::newRow("restore, no password") << false << QString()
-                                          << QStringList { "--sandbox", "-h", "10.0.0.7", "-P3307", "-uroot", "davenkosys" };
-    QTest::newRow("restore, password") << false << QString("s3cret")
-                                       << QStringList { "@OPT@", "--sandbox", "-h", "10.0.0.7", "-P3307", "-uroot", "davenkosys" };
+                                    << QStringList { "@OPT@", "--add-drop-table", "-h", "10.0.0.7", "-P3307",
+                                           "-uroot", "davenkosys" };
+    QTest::newRow("restore, no password")
+        << false << QString()
+        << QStringList { "--sandbox", "-h", "10.0.0.7", "-P3307", "-uroot", "davenkosys" };
+    QTest::newRow("restore, password")
+        << false << QString("s3cret")
+        << QStringList { "@OPT@", "--sandbox", "-h", "10.0.0.7", "-P3307", "-uroot", "davenkosys" };
 }
 
 void TestDumpRestore::arguments()
@@ -107,17 +110,17 @@ void TestDumpRestore::arguments()
     const QString inFile = m_dir.path() + "/args.in";
     QFile::remove(outFile);
     QFile(inFile).open(QIODevice::WriteOnly);
-    std::unique_ptr<QProcess> p(backup ? KVGlobal::backupMysqlDatabase(m_fake, "10.0.0.7", 3307, "davenkosys", "root",
-                                                                       password, outFile)
-                                       : KVGlobal::restoreMysqlDatabase(m_fake, "10.0.0.7", 3307, "davenkosys", "root",
-                                                                        password, inFile));
+    std::unique_ptr<QProcess> p(backup
+            ? KVGlobal::backupMysqlDatabase(m_fake, "10.0.0.7", 3307, "davenkosys", "root", password, outFile)
+            : KVGlobal::restoreMysqlDatabase(
+                m_fake, "10.0.0.7", 3307, "davenkosys", "root", password, inFile));
     QVERIFY(p->parent() == nullptr);
     QVERIFY(p->waitForStarted(30000));
     const QString optionFile = optionFileOf(p.get());
     QCOMPARE(optionFile.isEmpty(), password.isEmpty());
     expected.replaceInStrings("@OPT@", "--defaults-extra-file=" + optionFile);
     QCOMPARE(p->arguments(), expected);
-    for (const QString &arg : p->arguments())
+    for (const QString& arg : p->arguments())
         QVERIFY2(password.isEmpty() || !arg.contains(password), qPrintable(arg));
     QVERIFY(finishedCleanly(p.get()));
 
@@ -128,7 +131,7 @@ void TestDumpRestore::arguments()
     }
     if (backup)
         QCOMPARE(QFile::permissions(outFile) & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
-                 QFileDevice::Permissions());
+            QFileDevice::Permissions());
 }
 
 void TestDumpRestore::passwordReachesTheServer_data()
@@ -144,15 +147,16 @@ void TestDumpRestore::passwordReachesTheServer()
 {
     QFETCH(QString, password);
     const QString db = KVTestDb::databaseName();
-    QVERIFY2(KVTestDb::exec("CREATE TABLE IF NOT EXISTS t_probe (f_id int)"), qPrintable(KVTestDb::lastError()));
+    QVERIFY2(
+        KVTestDb::exec("CREATE TABLE IF NOT EXISTS t_probe (f_id int)"), qPrintable(KVTestDb::lastError()));
     KVTestDb::exec("DROP USER IF EXISTS 'kvpw'@'127.0.0.1'");
     QVERIFY2(KVTestDb::exec("CREATE USER 'kvpw'@'127.0.0.1' IDENTIFIED BY " + sqlText(password)),
-             qPrintable(KVTestDb::lastError()));
+        qPrintable(KVTestDb::lastError()));
     QVERIFY(KVTestDb::exec("GRANT ALL ON `" + db + "`.* TO 'kvpw'@'127.0.0.1'"));
 
     const QString outFile = m_dir.path() + "/pw.sql";
-    std::unique_ptr<QProcess> p(
-        KVGlobal::backupMysqlDatabase("mysqldump", KVTestDb::host(), KVTestDb::port(), db, "kvpw", password, outFile));
+    std::unique_ptr<QProcess> p(KVGlobal::backupMysqlDatabase(
+        "mysqldump", KVTestDb::host(), KVTestDb::port(), db, "kvpw", password, outFile));
     const QString optionFile = optionFileOf(p.get());
     QVERIFY(!optionFile.isEmpty());
     QVERIFY2(finishedCleanly(p.get()), p->readAllStandardError().constData());
@@ -164,8 +168,8 @@ void TestDumpRestore::passwordReachesTheServer()
 void TestDumpRestore::missingProgram()
 {
     const QString outFile = m_dir.path() + "/missing.sql";
-    std::unique_ptr<QProcess> p(KVGlobal::backupMysqlDatabase(m_dir.path() + "/no-such-dump", "127.0.0.1", 3306,
-                                                              "davenkosys", "root", "pw", outFile));
+    std::unique_ptr<QProcess> p(KVGlobal::backupMysqlDatabase(
+        m_dir.path() + "/no-such-dump", "127.0.0.1", 3306, "davenkosys", "root", "pw", outFile));
     const QString optionFile = optionFileOf(p.get());
     QVERIFY(!p->waitForStarted(5000));
     QCOMPARE(p->state(), QProcess::NotRunning);
@@ -175,12 +179,13 @@ void TestDumpRestore::missingProgram()
 void TestDumpRestore::dumpAndRestore()
 {
     QVERIFY(KVTestDb::exec("DROP TABLE IF EXISTS t_rows"));
-    QVERIFY(KVTestDb::exec("CREATE TABLE t_rows (f_id int primary key, f_name varchar(20)) DEFAULT CHARSET=utf8mb4"));
+    QVERIFY(KVTestDb::exec(
+        "CREATE TABLE t_rows (f_id int primary key, f_name varchar(20)) DEFAULT CHARSET=utf8mb4"));
     QVERIFY(KVTestDb::exec("INSERT INTO t_rows VALUES (1, '客户 😀'), (2, 'O''Neil \\\\')"));
     const QString file = m_dir.path() + "/round.sql";
     const QString db = KVTestDb::databaseName();
-    std::unique_ptr<QProcess> dump(KVGlobal::backupMysqlDatabase("mysqldump", KVTestDb::host(), KVTestDb::port(), db,
-                                                                 KVTestDb::user(), KVTestDb::password(), file));
+    std::unique_ptr<QProcess> dump(KVGlobal::backupMysqlDatabase(
+        "mysqldump", KVTestDb::host(), KVTestDb::port(), db, KVTestDb::user(), KVTestDb::password(), file));
     QVERIFY2(finishedCleanly(dump.get()), dump->readAllStandardError().constData());
     QVERIFY(readAll(file).trimmed().split('\n').last().startsWith("-- Dump completed"));
 
@@ -189,7 +194,8 @@ void TestDumpRestore::dumpAndRestore()
     std::unique_ptr<QProcess> restore(KVGlobal::restoreMysqlDatabase(
         "mysql", KVTestDb::host(), KVTestDb::port(), db, KVTestDb::user(), KVTestDb::password(), file));
     QVERIFY2(finishedCleanly(restore.get()), restore->readAllStandardError().constData());
-    QCOMPARE(KVTestDb::scalar("SELECT f_name FROM t_rows WHERE f_id = 1").toString(), QString::fromUtf8("客户 😀"));
+    QCOMPARE(
+        KVTestDb::scalar("SELECT f_name FROM t_rows WHERE f_id = 1").toString(), QString::fromUtf8("客户 😀"));
     QCOMPARE(KVTestDb::scalar("SELECT f_name FROM t_rows WHERE f_id = 2").toString(), QString("O'Neil \\"));
 }
 
@@ -202,8 +208,7 @@ void TestDumpRestore::restoreRefusesShellEscapes()
     f.write("SELECT 1;\n\\! touch " + QFile::encodeName(marker) + "\nSELECT 2;\n");
     f.close();
     std::unique_ptr<QProcess> p(KVGlobal::restoreMysqlDatabase("mysql", KVTestDb::host(), KVTestDb::port(),
-                                                               KVTestDb::databaseName(), KVTestDb::user(),
-                                                               KVTestDb::password(), script));
+        KVTestDb::databaseName(), KVTestDb::user(), KVTestDb::password(), script));
     QVERIFY(p->waitForFinished(60000));
     QVERIFY(p->exitCode() != 0);
     QVERIFY(!QFile::exists(marker));
@@ -229,8 +234,8 @@ void TestDumpRestore::htmlsToPdf()
     if (QStandardPaths::findExecutable("pdftotext").isEmpty())
         QSKIP("pdftotext (poppler-utils) is not installed");
     const QString pdf = m_dir.path() + "/three.pdf";
-    KVGlobal::PrintHtmlstoPdf(pdf, QPageSize(QPageSize::A5),
-                              { "<p>FirstSheet</p>", "<p>SecondSheet</p>", "<p>ThirdSheet</p>" });
+    KVGlobal::PrintHtmlstoPdf(
+        pdf, QPageSize(QPageSize::A5), { "<p>FirstSheet</p>", "<p>SecondSheet</p>", "<p>ThirdSheet</p>" });
     QProcess p;
     p.start("pdftotext", { pdf, "-" });
     QVERIFY(p.waitForFinished(30000));

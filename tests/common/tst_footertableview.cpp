@@ -9,9 +9,9 @@
 
 namespace {
 // A model of one text column "name" and one column "amount" holding the given cells.
-QStandardItemModel *amountModel(const QStringList &amounts, QObject *parent)
+QStandardItemModel* amountModel(const QStringList& amounts, QObject* parent)
 {
-    auto *model = new QStandardItemModel(amounts.size(), 2, parent);
+    auto* model = new QStandardItemModel(amounts.size(), 2, parent);
     model->setHorizontalHeaderLabels({ QStringLiteral("name"), QStringLiteral("amount") });
     for (int r = 0; r < amounts.size(); ++r) {
         model->setData(model->index(r, 0), QStringLiteral("row %1").arg(r));
@@ -20,10 +20,10 @@ QStandardItemModel *amountModel(const QStringList &amounts, QObject *parent)
     return model;
 }
 
-QStandardItemModel *gridModel(const QList<QStringList> &columns, QObject *parent)
+QStandardItemModel* gridModel(const QList<QStringList>& columns, QObject* parent)
 {
     const int rows = columns.isEmpty() ? 0 : columns.first().size();
-    auto *model = new QStandardItemModel(rows, columns.size(), parent);
+    auto* model = new QStandardItemModel(rows, columns.size(), parent);
     for (int c = 0; c < columns.size(); ++c) {
         for (int r = 0; r < rows; ++r)
             model->setData(model->index(r, c), columns.at(c).at(r));
@@ -33,14 +33,17 @@ QStandardItemModel *gridModel(const QList<QStringList> &columns, QObject *parent
 
 // The viewport margins are protected; the footer lives in the bottom one.
 struct MarginPeek : KVFooterTableView {
-    static int bottom(const KVFooterTableView &view) { return (view.*(&MarginPeek::viewportMargins))().bottom(); }
+    static int bottom(const KVFooterTableView& view)
+    {
+        return (view.*(&MarginPeek::viewportMargins))().bottom();
+    }
 };
 
 // Every span of the view as "column:firstRow+rowCount", in column then row order.
-QStringList spans(const QTableView &view)
+QStringList spans(const QTableView& view)
 {
     QStringList out;
-    const QAbstractItemModel *model = view.model();
+    const QAbstractItemModel* model = view.model();
     for (int c = 0; c < model->columnCount(); ++c) {
         for (int r = 0; r < model->rowCount(); ++r) {
             const int rowSpan = view.rowSpan(r, c);
@@ -54,8 +57,7 @@ QStringList spans(const QTableView &view)
 }
 } // namespace
 
-class TestFooterTableView : public QObject
-{
+class TestFooterTableView : public QObject {
     Q_OBJECT
 private slots:
     void totals_data();
@@ -154,8 +156,8 @@ void TestFooterTableView::footerOffDoesNothing()
 void TestFooterTableView::geometry()
 {
     QWidget window;
-    auto *view = new KVFooterTableView(&window);
-    auto *model = gridModel({ { "a", "b" }, { "1", "2" }, { "x", "y" }, { "3", "4" } }, view);
+    auto* view = new KVFooterTableView(&window);
+    auto* model = gridModel({ { "a", "b" }, { "1", "2" }, { "x", "y" }, { "3", "4" } }, view);
     view->setModel(model);
     view->setFooterCountMode(true);
     view->addFooterCountColumn(1);
@@ -181,7 +183,7 @@ void TestFooterTableView::geometry()
     // The rows end above the footer.
     QVERIFY(view->viewport()->geometry().bottom() < footer.top());
 
-    const QList<QLabel *> labels = view->footerLabels();
+    const QList<QLabel*> labels = view->footerLabels();
     QCOMPARE(labels.size(), 4);
     QCOMPARE(labels.at(0)->width(), 100);
     QCOMPARE(labels.at(1)->width(), 120);
@@ -201,7 +203,7 @@ void TestFooterTableView::geometry()
 void TestFooterTableView::scrolledFooterFollowsColumns()
 {
     QWidget window;
-    auto *view = new KVFooterTableView(&window);
+    auto* view = new KVFooterTableView(&window);
     QList<QStringList> columns;
     for (int c = 0; c < 8; ++c)
         columns << QStringList { QString::number(c), QString::number(c * 10) };
@@ -216,7 +218,7 @@ void TestFooterTableView::scrolledFooterFollowsColumns()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     view->calculateFooters();
 
-    QScrollBar *hbar = view->horizontalScrollBar();
+    QScrollBar* hbar = view->horizontalScrollBar();
     QVERIFY(hbar->isVisible());
     const int headerLeft = view->horizontalHeader()->geometry().left();
     QCOMPARE(view->footerWidget()->geometry().top(), view->height() - 26 - hbar->height());
@@ -229,22 +231,23 @@ void TestFooterTableView::scrolledFooterFollowsColumns()
     const QRect footer = view->footerWidget()->geometry();
     QCOMPARE(footer.right(), view->viewport()->geometry().right());
     // The last label ends where the viewport ends, and lines up with the last column.
-    QLabel *last = view->footerLabels().last();
+    QLabel* last = view->footerLabels().last();
     QCOMPARE(footer.left() + last->geometry().right(), view->viewport()->geometry().right());
-    QCOMPARE(footer.left() + last->x(),
-             view->viewport()->geometry().left() + view->columnViewportPosition(7));
+    QCOMPARE(
+        footer.left() + last->x(), view->viewport()->geometry().left() + view->columnViewportPosition(7));
 }
 
 void TestFooterTableView::recalculatesOnHeaderChanges()
 {
     KVFooterTableView view;
-    auto *model = amountModel({ "1", "2" }, &view);
+    auto* model = amountModel({ "1", "2" }, &view);
     view.setModel(model);
-    view.setFooterCountMode(true);
-    view.addFooterCountColumn(1);
     view.resize(400, 200);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+    view.setFooterCountMode(true);
+    view.addFooterCountColumn(1);
     view.calculateFooters();
     QCOMPARE(view.footerLabels().size(), 2);
 
@@ -256,7 +259,7 @@ void TestFooterTableView::recalculatesOnHeaderChanges()
     for (int i = 0; i < 3; ++i)
         view.calculateFooters();
     QCOMPARE(view.footerLabels().size(), 3);
-    QCOMPARE(view.footerWidget()->findChildren<QLabel *>().size(), 3);
+    QCOMPARE(view.footerWidget()->findChildren<QLabel*>().size(), 3);
 }
 
 void TestFooterTableView::lastRowStaysAboveFooter_data()
@@ -274,7 +277,8 @@ void TestFooterTableView::lastRowStaysAboveFooter()
         amounts << QString::number(r);
     KVFooterTableView view;
     view.setModel(amountModel(amounts, &view));
-    view.setVerticalScrollMode(perPixel ? QAbstractItemView::ScrollPerPixel : QAbstractItemView::ScrollPerItem);
+    view.setVerticalScrollMode(
+        perPixel ? QAbstractItemView::ScrollPerPixel : QAbstractItemView::ScrollPerItem);
     view.setFooterCountMode(true);
     view.addFooterCountColumn(1);
     view.resize(300, 307);
@@ -283,13 +287,15 @@ void TestFooterTableView::lastRowStaysAboveFooter()
     view.calculateFooters();
     QCOMPARE(view.footerLabels().at(1)->text(), QString("780"));
 
-    QScrollBar *vbar = view.verticalScrollBar();
+    QScrollBar* vbar = view.verticalScrollBar();
     vbar->setValue(vbar->maximum());
     QCoreApplication::processEvents();
     vbar->setValue(vbar->maximum());
     const QRect last = view.visualRect(view.model()->index(39, 1));
     QVERIFY2(last.bottom() < view.viewport()->height(),
-             qPrintable(QString("last row ends at %1, viewport height %2").arg(last.bottom()).arg(view.viewport()->height())));
+        qPrintable(QString("last row ends at %1, viewport height %2")
+                       .arg(last.bottom())
+                       .arg(view.viewport()->height())));
     QVERIFY(view.viewport()->mapTo(&view, QPoint(0, last.bottom())).y() < view.footerWidget()->y());
 }
 
@@ -299,26 +305,24 @@ void TestFooterTableView::spans_data()
     QTest::addColumn<int>("firstRow");
     QTest::addColumn<int>("lastRow");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("two columns") << QList<QStringList> { { "A", "A", "B", "B", "B" }, { "x", "y", "z", "z", "w" } }
+    QTest::newRow("two columns") << QList<QStringList> { { "A", "A", "B", "B", "B" },
+        { "x", "y", "z", "z", "w" } }
                                  << 0 << 0 << QStringList { "0:0+2", "0:2+3", "1:2+2" };
     // Rows 1 and 2 hold z in the second column, but they belong to different groups.
-    QTest::newRow("no span across groups")
-        << QList<QStringList> { { "A", "A", "B", "B" }, { "x", "z", "z", "w" } } << 0 << 0
-        << QStringList { "0:0+2", "0:2+2" };
+    QTest::newRow("no span across groups") << QList<QStringList> { { "A", "A", "B", "B" },
+        { "x", "z", "z", "w" } } << 0 << 0 << QStringList { "0:0+2", "0:2+2" };
     QList<QStringList> deep { {}, {} };
     for (int r = 0; r < 13; ++r) {
         deep[0] << (r < 10 ? QString::number(r) : QStringLiteral("K"));
         deep[1] << (r == 12 ? QStringLiteral("q") : QStringLiteral("p"));
     }
     QTest::newRow("run starting at row 10") << deep << 0 << 0 << QStringList { "0:10+3", "1:10+2" };
-    QTest::newRow("first row limits the range")
-        << QList<QStringList> { { "A", "B", "B", "B", "C" }, { "x", "y", "y", "y", "z" } } << 2 << 4
-        << QStringList { "0:2+2", "1:2+2" };
-    QTest::newRow("last row limits the range")
-        << QList<QStringList> { { "A", "A", "A", "A" }, { "x", "x", "x", "x" } } << 0 << 1
-        << QStringList { "0:0+2", "1:0+2" };
-    QTest::newRow("bad first row means 0") << QList<QStringList> { { "A", "A", "B" } } << 7 << -3
-                                           << QStringList { "0:0+2" };
+    QTest::newRow("first row limits the range") << QList<QStringList> { { "A", "B", "B", "B", "C" },
+        { "x", "y", "y", "y", "z" } } << 2 << 4 << QStringList { "0:2+2", "1:2+2" };
+    QTest::newRow("last row limits the range") << QList<QStringList> { { "A", "A", "A", "A" },
+        { "x", "x", "x", "x" } } << 0 << 1 << QStringList { "0:0+2", "1:0+2" };
+    QTest::newRow("bad first row means 0")
+        << QList<QStringList> { { "A", "A", "B" } } << 7 << -3 << QStringList { "0:0+2" };
     QTest::newRow("nothing equal") << QList<QStringList> { { "A", "B", "C" } } << 0 << 0 << QStringList {};
 }
 

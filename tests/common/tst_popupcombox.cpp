@@ -13,11 +13,10 @@
 namespace {
 // A small list dialog as the program embeds them: a search field and a table as direct
 // children, and the current-item signal the popup combo box listens to.
-class FixtureListDialog : public QDialog
-{
+class FixtureListDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit FixtureListDialog(QWidget *parent = nullptr)
+    explicit FixtureListDialog(QWidget* parent = nullptr)
         : QDialog(parent)
     {
         edtPinYin = new QLineEdit(this);
@@ -26,58 +25,57 @@ public:
         table->setObjectName(QStringLiteral("tvList"));
         table->setSelectionBehavior(QAbstractItemView::SelectRows);
         table->setSelectionMode(QAbstractItemView::SingleSelection);
-        auto *layout = new QVBoxLayout(this);
+        auto* layout = new QVBoxLayout(this);
         layout->addWidget(edtPinYin);
         layout->addWidget(table);
         model = new QStandardItemModel(0, 3, this);
         const QList<QStringList> rows { { "1", QString::fromUtf8("张三"), "138" },
-                                        { "2", QString::fromUtf8("李四"), "139" },
-                                        { "3", QString::fromUtf8("王五"), "137" } };
-        for (const QStringList &r : rows) {
-            QList<QStandardItem *> items;
-            for (const QString &cell : r)
+            { "2", QString::fromUtf8("李四"), "139" }, { "3", QString::fromUtf8("王五"), "137" } };
+        for (const QStringList& r : rows) {
+            QList<QStandardItem*> items;
+            for (const QString& cell : r)
                 items << new QStandardItem(cell);
             model->appendRow(items);
         }
         table->setModel(model);
         connect(table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                [this](const QModelIndex &current) { emit sigCurrentItemChanged(model, current.row()); });
+            [this](const QModelIndex& current) { emit sigCurrentItemChanged(model, current.row()); });
         resize(320, 200);
     }
-    QLineEdit *edtPinYin;
-    KVFooterTableView *table;
-    QStandardItemModel *model;
+    QLineEdit* edtPinYin;
+    KVFooterTableView* table;
+    QStandardItemModel* model;
 signals:
-    void sigCurrentItemChanged(QAbstractItemModel *model, int row);
+    void sigCurrentItemChanged(QAbstractItemModel* model, int row);
 };
 
 // The owner dialog with the box and one more field to take the focus.
 struct Owner {
     QDialog dialog;
-    KVWidgetPopupCombox *box;
-    QLineEdit *other;
+    KVWidgetPopupCombox* box;
+    QLineEdit* other;
     QPointer<FixtureListDialog> list;
     QStringList events;
 
-    explicit Owner(const QList<int> &columns = { 1, 2 }, const QString &separator = QStringLiteral(" "))
+    explicit Owner(const QList<int>& columns = { 1, 2 }, const QString& separator = QStringLiteral(" "))
     {
         box = new KVWidgetPopupCombox(&dialog);
         other = new QLineEdit(&dialog);
-        auto *layout = new QVBoxLayout(&dialog);
+        auto* layout = new QVBoxLayout(&dialog);
         layout->addWidget(box);
         layout->addWidget(other);
         dialog.setGeometry(100, 100, 300, 120);
         list = new FixtureListDialog(&dialog);
         box->setPopupWidget(list, columns, separator);
         QObject::connect(list.data(), &FixtureListDialog::sigCurrentItemChanged, box,
-                         &KVWidgetPopupCombox::onCurrentItemChanged);
+            &KVWidgetPopupCombox::onCurrentItemChanged);
         QObject::connect(box, &KVWidgetPopupCombox::onDataInited, box, [this]() { events << "inited"; });
         QObject::connect(box, QOverload<QString>::of(&KVWidgetPopupCombox::kvCurrentIndexChanged), box,
-                         [this](const QString &t) { events << "text:" + t; });
+            [this](const QString& t) { events << "text:" + t; });
         QObject::connect(box, QOverload<int>::of(&KVWidgetPopupCombox::kvCurrentIndexChanged), box,
-                         [this](int row) { events << QStringLiteral("row:%1").arg(row); });
+            [this](int row) { events << QStringLiteral("row:%1").arg(row); });
         QObject::connect(box, &KVWidgetPopupCombox::kvCurrentTextChanged, box,
-                         [this](const QString &t) { events << "current:" + t; });
+            [this](const QString& t) { events << "current:" + t; });
     }
     bool show()
     {
@@ -89,8 +87,7 @@ struct Owner {
 };
 } // namespace
 
-class TestPopupCombox : public QObject
-{
+class TestPopupCombox : public QObject {
     Q_OBJECT
 private slots:
     void displayText_data();
@@ -182,7 +179,8 @@ void TestPopupCombox::selectByValue()
     Owner owner;
     QVERIFY(owner.show());
     // No model yet: nothing to search.
-    QTest::ignoreMessage(QtDebugMsg, "m_pModel==NULL||m_pModel->columnCount()<=nColIndex||m_pPopWidget==NULL");
+    QTest::ignoreMessage(
+        QtDebugMsg, "m_pModel==NULL||m_pModel->columnCount()<=nColIndex||m_pPopWidget==NULL");
     QVERIFY(!owner.box->setCurrentIndex(1, QString::fromUtf8("李四")));
 
     owner.list->table->selectRow(2); // the list announces its model
@@ -194,14 +192,16 @@ void TestPopupCombox::selectByValue()
 
     QVERIFY(!owner.box->setCurrentIndex(1, QString::fromUtf8("nobody")));
     QCOMPARE(owner.box->currentIndex(), 1);
-    QTest::ignoreMessage(QtDebugMsg, "m_pModel==NULL||m_pModel->columnCount()<=nColIndex||m_pPopWidget==NULL");
+    QTest::ignoreMessage(
+        QtDebugMsg, "m_pModel==NULL||m_pModel->columnCount()<=nColIndex||m_pPopWidget==NULL");
     QVERIFY(!owner.box->setCurrentIndex(3, QString("1")));
     QVERIFY(owner.box->setCurrentIndex(0, QString("3")));
     QCOMPARE(owner.box->currentIndex(), 2);
 
     // Without a popup there is nothing to select in.
     KVWidgetPopupCombox bare;
-    QTest::ignoreMessage(QtDebugMsg, "m_pModel==NULL||m_pModel->columnCount()<=nColIndex||m_pPopWidget==NULL");
+    QTest::ignoreMessage(
+        QtDebugMsg, "m_pModel==NULL||m_pModel->columnCount()<=nColIndex||m_pPopWidget==NULL");
     QVERIFY(!bare.setCurrentIndex(0, QString("1")));
 }
 
@@ -245,7 +245,7 @@ void TestPopupCombox::keysOpenAndClose()
     QTest::keyClick(owner.box, Qt::Key_Down);
     QVERIFY(owner.box->isPopupShowing());
     QVERIFY(owner.box->everPopup());
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(owner.list->edtPinYin));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(owner.list->edtPinYin));
     // The search field takes typing.
     QTest::keyClicks(owner.list->edtPinYin, "zs");
     QCOMPARE(owner.list->edtPinYin->text(), QString("zs"));
@@ -272,11 +272,12 @@ void TestPopupCombox::clicksInTable()
     Owner owner;
     QVERIFY(owner.show());
     owner.box->showPopup();
-    KVFooterTableView *table = owner.list->table;
+    KVFooterTableView* table = owner.list->table;
     QVERIFY(!table->currentIndex().isValid());
 
     // First click: the table had no current row; the popup closes once the row arrives.
-    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(owner.list->model->index(1, 1)).center());
+    QTest::mouseClick(
+        table->viewport(), Qt::LeftButton, {}, table->visualRect(owner.list->model->index(1, 1)).center());
     QVERIFY(!owner.box->isPopupShowing());
     QCOMPARE(owner.box->currentIndex(), 1);
     QCOMPARE(owner.boxText(), QString::fromUtf8("李四 139 "));
@@ -284,7 +285,8 @@ void TestPopupCombox::clicksInTable()
     // With a current row the press closes the popup at once and the row still changes.
     owner.box->showPopup();
     QVERIFY(owner.box->isPopupShowing());
-    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(owner.list->model->index(2, 1)).center());
+    QTest::mouseClick(
+        table->viewport(), Qt::LeftButton, {}, table->visualRect(owner.list->model->index(2, 1)).center());
     QVERIFY(!owner.box->isPopupShowing());
     QCOMPARE(owner.box->currentIndex(), 2);
     QCOMPARE(owner.boxText(), QString::fromUtf8("王五 137 "));
@@ -350,7 +352,8 @@ void TestPopupCombox::destroyedPopupLeavesPlainBox()
     QVERIFY(owner.box->getCurrentItemModel() == nullptr);
     QVERIFY(!owner.box->getCurrentModelData(1).isValid());
     QVERIFY(!owner.box->isPopupShowing());
-    QTest::ignoreMessage(QtDebugMsg, "m_pModel==NULL||m_pModel->columnCount()<=nColIndex||m_pPopWidget==NULL");
+    QTest::ignoreMessage(
+        QtDebugMsg, "m_pModel==NULL||m_pModel->columnCount()<=nColIndex||m_pPopWidget==NULL");
     QVERIFY(!owner.box->setCurrentIndex(1, QString("x")));
     owner.box->setCurrentIndex(-1);
 
@@ -370,7 +373,7 @@ void TestPopupCombox::wheelChangesNothing()
     owner.box->setCurrentIndex(1);
     const QPoint at = owner.box->rect().center();
     QWheelEvent wheel(at, owner.box->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
+        Qt::NoScrollPhase, false);
     QApplication::sendEvent(owner.box, &wheel);
     QVERIFY(!wheel.isAccepted());
     QCOMPARE(owner.box->currentIndex(), 1);

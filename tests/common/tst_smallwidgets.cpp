@@ -16,26 +16,25 @@
 namespace {
 // The program's main window is found by its class name; this stand-in has the name without
 // the real window's database start-up.
-class MainWindow : public QMainWindow
-{
+class MainWindow : public QMainWindow {
     Q_OBJECT
 };
 
-QList<KVViewHtmlDialog *> viewers()
+QList<KVViewHtmlDialog*> viewers()
 {
-    QList<KVViewHtmlDialog *> out;
-    for (QWidget *w : QApplication::allWidgets()) {
-        if (auto *d = qobject_cast<KVViewHtmlDialog *>(w))
+    QList<KVViewHtmlDialog*> out;
+    for (QWidget* w : QApplication::allWidgets()) {
+        if (auto* d = qobject_cast<KVViewHtmlDialog*>(w))
             out << d;
     }
     return out;
 }
 
-QString pageText(QWebEnginePage *page)
+QString pageText(QWebEnginePage* page)
 {
     QString text;
     bool done = false;
-    page->toPlainText([&](const QString &t) {
+    page->toPlainText([&](const QString& t) {
         text = t;
         done = true;
     });
@@ -46,7 +45,7 @@ QString pageText(QWebEnginePage *page)
     return text;
 }
 
-void writeFile(const QString &path, const QByteArray &content)
+void writeFile(const QString& path, const QByteArray& content)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile f(path);
@@ -55,8 +54,7 @@ void writeFile(const QString &path, const QByteArray &content)
 }
 } // namespace
 
-class TestSmallWidgets : public QObject
-{
+class TestSmallWidgets : public QObject {
     Q_OBJECT
 private slots:
     void nestedWaitCursors();
@@ -108,7 +106,7 @@ void TestSmallWidgets::helpButtonWithoutPage()
 {
     QQuickHelpButton button;
     QCOMPARE(button.styleSheet(),
-             QString("QPushButton {border: 0px solid #333333;padding: 4px; min-width: 20px; min-height: 16px;}"));
+        QString("QPushButton {border: 0px solid #333333;padding: 4px; min-width: 20px; min-height: 16px;}"));
     QVERIFY(!button.icon().isNull());
     button.show();
     QVERIFY(QTest::qWaitForWindowExposed(&button));
@@ -126,7 +124,7 @@ void TestSmallWidgets::helpButtonOpensModalViewer()
     main.resize(600, 400);
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
-    auto *button = new QQuickHelpButton(&main);
+    auto* button = new QQuickHelpButton(&main);
     button->setHtmlFileRelativePath(page);
     QCOMPARE(button->htmlFileRelativePath(), page);
     button->show();
@@ -134,7 +132,7 @@ void TestSmallWidgets::helpButtonOpensModalViewer()
     struct Seen {
         QString title;
         bool modal = false;
-        QWidget *parent = nullptr;
+        QWidget* parent = nullptr;
         bool buttonEnabled = true;
         bool icon = false;
         int viewers = 0;
@@ -142,7 +140,7 @@ void TestSmallWidgets::helpButtonOpensModalViewer()
         QString text;
     } seen;
     QTimer::singleShot(0, this, [&]() {
-        auto *dialog = qobject_cast<KVViewHtmlDialog *>(QApplication::activeModalWidget());
+        auto* dialog = qobject_cast<KVViewHtmlDialog*>(QApplication::activeModalWidget());
         if (!dialog)
             return;
         seen.title = dialog->windowTitle();
@@ -158,11 +156,11 @@ void TestSmallWidgets::helpButtonOpensModalViewer()
         QTRY_VERIFY_WITH_TIMEOUT(dialog->webView()->url().isLocalFile(), 15000);
         QTRY_VERIFY_WITH_TIMEOUT(pageText(dialog->webView()->page()).contains("order list help"), 15000);
         seen.loaded = dialog->webView()->url();
-        QTest::mouseClick(dialog->findChild<QPushButton *>("btnClose"), Qt::LeftButton);
+        QTest::mouseClick(dialog->findChild<QPushButton*>("btnClose"), Qt::LeftButton);
     });
     // Should the checks above stop early, the viewer must still close or the test hangs.
     QTimer::singleShot(30000, this, []() {
-        if (QWidget *modal = QApplication::activeModalWidget())
+        if (QWidget* modal = QApplication::activeModalWidget())
             modal->close();
     });
     QTest::mouseClick(button, Qt::LeftButton);
@@ -187,10 +185,11 @@ void TestSmallWidgets::viewableUrl_data()
     QTest::newRow("http") << "http://example.com/news?id=3" << QUrl("http://example.com/news?id=3");
     QTest::newRow("https") << "https://example.com/a" << QUrl("https://example.com/a");
     QTest::newRow("file url") << "file:///tmp/a.html" << QUrl::fromLocalFile("/tmp/a.html");
-    QTest::newRow("file url glued to a path") << "file:///" + app + "docs/x.html"
-                                              << QUrl::fromLocalFile(app + "docs/x.html");
+    QTest::newRow("file url glued to a path")
+        << "file:///" + app + "docs/x.html" << QUrl::fromLocalFile(app + "docs/x.html");
     QTest::newRow("absolute path") << "/tmp/help page.html" << QUrl::fromLocalFile("/tmp/help page.html");
-    QTest::newRow("path in the program folder") << "docs/apphelp/a.html" << QUrl::fromLocalFile(app + "docs/apphelp/a.html");
+    QTest::newRow("path in the program folder")
+        << "docs/apphelp/a.html" << QUrl::fromLocalFile(app + "docs/apphelp/a.html");
     QTest::newRow("empty") << "" << QUrl();
     QTest::newRow("ftp") << "ftp://example.com/a" << QUrl();
     QTest::newRow("script") << "javascript:alert(1)" << QUrl();
@@ -213,7 +212,7 @@ void TestSmallWidgets::viewerStartsWebViewOnFirstShow()
     QCOMPARE(dialog.windowTitle(), QString("view html dialog"));
     dialog.setViewUrl(QString());
     QVERIFY(!dialog.webView());
-    QVERIFY(!dialog.findChild<QWebEngineView *>());
+    QVERIFY(!dialog.findChild<QWebEngineView*>());
 
     // An empty address shows only the loading text.
     dialog.show();
@@ -229,12 +228,14 @@ void TestSmallWidgets::viewerStartsWebViewOnFirstShow()
     QTRY_COMPARE_WITH_TIMEOUT(pageText(dialog.webView()->page()), QString("news of today"), 15000);
 
     // Any other scheme is refused: the page says so and nothing is loaded.
-    QTest::ignoreMessage(QtWarningMsg, "KVViewHtmlDialog: refused to load \"javascript:document.body.innerHTML='x'\"");
+    QTest::ignoreMessage(
+        QtWarningMsg, "KVViewHtmlDialog: refused to load \"javascript:document.body.innerHTML='x'\"");
     dialog.setViewUrl("javascript:document.body.innerHTML='x'");
-    QTRY_COMPARE_WITH_TIMEOUT(pageText(dialog.webView()->page()), QString("this address cannot be shown."), 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        pageText(dialog.webView()->page()), QString("this address cannot be shown."), 15000);
     QVERIFY(dialog.webView()->url().scheme() != "javascript");
 
-    QTest::mouseClick(dialog.findChild<QPushButton *>("btnClose"), Qt::LeftButton);
+    QTest::mouseClick(dialog.findChild<QPushButton*>("btnClose"), Qt::LeftButton);
     QVERIFY(!dialog.isVisible());
 }
 

@@ -13,13 +13,13 @@
 #include <QTimer>
 
 namespace {
-QByteArray readAll(const QString &path)
+QByteArray readAll(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-void writeScript(const QString &path, const QByteArray &body)
+void writeScript(const QString& path, const QByteArray& body)
 {
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -30,8 +30,7 @@ void writeScript(const QString &path, const QByteArray &body)
 
 } // namespace
 
-class TestBackupRestore : public QObject
-{
+class TestBackupRestore : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -78,7 +77,8 @@ void TestBackupRestore::init()
     KVClock::reset();
     QVERIFY(KVTestDb::exec("DROP TABLE IF EXISTS t_rows"));
     QVERIFY(KVTestDb::exec("INSERT IGNORE INTO t_userpower VALUES ('admin', 'dbbackrestore')"));
-    QVERIFY(KVTestDb::exec("CREATE TABLE t_rows (f_id int PRIMARY KEY, f_name varchar(20)) DEFAULT CHARSET=utf8mb4"));
+    QVERIFY(KVTestDb::exec(
+        "CREATE TABLE t_rows (f_id int PRIMARY KEY, f_name varchar(20)) DEFAULT CHARSET=utf8mb4"));
     QVERIFY(KVTestDb::exec("INSERT INTO t_rows VALUES (1, '客户 😀'), (2, 'two')"));
 }
 
@@ -135,7 +135,8 @@ void TestBackupRestore::restoreRoundTrip()
     QVERIFY(KVTestDb::exec("UPDATE t_rows SET f_name = 'changed' WHERE f_id = 1"));
     QVERIFY(KVTestDb::exec("INSERT INTO t_rows VALUES (3, 'new')"));
     QVERIFY(KVBackupRestore::restoreFromArchive(nullptr, archive));
-    QCOMPARE(KVTestDb::scalar("SELECT f_name FROM t_rows WHERE f_id = 1").toString(), QString::fromUtf8("客户 😀"));
+    QCOMPARE(
+        KVTestDb::scalar("SELECT f_name FROM t_rows WHERE f_id = 1").toString(), QString::fromUtf8("客户 😀"));
     QCOMPARE(KVTestDb::scalar("SELECT count(*) FROM t_rows").toInt(), 2);
 }
 
@@ -197,12 +198,13 @@ void TestBackupRestore::backupFailures_data()
     QTest::addColumn<int>("port");
     QTest::newRow("missing database") << QString() << QString("kvt_no_such_database") << 0;
     QTest::newRow("unreachable server") << QString() << QString() << 1;
-    QTest::newRow("dump cut short, status 0") << QString("printf -- '-- MariaDB dump\\nCREATE TABLE t (\\n'\n")
-                                              << QString() << 0;
-    QTest::newRow("complete text, status 1")
-        << QString("printf -- '-- MariaDB dump\\nCREATE TABLE t (f int);\\n-- Dump completed on 2021-01-01\\n'\nexit 1\n")
-        << QString() << 0;
-    QTest::newRow("killed by a signal") << QString("printf -- '-- Dump completed\\n'\nkill -9 $$\n") << QString() << 0;
+    QTest::newRow("dump cut short, status 0")
+        << QString("printf -- '-- MariaDB dump\\nCREATE TABLE t (\\n'\n") << QString() << 0;
+    QTest::newRow("complete text, status 1") << QString(
+        "printf -- '-- MariaDB dump\\nCREATE TABLE t (f int);\\n-- Dump completed on 2021-01-01\\n'\nexit "
+        "1\n") << QString() << 0;
+    QTest::newRow("killed by a signal")
+        << QString("printf -- '-- Dump completed\\n'\nkill -9 $$\n") << QString() << 0;
 }
 
 void TestBackupRestore::backupFailures()
@@ -325,14 +327,21 @@ void TestBackupRestore::workFilesAreOwnerOnly()
     // Stand-ins in the program folder, which is searched before the PATH; they report what they see.
     const QString log = KVTest::appDir() + "seen.log";
     writeScript(KVTest::appDir() + "mysqldump",
-                "for a in \"$@\"; do printf 'ARG %s\\n' \"$a\" >> '" + QFile::encodeName(log) + "'; done\n"
-                "printf 'DUMPOUT %s\\n' \"$(stat -L -c %a /proc/$$/fd/1)\" >> '" + QFile::encodeName(log) + "'\n"
-                "printf -- '-- MariaDB dump\\nSELECT 1;\\n-- Dump completed on 2021-01-01\\n'\n");
+        "for a in \"$@\"; do printf 'ARG %s\\n' \"$a\" >> '" + QFile::encodeName(log)
+            + "'; done\n"
+              "printf 'DUMPOUT %s\\n' \"$(stat -L -c %a /proc/$$/fd/1)\" >> '"
+            + QFile::encodeName(log)
+            + "'\n"
+              "printf -- '-- MariaDB dump\\nSELECT 1;\\n-- Dump completed on 2021-01-01\\n'\n");
     writeScript(KVTest::appDir() + "mysql",
-                "for a in \"$@\"; do printf 'ARG %s\\n' \"$a\" >> '" + QFile::encodeName(log) + "'; done\n"
-                "stat -L -c 'DUMPIN %a' /proc/self/fd/0 >> '" + QFile::encodeName(log) + "'\n"
-                "stat -c 'FOLDER %a' '" + QFile::encodeName(KVBackupRestore::restoreWorkFolder()) + "' >> '"
-                    + QFile::encodeName(log) + "'\n");
+        "for a in \"$@\"; do printf 'ARG %s\\n' \"$a\" >> '" + QFile::encodeName(log)
+            + "'; done\n"
+              "stat -L -c 'DUMPIN %a' /proc/self/fd/0 >> '"
+            + QFile::encodeName(log)
+            + "'\n"
+              "stat -c 'FOLDER %a' '"
+            + QFile::encodeName(KVBackupRestore::restoreWorkFolder()) + "' >> '" + QFile::encodeName(log)
+            + "'\n");
     const QString archive = makeBackup();
     QVERIFY(!archive.isEmpty());
     QVERIFY(KVBackupRestore::restoreFromArchive(nullptr, archive));

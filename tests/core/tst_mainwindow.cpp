@@ -1,4 +1,6 @@
 #include "kvdbglobal.h"
+#include "kvfakehttpserver.h"
+#include "kvportalservice.h"
 #include "kvglobal.h"
 #include "kvidlesource.h"
 #include "kvininormalconfig.h"
@@ -10,7 +12,11 @@
 
 #include "kvbuildconfig.h"
 
+#include <QDir>
 #include <QLabel>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include "kvdatabaseconfigdialog.h"
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -79,14 +85,19 @@ private slots:
     void idleLabel_data();
     void idleLabel();
     void idleThresholds();
+    void newsOnceAfterThirtySeconds();
     void lockAndUnlock();
     void lockRefusesOtherUser();
     void lockRejectedEndsWithLog();
     void closeAsks();
+    void closeWithAutomaticBackup();
     void forcedExitIsSilent();
+    void lostDatabaseCancelledEndsWithoutQuestion();
     void showInMainPathLabel();
     void ribbonFollowsPermissions();
     void refusedOpenerKeepsPage();
+    void workAreaPageBuiltOnce();
+    void modalOpenerShowsPageBehind();
 
 private:
     std::unique_ptr<MainWindow> readyWindow();
@@ -113,6 +124,10 @@ void TestMainWindow::initTestCase()
     QVERIFY(KVTestDb::exec(QStringLiteral("update t_user set f_userpowerhash='%1' where f_loginname='tampered'")
                                .arg(KVDBGlobal::getUserPowerHash("tampered"))));
     QVERIFY(KVTestDb::exec("insert into t_userpower(f_loginname,f_powerid) values ('tampered','usermanagement')"));
+    // May keep customers but not orders.
+    QVERIFY(KVTestDb::exec(QStringLiteral("insert into t_user(f_loginname,f_username,f_password) values "
+                                          "('cust','Cust','%1')").arg(md5)));
+    QVERIFY(KVTestDb::exec("insert into t_userpower(f_loginname,f_powerid) values ('cust','customermanager')"));
     KVIdleSource::setCurrent(&m_idle);
 }
 
@@ -262,6 +277,27 @@ void TestMainWindow::idleThresholds()
     QVERIFY(window->isVisible());
 }
 
+void TestMainWindow::newsOnceAfterThirtySeconds()
+{
+    KVFakeHttpServer server;
+    QVERIFY(server.listen());
+    server.setResponse("/kvportal/adverts/davenkov2021", 200, "[]");
+    KVPortalService::setBaseAddress(server.baseUrl());
+    MainWindow window;
+    m_idle.value = 30000; // exactly thirty seconds: not yet
+    window.onIdleTimer();
+    QTest::qWait(200);
+    QCOMPARE(server.requestCount(), 0);
+    m_idle.value = 30001;
+    window.onIdleTimer();
+    QVERIFY(server.waitForRequests(1));
+    m_idle.value = 45000;
+    window.onIdleTimer(); // at most once per run of the program
+    QTest::qWait(200);
+    QCOMPARE(server.requestCount(), 1);
+    KVPortalService::resetBaseAddress();
+}
+
 void TestMainWindow::lockAndUnlock()
 {
     auto window = readyWindow();
@@ -357,6 +393,27 @@ void TestMainWindow::closeAsks()
     QCOMPARE(logCount("exit system."), before + 1);
 }
 
+void TestMainWindow::closeWithAutomaticBackup()
+{
+    QTemporaryDir backups;
+    KVIniNormalConfig config;
+    config.AutobackupDB = true;
+    QString dir = backups.path();
+    config.setBackupDir(dir);
+    config.saveSettings();
+    auto window = readyWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    m_messages->answerNext(QMessageBox::Yes);
+    QVERIFY(window->close());
+    const QStringList archives = QDir(backups.path()).entryList({ "*.bak" }, QDir::Files);
+    QCOMPARE(archives.size(), 1);
+    QVERIFY(QRegularExpression("^\\d{14}\\.bak$").match(archives.first()).hasMatch());
+    config.loadSettings();
+    config.AutobackupDB = false;
+    config.saveSettings();
+}
+
 void TestMainWindow::forcedExitIsSilent()
 {
     auto window = readyWindow();
@@ -367,6 +424,63 @@ void TestMainWindow::forcedExitIsSilent()
     QVERIFY(!window->isVisible());
     QVERIFY2(m_messages->isEmpty(), qPrintable(m_messages->summary()));
     QCOMPARE(logCount("exit system."), before);
+}
+
+void TestMainWindow::lostDatabaseCancelledEndsWithoutQuestion()
+{
+    auto window = readyWindow();
+    QVERIFY(window->isDbReady());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    loginAs("admin");
+
+    // The server goes away: the connection dies and the stored port leads nowhere.
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const int deadPort = probe.serverPort();
+    probe.close();
+    KVIniNormalConfig config;
+    config.mysqlserverport = deadPort;
+    config.saveSettings();
+    const qlonglong id = KVTestDb::scalar("SELECT CONNECTION_ID()").toLongLong();
+    {
+        QSqlDatabase killer = QSqlDatabase::addDatabase("QMYSQL", "tst_killer");
+        killer.setHostName(KVTestDb::host());
+        killer.setPort(KVTestDb::port());
+        killer.setUserName(KVTestDb::user());
+        killer.setPassword(KVTestDb::password());
+        QVERIFY(killer.open());
+        QSqlQuery(killer).exec(QStringLiteral("KILL %1").arg(id));
+        killer.close();
+    }
+    QSqlDatabase::removeDatabase("tst_killer");
+
+    bool lockedDuringStartup = true;
+    whenModal<KVDataBaseConfigDialog>([&](KVDataBaseConfigDialog *dialog) {
+        // Ten idle minutes while the start-up waits here must not lock into it.
+        m_idle.value = 600001;
+        window->onIdleTimer();
+        lockedDuringStartup = qobject_cast<KvLoginDialog *>(QApplication::activeModalWidget()) != nullptr;
+        dialog->reject();
+    });
+    window->checkDbState();
+    QVERIFY(!lockedDuringStartup);
+    QVERIFY(!window->isVisible());
+    for (const KVMessageRequest &m : m_messages->messages())
+        QVERIFY2(m.text != QLatin1String("are you sure exit system?"), qPrintable(m_messages->summary()));
+
+    m_idle.value = 0;
+    KVTestDb::writeSettings();
+    // Back onto the test database (its rows stay): the start-up left the connection elsewhere.
+    QSqlDatabase::removeDatabase(KVSofaGlobal::dataConnectionName());
+    QSqlDatabase db = QSqlDatabase::addDatabase("QMYSQL", KVSofaGlobal::dataConnectionName());
+    db.setHostName(KVTestDb::host());
+    db.setPort(KVTestDb::port());
+    db.setUserName(KVTestDb::user());
+    db.setPassword(KVTestDb::password());
+    db.setDatabaseName(KVTestDb::databaseName());
+    QVERIFY(db.open());
+    QVERIFY(QSqlQuery(db).exec("SET NAMES utf8mb4"));
 }
 
 void TestMainWindow::showInMainPathLabel()
@@ -425,6 +539,42 @@ void TestMainWindow::refusedOpenerKeepsPage()
     m_messages->clear();
     window.onSettingclick();
     QCOMPARE(m_messages->count(), 1); // the settings opener checks the permission itself
+}
+
+void TestMainWindow::workAreaPageBuiltOnce()
+{
+    MainWindow window;
+    loginAs("admin");
+    window.ribbon()->setCurrentIndex(0);
+    window.onStyleManagerClicked();
+    QWidget *page = window.currentPage();
+    QCOMPARE(QLatin1String(page->metaObject()->className()), QLatin1String("KVSofaStyleManagerDialog"));
+    QCOMPARE(window.pathLabel()->text(), QStringLiteral("style order manager -> style manager"));
+    window.onMainWidgetExit();
+    window.onStyleManagerClicked();
+    QCOMPARE(window.currentPage(), page); // kept, not rebuilt
+    window.onStyleManagerClicked();
+    QCOMPARE(window.currentPage(), page);
+    QVERIFY2(m_messages->isEmpty(), qPrintable(m_messages->summary()));
+}
+
+void TestMainWindow::modalOpenerShowsPageBehind()
+{
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    loginAs("cust");
+    QString modalClass;
+    whenModal<QDialog>([&](QDialog *dialog) {
+        modalClass = QLatin1String(dialog->metaObject()->className());
+        dialog->reject();
+    });
+    window.onCustomerManagerClicked();
+    // The order manager behind it is refused first; the customer dialog still runs.
+    QCOMPARE(m_messages->count(), 1);
+    QCOMPARE(m_messages->last().text, QStringLiteral("you has no power to do this."));
+    QCOMPARE(modalClass, QStringLiteral("KVSofaCustomerManagerDialog"));
+    QCOMPARE(QLatin1String(window.currentPage()->metaObject()->className()), QLatin1String("KVSofaMainPageDialog"));
 }
 
 KV_TEST_MAIN(TestMainWindow)

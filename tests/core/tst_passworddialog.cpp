@@ -12,7 +12,7 @@
 namespace {
 const QString kDefault = QStringLiteral(KV_DEFAULT_USER_PASSWORD);
 
-bool loginWorks(const QString &login, const QString &password)
+bool loginWorks(const QString& login, const QString& password)
 {
     QString name;
     int id = 0;
@@ -20,8 +20,7 @@ bool loginWorks(const QString &login, const QString &password)
 }
 } // namespace
 
-class TestPasswordDialog : public QObject
-{
+class TestPasswordDialog : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -33,7 +32,8 @@ private slots:
     void cancel();
 
 private:
-    void fill(KVModifyPasswordDialog &dialog, const QString &oldPw, const QString &newPw, const QString &confirm);
+    void fill(
+        KVModifyPasswordDialog& dialog, const QString& oldPw, const QString& newPw, const QString& confirm);
 };
 
 void TestPasswordDialog::initTestCase()
@@ -45,17 +45,18 @@ void TestPasswordDialog::init()
 {
     QVERIFY(KVTestDb::exec("UPDATE t_user SET f_password = MD5('" + kDefault + "')"));
     QVERIFY(KVTestDb::exec("DELETE FROM t_user WHERE f_loginname = '2001'"));
-    QVERIFY(KVTestDb::exec("INSERT INTO t_user (f_loginname, f_username, f_password) VALUES ('2001', 'other', MD5('"
-                           + kDefault + "'))"));
+    QVERIFY(KVTestDb::exec(
+        "INSERT INTO t_user (f_loginname, f_username, f_password) VALUES ('2001', 'other', MD5('" + kDefault
+        + "'))"));
     KVSofaGlobal::setCurrentLoginName("admin");
 }
 
-void TestPasswordDialog::fill(KVModifyPasswordDialog &dialog, const QString &oldPw, const QString &newPw,
-                              const QString &confirm)
+void TestPasswordDialog::fill(
+    KVModifyPasswordDialog& dialog, const QString& oldPw, const QString& newPw, const QString& confirm)
 {
     // QTest types ASCII only; other text is put in the field as an input method would.
-    auto type = [&dialog](const char *name, const QString &text) {
-        auto *edit = dialog.findChild<QLineEdit *>(name);
+    auto type = [&dialog](const char* name, const QString& text) {
+        auto* edit = dialog.findChild<QLineEdit*>(name);
         bool ascii = true;
         for (QChar c : text)
             ascii = ascii && c.unicode() < 128;
@@ -77,12 +78,22 @@ void TestPasswordDialog::refusals_data()
     QTest::addColumn<QString>("message");
     const QString null = "old password or new password cannot be null.";
     const QString differ = "new password or confirm password not the same.";
-    QTest::newRow("all empty") << "" << "" << "" << null;
-    QTest::newRow("only the confirmation empty") << kDefault << "abc" << "" << null;
-    QTest::newRow("only the old one empty") << "" << "abc" << "abc" << null;
-    QTest::newRow("case differs") << kDefault << "Abc" << "abc" << differ;
-    QTest::newRow("wrong old and mismatch: mismatch first") << "wrong" << "abc" << "abd" << differ;
-    QTest::newRow("wrong old") << "wrong" << "abc" << "abc" << QString("old password is not correct.");
+    QTest::newRow("all empty") << ""
+                               << ""
+                               << "" << null;
+    QTest::newRow("only the confirmation empty") << kDefault << "abc"
+                                                 << "" << null;
+    QTest::newRow("only the old one empty") << ""
+                                            << "abc"
+                                            << "abc" << null;
+    QTest::newRow("case differs") << kDefault << "Abc"
+                                  << "abc" << differ;
+    QTest::newRow("wrong old and mismatch: mismatch first") << "wrong"
+                                                            << "abc"
+                                                            << "abd" << differ;
+    QTest::newRow("wrong old") << "wrong"
+                               << "abc"
+                               << "abc" << QString("old password is not correct.");
 }
 
 void TestPasswordDialog::refusals()
@@ -95,12 +106,12 @@ void TestPasswordDialog::refusals()
     dialog.show();
     fill(dialog, oldPw, newPw, confirm);
     KVMessageRecorder recorder;
-    QTest::mouseClick(dialog.findChild<QPushButton *>("btnOK"), Qt::LeftButton);
+    QTest::mouseClick(dialog.findChild<QPushButton*>("btnOK"), Qt::LeftButton);
     QCOMPARE(recorder.count(), 1);
     QCOMPARE(recorder.last().title, QString("tip"));
     QCOMPARE(recorder.last().text, message);
     QVERIFY(dialog.isVisible());
-    QCOMPARE(dialog.findChild<QLineEdit *>("edtNewPassword")->text(), newPw);
+    QCOMPARE(dialog.findChild<QLineEdit*>("edtNewPassword")->text(), newPw);
     QVERIFY(loginWorks("admin", kDefault));
 }
 
@@ -118,12 +129,12 @@ void TestPasswordDialog::change()
     dialog.show();
     fill(dialog, kDefault, newPw, newPw);
     KVMessageRecorder recorder;
-    QTest::mouseClick(dialog.findChild<QPushButton *>("btnOK"), Qt::LeftButton);
+    QTest::mouseClick(dialog.findChild<QPushButton*>("btnOK"), Qt::LeftButton);
     QCOMPARE(recorder.count(), 1);
     QCOMPARE(recorder.last().text, QString("new password set successfully."));
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(KVTestDb::scalar("SELECT f_password FROM t_user WHERE f_loginname = 'admin'").toString(),
-             KVGlobal::MD5String(newPw));
+        KVGlobal::MD5String(newPw));
     QVERIFY(loginWorks("admin", newPw));
     QCOMPARE(loginWorks("admin", kDefault), newPw == kDefault);
     QVERIFY(loginWorks("2001", kDefault));
@@ -135,7 +146,7 @@ void TestPasswordDialog::cancel()
     dialog.show();
     fill(dialog, kDefault, "abc", "abc");
     KVMessageRecorder recorder;
-    QTest::mouseClick(dialog.findChild<QPushButton *>("btnCancel"), Qt::LeftButton);
+    QTest::mouseClick(dialog.findChild<QPushButton*>("btnCancel"), Qt::LeftButton);
     QVERIFY(!dialog.isVisible());
     QVERIFY(recorder.isEmpty());
     QVERIFY(loginWorks("admin", kDefault));

@@ -15,23 +15,21 @@
 #include <QTimer>
 
 namespace {
-QString configValue(const QString &id)
+QString configValue(const QString& id)
 {
     return KVTestDb::scalar("SELECT f_configvalue FROM t_config WHERE f_id = '" + id + "'").toString();
 }
 
-template <typename T>
-T *child(QWidget *dialog, const char *name)
+template <typename T> T* child(QWidget* dialog, const char* name)
 {
-    T *w = dialog->findChild<T *>(QString::fromLatin1(name));
+    T* w = dialog->findChild<T*>(QString::fromLatin1(name));
     if (!w)
         qWarning("no child %s", name);
     return w;
 }
 } // namespace
 
-class TestSettingsDialog : public QObject
-{
+class TestSettingsDialog : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -76,7 +74,7 @@ void TestSettingsDialog::init()
 void TestSettingsDialog::showsStoredValues()
 {
     KVSystemSettingsDialog dialog;
-    auto *tabs = child<QTabWidget>(&dialog, "tabWidget");
+    auto* tabs = child<QTabWidget>(&dialog, "tabWidget");
     QCOMPARE(tabs->count(), 2);
     QCOMPARE(tabs->currentIndex(), 0);
     QCOMPARE(tabs->tabText(0), QString("base"));
@@ -121,7 +119,7 @@ void TestSettingsDialog::fontSizeOnlyKeepsBackupSettings()
     KVSystemSettingsDialog dialog;
     dialog.show();
     child<QSpinBox>(&dialog, "sbOrderFontSize")->setValue(20);
-    auto *sendout = child<QSpinBox>(&dialog, "sbSendoutFontSize");
+    auto* sendout = child<QSpinBox>(&dialog, "sbSendoutFontSize");
     sendout->setValue(5);
     QCOMPARE(sendout->value(), 10);
     child<QLineEdit>(&dialog, "edtCompanyName")->setText("New Name");
@@ -172,8 +170,8 @@ void TestSettingsDialog::uncheckingDisablesBrowse()
 {
     KVSystemSettingsDialog dialog;
     dialog.show();
-    auto *box = child<QCheckBox>(&dialog, "cbAutoBackup");
-    auto *browse = child<QPushButton>(&dialog, "btnBrowseBackupDir");
+    auto* box = child<QCheckBox>(&dialog, "cbAutoBackup");
+    auto* browse = child<QPushButton>(&dialog, "btnBrowseBackupDir");
     QVERIFY(browse->isEnabled());
     QTest::mouseClick(box, Qt::LeftButton);
     QVERIFY(!box->isChecked());
@@ -201,12 +199,12 @@ void TestSettingsDialog::footerAndCompanyLimits()
 {
     KVSystemSettingsDialog dialog;
     dialog.show();
-    auto *footer = child<QPlainTextEdit>(&dialog, "edtSendOutFooterInfo");
+    auto* footer = child<QPlainTextEdit>(&dialog, "edtSendOutFooterInfo");
     footer->selectAll();
     footer->insertPlainText(QString(350, QChar(0x6536)));
     QCOMPARE(footer->toPlainText().size(), 300);
     QCOMPARE(child<QLabel>(&dialog, "lblFooterInfoChars")->text(), QString("left charaters can input:0"));
-    auto *company = child<QLineEdit>(&dialog, "edtCompanyName");
+    auto* company = child<QLineEdit>(&dialog, "edtCompanyName");
     company->clear();
     QTest::keyClicks(company, QString(35, QLatin1Char('x')));
     QCOMPARE(company->text().size(), 30);
@@ -219,10 +217,10 @@ void TestSettingsDialog::escapeKeepsThePages()
 {
     KVSystemSettingsDialog dialog;
     dialog.show();
-    auto *tabs = child<QTabWidget>(&dialog, "tabWidget");
+    auto* tabs = child<QTabWidget>(&dialog, "tabWidget");
     for (int i = 0; i < tabs->count(); ++i) {
         tabs->setCurrentIndex(i);
-        QWidget *page = tabs->widget(i);
+        QWidget* page = tabs->widget(i);
         QTest::keyClick(page, Qt::Key_Escape);
         QVERIFY(page->isVisible());
         QVERIFY(dialog.isVisible());

@@ -8,13 +8,14 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <zip.h>
 
 namespace {
 const QString kPassword = QStringLiteral("5f4dcc3b5aa765d61d8327deb882cf99");
 
-void writeFile(const QString &path, const QByteArray &data)
+void writeFile(const QString& path, const QByteArray& data)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile f(path);
@@ -22,7 +23,7 @@ void writeFile(const QString &path, const QByteArray &data)
     QCOMPARE(f.write(data), qint64(data.size()));
 }
 
-QByteArray fileDigest(const QString &path)
+QByteArray fileDigest(const QString& path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
@@ -33,7 +34,7 @@ QByteArray fileDigest(const QString &path)
 }
 
 // Text that deflates quickly yet is not one repeated block.
-void writeLargeFile(const QString &path, qint64 size)
+void writeLargeFile(const QString& path, qint64 size)
 {
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -58,7 +59,7 @@ struct ProcessResult {
     QByteArray out;
 };
 
-ProcessResult run(const QString &program, const QStringList &args, const QString &workDir = QString())
+ProcessResult run(const QString& program, const QStringList& args, const QString& workDir = QString())
 {
     QProcess p;
     if (!workDir.isEmpty())
@@ -74,17 +75,17 @@ ProcessResult run(const QString &program, const QStringList &args, const QString
 }
 
 // An archive with chosen entry names, written without encryption, as a foreign tool could.
-bool writeRawArchive(const QString &path, const QList<QPair<QByteArray, QByteArray>> &entries)
+bool writeRawArchive(const QString& path, const QList<QPair<QByteArray, QByteArray>>& entries)
 {
     zipFile zf = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
     if (!zf)
         return false;
-    for (const auto &e : entries) {
+    for (const auto& e : entries) {
         zip_fileinfo info {};
         info.tmz_date.tm_year = 2020;
         info.tmz_date.tm_mday = 1;
         if (zipOpenNewFileInZip(zf, e.first.constData(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                Z_DEFAULT_COMPRESSION)
+                Z_DEFAULT_COMPRESSION)
             != ZIP_OK)
             return false;
         zipWriteInFileInZip(zf, e.second.constData(), unsigned(e.second.size()));
@@ -94,8 +95,7 @@ bool writeRawArchive(const QString &path, const QList<QPair<QByteArray, QByteArr
 }
 } // namespace
 
-class TestZip : public QObject
-{
+class TestZip : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -183,18 +183,26 @@ void TestZip::largeFile()
     const qint64 size = 52428800 + 5 * 1048576 + 123;
     writeLargeFile(m_src + "db.dat", size);
     const QString archive = m_work + "big.bak";
+    // Timers keep running while a large file goes through: the window is never frozen for long.
+    int ticks = 0;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, [&ticks]() { ++ticks; });
+    timer.start(5);
     {
         KVZlib zip;
         QVERIFY(zip.addFile(m_src + "db.dat"));
         QVERIFY(zip.zipToArchive(archive, kPassword, m_src));
     }
+    QVERIFY2(ticks >= 10, qPrintable(QString::number(ticks)));
+    ticks = 0;
     KVZlib unzip;
     unzip.setOwnerOnlyFiles(true);
     QVERIFY(unzip.extractArchive(archive, m_dest, kPassword));
+    QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks)));
     QCOMPARE(QFileInfo(m_dest + "db.dat").size(), size);
     QCOMPARE(fileDigest(m_dest + "db.dat"), fileDigest(m_src + "db.dat"));
     QCOMPARE(QFile::permissions(m_dest + "db.dat") & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
-             QFileDevice::Permissions());
+        QFileDevice::Permissions());
 }
 
 void TestZip::zeroSizeFileHasNoEntry()
@@ -233,7 +241,7 @@ void TestZip::ourArchiveOpensInInfoZip()
     const ProcessResult list = run("unzip", { "-l", archive });
     QCOMPARE(list.exitCode, 0);
     QVERIFY2(list.out.contains("1991-11-01 16:00   db.dat") || list.out.contains("11-01-1991 16:00   db.dat"),
-             list.out.constData());
+        list.out.constData());
     QVERIFY2(!list.out.contains("src/"), list.out.constData());
 
     const ProcessResult test = run("unzip", { "-t", "-P", kPassword, archive });
@@ -265,7 +273,8 @@ void TestZip::infoZipArchiveOpensInOurs()
     writeFile(m_src + "db.dat", big);
     writeFile(m_src + "sub/dir/note.txt", "note");
     const QString archive = m_work + "theirs.zip";
-    const ProcessResult made = run("zip", QStringList { "-r", "-q" } + zipOptions + QStringList { archive, "." }, m_src);
+    const ProcessResult made
+        = run("zip", QStringList { "-r", "-q" } + zipOptions + QStringList { archive, "." }, m_src);
     QVERIFY2(made.exitCode == 0, made.out.constData());
 
     KVZlib unzip;

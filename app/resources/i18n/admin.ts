@@ -4,76 +4,76 @@
 <context>
     <name>KVBackupRestore</name>
     <message>
-        <location filename="../../core/kvbackuprestore.cpp" line="134"/>
+        <location filename="../../core/kvbackuprestore.cpp" line="117"/>
         <source>backingup data</source>
         <translation>正在备份数据</translation>
     </message>
     <message>
-        <location filename="../../core/kvbackuprestore.cpp" line="134"/>
+        <location filename="../../core/kvbackuprestore.cpp" line="117"/>
         <source>backingup data ,wait please...</source>
         <translation>正在备份数据，请稍候……</translation>
     </message>
     <message>
-        <location filename="../../core/kvbackuprestore.cpp" line="143"/>
-        <location filename="../../core/kvbackuprestore.cpp" line="189"/>
-        <location filename="../../core/kvbackuprestore.cpp" line="191"/>
-        <location filename="../../core/kvbackuprestore.cpp" line="271"/>
-        <location filename="../../core/kvbackuprestore.cpp" line="278"/>
+        <location filename="../../core/kvbackuprestore.cpp" line="126"/>
+        <location filename="../../core/kvbackuprestore.cpp" line="174"/>
+        <location filename="../../core/kvbackuprestore.cpp" line="176"/>
+        <location filename="../../core/kvbackuprestore.cpp" line="256"/>
+        <location filename="../../core/kvbackuprestore.cpp" line="263"/>
         <source>tip</source>
         <translation>提示</translation>
     </message>
     <message>
-        <location filename="../../core/kvbackuprestore.cpp" line="143"/>
+        <location filename="../../core/kvbackuprestore.cpp" line="126"/>
         <source>folder is invalid.fail to backup database %1.</source>
         <translation>文件夹无效，备份数据库 %1 失败。</translation>
     </message>
     <message>
-        <location filename="../../core/kvbackuprestore.cpp" line="189"/>
+        <location filename="../../core/kvbackuprestore.cpp" line="174"/>
         <source>success to backup database to file:%1</source>
         <translation>数据库已成功备份到文件：%1</translation>
     </message>
     <message>
-        <location filename="../../core/kvbackuprestore.cpp" line="191"/>
+        <location filename="../../core/kvbackuprestore.cpp" line="176"/>
         <source>fail to backup database %1.</source>
         <translation>备份数据库 %1 失败。</translation>
     </message>
     <message>
-        <location filename="../../core/kvbackuprestore.cpp" line="211"/>
+        <location filename="../../core/kvbackuprestore.cpp" line="196"/>
         <source>restore db</source>
         <translation>恢复数据库</translation>
     </message>
     <message>
-        <location filename="../../core/kvbackuprestore.cpp" line="211"/>
+        <location filename="../../core/kvbackuprestore.cpp" line="196"/>
         <source>restore data now,wait please...</source>
         <translation>正在恢复数据，请稍候……</translation>
     </message>
     <message>
-        <location filename="../../core/kvbackuprestore.cpp" line="261"/>
+        <location filename="../../core/kvbackuprestore.cpp" line="246"/>
         <source>restore data</source>
         <translation>恢复数据</translation>
     </message>
     <message>
-        <location filename="../../core/kvbackuprestore.cpp" line="261"/>
+        <location filename="../../core/kvbackuprestore.cpp" line="246"/>
         <source>data backup files(*.bak)</source>
         <translation>数据备份文件(*.bak)</translation>
     </message>
     <message>
-        <location filename="../../core/kvbackuprestore.cpp" line="264"/>
+        <location filename="../../core/kvbackuprestore.cpp" line="249"/>
         <source>confirm</source>
         <translation>确认</translation>
     </message>
     <message>
-        <location filename="../../core/kvbackuprestore.cpp" line="265"/>
+        <location filename="../../core/kvbackuprestore.cpp" line="250"/>
         <source>restore database will not rollback.are you sure to restore database from file %1?</source>
         <translation>恢复数据库后无法撤销。确定要从文件 %1 恢复数据库吗？</translation>
     </message>
     <message>
-        <location filename="../../core/kvbackuprestore.cpp" line="271"/>
+        <location filename="../../core/kvbackuprestore.cpp" line="256"/>
         <source>fail to restore database from file %1.</source>
         <translation>从文件 %1 恢复数据库失败。</translation>
     </message>
     <message>
-        <location filename="../../core/kvbackuprestore.cpp" line="278"/>
+        <location filename="../../core/kvbackuprestore.cpp" line="263"/>
         <source>database restore success.restart software please.</source>
         <translation>数据库恢复成功，请重新启动软件。</translation>
     </message>
@@ -195,7 +195,7 @@
         <translation>每月工作天数：</translation>
     </message>
     <message>
-        <location filename="../../core/kvsettingnormaldialog.cpp" line="71"/>
+        <location filename="../../core/kvsettingnormaldialog.cpp" line="70"/>
         <source>Open Directory</source>
         <translation>打开文件夹</translation>
     </message>
@@ -255,6 +255,171 @@
         <location filename="../../core/kvsystemsettingsdialog.cpp" line="15"/>
         <source>print</source>
         <translation>打印</translation>
+    </message>
+</context>
+<context>
+    <name>KVUserManagerDialog</name>
+    <message>
+        <location filename="../../core/kvusermanagerdialog.ui" line="20"/>
+        <source>Users mag</source>
+        <translation>用户管理</translation>
+    </message>
+    <message>
+        <location filename="../../core/kvusermanagerdialog.ui" line="48"/>
+        <source>system user list:</source>
+        <translation>系统用户列表：</translation>
+    </message>
+    <message>
+        <location filename="../../core/kvusermanagerdialog.ui" line="89"/>
+        <source>new user</source>
+        <translation>新建用户</translation>
+    </message>
+    <message>
+        <location filename="../../core/kvusermanagerdialog.ui" line="100"/>
+        <source>delete user</source>
+        <translation>删除用户</translation>
+    </message>
+    <message>
+        <location filename="../../core/kvusermanagerdialog.ui" line="119"/>
+        <source>login name:</source>
+        <translation>登录名：</translation>
+    </message>
+    <message>
+        <location filename="../../core/kvusermanagerdialog.ui" line="129"/>
+        <source>login name less than 10 charaters</source>
+        <translation>登录名不超过10个字符</translation>
+    </message>
+    <message>
+        <location filename="../../core/kvusermanagerdialog.ui" line="136"/>
+        <source>user name:</source>
+        <translation>用户名：</translation>
+    </message>
+    <message>
+        <location filename="../../core/kvusermanagerdialog.ui" line="146"/>
+        <source>user name less than 10 charaters</source>
+        <translation>用户名不超过10个字符</translation>
+    </message>
+    <message>
+        <location filename="../../core/kvusermanagerdialog.ui" line="153"/>
+        <source>save user info</source>
+        <translation>保存用户信息</translation>
+    </message>
+    <message>
+        <location filename="../../core/kvusermanagerdialog.ui" line="164"/>
+        <source>user password:</source>
+        <translation>用户密码：</translation>
+    </message>
+    <message>
+        <location filename="../../core/kvusermanagerdialog.ui" line="171"/>
+        <source>reset Password</source>
+        <translation>重置密码</translation>
+    </message>
+    <message>
+        <location filename="../../core/kvusermanagerdialog.ui" line="199"/>
+        <source>user powers:</source>
+        <translation>用户权限：</translation>
+    </message>
+    <message>
+        <location filename="../../core/kvusermanagerdialog.ui" line="227"/>
+        <source>Current User Power Changed Maybe Need Restart Software.</source>
+        <translation>当前用户的权限修改后可能需要重新启动软件。</translation>
+    </message>
+    <message>
+        <location filename="../../core/kvusermanagerdialog.ui" line="257"/>
+        <source>close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <location filename="../../core/kvusermanagerdialog.cpp" line="40"/>
+        <source>normaly ,it is staff&apos;s number.</source>
+        <translation>一般为员工编号。</translation>
+    </message>
+    <message>
+        <location filename="../../core/kvusermanagerdialog.cpp" line="86"/>
+        <source>login name</source>
+        <translation>登录名</translation>
+    </message>
+    <message>
+        <location filename="../../core/kvusermanagerdialog.cpp" line="87"/>
+        <source>user name</source>
+        <translation>用户名</translation>
+    </message>
+    <message>
+        <location filename="../../core/kvusermanagerdialog.cpp" line="135"/>
+        <source>power id</source>
+        <translation>权限编号</translation>
+    </message>
+    <message>
+        <location filename="../../core/kvusermanagerdialog.cpp" line="136"/>
+        <source>power name</source>
+        <translation>权限名称</translation>
+    </message>
+    <message>
+        <location filename="../../core/kvusermanagerdialog.cpp" line="187"/>
+        <source>modify power %1 with userlogin name %2.</source>
+        <translation>修改登录名 %2 的权限 %1。</translation>
+    </message>
+    <message>
+        <location filename="../../core/kvusermanagerdialog.cpp" line="197"/>
+        <source>user1</source>
+        <translation>用户1</translation>
+    </message>
+    <message>
+        <location filename="../../core/kvusermanagerdialog.cpp" line="201"/>
+        <source>user</source>
+        <translation>用户</translation>
+    </message>
+    <message>
+        <location filename="../../core/kvusermanagerdialog.cpp" line="215"/>
+        <source>add user, loginname:%1 user name:%2</source>
+        <translation>添加用户，登录名：%1 用户名：%2</translation>
+    </message>
+    <message>
+        <location filename="../../core/kvusermanagerdialog.cpp" line="225"/>
+        <location filename="../../core/kvusermanagerdialog.cpp" line="289"/>
+        <source>confirm</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <location filename="../../core/kvusermanagerdialog.cpp" line="225"/>
+        <source>are you sure to delete login user &quot;%1&quot;?</source>
+        <translation>确定要删除登录用户“%1”吗？</translation>
+    </message>
+    <message>
+        <location filename="../../core/kvusermanagerdialog.cpp" line="241"/>
+        <source>delete user, loginname:%1 user name:%2</source>
+        <translation>删除用户，登录名：%1 用户名：%2</translation>
+    </message>
+    <message>
+        <location filename="../../core/kvusermanagerdialog.cpp" line="271"/>
+        <location filename="../../core/kvusermanagerdialog.cpp" line="296"/>
+        <source>tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location filename="../../core/kvusermanagerdialog.cpp" line="271"/>
+        <source>save user info failed.login name cannot with the same.</source>
+        <translation>保存用户信息失败，登录名不能重复。</translation>
+    </message>
+    <message>
+        <location filename="../../core/kvusermanagerdialog.cpp" line="279"/>
+        <source>modify user info,loginname:%1 -&gt; %2,user name:%3 -&gt; %4</source>
+        <translation>修改用户信息，登录名：%1 -&gt; %2，用户名：%3 -&gt; %4</translation>
+    </message>
+    <message>
+        <location filename="../../core/kvusermanagerdialog.cpp" line="289"/>
+        <source>are you sure reset password to &quot;%1&quot;?</source>
+        <translation>确定要将密码重置为“%1”吗？</translation>
+    </message>
+    <message>
+        <location filename="../../core/kvusermanagerdialog.cpp" line="295"/>
+        <source>modify password.</source>
+        <translation>修改密码。</translation>
+    </message>
+    <message>
+        <location filename="../../core/kvusermanagerdialog.cpp" line="297"/>
+        <source>user name with %1 &apos;s password was reset to %2</source>
+        <translation>登录名为 %1 的用户密码已重置为 %2</translation>
     </message>
 </context>
 </TS>
