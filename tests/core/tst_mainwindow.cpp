@@ -14,7 +14,9 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QTcpServer>
 #include <QTemporaryDir>
+#include "kvdatabaseconfigdialog.h"
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -90,6 +92,7 @@ private slots:
     void closeAsks();
     void closeWithAutomaticBackup();
     void forcedExitIsSilent();
+    void lostDatabaseCancelledEndsWithoutQuestion();
     void showInMainPathLabel();
     void ribbonFollowsPermissions();
     void refusedOpenerKeepsPage();
@@ -421,6 +424,63 @@ void TestMainWindow::forcedExitIsSilent()
     QVERIFY(!window->isVisible());
     QVERIFY2(m_messages->isEmpty(), qPrintable(m_messages->summary()));
     QCOMPARE(logCount("exit system."), before);
+}
+
+void TestMainWindow::lostDatabaseCancelledEndsWithoutQuestion()
+{
+    auto window = readyWindow();
+    QVERIFY(window->isDbReady());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    loginAs("admin");
+
+    // The server goes away: the connection dies and the stored port leads nowhere.
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const int deadPort = probe.serverPort();
+    probe.close();
+    KVIniNormalConfig config;
+    config.mysqlserverport = deadPort;
+    config.saveSettings();
+    const qlonglong id = KVTestDb::scalar("SELECT CONNECTION_ID()").toLongLong();
+    {
+        QSqlDatabase killer = QSqlDatabase::addDatabase("QMYSQL", "tst_killer");
+        killer.setHostName(KVTestDb::host());
+        killer.setPort(KVTestDb::port());
+        killer.setUserName(KVTestDb::user());
+        killer.setPassword(KVTestDb::password());
+        QVERIFY(killer.open());
+        QSqlQuery(killer).exec(QStringLiteral("KILL %1").arg(id));
+        killer.close();
+    }
+    QSqlDatabase::removeDatabase("tst_killer");
+
+    bool lockedDuringStartup = true;
+    whenModal<KVDataBaseConfigDialog>([&](KVDataBaseConfigDialog *dialog) {
+        // Ten idle minutes while the start-up waits here must not lock into it.
+        m_idle.value = 600001;
+        window->onIdleTimer();
+        lockedDuringStartup = qobject_cast<KvLoginDialog *>(QApplication::activeModalWidget()) != nullptr;
+        dialog->reject();
+    });
+    window->checkDbState();
+    QVERIFY(!lockedDuringStartup);
+    QVERIFY(!window->isVisible());
+    for (const KVMessageRequest &m : m_messages->messages())
+        QVERIFY2(m.text != QLatin1String("are you sure exit system?"), qPrintable(m_messages->summary()));
+
+    m_idle.value = 0;
+    KVTestDb::writeSettings();
+    // Back onto the test database (its rows stay): the start-up left the connection elsewhere.
+    QSqlDatabase::removeDatabase(KVSofaGlobal::dataConnectionName());
+    QSqlDatabase db = QSqlDatabase::addDatabase("QMYSQL", KVSofaGlobal::dataConnectionName());
+    db.setHostName(KVTestDb::host());
+    db.setPort(KVTestDb::port());
+    db.setUserName(KVTestDb::user());
+    db.setPassword(KVTestDb::password());
+    db.setDatabaseName(KVTestDb::databaseName());
+    QVERIFY(db.open());
+    QVERIFY(QSqlQuery(db).exec("SET NAMES utf8mb4"));
 }
 
 void TestMainWindow::showInMainPathLabel()
