@@ -111,7 +111,8 @@ void KVSofaCustomerAdvanceMoneyListDialog::queryAdvanceMoney(bool selectFirstRow
     }
 
     QSqlQuery query(KVSofaOrders::db());
-    query.prepare(QStringLiteral("SELECT a.f_id, a.f_addtime, a.f_advancetime, c.f_name, a.f_advancemoney / 100 AS "
+    query.prepare(QStringLiteral("SELECT a.f_id, DATE_FORMAT(a.f_addtime, '%Y-%m-%d %H:%i:%s') AS f_addtime, "
+                                 "DATE_FORMAT(a.f_advancetime, '%Y-%m-%d %H:%i:%s') AS f_advancetime, c.f_name, a.f_advancemoney / 100 AS "
                                  "f_advancemoney, a.f_advancemoneycount / 100 AS f_advancemoneycount, p.f_name AS "
                                  "f_paymenttype, c.f_tel, a.f_remark FROM t_customer_advancemoney a "
                                  "LEFT JOIN t_customers c ON c.f_id = a.f_customerid "

@@ -101,7 +101,7 @@ void KVSofaCustomerListDialog::queryCustomers(const QStringList &filters, bool s
     const QString select = QStringLiteral(
         "SELECT c.f_id, IF(CHAR_LENGTH(c.f_autonumber) < 3, LPAD(c.f_autonumber, 3, '0'), "
         "CAST(c.f_autonumber AS CHAR)) AS f_autonumber, c.f_name, c.f_tel, c.f_address, c.f_goodsrecvaddress, "
-        "c.f_addtime, c.f_remark, c.f_photo, c.f_blacklist, c.f_lastusetime FROM t_customers c");
+        "DATE_FORMAT(c.f_addtime, '%Y-%m-%d %H:%i:%s') AS f_addtime, c.f_remark, c.f_photo, c.f_blacklist, c.f_lastusetime FROM t_customers c");
 
     if (recount) {
         QSqlQuery count(KVSofaOrders::db());
@@ -172,10 +172,9 @@ void KVSofaCustomerListDialog::onCustomerRowChanged(const QModelIndex &, const Q
     if (m_model && index.isValid()) {
         const int r = index.row();
         auto cell = [this, r](int c) { return m_model->index(r, c).data(); };
-        const QDate added = cell(6).toDate();
         emit sigCustomerRowChanged(cell(0).toInt(), cell(1).toInt(), cell(2).toString(), cell(3).toString(),
                                    cell(4).toString(), cell(5).toString(), cell(7).toString(), cell(9).toInt(),
-                                   added.isValid() ? added.toString(QStringLiteral("yyyy-MM-dd")) : QString(),
+                                   cell(6).toString().left(10),
                                    cell(8).toString());
         emit sigCurrentItemChanged(m_model, r);
     } else {

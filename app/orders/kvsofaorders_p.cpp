@@ -8,6 +8,26 @@
 #include <QSqlError>
 #include <QRegularExpression>
 
+namespace {
+const QColor kMarkedRow(40, 0, 0, 255);
+
+class MarkedRowModel : public KVQRowBkclrSqlQueryModel
+{
+public:
+    using KVQRowBkclrSqlQueryModel::KVQRowBkclrSqlQueryModel;
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role == Qt::ForegroundRole && index.isValid()) {
+            const QVariant background = KVQRowBkclrSqlQueryModel::data(index, Qt::BackgroundRole);
+            if (background.canConvert<QColor>() && background.value<QColor>() == kMarkedRow)
+                return QColor(255, 214, 140);
+        }
+        return KVQRowBkclrSqlQueryModel::data(index, role);
+    }
+};
+} // namespace
+
 namespace KVSofaOrders {
 
 QSqlDatabase db()
@@ -17,9 +37,9 @@ QSqlDatabase db()
 
 KVQRowBkclrSqlQueryModel *makeRowColourModel(QObject *parent, int keyColumn, const QString &key)
 {
-    auto *model = new KVQRowBkclrSqlQueryModel(parent);
+    auto *model = new MarkedRowModel(parent);
     model->m_nKeyColumn = keyColumn;
-    model->m_mapColors.insert(key, QColor(40, 0, 0, 255));
+    model->m_mapColors.insert(key, kMarkedRow);
     return model;
 }
 

@@ -15,7 +15,8 @@ namespace KVSofaOrders {
 /** The program's data connection. */
 QSqlDatabase db();
 
-/** A row-colouring model that paints rows whose key column reads key in rgb(40, 0, 0). */
+/** A row-colouring model that paints rows whose key column reads key in rgb(40, 0, 0), with a light
+ *  text colour on those rows so that they stay readable. */
 KVQRowBkclrSqlQueryModel *makeRowColourModel(QObject *parent, int keyColumn, const QString &key);
 
 /** Pages needed for total rows, at least 1. */

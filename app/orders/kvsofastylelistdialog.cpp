@@ -135,7 +135,8 @@ void KVSofaStyleListDialog::queryStyles(const QStringList &filters, bool recount
     const QString where = conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
 
     const QString select = QStringLiteral(
-        "SELECT s.f_id, s.f_stylename, s.f_width, s.f_deepth, s.f_oneprice / 100 AS f_oneprice, s.f_addtime, "
+        "SELECT s.f_id, s.f_stylename, s.f_width, s.f_deepth, s.f_oneprice / 100 AS f_oneprice, "
+        "DATE_FORMAT(s.f_addtime, '%Y-%m-%d %H:%i:%s') AS f_addtime, "
         "s.f_nomoreuse, CAST(IF(s.f_nomoreuse > 0, ?, ?) AS CHAR(20)) AS f_state, s.f_structureinfo, s.f_remark, s.f_detail "
         "FROM t_sofastyles s");
     // The cast gives the bound texts a column width when the statement is prepared: without it
@@ -229,7 +230,7 @@ void KVSofaStyleListDialog::onStyleRowChanged(const QModelIndex &, const QModelI
         const QString name = cell(1).toString();
         const int disabled = cell(6).toInt();
         emit sigStyleRowChanged(id, name, cell(2).toInt(), cell(3).toInt(), qRound(cell(4).toDouble()),
-                                cell(5).toDateTime().toString(QStringLiteral("yyyy-MM-dd")), cell(9).toString(),
+                                cell(5).toString().left(10), cell(9).toString(),
                                 cell(10).toString(), cell(8).toString());
         emit sigCurrentItemChanged(m_styleModel, r);
         ui->btnAddColor->setEnabled(true);

@@ -16,6 +16,14 @@ KVSofaStyleManagerDialog::KVSofaStyleManagerDialog(QWidget *parent)
     ui->setupUi(this);
     m_styleList = new KVSofaStyleListDialog(nullptr);
     ui->sofaStyleListLayout->addWidget(m_styleList);
+    // The list's buttons may shrink to 20 pixels under their style sheet: keep the list wide enough
+    // for the label, the buttons and a short search box, or the button texts are cut.
+    int rowWidth = 90;
+    for (const char *name : { "label", "btnAddStyle", "btnRealDelStyle", "btnDelStyle", "btnReUseStyle", "btnRefresh" }) {
+        if (QWidget *w = m_styleList->findChild<QWidget *>(QLatin1String(name)))
+            rowWidth += w->sizeHint().width() + 2;
+    }
+    m_styleList->setMinimumWidth(rowWidth + 24);
     m_styleDetail = new KVSofaStyleDetailDialog(nullptr);
     m_designWindow = new KVSofaDesignWindow(nullptr);
     ui->tabWidget->addTab(m_styleDetail, QIcon(QStringLiteral(":/png/detail2.png")), tr("Style Detail and Work Order"));
