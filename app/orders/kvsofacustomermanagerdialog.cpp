@@ -137,7 +137,7 @@ void KVSofaCustomerManagerDialog::addNewCustomer(bool newestOnly)
     bool inserted = false;
     QSqlQuery insert(KVSofaOrders::db());
     // Another workstation may take the same number or name at the same moment: retry with a
-    // suffix, a bounded number of times so that a lost connection cannot keep the dialog busy.
+    // suffix, a bounded number of times.
     for (int attempt = 0; attempt <= kMaxPlaceholderTries && !inserted; ++attempt) {
         const QString suffix = attempt == 0 ? QString() : QString::number(attempt);
         const QDateTime now = KVClock::currentDateTime();
@@ -149,6 +149,9 @@ void KVSofaCustomerManagerDialog::addNewCustomer(bool newestOnly)
         insert.addBindValue(now);
         insert.addBindValue(now);
         inserted = insert.exec();
+        // Only a taken number or name is worth another try; any other failure is reported at once.
+        if (!inserted && insert.lastError().nativeErrorCode() != QLatin1String("1062"))
+            break;
     }
     if (!inserted) {
         KVDBGlobal::showQueryError(insert, this);

@@ -518,6 +518,12 @@ void KVSofaStyleListDialog::on_btnRealDelStyle_clicked()
             KVDBGlobal::showQueryError(del, this);
             return;
         }
+        // Named meanwhile on another workstation: it is a real style now, keep its colours and steps.
+        if (table == QLatin1String("t_sofastyles") && del.numRowsAffected() < 1) {
+            tx.rollback();
+            onUpdateStyle(styleId);
+            return;
+        }
     }
     if (!tx.commit()) {
         wait.setToDefaultCursor();

@@ -93,6 +93,22 @@ private slots:
         QCOMPARE(number("select count(*) from t_styleworks"), 0);
     }
 
+    void styleNamedMeanwhileIsNotDeleted()
+    {
+        KVMessageRecorder boxes;
+        const int id = addStyle(QString());
+        addStyleColor(id, QStringLiteral("red"));
+        KVSofaStyleListDialog list;
+        list.refreshStyles(true);
+        QVERIFY(button(&list, "btnRealDelStyle")->isEnabled());
+        // Another workstation saves a name for it before the click.
+        KVTestDb::exec(QStringLiteral("update t_sofastyles set f_stylename='named' where f_id=%1").arg(id));
+        QTest::mouseClick(button(&list, "btnRealDelStyle"), Qt::LeftButton);
+        QCOMPARE(number("select count(*) from t_sofastyles"), 1);
+        QCOMPARE(number("select count(*) from t_stylecolors"), 1);
+        QCOMPARE(names(&list), QStringList { QStringLiteral("named") });
+    }
+
     void templateLongerThanTheColumnIsCut()
     {
         QVERIFY(KVOrdersTest::writeStyleTemplate(QByteArray(1200, 'x')));
