@@ -20,7 +20,7 @@
     </message>
     <message>
         <location filename="../../orders/kvsofacustomeraddadvancemoneydialog.ui" line="15"/>
-        <location filename="../../orders/kvsofacustomeraddadvancemoneydialog.cpp" line="77"/>
+        <location filename="../../orders/kvsofacustomeraddadvancemoneydialog.cpp" line="74"/>
         <source>Advance Amount:</source>
         <translation>预付金额：</translation>
     </message>
@@ -36,70 +36,70 @@
     </message>
     <message>
         <location filename="../../orders/kvsofacustomeraddadvancemoneydialog.ui" line="39"/>
-        <location filename="../../orders/kvsofacustomeraddadvancemoneydialog.cpp" line="76"/>
+        <location filename="../../orders/kvsofacustomeraddadvancemoneydialog.cpp" line="73"/>
         <source>Add Advance Money</source>
         <translation>添加预付款</translation>
     </message>
     <message>
-        <location filename="../../orders/kvsofacustomeraddadvancemoneydialog.cpp" line="73"/>
+        <location filename="../../orders/kvsofacustomeraddadvancemoneydialog.cpp" line="70"/>
         <source>Add Dec Advance Money</source>
         <translation>添加预付款扣减</translation>
     </message>
     <message>
-        <location filename="../../orders/kvsofacustomeraddadvancemoneydialog.cpp" line="74"/>
+        <location filename="../../orders/kvsofacustomeraddadvancemoneydialog.cpp" line="71"/>
         <source>Dec Advance Amount:</source>
         <translation>扣减金额：</translation>
     </message>
     <message>
-        <location filename="../../orders/kvsofacustomeraddadvancemoneydialog.cpp" line="88"/>
-        <location filename="../../orders/kvsofacustomeraddadvancemoneydialog.cpp" line="95"/>
-        <location filename="../../orders/kvsofacustomeraddadvancemoneydialog.cpp" line="102"/>
-        <location filename="../../orders/kvsofacustomeraddadvancemoneydialog.cpp" line="109"/>
-        <location filename="../../orders/kvsofacustomeraddadvancemoneydialog.cpp" line="116"/>
-        <location filename="../../orders/kvsofacustomeraddadvancemoneydialog.cpp" line="142"/>
-        <location filename="../../orders/kvsofacustomeraddadvancemoneydialog.cpp" line="145"/>
+        <location filename="../../orders/kvsofacustomeraddadvancemoneydialog.cpp" line="86"/>
+        <location filename="../../orders/kvsofacustomeraddadvancemoneydialog.cpp" line="93"/>
+        <location filename="../../orders/kvsofacustomeraddadvancemoneydialog.cpp" line="100"/>
+        <location filename="../../orders/kvsofacustomeraddadvancemoneydialog.cpp" line="107"/>
+        <location filename="../../orders/kvsofacustomeraddadvancemoneydialog.cpp" line="113"/>
+        <location filename="../../orders/kvsofacustomeraddadvancemoneydialog.cpp" line="141"/>
+        <location filename="../../orders/kvsofacustomeraddadvancemoneydialog.cpp" line="144"/>
         <source>tip</source>
         <translation>提示</translation>
     </message>
     <message>
-        <location filename="../../orders/kvsofacustomeraddadvancemoneydialog.cpp" line="88"/>
+        <location filename="../../orders/kvsofacustomeraddadvancemoneydialog.cpp" line="86"/>
         <source>deduct when amount less than zero.advance add when amount more than zero.</source>
         <translation>金额小于零时为扣减，大于零时为增加预付款。</translation>
     </message>
     <message>
-        <location filename="../../orders/kvsofacustomeraddadvancemoneydialog.cpp" line="95"/>
-        <location filename="../../orders/kvsofacustomeraddadvancemoneydialog.cpp" line="145"/>
+        <location filename="../../orders/kvsofacustomeraddadvancemoneydialog.cpp" line="93"/>
+        <location filename="../../orders/kvsofacustomeraddadvancemoneydialog.cpp" line="144"/>
         <source>cannot add advance money,you should select a customer.</source>
         <translation>无法添加预付款，请先选择客户。</translation>
     </message>
     <message>
-        <location filename="../../orders/kvsofacustomeraddadvancemoneydialog.cpp" line="102"/>
+        <location filename="../../orders/kvsofacustomeraddadvancemoneydialog.cpp" line="100"/>
         <source>input advance amount please.</source>
         <translation>请输入预付金额。</translation>
     </message>
     <message>
-        <location filename="../../orders/kvsofacustomeraddadvancemoneydialog.cpp" line="107"/>
+        <location filename="../../orders/kvsofacustomeraddadvancemoneydialog.cpp" line="105"/>
         <source>advance money less than zero after add this.cannot add advance money.</source>
         <translation>添加后预付款余额将小于零，无法添加。</translation>
     </message>
     <message>
-        <location filename="../../orders/kvsofacustomeraddadvancemoneydialog.cpp" line="116"/>
+        <location filename="../../orders/kvsofacustomeraddadvancemoneydialog.cpp" line="113"/>
         <source>select payment type please.</source>
         <translation>请选择付款方式。</translation>
     </message>
     <message>
-        <location filename="../../orders/kvsofacustomeraddadvancemoneydialog.cpp" line="120"/>
-        <location filename="../../orders/kvsofacustomeraddadvancemoneydialog.cpp" line="123"/>
+        <location filename="../../orders/kvsofacustomeraddadvancemoneydialog.cpp" line="118"/>
+        <location filename="../../orders/kvsofacustomeraddadvancemoneydialog.cpp" line="122"/>
         <source>confirm</source>
         <translation>确认</translation>
     </message>
     <message>
-        <location filename="../../orders/kvsofacustomeraddadvancemoneydialog.cpp" line="120"/>
+        <location filename="../../orders/kvsofacustomeraddadvancemoneydialog.cpp" line="118"/>
         <source>advance amount less than zero.are you sure add advance money?</source>
         <translation>预付金额小于零（扣减），确定要添加吗？</translation>
     </message>
     <message>
-        <location filename="../../orders/kvsofacustomeraddadvancemoneydialog.cpp" line="123"/>
+        <location filename="../../orders/kvsofacustomeraddadvancemoneydialog.cpp" line="122"/>
         <source>advance cannot be modified.are you sure add advance money?</source>
         <translation>预付款记录添加后不能修改，确定要添加吗？</translation>
     </message>
@@ -137,42 +137,42 @@
         <translation>下一页</translation>
     </message>
     <message>
-        <location filename="../../orders/kvsofacustomeradvancemoneylistdialog.cpp" line="131"/>
+        <location filename="../../orders/kvsofacustomeradvancemoneylistdialog.cpp" line="128"/>
         <source>add time</source>
         <translation>添加时间</translation>
     </message>
     <message>
-        <location filename="../../orders/kvsofacustomeradvancemoneylistdialog.cpp" line="131"/>
+        <location filename="../../orders/kvsofacustomeradvancemoneylistdialog.cpp" line="128"/>
         <source>advance time</source>
         <translation>预付时间</translation>
     </message>
     <message>
-        <location filename="../../orders/kvsofacustomeradvancemoneylistdialog.cpp" line="131"/>
+        <location filename="../../orders/kvsofacustomeradvancemoneylistdialog.cpp" line="128"/>
         <source>customer name</source>
         <translation>客户名称</translation>
     </message>
     <message>
-        <location filename="../../orders/kvsofacustomeradvancemoneylistdialog.cpp" line="131"/>
+        <location filename="../../orders/kvsofacustomeradvancemoneylistdialog.cpp" line="129"/>
         <source>advance money</source>
         <translation>预付金额</translation>
     </message>
     <message>
-        <location filename="../../orders/kvsofacustomeradvancemoneylistdialog.cpp" line="132"/>
+        <location filename="../../orders/kvsofacustomeradvancemoneylistdialog.cpp" line="129"/>
         <source>advance money count</source>
         <translation>预付款余额</translation>
     </message>
     <message>
-        <location filename="../../orders/kvsofacustomeradvancemoneylistdialog.cpp" line="132"/>
+        <location filename="../../orders/kvsofacustomeradvancemoneylistdialog.cpp" line="129"/>
         <source>payment type</source>
         <translation>付款方式</translation>
     </message>
     <message>
-        <location filename="../../orders/kvsofacustomeradvancemoneylistdialog.cpp" line="132"/>
+        <location filename="../../orders/kvsofacustomeradvancemoneylistdialog.cpp" line="129"/>
         <source>customer tel</source>
         <translation>客户电话</translation>
     </message>
     <message>
-        <location filename="../../orders/kvsofacustomeradvancemoneylistdialog.cpp" line="132"/>
+        <location filename="../../orders/kvsofacustomeradvancemoneylistdialog.cpp" line="130"/>
         <source>remark</source>
         <translation>备注</translation>
     </message>
@@ -218,42 +218,42 @@
         <translation>下一页</translation>
     </message>
     <message>
-        <location filename="../../orders/kvsofacustomerlistdialog.cpp" line="142"/>
+        <location filename="../../orders/kvsofacustomerlistdialog.cpp" line="139"/>
         <source>customer number</source>
         <translation>客户编号</translation>
     </message>
     <message>
-        <location filename="../../orders/kvsofacustomerlistdialog.cpp" line="142"/>
+        <location filename="../../orders/kvsofacustomerlistdialog.cpp" line="139"/>
         <source>customer name</source>
         <translation>客户名称</translation>
     </message>
     <message>
-        <location filename="../../orders/kvsofacustomerlistdialog.cpp" line="142"/>
+        <location filename="../../orders/kvsofacustomerlistdialog.cpp" line="140"/>
         <source>telephone</source>
         <translation>电话</translation>
     </message>
     <message>
-        <location filename="../../orders/kvsofacustomerlistdialog.cpp" line="143"/>
+        <location filename="../../orders/kvsofacustomerlistdialog.cpp" line="140"/>
         <source>address</source>
         <translation>地址</translation>
     </message>
     <message>
-        <location filename="../../orders/kvsofacustomerlistdialog.cpp" line="143"/>
+        <location filename="../../orders/kvsofacustomerlistdialog.cpp" line="140"/>
         <source>recv goods address</source>
         <translation>收货地址</translation>
     </message>
     <message>
-        <location filename="../../orders/kvsofacustomerlistdialog.cpp" line="143"/>
+        <location filename="../../orders/kvsofacustomerlistdialog.cpp" line="140"/>
         <source>add time</source>
         <translation>添加时间</translation>
     </message>
     <message>
-        <location filename="../../orders/kvsofacustomerlistdialog.cpp" line="143"/>
+        <location filename="../../orders/kvsofacustomerlistdialog.cpp" line="140"/>
         <source>remark</source>
         <translation>备注</translation>
     </message>
     <message>
-        <location filename="../../orders/kvsofacustomerlistdialog.cpp" line="144"/>
+        <location filename="../../orders/kvsofacustomerlistdialog.cpp" line="141"/>
         <source>black list</source>
         <translation>黑名单</translation>
     </message>
@@ -347,49 +347,49 @@
         <translation>删除客户</translation>
     </message>
     <message>
-        <location filename="../../orders/kvsofacustomermanagerdialog.cpp" line="125"/>
+        <location filename="../../orders/kvsofacustomermanagerdialog.cpp" line="129"/>
         <source>xinkehu</source>
         <translation>新客户</translation>
     </message>
     <message>
-        <location filename="../../orders/kvsofacustomermanagerdialog.cpp" line="133"/>
-        <location filename="../../orders/kvsofacustomermanagerdialog.cpp" line="190"/>
-        <location filename="../../orders/kvsofacustomermanagerdialog.cpp" line="221"/>
+        <location filename="../../orders/kvsofacustomermanagerdialog.cpp" line="137"/>
+        <location filename="../../orders/kvsofacustomermanagerdialog.cpp" line="194"/>
+        <location filename="../../orders/kvsofacustomermanagerdialog.cpp" line="225"/>
         <source>tip</source>
         <translation>提示</translation>
     </message>
     <message>
-        <location filename="../../orders/kvsofacustomermanagerdialog.cpp" line="133"/>
+        <location filename="../../orders/kvsofacustomermanagerdialog.cpp" line="137"/>
         <source>new customer exist ,modify new customer please.</source>
         <translation>已有未修改的新客户，请先修改该新客户。</translation>
     </message>
     <message>
-        <location filename="../../orders/kvsofacustomermanagerdialog.cpp" line="190"/>
+        <location filename="../../orders/kvsofacustomermanagerdialog.cpp" line="194"/>
         <source>save customer failed.maybe customer name existed in system.</source>
         <translation>保存客户失败，客户名称可能已存在。</translation>
     </message>
     <message>
-        <location filename="../../orders/kvsofacustomermanagerdialog.cpp" line="221"/>
+        <location filename="../../orders/kvsofacustomermanagerdialog.cpp" line="225"/>
         <source>customer information is using in system.cannot delete.</source>
         <translation>客户信息已在系统中使用，不能删除。</translation>
     </message>
     <message>
-        <location filename="../../orders/kvsofacustomermanagerdialog.cpp" line="225"/>
+        <location filename="../../orders/kvsofacustomermanagerdialog.cpp" line="229"/>
         <source>confirm</source>
         <translation>确认</translation>
     </message>
     <message>
-        <location filename="../../orders/kvsofacustomermanagerdialog.cpp" line="225"/>
+        <location filename="../../orders/kvsofacustomermanagerdialog.cpp" line="229"/>
         <source>are you sure to delete customer &quot;%1&quot;?</source>
         <translation>确定要删除客户“%1”吗？</translation>
     </message>
     <message>
-        <location filename="../../orders/kvsofacustomermanagerdialog.cpp" line="254"/>
+        <location filename="../../orders/kvsofacustomermanagerdialog.cpp" line="258"/>
         <source>Cancel</source>
         <translation>取消</translation>
     </message>
     <message>
-        <location filename="../../orders/kvsofacustomermanagerdialog.cpp" line="255"/>
+        <location filename="../../orders/kvsofacustomermanagerdialog.cpp" line="259"/>
         <source>New Customer</source>
         <translation>新建客户</translation>
     </message>
@@ -510,17 +510,17 @@
         <translation>重要：修改款式工序只对之后新建的订单生效。</translation>
     </message>
     <message>
-        <location filename="../../orders/kvsofastyledetaildialog.cpp" line="138"/>
+        <location filename="../../orders/kvsofastyledetaildialog.cpp" line="136"/>
         <source>work order type</source>
         <translation>工序类型</translation>
     </message>
     <message>
-        <location filename="../../orders/kvsofastyledetaildialog.cpp" line="138"/>
+        <location filename="../../orders/kvsofastyledetaildialog.cpp" line="136"/>
         <source>work order pirce</source>
         <translation>工序单价</translation>
     </message>
     <message>
-        <location filename="../../orders/kvsofastyledetaildialog.cpp" line="139"/>
+        <location filename="../../orders/kvsofastyledetaildialog.cpp" line="136"/>
         <source>remark</source>
         <translation>备注</translation>
     </message>
@@ -532,10 +532,10 @@
     <message>
         <location filename="../../orders/kvsofastyledetaildialog.cpp" line="201"/>
         <location filename="../../orders/kvsofastyledetaildialog.cpp" line="206"/>
-        <location filename="../../orders/kvsofastyledetaildialog.cpp" line="285"/>
-        <location filename="../../orders/kvsofastyledetaildialog.cpp" line="289"/>
-        <location filename="../../orders/kvsofastyledetaildialog.cpp" line="294"/>
-        <location filename="../../orders/kvsofastyledetaildialog.cpp" line="321"/>
+        <location filename="../../orders/kvsofastyledetaildialog.cpp" line="286"/>
+        <location filename="../../orders/kvsofastyledetaildialog.cpp" line="290"/>
+        <location filename="../../orders/kvsofastyledetaildialog.cpp" line="295"/>
+        <location filename="../../orders/kvsofastyledetaildialog.cpp" line="324"/>
         <source>tip</source>
         <translation>提示</translation>
     </message>
@@ -555,49 +555,49 @@
         <translation>添加款式工序，时间：%1 款式ID：%2 工序类型ID：%3 单价：%4</translation>
     </message>
     <message>
-        <location filename="../../orders/kvsofastyledetaildialog.cpp" line="251"/>
+        <location filename="../../orders/kvsofastyledetaildialog.cpp" line="252"/>
         <source>delete style work order, time: %1 style id :%2 style work type ID:%3</source>
         <translation>删除款式工序，时间：%1 款式ID：%2 工序类型ID：%3</translation>
     </message>
     <message>
-        <location filename="../../orders/kvsofastyledetaildialog.cpp" line="273"/>
-        <location filename="../../orders/kvsofastyledetaildialog.cpp" line="298"/>
-        <location filename="../../orders/kvsofastyledetaildialog.cpp" line="302"/>
+        <location filename="../../orders/kvsofastyledetaildialog.cpp" line="274"/>
+        <location filename="../../orders/kvsofastyledetaildialog.cpp" line="299"/>
+        <location filename="../../orders/kvsofastyledetaildialog.cpp" line="304"/>
         <source>confirm</source>
         <translation>确认</translation>
     </message>
     <message>
-        <location filename="../../orders/kvsofastyledetaildialog.cpp" line="273"/>
+        <location filename="../../orders/kvsofastyledetaildialog.cpp" line="274"/>
         <source>are you want load current style info template</source>
         <translation>是否载入当前的款式信息模板？</translation>
     </message>
     <message>
-        <location filename="../../orders/kvsofastyledetaildialog.cpp" line="285"/>
+        <location filename="../../orders/kvsofastyledetaildialog.cpp" line="286"/>
         <source>Style Name cannot be Empty.</source>
         <translation>款式名称不能为空。</translation>
     </message>
     <message>
-        <location filename="../../orders/kvsofastyledetaildialog.cpp" line="289"/>
+        <location filename="../../orders/kvsofastyledetaildialog.cpp" line="290"/>
         <source>Add Style Color Before Save Style.</source>
         <translation>保存款式前请先添加款式颜色。</translation>
     </message>
     <message>
-        <location filename="../../orders/kvsofastyledetaildialog.cpp" line="294"/>
+        <location filename="../../orders/kvsofastyledetaildialog.cpp" line="295"/>
         <source>Add Style Work Before Save Style.</source>
         <translation>保存款式前请先添加款式工序。</translation>
     </message>
     <message>
-        <location filename="../../orders/kvsofastyledetaildialog.cpp" line="298"/>
+        <location filename="../../orders/kvsofastyledetaildialog.cpp" line="299"/>
         <source>StructureInfo is Empty.are you sure continue?</source>
         <translation>结构信息为空，确定继续吗？</translation>
     </message>
     <message>
-        <location filename="../../orders/kvsofastyledetaildialog.cpp" line="302"/>
+        <location filename="../../orders/kvsofastyledetaildialog.cpp" line="304"/>
         <source>Style Workers are less than five.are you sure continue?</source>
         <translation>款式工序少于五道，确定继续吗？</translation>
     </message>
     <message>
-        <location filename="../../orders/kvsofastyledetaildialog.cpp" line="321"/>
+        <location filename="../../orders/kvsofastyledetaildialog.cpp" line="324"/>
         <source>Save Style Failed.Maybe Style Has Exist.</source>
         <translation>保存款式失败，款式名称可能已存在。</translation>
     </message>
@@ -733,7 +733,7 @@
         <translation>状态</translation>
     </message>
     <message>
-        <location filename="../../orders/kvsofastylelistdialog.cpp" line="182"/>
+        <location filename="../../orders/kvsofastylelistdialog.cpp" line="181"/>
         <source>structure info</source>
         <translation>结构信息</translation>
     </message>
@@ -758,81 +758,81 @@
         <translation>颜色图片</translation>
     </message>
     <message>
-        <location filename="../../orders/kvsofastylelistdialog.cpp" line="353"/>
-        <location filename="../../orders/kvsofastylelistdialog.cpp" line="400"/>
-        <location filename="../../orders/kvsofastylelistdialog.cpp" line="410"/>
-        <location filename="../../orders/kvsofastylelistdialog.cpp" line="436"/>
-        <location filename="../../orders/kvsofastylelistdialog.cpp" line="440"/>
-        <location filename="../../orders/kvsofastylelistdialog.cpp" line="497"/>
+        <location filename="../../orders/kvsofastylelistdialog.cpp" line="350"/>
+        <location filename="../../orders/kvsofastylelistdialog.cpp" line="397"/>
+        <location filename="../../orders/kvsofastylelistdialog.cpp" line="407"/>
+        <location filename="../../orders/kvsofastylelistdialog.cpp" line="433"/>
+        <location filename="../../orders/kvsofastylelistdialog.cpp" line="437"/>
+        <location filename="../../orders/kvsofastylelistdialog.cpp" line="495"/>
         <source>tip</source>
         <translation>提示</translation>
     </message>
     <message>
-        <location filename="../../orders/kvsofastylelistdialog.cpp" line="353"/>
+        <location filename="../../orders/kvsofastylelistdialog.cpp" line="350"/>
         <source>Empty Style Exist.Cannot New Style.</source>
         <translation>已有未命名的新款式，不能再新建款式。</translation>
     </message>
     <message>
-        <location filename="../../orders/kvsofastylelistdialog.cpp" line="372"/>
-        <location filename="../../orders/kvsofastylelistdialog.cpp" line="435"/>
+        <location filename="../../orders/kvsofastylelistdialog.cpp" line="369"/>
+        <location filename="../../orders/kvsofastylelistdialog.cpp" line="432"/>
         <source>change color</source>
         <translation>改色</translation>
     </message>
     <message>
-        <location filename="../../orders/kvsofastylelistdialog.cpp" line="372"/>
+        <location filename="../../orders/kvsofastylelistdialog.cpp" line="369"/>
         <source>original color</source>
         <translation>原色</translation>
     </message>
     <message>
-        <location filename="../../orders/kvsofastylelistdialog.cpp" line="400"/>
+        <location filename="../../orders/kvsofastylelistdialog.cpp" line="397"/>
         <source>style colors cannot more than 50.</source>
         <translation>款式颜色不能超过50个。</translation>
     </message>
     <message>
-        <location filename="../../orders/kvsofastylelistdialog.cpp" line="404"/>
+        <location filename="../../orders/kvsofastylelistdialog.cpp" line="402"/>
         <source>input style color name</source>
         <translation>输入款式颜色名称</translation>
     </message>
     <message>
-        <location filename="../../orders/kvsofastylelistdialog.cpp" line="404"/>
+        <location filename="../../orders/kvsofastylelistdialog.cpp" line="402"/>
         <source>style color nane:</source>
         <translation>款式颜色名称：</translation>
     </message>
     <message>
-        <location filename="../../orders/kvsofastylelistdialog.cpp" line="410"/>
+        <location filename="../../orders/kvsofastylelistdialog.cpp" line="407"/>
         <source>style color name more than 20,will be truncated.</source>
         <translation>款式颜色名称超过20个字符，将被截断。</translation>
     </message>
     <message>
-        <location filename="../../orders/kvsofastylelistdialog.cpp" line="422"/>
-        <location filename="../../orders/kvsofastylelistdialog.cpp" line="443"/>
-        <location filename="../../orders/kvsofastylelistdialog.cpp" line="475"/>
+        <location filename="../../orders/kvsofastylelistdialog.cpp" line="419"/>
+        <location filename="../../orders/kvsofastylelistdialog.cpp" line="440"/>
+        <location filename="../../orders/kvsofastylelistdialog.cpp" line="473"/>
         <source>confirm</source>
         <translation>确认</translation>
     </message>
     <message>
-        <location filename="../../orders/kvsofastylelistdialog.cpp" line="422"/>
+        <location filename="../../orders/kvsofastylelistdialog.cpp" line="419"/>
         <source>success added style color.continue add?</source>
         <translation>款式颜色添加成功，是否继续添加？</translation>
     </message>
     <message>
-        <location filename="../../orders/kvsofastylelistdialog.cpp" line="436"/>
+        <location filename="../../orders/kvsofastylelistdialog.cpp" line="433"/>
         <source>System Color Cannot Delete.</source>
         <translation>系统颜色不能删除。</translation>
     </message>
     <message>
-        <location filename="../../orders/kvsofastylelistdialog.cpp" line="440"/>
-        <location filename="../../orders/kvsofastylelistdialog.cpp" line="497"/>
+        <location filename="../../orders/kvsofastylelistdialog.cpp" line="437"/>
+        <location filename="../../orders/kvsofastylelistdialog.cpp" line="495"/>
         <source>style color is using in system.cannot delete.</source>
         <translation>已在系统中使用，不能删除。</translation>
     </message>
     <message>
-        <location filename="../../orders/kvsofastylelistdialog.cpp" line="443"/>
+        <location filename="../../orders/kvsofastylelistdialog.cpp" line="440"/>
         <source>are you sure delete style color %1?</source>
         <translation>确定要删除款式颜色 %1 吗？</translation>
     </message>
     <message>
-        <location filename="../../orders/kvsofastylelistdialog.cpp" line="475"/>
+        <location filename="../../orders/kvsofastylelistdialog.cpp" line="473"/>
         <source>are you sure to disable style %1? </source>
         <translation>确定要停用款式 %1 吗？</translation>
     </message>
@@ -845,7 +845,7 @@
         <translation>对话框</translation>
     </message>
     <message>
-        <location filename="../../orders/kvsofastylemanagerdialog.cpp" line="29"/>
+        <location filename="../../orders/kvsofastylemanagerdialog.cpp" line="31"/>
         <source>Style Detail and Work Order</source>
         <translation>款式详情与工序</translation>
     </message>
@@ -883,42 +883,42 @@
         <translation>系统工序类型最多100个</translation>
     </message>
     <message>
-        <location filename="../../orders/kvsofaworkordermanagerdialog.cpp" line="59"/>
-        <location filename="../../orders/kvsofaworkordermanagerdialog.cpp" line="69"/>
-        <location filename="../../orders/kvsofaworkordermanagerdialog.cpp" line="86"/>
-        <location filename="../../orders/kvsofaworkordermanagerdialog.cpp" line="90"/>
-        <location filename="../../orders/kvsofaworkordermanagerdialog.cpp" line="94"/>
+        <location filename="../../orders/kvsofaworkordermanagerdialog.cpp" line="56"/>
+        <location filename="../../orders/kvsofaworkordermanagerdialog.cpp" line="66"/>
+        <location filename="../../orders/kvsofaworkordermanagerdialog.cpp" line="83"/>
+        <location filename="../../orders/kvsofaworkordermanagerdialog.cpp" line="87"/>
+        <location filename="../../orders/kvsofaworkordermanagerdialog.cpp" line="91"/>
         <source>tip</source>
         <translation>提示</translation>
     </message>
     <message>
-        <location filename="../../orders/kvsofaworkordermanagerdialog.cpp" line="59"/>
+        <location filename="../../orders/kvsofaworkordermanagerdialog.cpp" line="56"/>
         <source>work order cannot more than 100.</source>
         <translation>工序类型不能超过100个。</translation>
     </message>
     <message>
-        <location filename="../../orders/kvsofaworkordermanagerdialog.cpp" line="69"/>
+        <location filename="../../orders/kvsofaworkordermanagerdialog.cpp" line="66"/>
         <source>failed to add work order type.maybe name duplicate.</source>
         <translation>添加工序类型失败，名称可能重复。</translation>
     </message>
     <message>
-        <location filename="../../orders/kvsofaworkordermanagerdialog.cpp" line="86"/>
-        <location filename="../../orders/kvsofaworkordermanagerdialog.cpp" line="90"/>
+        <location filename="../../orders/kvsofaworkordermanagerdialog.cpp" line="83"/>
+        <location filename="../../orders/kvsofaworkordermanagerdialog.cpp" line="87"/>
         <source>cannot delete work order type because of using.</source>
         <translation>工序类型正在使用，不能删除。</translation>
     </message>
     <message>
-        <location filename="../../orders/kvsofaworkordermanagerdialog.cpp" line="94"/>
+        <location filename="../../orders/kvsofaworkordermanagerdialog.cpp" line="91"/>
         <source>cannot delete system work order type.</source>
         <translation>系统工序类型不能删除。</translation>
     </message>
     <message>
-        <location filename="../../orders/kvsofaworkordermanagerdialog.cpp" line="97"/>
+        <location filename="../../orders/kvsofaworkordermanagerdialog.cpp" line="94"/>
         <source>confirm</source>
         <translation>确认</translation>
     </message>
     <message>
-        <location filename="../../orders/kvsofaworkordermanagerdialog.cpp" line="97"/>
+        <location filename="../../orders/kvsofaworkordermanagerdialog.cpp" line="94"/>
         <source>are you sure delete work order type %1 ?</source>
         <translation>确定要删除工序类型 %1 吗？</translation>
     </message>
