@@ -72,6 +72,16 @@ private slots:
         QCOMPARE(number("select count(*) from t_styleworks"), 0);
     }
 
+    void workTypeButtonNeedsThePermission()
+    {
+        KVSofaStyleDetailDialog allowed;
+        QVERIFY(!button(&allowed, "btnWorkOrderTypeMag")->isHidden());
+        KVSofaGlobal::setCurrentLoginName(QStringLiteral("nobody"));
+        KVSofaStyleDetailDialog refused;
+        KVSofaGlobal::setCurrentLoginName(QStringLiteral("admin"));
+        QVERIFY(button(&refused, "btnWorkOrderTypeMag")->isHidden());
+    }
+
     void announcing()
     {
         const int id = addStyle(QStringLiteral("sofa"));
