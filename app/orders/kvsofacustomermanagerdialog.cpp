@@ -24,19 +24,6 @@ const int kMaxPlaceholderTries = 20;
 const int kMaxNamePinyin = 10;
 const char* const kBigButtonStyle
     = "QPushButton {border: 1px solid #333333;padding: 4px; min-width: 75px; min-height: 40px;}";
-
-// Stock, send-outs and order lines are the shared rule; prepayment rows would lose their customer too.
-bool hasAdvanceMoneyRows(int customerId)
-{
-    QSqlQuery q(KVSofaOrders::db());
-    q.prepare(QStringLiteral("SELECT 1 FROM t_customer_advancemoney WHERE f_customerid = ? LIMIT 1"));
-    q.addBindValue(customerId);
-    if (!q.exec()) {
-        KVDBGlobal::showQueryError(q, nullptr);
-        return true;
-    }
-    return q.next();
-}
 } // namespace
 
 KVSofaCustomerManagerDialog::KVSofaCustomerManagerDialog(QWidget* parent)
@@ -221,7 +208,7 @@ bool KVSofaCustomerManagerDialog::deleteCurrentCustomer()
     const int id = m_customerList->currentCustomer(name);
     if (id == 0)
         return false;
-    if (!KVDBGlobal::canDeleteCustomer(id) || hasAdvanceMoneyRows(id)) {
+    if (!KVDBGlobal::canDeleteCustomer(id)) {
         KVMessage::warning(this, tr("tip"), tr("customer information is using in system.cannot delete."));
         return false;
     }

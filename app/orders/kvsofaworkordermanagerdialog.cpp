@@ -10,22 +10,6 @@
 
 namespace {
 const int kMaxWorkTypes = 100;
-
-// Piecework rows and workers keep the type after a style dropped its step: deleting it then would
-// leave salaries and staff without the name of their work.
-bool isReferencedElsewhere(int workTypeId)
-{
-    QSqlQuery q(KVSofaOrders::db());
-    q.prepare(QStringLiteral("SELECT 1 FROM t_orderdetailwork WHERE f_worktypeid = ? "
-                             "UNION ALL SELECT 1 FROM t_staffworktype WHERE f_worktypeid = ? LIMIT 1"));
-    q.addBindValue(workTypeId);
-    q.addBindValue(workTypeId);
-    if (!q.exec()) {
-        KVDBGlobal::showQueryError(q, nullptr);
-        return true;
-    }
-    return q.next();
-}
 } // namespace
 
 KVSofaWorkOrderManagerDialog::KVSofaWorkOrderManagerDialog(QWidget* parent)
@@ -80,10 +64,6 @@ void KVSofaWorkOrderManagerDialog::on_btnDelete_clicked()
     const int system = m_model->index(row, 2).data().toInt();
     const QString name = m_model->index(row, 0).data().toString();
     if (!KVDBGlobal::canDeleteWorkType(id)) {
-        KVMessage::warning(this, tr("tip"), tr("cannot delete work order type because of using."));
-        return;
-    }
-    if (isReferencedElsewhere(id)) {
         KVMessage::warning(this, tr("tip"), tr("cannot delete work order type because of using."));
         return;
     }

@@ -275,6 +275,8 @@ private slots:
         QTest::newRow("prepayment") << QStringLiteral(
             "insert into t_customer_advancemoney(f_customerid,f_advancemoney,f_advancemoneycount) "
             "values(%1,100,100)");
+        QTest::newRow("receipt") << QStringLiteral(
+            "insert into t_sendoutrecvmoney(f_sendoutid,f_recvmoney,f_customerid) values(1,100,%1)");
         QTest::newRow("free") << QString();
     }
     void deleteRefusedWhileUsed()

@@ -100,6 +100,8 @@ private slots:
             "insert into t_orderdetailwork(f_orderid,f_orderdetailid,f_worktypeid) values(1,1,%1)");
         QTest::newRow("worker skill")
             << QStringLiteral("insert into t_staffworktype(f_staffid,f_worktypeid) values(1,%1)");
+        QTest::newRow("price adjustment of an order") << QStringLiteral(
+            "insert into t_orderworkadjust(f_orderid,f_worktypeid,f_priceadjust) values(1,%1,5)");
     }
     void usedTypesAreRefused()
     {
