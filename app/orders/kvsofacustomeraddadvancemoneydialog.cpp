@@ -22,12 +22,7 @@ KVSofaCustomerAddAdvanceMoneyDialog::KVSofaCustomerAddAdvanceMoneyDialog(QWidget
     , ui(new Ui::KVSofaCustomerAddAdvanceMoneyDialog)
 {
     ui->setupUi(this);
-    m_customerList = new KVSofaCustomerListDialog(this);
-    m_customerList->setGeometry(0, 0, 600, 500);
-    ui->cmbCustomer->setPopupWidget(m_customerList, QList<int>() << 2 << 3, QStringLiteral(" "));
-    connect(m_customerList, &KVSofaCustomerListDialog::sigCurrentItemChanged, ui->cmbCustomer,
-        &KVWidgetPopupCombox::onCurrentItemChanged);
-    ui->cmbCustomer->setFocus();
+    m_customerList = KVSofaOrders::attachCustomerPopup(this, ui->cmbCustomer);
     connect(ui->cmbCustomer, QOverload<int>::of(&KVWidgetPopupCombox::kvCurrentIndexChanged), this,
         &KVSofaCustomerAddAdvanceMoneyDialog::onCustomerChanged);
     connect(KVSofaGlobal::instance(), &KVSofaGlobal::sig_CustomerChanged, this,

@@ -3,7 +3,6 @@
 
 #include "kvdbglobal.h"
 #include "kvinputbehaviours.h"
-#include "kvpinyinhelper.h"
 #include "kvqrowbkclrsqlquerymodel.h"
 #include "kvsofacustomerlistdialog.h"
 #include "kvsofaglobal.h"
@@ -20,12 +19,7 @@ KVSofaCustomerAdvanceMoneyListDialog::KVSofaCustomerAdvanceMoneyListDialog(QWidg
 {
     ui->setupUi(this);
     m_visibleColumns = { 1, 2, 3, 4, 5, 6, 7, 8 };
-    m_customerList = new KVSofaCustomerListDialog(this);
-    m_customerList->setGeometry(0, 0, 600, 500);
-    ui->cmbCustomer->setPopupWidget(m_customerList, QList<int>() << 2 << 3, QStringLiteral(" "));
-    connect(m_customerList, &KVSofaCustomerListDialog::sigCurrentItemChanged, ui->cmbCustomer,
-        &KVWidgetPopupCombox::onCurrentItemChanged);
-    ui->cmbCustomer->setFocus();
+    m_customerList = KVSofaOrders::attachCustomerPopup(this, ui->cmbCustomer);
     connect(ui->cmbCustomer, QOverload<int>::of(&KVWidgetPopupCombox::kvCurrentIndexChanged), this,
         &KVSofaCustomerAdvanceMoneyListDialog::onCustomerFilterChanged);
     connect(KVSofaGlobal::instance(), &KVSofaGlobal::sig_CustomerChanged, this,
@@ -69,17 +63,8 @@ void KVSofaCustomerAdvanceMoneyListDialog::queryAdvanceMoney(
 
     QStringList conditions;
     QVariantList values;
-    const QString search = KVDBGlobal::sanitizeSearchText(ui->edtPinYin->text());
-    if (!search.isEmpty()) {
-        const QString pattern = QLatin1Char('%') + search + QLatin1Char('%');
-        if (KVPinYinHelper::ContainChineseCharacters(search)) {
-            conditions << QStringLiteral("c.f_name LIKE ?");
-            values << pattern;
-        } else {
-            conditions << QStringLiteral("(c.f_tel LIKE ? OR c.f_namepinyin LIKE ?)");
-            values << pattern << pattern;
-        }
-    }
+    const bool searching
+        = KVSofaOrders::addCustomerSearch(ui->edtPinYin->text(), QStringLiteral("c"), conditions, values);
     const int customerId = ui->cmbCustomer->getCurrentModelData(0).toInt();
     if (customerId >= 1)
         conditions << QStringLiteral("a.f_customerid = %1").arg(customerId);
@@ -87,23 +72,12 @@ void KVSofaCustomerAdvanceMoneyListDialog::queryAdvanceMoney(
         ? QString()
         : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
 
-    if (recount) {
-        QSqlQuery count(KVSofaOrders::db());
-        count.prepare(QStringLiteral("SELECT COUNT(*) AS NUM FROM t_customer_advancemoney a")
-            + (search.isEmpty() ? QString()
-                                : QStringLiteral(" LEFT JOIN t_customers c ON c.f_id = a.f_customerid"))
-            + where);
-        for (const QVariant& v : values)
-            count.addBindValue(v);
-        if (count.exec() && count.next()) {
-            m_pageCount = KVSofaOrders::pageCount(count.value(0).toLongLong(), m_pageSize);
-            if (m_currentPage > m_pageCount - 1)
-                m_currentPage = m_pageCount - 1;
-        } else {
-            wait.setToDefaultCursor();
-            KVDBGlobal::showQueryError(count, this);
-        }
-    }
+    if (recount)
+        KVSofaOrders::recountPages(QStringLiteral("SELECT COUNT(*) AS NUM FROM t_customer_advancemoney a")
+                + (searching ? QStringLiteral(" LEFT JOIN t_customers c ON c.f_id = a.f_customerid")
+                             : QString())
+                + where,
+            values, m_pageSize, m_pageCount, m_currentPage, wait, this);
 
     QSqlQuery query(KVSofaOrders::db());
     query.prepare(
@@ -114,10 +88,8 @@ void KVSofaCustomerAdvanceMoneyListDialog::queryAdvanceMoney(
                        "f_paymenttype, c.f_tel, a.f_remark FROM t_customer_advancemoney a "
                        "LEFT JOIN t_customers c ON c.f_id = a.f_customerid "
                        "LEFT JOIN t_paymenttype p ON p.f_id = a.f_paymenttypeid")
-        + where
-        + QStringLiteral(" ORDER BY a.f_id DESC LIMIT %1 OFFSET %2")
-              .arg(m_pageSize)
-              .arg(qint64(m_pageSize) * m_currentPage));
+        + where + QStringLiteral(" ORDER BY a.f_id DESC")
+        + KVSofaOrders::pageClause(m_pageSize, m_currentPage));
     for (const QVariant& v : values)
         query.addBindValue(v);
     query.exec();
@@ -144,9 +116,7 @@ void KVSofaCustomerAdvanceMoneyListDialog::queryAdvanceMoney(
     if (row != -1 && (hadCurrent || selectFirstRow))
         ui->tableView->selectRow(row);
 
-    ui->lblPageNumber->setText(QStringLiteral("%1/%2").arg(m_currentPage + 1).arg(m_pageCount));
-    ui->btnPrevPage->setEnabled(m_currentPage > 0);
-    ui->btnNextPage->setEnabled(m_currentPage < m_pageCount - 1);
+    KVSofaOrders::showPage(ui->lblPageNumber, ui->btnPrevPage, ui->btnNextPage, m_currentPage, m_pageCount);
     ui->tableView->calculateFooters();
 }
 

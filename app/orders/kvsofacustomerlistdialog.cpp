@@ -3,7 +3,6 @@
 
 #include "kvdbglobal.h"
 #include "kvinputbehaviours.h"
-#include "kvpinyinhelper.h"
 #include "kvqrowbkclrsqlquerymodel.h"
 #include "kvsofaorders_p.h"
 #include "kvwaitcursor.h"
@@ -67,28 +66,10 @@ void KVSofaCustomerListDialog::queryCustomers(
 
     QStringList conditions;
     QVariantList values;
-    for (const QString& filter : filters) {
-        const QStringList parts = filter.split(QStringLiteral("||"));
-        if (parts.size() != 2 || !KVSofaOrders::isPlainColumnName(parts.at(0)))
-            continue;
-        const QString text = KVDBGlobal::sanitizeSearchText(parts.at(1));
-        if (text.isEmpty())
-            continue;
-        conditions << QStringLiteral("c.%1 LIKE ?").arg(parts.at(0));
-        values << QVariant(QLatin1Char('%') + text + QLatin1Char('%'));
-    }
+    const QString alias = QStringLiteral("c");
+    KVSofaOrders::addColumnFilters(filters, alias, conditions, values);
     conditions << QStringLiteral("c.f_delete = 0");
-    const QString search = KVDBGlobal::sanitizeSearchText(ui->edtPinYin->text());
-    if (!search.isEmpty()) {
-        const QString pattern = QLatin1Char('%') + search + QLatin1Char('%');
-        if (KVPinYinHelper::ContainChineseCharacters(search)) {
-            conditions << QStringLiteral("c.f_name LIKE ?");
-            values << pattern;
-        } else {
-            conditions << QStringLiteral("(c.f_namepinyin LIKE ? OR c.f_tel LIKE ?)");
-            values << pattern << pattern;
-        }
-    }
+    KVSofaOrders::addCustomerSearch(ui->edtPinYin->text(), alias, conditions, values);
     const QString where = QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
 
     // Numbers read 001, 012, 123, 1234: padded to three digits, never cut.
@@ -99,29 +80,16 @@ void KVSofaCustomerListDialog::queryCustomers(
                          "DATE_FORMAT(c.f_addtime, '%Y-%m-%d %H:%i:%s') AS f_addtime, c.f_remark, c.f_photo, "
                          "c.f_blacklist, c.f_lastusetime FROM t_customers c");
 
-    if (recount) {
-        QSqlQuery count(KVSofaOrders::db());
-        count.prepare(QStringLiteral("SELECT COUNT(*) AS NUM FROM t_customers c") + where);
-        for (const QVariant& v : values)
-            count.addBindValue(v);
-        if (count.exec() && count.next()) {
-            m_pageCount = KVSofaOrders::pageCount(count.value(0).toLongLong(), m_pageSize);
-            if (m_currentPage > m_pageCount - 1)
-                m_currentPage = m_pageCount - 1;
-        } else {
-            wait.setToDefaultCursor();
-            KVDBGlobal::showQueryError(count, this);
-        }
-    }
+    if (recount)
+        KVSofaOrders::recountPages(QStringLiteral("SELECT COUNT(*) AS NUM FROM t_customers c") + where,
+            values, m_pageSize, m_pageCount, m_currentPage, wait, this);
 
     QString sql;
     if (newestOnly) {
         sql = select + where + QStringLiteral(" ORDER BY c.f_id DESC LIMIT 1");
     } else {
-        sql = select + where
-            + QStringLiteral(" ORDER BY c.f_lastusetime DESC, c.f_id DESC LIMIT %1 OFFSET %2")
-                  .arg(m_pageSize)
-                  .arg(qint64(m_pageSize) * m_currentPage);
+        sql = select + where + QStringLiteral(" ORDER BY c.f_lastusetime DESC, c.f_id DESC")
+            + KVSofaOrders::pageClause(m_pageSize, m_currentPage);
         if (m_pinnedCustomerId > 0)
             sql = QStringLiteral("(") + select
                 + QStringLiteral(" WHERE c.f_id = %1) UNION (").arg(m_pinnedCustomerId) + sql
@@ -157,9 +125,7 @@ void KVSofaCustomerListDialog::queryCustomers(
     else
         ui->tableView->selectRow(row);
 
-    ui->lblPageNumber->setText(QStringLiteral("%1/%2").arg(m_currentPage + 1).arg(m_pageCount));
-    ui->btnPrevPage->setEnabled(m_currentPage > 0);
-    ui->btnNextPage->setEnabled(m_currentPage < m_pageCount - 1);
+    KVSofaOrders::showPage(ui->lblPageNumber, ui->btnPrevPage, ui->btnNextPage, m_currentPage, m_pageCount);
 }
 
 void KVSofaCustomerListDialog::onCustomerRowChanged(const QModelIndex&, const QModelIndex&)

@@ -1,11 +1,18 @@
 #include "kvsofaorders_p.h"
 
 #include "kvdbglobal.h"
+#include "kvpinyinhelper.h"
 #include "kvqrowbkclrsqlquerymodel.h"
+#include "kvsofacustomerlistdialog.h"
+#include "kvwaitcursor.h"
+#include "kvwidgetpopupcombox.h"
 
 #include <QColor>
+#include <QLabel>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSqlError>
+#include <QSqlQuery>
 
 namespace {
 const QColor kMarkedRow(40, 0, 0, 255);
@@ -52,6 +59,78 @@ bool isPlainColumnName(const QString& name)
 {
     static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     return re.match(name).hasMatch();
+}
+
+void addColumnFilters(
+    const QStringList& filters, const QString& alias, QStringList& conditions, QVariantList& values)
+{
+    for (const QString& filter : filters) {
+        const QStringList parts = filter.split(QStringLiteral("||"));
+        if (parts.size() != 2 || !isPlainColumnName(parts.at(0)))
+            continue;
+        const QString text = KVDBGlobal::sanitizeSearchText(parts.at(1));
+        if (text.isEmpty())
+            continue;
+        conditions << QStringLiteral("%1.%2 LIKE ?").arg(alias, parts.at(0));
+        values << QVariant(QLatin1Char('%') + text + QLatin1Char('%'));
+    }
+}
+
+bool addCustomerSearch(
+    const QString& typed, const QString& alias, QStringList& conditions, QVariantList& values)
+{
+    const QString text = KVDBGlobal::sanitizeSearchText(typed);
+    if (text.isEmpty())
+        return false;
+    const QString pattern = QLatin1Char('%') + text + QLatin1Char('%');
+    if (KVPinYinHelper::ContainChineseCharacters(text)) {
+        conditions << QStringLiteral("%1.f_name LIKE ?").arg(alias);
+        values << pattern;
+    } else {
+        conditions << QStringLiteral("(%1.f_namepinyin LIKE ? OR %1.f_tel LIKE ?)").arg(alias);
+        values << pattern << pattern;
+    }
+    return true;
+}
+
+void recountPages(const QString& countSql, const QVariantList& values, int pageSize, int& pageCount,
+    int& currentPage, KVWaitCursor& wait, QWidget* parent)
+{
+    QSqlQuery count(db());
+    count.prepare(countSql);
+    for (const QVariant& v : values)
+        count.addBindValue(v);
+    if (count.exec() && count.next()) {
+        pageCount = KVSofaOrders::pageCount(count.value(0).toLongLong(), pageSize);
+        if (currentPage > pageCount - 1)
+            currentPage = pageCount - 1;
+    } else {
+        wait.setToDefaultCursor();
+        KVDBGlobal::showQueryError(count, parent);
+    }
+}
+
+QString pageClause(int pageSize, int currentPage)
+{
+    return QStringLiteral(" LIMIT %1 OFFSET %2").arg(pageSize).arg(qint64(pageSize) * currentPage);
+}
+
+void showPage(QLabel* label, QPushButton* prev, QPushButton* next, int currentPage, int pageCount)
+{
+    label->setText(QStringLiteral("%1/%2").arg(currentPage + 1).arg(pageCount));
+    prev->setEnabled(currentPage > 0);
+    next->setEnabled(currentPage < pageCount - 1);
+}
+
+KVSofaCustomerListDialog* attachCustomerPopup(QWidget* owner, KVWidgetPopupCombox* box)
+{
+    auto* list = new KVSofaCustomerListDialog(owner);
+    list->setGeometry(0, 0, 600, 500);
+    box->setPopupWidget(list, QList<int>() << 2 << 3, QStringLiteral(" "));
+    QObject::connect(list, &KVSofaCustomerListDialog::sigCurrentItemChanged, box,
+        &KVWidgetPopupCombox::onCurrentItemChanged);
+    box->setFocus();
+    return list;
 }
 
 } // namespace KVSofaOrders

@@ -4,11 +4,18 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
 
+class QLabel;
 class QObject;
+class QPushButton;
 class QSqlError;
 class QWidget;
 class KVQRowBkclrSqlQueryModel;
+class KVSofaCustomerListDialog;
+class KVWaitCursor;
+class KVWidgetPopupCombox;
 
 namespace KVSofaOrders {
 
@@ -24,5 +31,32 @@ int pageCount(qint64 total, int pageSize);
 
 /** A column name that may be glued into a statement: letters, digits and underscores only. */
 bool isPlainColumnName(const QString& name);
+
+/** For each "column||text" filter whose column is a plain name and whose cleaned text is not
+ *  empty: the condition "alias.column LIKE ?" and its bound value, the text as a substring. */
+void addColumnFilters(
+    const QStringList& filters, const QString& alias, QStringList& conditions, QVariantList& values);
+
+/** The customer search of the lists: cleaned text with a Chinese character is looked for in the
+ *  name, any other in the pinyin letters or the telephone. False when nothing is left to look for. */
+bool addCustomerSearch(
+    const QString& typed, const QString& alias, QStringList& conditions, QVariantList& values);
+
+/** Runs the count statement with its bound values. On success the page count becomes the pages
+ *  the total needs (at least 1) and a current page past the last becomes the last; on failure the
+ *  database error is shown (with the normal cursor) and both stay as they were. */
+void recountPages(const QString& countSql, const QVariantList& values, int pageSize, int& pageCount,
+    int& currentPage, KVWaitCursor& wait, QWidget* parent);
+
+/** " LIMIT pageSize OFFSET pageSize * currentPage". */
+QString pageClause(int pageSize, int currentPage);
+
+/** The page label reads "page/pages"; previous and next are enabled unless on the first or the
+ *  last page. */
+void showPage(QLabel* label, QPushButton* prev, QPushButton* next, int currentPage, int pageCount);
+
+/** Makes a new customer list (child of owner, 600 by 500) the drop-down of box, which shows the
+ *  name and telephone of the chosen row, and gives box the focus. */
+KVSofaCustomerListDialog* attachCustomerPopup(QWidget* owner, KVWidgetPopupCombox* box);
 
 } // namespace KVSofaOrders

@@ -24,6 +24,14 @@ const int kStyleColumns = 11;
 const int kMaxColors = 50;
 const int kMaxColorName = 20;
 const int kMaxDetail = 1000;
+
+// Typed Chinese is looked for in the name, anything else in the pinyin letters.
+QString nameOrPinyinFilter(const QString& text)
+{
+    return (KVPinYinHelper::ContainChineseCharacters(text) ? QStringLiteral("f_stylename||")
+                                                           : QStringLiteral("f_stylenamepinyin||"))
+        + text;
+}
 } // namespace
 
 KVSofaStyleListDialog::KVSofaStyleListDialog(QWidget* parent)
@@ -80,19 +88,12 @@ void KVSofaStyleListDialog::setPinnedStyleId(int styleId) { m_pinnedStyleId = st
 QStringList KVSofaStyleListDialog::searchFilters() const
 {
     const QString text = ui->edtPinYin->text();
-    if (text.isEmpty())
-        return QStringList();
-    if (KVPinYinHelper::ContainChineseCharacters(text))
-        return QStringList(QStringLiteral("f_stylename||") + text);
-    return QStringList(QStringLiteral("f_stylenamepinyin||") + text);
+    return text.isEmpty() ? QStringList() : QStringList(nameOrPinyinFilter(text));
 }
 
 void KVSofaStyleListDialog::queryPinYinOrName(const QString& text, bool updateOnly)
 {
-    const QString column = KVPinYinHelper::ContainChineseCharacters(text)
-        ? QStringLiteral("f_stylename||")
-        : QStringLiteral("f_stylenamepinyin||");
-    queryStyles(QStringList(column + text), !updateOnly, !updateOnly, !updateOnly);
+    queryStyles(QStringList(nameOrPinyinFilter(text)), !updateOnly, !updateOnly, !updateOnly);
 }
 
 void KVSofaStyleListDialog::queryStyles(
@@ -114,16 +115,7 @@ void KVSofaStyleListDialog::queryStyles(
 
     QStringList conditions;
     QVariantList whereValues;
-    for (const QString& filter : filters) {
-        const QStringList parts = filter.split(QStringLiteral("||"));
-        if (parts.size() != 2 || !KVSofaOrders::isPlainColumnName(parts.at(0)))
-            continue;
-        const QString text = KVDBGlobal::sanitizeSearchText(parts.at(1));
-        if (text.isEmpty())
-            continue;
-        conditions << QStringLiteral("s.%1 LIKE ?").arg(parts.at(0));
-        whereValues << QVariant(QLatin1Char('%') + text + QLatin1Char('%'));
-    }
+    KVSofaOrders::addColumnFilters(filters, QStringLiteral("s"), conditions, whereValues);
     if (!ui->cbShowDisableStyle->isChecked())
         conditions << QStringLiteral("s.f_nomoreuse = 0");
     if (m_pieceWorkMode)
@@ -143,25 +135,12 @@ void KVSofaStyleListDialog::queryStyles(
     // the driver sizes the column before it knows the texts and cuts them.
     const QVariantList stateTexts { tr("expired"), tr("using") };
 
-    if (recount) {
-        QSqlQuery count(KVSofaOrders::db());
-        count.prepare(QStringLiteral("SELECT COUNT(*) AS NUM FROM t_sofastyles s") + where);
-        for (const QVariant& v : whereValues)
-            count.addBindValue(v);
-        if (count.exec() && count.next()) {
-            m_pageCount = KVSofaOrders::pageCount(count.value(0).toLongLong(), m_pageSize);
-            if (m_currentPage > m_pageCount - 1)
-                m_currentPage = m_pageCount - 1;
-        } else {
-            wait.setToDefaultCursor();
-            KVDBGlobal::showQueryError(count, this);
-        }
-    }
+    if (recount)
+        KVSofaOrders::recountPages(QStringLiteral("SELECT COUNT(*) AS NUM FROM t_sofastyles s") + where,
+            whereValues, m_pageSize, m_pageCount, m_currentPage, wait, this);
 
-    QString sql = select + where
-        + QStringLiteral(" ORDER BY s.f_lastusetime DESC, s.f_id DESC LIMIT %1 OFFSET %2")
-              .arg(m_pageSize)
-              .arg(qint64(m_pageSize) * m_currentPage);
+    QString sql = select + where + QStringLiteral(" ORDER BY s.f_lastusetime DESC, s.f_id DESC")
+        + KVSofaOrders::pageClause(m_pageSize, m_currentPage);
     QVariantList values = stateTexts + whereValues;
     if (m_pinnedStyleId > 0) {
         sql = QStringLiteral("(") + select
@@ -197,9 +176,7 @@ void KVSofaStyleListDialog::queryStyles(
     else
         ui->tableView->selectRow(row);
 
-    ui->lblPageInfo->setText(QStringLiteral("%1/%2").arg(m_currentPage + 1).arg(m_pageCount));
-    ui->btnPrevPage->setEnabled(m_currentPage > 0);
-    ui->btnNextPage->setEnabled(m_currentPage < m_pageCount - 1);
+    KVSofaOrders::showPage(ui->lblPageInfo, ui->btnPrevPage, ui->btnNextPage, m_currentPage, m_pageCount);
 }
 
 int KVSofaStyleListDialog::currentStyleId() const
