@@ -278,10 +278,24 @@ bool KVDBGlobal::checkUserPowerHash(const QString &loginName)
 
 // --- operation log and search text ----------------------------------------------------------
 
+namespace {
+// At most width characters, never splitting a character outside the basic plane.
+QString cutToWidth(const QString &text, int width)
+{
+    if (text.size() <= width)
+        return text;
+    return text.left(text.at(width - 1).isHighSurrogate() ? width - 1 : width);
+}
+} // namespace
+
 void KVDBGlobal::logUserOperation(const QString &content)
 {
+    // Cut to the columns' widths: a long entry must not turn a finished action into an error box
+    // under the server's strict mode.
     execSQL(QStringLiteral("insert into t_useroperatelog(f_content,f_loginname,f_username,f_time)values(?,?,?,now())"),
-            true, { content, KVSofaGlobal::currentLoginName(), KVSofaGlobal::currentUserName() });
+            true,
+            { cutToWidth(content, 100), cutToWidth(KVSofaGlobal::currentLoginName(), 10),
+              cutToWidth(KVSofaGlobal::currentUserName(), 10) });
 }
 
 QString KVDBGlobal::sanitizeSearchText(const QString &text)

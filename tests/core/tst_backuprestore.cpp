@@ -1,4 +1,5 @@
 #include "kvbackuprestore.h"
+#include "kvbackuprestorewaitdialog.h"
 #include "kvclock.h"
 #include "kvininormalconfig.h"
 #include "kvsofaglobal.h"
@@ -9,7 +10,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
+#include <QProgressBar>
 #include <QTimer>
 
 namespace {
@@ -49,6 +52,7 @@ private slots:
     void restoreFailures();
     void workFilesAreOwnerOnly();
     void withoutPermissionNothingHappens();
+    void waitWindowCannotBeClosed();
 
 private:
     QString backupDir() const { return KVTest::appDir() + "dbbackup/"; }
@@ -372,6 +376,27 @@ void TestBackupRestore::withoutPermissionNothingHappens()
     QVERIFY(!answer.seen());
     QVERIFY(recorder.isEmpty());
     QVERIFY(mainWindow.isVisible());
+}
+
+void TestBackupRestore::waitWindowCannotBeClosed()
+{
+    KVBackupRestoreWaitDialog wait;
+    wait.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&wait));
+    auto* file = wait.findChild<QProgressBar*>("progressBarFile");
+    auto* total = wait.findChild<QProgressBar*>("progressBar");
+    QCOMPARE(file->value(), 0);
+    QCOMPARE(total->value(), 0);
+    wait.zippingFile("db.dat", 40);
+    wait.zippingPercentTotal(70);
+    QCOMPARE(wait.findChild<QLabel*>("lblZiping")->text(), QString("db.dat"));
+    QCOMPARE(file->value(), 40);
+    QCOMPARE(total->value(), 70);
+    wait.close();
+    QTest::keyClick(&wait, Qt::Key_Escape);
+    QVERIFY(wait.isVisible());
+    wait.finish();
+    QVERIFY(!wait.isVisible());
 }
 
 KV_TEST_MAIN(TestBackupRestore)

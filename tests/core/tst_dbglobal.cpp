@@ -462,13 +462,19 @@ void TestDbGlobal::operationLog()
     QVERIFY(at >= before && at <= before.addSecs(5));
     QVERIFY(!q.next());
 
-    // 100 characters fit, the 101st fails the insert and is reported.
+    // 100 characters fit; a longer entry is cut to the column instead of failing the insert
+    // after the action it records has already happened.
     KVDBGlobal::logUserOperation(QString(100, QChar(0x5ba2)));
     QCOMPARE(boxes.count(), 0);
     KVDBGlobal::logUserOperation(QString(101, QLatin1Char('x')));
-    QCOMPARE(boxes.count(), 1);
-    QVERIFY(boxes.last().text.startsWith("Database Error:"));
-    QCOMPARE(KVTestDb::scalar("select count(*) from t_useroperatelog").toInt(), 2);
+    QCOMPARE(boxes.count(), 0);
+    QCOMPARE(KVTestDb::scalar("select f_content from t_useroperatelog order by f_id desc limit 1").toString(),
+             QString(100, QLatin1Char('x')));
+    KVDBGlobal::logUserOperation(QString(99, QLatin1Char('y')) + QString::fromUtf8("😀"));
+    QCOMPARE(boxes.count(), 0);
+    QCOMPARE(KVTestDb::scalar("select f_content from t_useroperatelog order by f_id desc limit 1").toString(),
+             QString(99, QLatin1Char('y')));
+    QCOMPARE(KVTestDb::scalar("select count(*) from t_useroperatelog").toInt(), 4);
 }
 
 void TestDbGlobal::sanitizeSearchText_data()

@@ -320,7 +320,8 @@ void TestSendoutRules::stockInsertRetriesTakenKey()
     const int now = QTime::currentTime().msecsSinceStartOfDay();
     if (now > 86400000 - 5000)
         QSKIP("too close to midnight for the key window");
-    takeKeys(now, 30);
+    // Wide enough that a loaded machine still meets a taken key on its first try.
+    takeKeys(now, 80);
 
     KVMessageRecorder boxes;
     const qint64 before = executedStatements();
@@ -333,7 +334,7 @@ void TestSendoutRules::stockInsertRetriesTakenKey()
                         .arg(second)),
         qint64(2));
     QVERIFY(number(QStringLiteral("select min(f_randfornew) from t_goodsback where f_orderdetailid>0"))
-        >= now + 30);
+        >= now + 80);
 }
 
 void TestSendoutRules::stockInsertGivesUpAfterHundredTakenKeys()

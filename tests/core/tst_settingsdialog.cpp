@@ -43,6 +43,7 @@ private slots:
     void cancelledFolderChooserChangesNothing();
     void footerAndCompanyLimits();
     void escapeKeepsThePages();
+    void fontSizeOutOfRangeIsClamped();
 
 private:
     QString m_folder;
@@ -225,6 +226,22 @@ void TestSettingsDialog::escapeKeepsThePages()
         QVERIFY(page->isVisible());
         QVERIFY(dialog.isVisible());
     }
+}
+
+void TestSettingsDialog::fontSizeOutOfRangeIsClamped()
+{
+    KVIniNormalConfig config;
+    config.OrderPrintFontSize = 50;
+    config.SendoutPrintFontSize = 3;
+    config.saveSettings();
+    KVSystemSettingsDialog dialog;
+    dialog.show();
+    QCOMPARE(child<QSpinBox>(&dialog, "sbOrderFontSize")->value(), 30);
+    QCOMPARE(child<QSpinBox>(&dialog, "sbSendoutFontSize")->value(), 10);
+    QTest::mouseClick(child<QPushButton>(&dialog, "btnOK"), Qt::LeftButton);
+    KVIniNormalConfig after;
+    QCOMPARE(after.OrderPrintFontSize, 30);
+    QCOMPARE(after.SendoutPrintFontSize, 10);
 }
 
 KV_TEST_MAIN(TestSettingsDialog)

@@ -1,0 +1,378 @@
+#include "kvorderstest.h"
+#include "kvrulesfixture.h"
+#include "kvsofacustomerlistdialog.h"
+#include "kvsofacustomermanagerdialog.h"
+#include "kvsofaglobal.h"
+#include "kvtest.h"
+#include "kvtestschema.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace KVRulesFixture;
+
+class TestCustomers : public QObject {
+    Q_OBJECT
+
+    template <typename T> static T* child(QWidget* w, const char* name)
+    {
+        return w->findChild<T*>(QLatin1String(name));
+    }
+    static QPushButton* button(QWidget* w, const char* name) { return child<QPushButton>(w, name); }
+    static QTableView* view(QWidget* w) { return child<QTableView>(w, "tableView"); }
+    static QString pageLabel(QWidget* w) { return child<QLabel>(w, "lblPageNumber")->text(); }
+    static QStringList names(QWidget* w)
+    {
+        QStringList out;
+        QAbstractItemModel* m = view(w)->model();
+        for (int r = 0; m && r < m->rowCount(); ++r)
+            out << m->index(r, 2).data().toString();
+        return out;
+    }
+
+private slots:
+    void initTestCase() { QVERIFY2(KVTestSchema::create(), qPrintable(KVTestSchema::lastError())); }
+    void init()
+    {
+        QVERIFY(clearBusinessTables());
+        // Only the factory-stock customer, number 1, as on a new installation.
+        QVERIFY(KVTestDb::exec(QStringLiteral("delete from t_customers")));
+        QVERIFY(KVTestDb::exec(
+            QStringLiteral("insert into t_customers(f_autonumber,f_name,f_namepinyin,f_addtime,"
+                           "f_lastusetime) values(1,'工厂备货','gcbh',now(),'2020-01-01')")));
+    }
+
+    void emptyTable()
+    {
+        KVTestDb::exec(QStringLiteral("delete from t_customers"));
+        KVSofaCustomerListDialog list;
+        QSignalSpy items(&list, &KVSofaCustomerListDialog::sigCurrentItemChanged);
+        QSignalSpy rows(&list, &KVSofaCustomerListDialog::sigCustomerRowChanged);
+        list.queryCustomers(QStringList(), true, true, true, false);
+        QCOMPARE(pageLabel(&list), QStringLiteral("1/1"));
+        QVERIFY(!button(&list, "btnPrevPage")->isEnabled());
+        QVERIFY(!button(&list, "btnNextPage")->isEnabled());
+        QCOMPARE(rows.last().at(0).toInt(), 0);
+        QCOMPARE(items.last().at(1).toInt(), -1);
+        QString name = QStringLiteral("unchanged");
+        QCOMPARE(list.currentCustomer(name), 0);
+        QCOMPARE(name, QStringLiteral("unchanged"));
+    }
+
+    void pagingKeepsTheRow()
+    {
+        QVERIFY(KVOrdersTest::addManyCustomers(250)); // with the seeded one: 251
+        KVSofaCustomerListDialog list;
+        list.queryCustomers(QStringList(), true, true, true, false);
+        QCOMPARE(pageLabel(&list), QStringLiteral("1/3"));
+        QCOMPARE(names(&list).first(), QStringLiteral("cust0250"));
+        view(&list)->selectRow(5);
+        QTest::mouseClick(button(&list, "btnNextPage"), Qt::LeftButton);
+        QCOMPARE(pageLabel(&list), QStringLiteral("2/3"));
+        QCOMPARE(view(&list)->currentIndex().row(), 5);
+        view(&list)->selectRow(80);
+        QTest::mouseClick(button(&list, "btnNextPage"), Qt::LeftButton);
+        QCOMPARE(pageLabel(&list), QStringLiteral("3/3"));
+        QCOMPARE(names(&list).size(), 51);
+        QCOMPARE(view(&list)->currentIndex().row(), 50); // the last row of the shorter page
+        QVERIFY(!button(&list, "btnNextPage")->isEnabled());
+
+        // A search that fits on one page brings page 3 back to page 1 and its first row.
+        child<QLineEdit>(&list, "edtPinYin")->setText(QStringLiteral("C000"));
+        QCOMPARE(pageLabel(&list), QStringLiteral("1/1"));
+        QCOMPARE(names(&list).size(), 9);
+        QCOMPARE(view(&list)->currentIndex().row(), 0);
+    }
+
+    void numbersArePaddedNotCut_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("manager");
+        QTest::newRow("7") << 7 << QStringLiteral("007") << QStringLiteral("00007");
+        QTest::newRow("12") << 12 << QStringLiteral("012") << QStringLiteral("00012");
+        QTest::newRow("1234") << 1234 << QStringLiteral("1234") << QStringLiteral("01234");
+        QTest::newRow("1234567") << 1234567 << QStringLiteral("1234567") << QStringLiteral("1234567");
+    }
+    void numbersArePaddedNotCut()
+    {
+        QFETCH(int, number);
+        QFETCH(QString, shown);
+        QFETCH(QString, manager);
+        KVTestDb::exec(QStringLiteral("delete from t_customers"));
+        KVTestDb::exec(
+            QStringLiteral("insert into t_customers(f_autonumber,f_name) values(%1,'n')").arg(number));
+        KVSofaCustomerManagerDialog d;
+        d.customerList()->queryCustomers(QStringList(), true, true, true, false);
+        QCOMPARE(view(d.customerList())->model()->index(0, 1).data().toString(), shown);
+        QCOMPARE(child<QLabel>(&d, "lblCustomerAutoNO")->text(), manager);
+    }
+
+    void search_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("chinese: name only") << QStringLiteral("张") << QStringList { QStringLiteral("张三") };
+        QTest::newRow("letters: pinyin") << QStringLiteral("ZS") << QStringList { QStringLiteral("张三") };
+        QTest::newRow("digits: telephone")
+            << QStringLiteral("1380") << QStringList { QStringLiteral("李四") };
+        QTest::newRow("letters never match the name") << QStringLiteral("wang") << QStringList();
+        QTest::newRow("quote dropped") << QStringLiteral("Z'S") << QStringList { QStringLiteral("张三") };
+    }
+    void search()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, expected);
+        KVTestDb::exec(QStringLiteral("delete from t_customers"));
+        KVTestDb::exec(
+            QStringLiteral("insert into t_customers(f_autonumber,f_name,f_namepinyin,f_tel) values "
+                           "(1,'张三','ZS','139'),(2,'李四','LS','13800'),(3,'wang','W','1')"));
+        KVSofaCustomerListDialog list;
+        list.requeryCustomers();
+        child<QLineEdit>(&list, "edtPinYin")->setText(typed);
+        QCOMPARE(names(&list), expected);
+    }
+
+    void pinnedCustomerAndNewestOnly()
+    {
+        QVERIFY(KVOrdersTest::addManyCustomers(150));
+        const int deleted = int(number("select f_id from t_customers where f_name='cust0001'"));
+        KVTestDb::exec(QStringLiteral("update t_customers set f_delete=1 where f_id=%1").arg(deleted));
+        KVSofaCustomerListDialog list;
+        list.setPinnedCustomerId(deleted);
+        list.refreshCustomers();
+        QCOMPARE(names(&list).first(), QStringLiteral("cust0001"));
+        QCOMPARE(names(&list).size(), 101);
+        QCOMPARE(pageLabel(&list), QStringLiteral("1/2"));
+
+        const int onPage = int(number("select f_id from t_customers where f_name='cust0150'"));
+        list.setPinnedCustomerId(onPage);
+        list.refreshCustomers();
+        QCOMPARE(names(&list).count(QStringLiteral("cust0150")), 1);
+        QCOMPARE(names(&list).size(), 100);
+
+        list.queryCustomers(QStringList(QString()), true, true, true, true);
+        QCOMPARE(names(&list), QStringList { QStringLiteral("cust0150") });
+        QCOMPARE(pageLabel(&list), QStringLiteral("1/2"));
+    }
+
+    void announceOnlyAndBlackList()
+    {
+        const int black = addCustomer(QStringLiteral("黑名单客户"));
+        KVTestDb::exec(
+            QStringLiteral("update t_customers set f_blacklist=1, f_namepinyin='HMDKH' where f_id=%1")
+                .arg(black));
+        KVSofaCustomerListDialog list;
+        QSignalSpy items(&list, &KVSofaCustomerListDialog::sigCurrentItemChanged);
+        list.refreshCustomers();
+        QCOMPARE(items.last().at(1).toInt(), -1);
+        child<QLineEdit>(&list, "edtPinYin")->setText(QStringLiteral("HMD"));
+        QVERIFY(!view(&list)->currentIndex().isValid());
+        QCOMPARE(items.last().at(1).toInt(), -1);
+        QCOMPARE(
+            view(&list)->model()->index(0, 2).data(Qt::BackgroundRole).value<QColor>(), QColor(40, 0, 0));
+        view(&list)->selectRow(0);
+        QCOMPARE(items.last().at(1).toInt(), 0);
+        QString name;
+        QCOMPARE(list.currentCustomer(name), black);
+        QCOMPARE(name, QStringLiteral("黑名单客户"));
+    }
+
+    void escapeDoesNotHideTheEmbeddedList()
+    {
+        QWidget host;
+        auto* layout = new QVBoxLayout(&host);
+        auto* list = new KVSofaCustomerListDialog;
+        layout->addWidget(list);
+        list->requeryCustomers();
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QLineEdit* edit = child<QLineEdit>(list, "edtPinYin");
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_Escape);
+        QVERIFY(list->isVisible());
+        // Down and Up, which the search box does not use, walk the tab chain.
+        QTest::keyClick(edit, Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(button(list, "btnRefresh")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(edit));
+    }
+
+    void addPlaceholders()
+    {
+        KVMessageRecorder boxes;
+        QSignalSpy changed(KVSofaGlobal::instance(), &KVSofaGlobal::sig_CustomerChanged);
+        KVSofaCustomerManagerDialog d;
+        QVERIFY(child<QLineEdit>(&d, "edtCustomerName")->isReadOnly()); // nothing current yet
+        QTest::mouseClick(button(&d, "btnAddCustomer"), Qt::LeftButton);
+        QCOMPARE(
+            number("select f_autonumber from t_customers where f_name='xinkehu' and f_namepinyin='xkh'"), 2);
+        QCOMPARE(child<QLabel>(&d, "lblCustomerAutoNO")->text(), QStringLiteral("00002"));
+        QCOMPARE(child<QLineEdit>(&d, "edtCustomerName")->text(), QStringLiteral("xinkehu"));
+        QVERIFY(!child<QLineEdit>(&d, "edtCustomerName")->isReadOnly());
+        QCOMPARE(changed.count(), 1);
+
+        QTest::mouseClick(button(&d, "btnAddCustomer"), Qt::LeftButton);
+        QCOMPARE(boxes.last().text, QStringLiteral("new customer exist ,modify new customer please."));
+        QCOMPARE(number("select count(*) from t_customers"), 2);
+
+        // Another workstation's placeholder took the plain name under another number: a suffix.
+        KVTestDb::exec(QStringLiteral("update t_customers set f_autonumber=0 where f_name='xinkehu'"));
+        QTest::mouseClick(button(&d, "btnAddCustomer"), Qt::LeftButton);
+        QCOMPARE(
+            text("select f_name from t_customers order by f_id desc limit 1"), QStringLiteral("xinkehu1"));
+
+        KVTestDb::exec(QStringLiteral("delete from t_customers"));
+        KVSofaCustomerManagerDialog fresh;
+        QTest::mouseClick(button(&fresh, "btnAddCustomer"), Qt::LeftButton);
+        QCOMPARE(number("select f_autonumber from t_customers"), 1);
+    }
+
+    void saveCustomer()
+    {
+        KVMessageRecorder boxes;
+        addCustomer(QStringLiteral("王五"));
+        KVSofaCustomerManagerDialog d;
+        QTest::mouseClick(button(&d, "btnAddCustomer"), Qt::LeftButton);
+        child<QLineEdit>(&d, "edtCustomerName")->setText(QStringLiteral("张三"));
+        child<QLineEdit>(&d, "edtTel")->setText(QStringLiteral("139 0000"));
+        child<QLineEdit>(&d, "edtGoodsRecvAddress")->setText(QStringLiteral("深圳 物流园"));
+        child<QCheckBox>(&d, "cbBlackList")->setChecked(true);
+        QSignalSpy changed(KVSofaGlobal::instance(), &KVSofaGlobal::sig_CustomerChanged);
+        QTest::mouseClick(button(&d, "btnSaveCustomer"), Qt::LeftButton);
+        QVERIFY2(changed.count() == 1, qPrintable(boxes.summary()));
+        QCOMPARE(text("select concat_ws('|',f_namepinyin,f_tel,f_goodsrecvaddress,f_blacklist) from "
+                      "t_customers where f_name='张三'"),
+            QStringLiteral("ZS|139 0000|深圳 物流园|1"));
+        QCOMPARE(child<QLineEdit>(&d, "edtCustomerName")->text(), QStringLiteral("张三"));
+
+        child<QLineEdit>(&d, "edtCustomerName")->setText(QStringLiteral("王五"));
+        QTest::mouseClick(button(&d, "btnSaveCustomer"), Qt::LeftButton);
+        QCOMPARE(
+            boxes.last().text, QStringLiteral("save customer failed.maybe customer name existed in system."));
+        QCOMPARE(child<QLineEdit>(&d, "edtCustomerName")->text(), QStringLiteral("王五"));
+        QCOMPARE(number("select count(*) from t_customers where f_name='张三'"), 1);
+    }
+
+    void deleteRefusedWhileUsed_data()
+    {
+        QTest::addColumn<QString>("use");
+        QTest::newRow("order line") << QStringLiteral(
+            "insert into t_orderdetail(f_orderid,f_customerid) values(1,%1)");
+        QTest::newRow("send-out") << QStringLiteral(
+            "insert into t_sendouts(f_sendoutno,f_customerid,f_state) values('S1',%1,1)");
+        QTest::newRow("stock") << QStringLiteral(
+            "insert into t_goodsback(f_sendoutdetailid,f_customerid,f_randfornew) values(0,%1,77)");
+        QTest::newRow("prepayment") << QStringLiteral(
+            "insert into t_customer_advancemoney(f_customerid,f_advancemoney,f_advancemoneycount) "
+            "values(%1,100,100)");
+        QTest::newRow("free") << QString();
+    }
+    void deleteRefusedWhileUsed()
+    {
+        QFETCH(QString, use);
+        KVMessageRecorder boxes;
+        const int id = addCustomer(QStringLiteral("客户甲"));
+        KVTestDb::exec(QStringLiteral("update t_customers set f_lastusetime=now() where f_id=%1").arg(id));
+        if (!use.isEmpty())
+            QVERIFY2(KVTestDb::exec(use.arg(id)), qPrintable(KVTestDb::lastError()));
+        KVSofaCustomerManagerDialog d;
+        view(d.customerList())->selectRow(0);
+        QCOMPARE(child<QLineEdit>(&d, "edtCustomerName")->text(), QStringLiteral("客户甲"));
+        QTest::mouseClick(button(&d, "btnDeleteCustomer"), Qt::LeftButton);
+        if (use.isEmpty()) {
+            QCOMPARE(boxes.last().text, QStringLiteral("are you sure to delete customer \"客户甲\"?"));
+            QCOMPARE(number("select count(*) from t_customers where f_id=" + QString::number(id)), 0);
+            QCOMPARE(
+                names(d.customerList()), QStringList { QStringLiteral("工厂备货") }); // the next moves up
+        } else {
+            QCOMPARE(
+                boxes.last().text, QStringLiteral("customer information is using in system.cannot delete."));
+            QCOMPARE(number("select count(*) from t_customers where f_id=" + QString::number(id)), 1);
+        }
+    }
+
+    void quickModeCancelSaveAndClose()
+    {
+        KVMessageRecorder boxes;
+        {
+            KVSofaCustomerManagerDialog d;
+            d.setQuickNewCustomerMode();
+            QCOMPARE(d.width(), 401);
+            const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+            QCOMPARE(
+                d.pos(), QPoint((available.width() - d.width()) / 2, (available.height() - d.height()) / 2));
+            QCOMPARE(d.windowTitle(), QStringLiteral("New Customer"));
+            QCOMPARE(button(&d, "btnDeleteCustomer")->text(), QStringLiteral("Cancel"));
+            QCOMPARE(number("select count(*) from t_customers where f_name='xinkehu'"), 1);
+            QTimer::singleShot(0, &d, [&d] {
+                QTest::mouseClick(
+                    d.findChild<QPushButton*>(QStringLiteral("btnDeleteCustomer")), Qt::LeftButton);
+            });
+            QCOMPARE(d.exec(), int(QDialog::Rejected));
+            QCOMPARE(number("select count(*) from t_customers where f_name='xinkehu'"), 0);
+        }
+        {
+            KVSofaCustomerManagerDialog d;
+            d.setQuickNewCustomerMode();
+            QTimer::singleShot(0, &d, [&d] {
+                QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(d.findChild<QLineEdit*>(QStringLiteral("edtCustomerName")), &esc);
+                QVERIFY(d.isVisible()); // Escape does not leave quick mode
+                d.close(); // the title bar's close button
+            });
+            QCOMPARE(d.exec(), int(QDialog::Rejected));
+            QCOMPARE(number("select count(*) from t_customers where f_name='xinkehu'"), 0);
+        }
+        {
+            KVSofaCustomerManagerDialog d;
+            d.setQuickNewCustomerMode();
+            QTimer::singleShot(0, &d, [&d] {
+                d.findChild<QLineEdit*>(QStringLiteral("edtCustomerName"))->setText(QStringLiteral("快客"));
+                QTest::mouseClick(
+                    d.findChild<QPushButton*>(QStringLiteral("btnSaveCustomer")), Qt::LeftButton);
+            });
+            QCOMPARE(d.exec(), int(QDialog::Accepted));
+        }
+        QCOMPARE(number("select count(*) from t_customers where f_name='快客'"), 1);
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
+    }
+
+    void photoOnlyFromTheCustomerFolder()
+    {
+        const QString folder = KVSofaGlobal::customerImageDir();
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QVERIFY(image.save(folder + QStringLiteral("zhang.png")));
+        QVERIFY(image.save(KVTest::appDir() + QStringLiteral("outside.png")));
+        const QString fallback = QStringLiteral(":/png/customerhand.png");
+        QCOMPARE(KVSofaCustomerManagerDialog::photoPath(QStringLiteral("zhang.png")),
+            QDir(folder).canonicalPath() + QStringLiteral("/zhang.png"));
+        QCOMPARE(KVSofaCustomerManagerDialog::photoPath(QString()), fallback);
+        QCOMPARE(KVSofaCustomerManagerDialog::photoPath(QStringLiteral("missing.png")), fallback);
+        QCOMPARE(KVSofaCustomerManagerDialog::photoPath(QStringLiteral("../../outside.png")), fallback);
+        QCOMPARE(KVSofaCustomerManagerDialog::photoPath(KVTest::appDir() + QStringLiteral("outside.png")),
+            fallback);
+        QCOMPARE(KVSofaCustomerManagerDialog::photoPath(QStringLiteral("zhang.png\"); x")), fallback);
+
+        const int id = addCustomer(QStringLiteral("有照片"));
+        KVTestDb::exec(
+            QStringLiteral("update t_customers set f_photo='zhang.png', f_lastusetime=now() where f_id=%1")
+                .arg(id));
+        KVSofaCustomerManagerDialog d;
+        view(d.customerList())->selectRow(0);
+        QVERIFY(button(&d, "btnCustomerPhoto")->styleSheet().contains(QStringLiteral("zhang.png")));
+    }
+};
+
+KV_TEST_MAIN(TestCustomers)
+#include "tst_customers.moc"
