@@ -6,6 +6,7 @@
 #include "kvininormalconfig.h"
 #include "kvlogindialog.h"
 #include "kvsofaglobal.h"
+#include "kvsystemsettingsdialog.h"
 #include "kvtest.h"
 #include "kvtestschema.h"
 #include "mainwindow.h"
@@ -98,6 +99,7 @@ private slots:
     void refusedOpenerKeepsPage();
     void workAreaPageBuiltOnce();
     void modalOpenerShowsPageBehind();
+    void settingsOkRetitles();
 
 private:
     std::unique_ptr<MainWindow> readyWindow();
@@ -575,6 +577,24 @@ void TestMainWindow::modalOpenerShowsPageBehind()
     QCOMPARE(m_messages->last().text, QStringLiteral("you has no power to do this."));
     QCOMPARE(modalClass, QStringLiteral("KVSofaCustomerManagerDialog"));
     QCOMPARE(QLatin1String(window.currentPage()->metaObject()->className()), QLatin1String("KVSofaMainPageDialog"));
+}
+
+void TestMainWindow::settingsOkRetitles()
+{
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    loginAs("admin");
+    bool seen = false;
+    whenModal<KVSystemSettingsDialog>([&](KVSystemSettingsDialog *dialog) {
+        seen = true;
+        typeInto(dialog, "edtCompanyName", "Oak Hall");
+        QTest::mouseClick(dialog->findChild<QPushButton *>("btnOK"), Qt::LeftButton);
+    });
+    window.onSettingclick();
+    QVERIFY(seen);
+    QCOMPARE(KVDBGlobal::getConfigValue("COMPANYNAME"), QStringLiteral("Oak Hall"));
+    QVERIFY2(window.windowTitle().endsWith(" - Oak Hall"), qPrintable(window.windowTitle()));
 }
 
 KV_TEST_MAIN(TestMainWindow)
