@@ -11,12 +11,12 @@ namespace {
 const int kMaxRemark = 255;
 }
 
-KVSofaAdvanceMoney::Outcome KVSofaAdvanceMoney::book(const Entry &entry)
+KVSofaAdvanceMoney::Outcome KVSofaAdvanceMoney::book(const Entry& entry)
 {
     return book(KVDBGlobal::database(), entry);
 }
 
-KVSofaAdvanceMoney::Outcome KVSofaAdvanceMoney::book(QSqlDatabase db, const Entry &entry)
+KVSofaAdvanceMoney::Outcome KVSofaAdvanceMoney::book(QSqlDatabase db, const Entry& entry)
 {
     Outcome outcome;
     {
@@ -33,7 +33,7 @@ KVSofaAdvanceMoney::Outcome KVSofaAdvanceMoney::book(QSqlDatabase db, const Entr
     }
     outcome = bookInTransaction(db, entry);
     if (outcome.result != Booked)
-        return outcome;   // tx rolls back (an outer transaction is doomed)
+        return outcome; // tx rolls back (an outer transaction is doomed)
     if (!tx.commit()) {
         outcome.result = DatabaseError;
         outcome.error = tx.lastError();
@@ -41,7 +41,7 @@ KVSofaAdvanceMoney::Outcome KVSofaAdvanceMoney::book(QSqlDatabase db, const Entr
     return outcome;
 }
 
-KVSofaAdvanceMoney::Outcome KVSofaAdvanceMoney::bookInTransaction(QSqlDatabase db, const Entry &entry)
+KVSofaAdvanceMoney::Outcome KVSofaAdvanceMoney::bookInTransaction(QSqlDatabase db, const Entry& entry)
 {
     Outcome outcome;
     QSqlQuery lock(db);
@@ -57,8 +57,9 @@ KVSofaAdvanceMoney::Outcome KVSofaAdvanceMoney::bookInTransaction(QSqlDatabase d
     }
 
     QSqlQuery balance(db);
-    balance.prepare(QStringLiteral("SELECT f_advancemoneycount FROM t_customer_advancemoney WHERE f_customerid = ? "
-                                   "ORDER BY f_id DESC LIMIT 1 FOR UPDATE"));
+    balance.prepare(
+        QStringLiteral("SELECT f_advancemoneycount FROM t_customer_advancemoney WHERE f_customerid = ? "
+                       "ORDER BY f_id DESC LIMIT 1 FOR UPDATE"));
     balance.addBindValue(entry.customerId);
     if (!balance.exec()) {
         outcome.error = balance.lastError();
@@ -70,16 +71,19 @@ KVSofaAdvanceMoney::Outcome KVSofaAdvanceMoney::bookInTransaction(QSqlDatabase d
         outcome.result = BelowZero;
         return outcome;
     }
-    if (outcome.balanceAfter > std::numeric_limits<int>::max() || entry.amountFen > std::numeric_limits<int>::max()
+    if (outcome.balanceAfter > std::numeric_limits<int>::max()
+        || entry.amountFen > std::numeric_limits<int>::max()
         || entry.amountFen < std::numeric_limits<int>::min()) {
-        outcome.error = QSqlError(QString(), QStringLiteral("amount out of range"), QSqlError::StatementError);
+        outcome.error
+            = QSqlError(QString(), QStringLiteral("amount out of range"), QSqlError::StatementError);
         return outcome;
     }
 
     QSqlQuery insert(db);
-    insert.prepare(QStringLiteral("INSERT INTO t_customer_advancemoney (f_addtime, f_advancetime, f_customerid, "
-                                  "f_advancemoney, f_advancemoneycount, f_paymenttypeid, f_remark) "
-                                  "VALUES (NOW(), ?, ?, ?, ?, ?, ?)"));
+    insert.prepare(
+        QStringLiteral("INSERT INTO t_customer_advancemoney (f_addtime, f_advancetime, f_customerid, "
+                       "f_advancemoney, f_advancemoneycount, f_paymenttypeid, f_remark) "
+                       "VALUES (NOW(), ?, ?, ?, ?, ?, ?)"));
     insert.addBindValue(entry.advanceTime);
     insert.addBindValue(entry.customerId);
     insert.addBindValue(entry.amountFen);

@@ -17,29 +17,28 @@
  * book through here. Nothing here shows a message box or emits a signal: callers report the
  * outcome and announce new rows with KVDBGlobal::emitAdvanceMoneyListRefresh().
  */
-class KVSofaAdvanceMoney
-{
+class KVSofaAdvanceMoney {
 public:
     enum Result {
-        Booked,        ///< the row is stored and committed
-        BelowZero,     ///< refused: the balance would fall below zero; nothing written
-        NoCustomer,    ///< refused: the customer does not exist (any more); nothing written
-        DatabaseError  ///< a statement failed; nothing written (see error)
+        Booked, ///< the row is stored and committed
+        BelowZero, ///< refused: the balance would fall below zero; nothing written
+        NoCustomer, ///< refused: the customer does not exist (any more); nothing written
+        DatabaseError ///< a statement failed; nothing written (see error)
     };
 
     struct Entry {
         qint64 customerId = 0;
-        qint64 amountFen = 0;        ///< positive adds to the balance, negative deducts
-        QDateTime advanceTime;       ///< the time the user gives for the payment or deduction
-        qint64 paymentTypeId = 0;    ///< t_paymenttype; 8 = deduction from prepayment
-        QString remark;              ///< cut to the column's 255 characters
+        qint64 amountFen = 0; ///< positive adds to the balance, negative deducts
+        QDateTime advanceTime; ///< the time the user gives for the payment or deduction
+        qint64 paymentTypeId = 0; ///< t_paymenttype; 8 = deduction from prepayment
+        QString remark; ///< cut to the column's 255 characters
     };
 
     struct Outcome {
         Result result = DatabaseError;
-        qint64 balanceBefore = 0;    ///< fen, read under the lock
-        qint64 balanceAfter = 0;     ///< fen, the new row's balance when booked
-        qint64 rowId = 0;            ///< id of the new row when booked
+        qint64 balanceBefore = 0; ///< fen, read under the lock
+        qint64 balanceAfter = 0; ///< fen, the new row's balance when booked
+        qint64 rowId = 0; ///< id of the new row when booked
         QSqlError error;
         bool ok() const { return result == Booked; }
     };
@@ -49,12 +48,12 @@ public:
      * stored together with its deduction) the booking joins it: a refusal or an error then dooms
      * the caller's transaction, whose commit fails, so the receipt is not stored without it.
      */
-    static Outcome book(const Entry &entry);
+    static Outcome book(const Entry& entry);
     /** The same on another connection (another workstation in the tests). */
-    static Outcome book(QSqlDatabase db, const Entry &entry);
+    static Outcome book(QSqlDatabase db, const Entry& entry);
 
 private:
-    static Outcome bookInTransaction(QSqlDatabase db, const Entry &entry);
+    static Outcome bookInTransaction(QSqlDatabase db, const Entry& entry);
 
 public:
     /** The customer's current balance in fen (its newest row's balance, 0 when it has none). */

@@ -4,11 +4,11 @@
 #include "kvclock.h"
 #include "kvdbglobal.h"
 #include "kvglobal.h"
+#include "kvinputbehaviours.h"
 #include "kvmessage.h"
 #include "kvsofaadvancemoney.h"
 #include "kvsofacustomerlistdialog.h"
 #include "kvsofaglobal.h"
-#include "kvinputbehaviours.h"
 #include "kvsofaorders_p.h"
 
 #include <QLineEdit>
@@ -17,7 +17,7 @@ namespace {
 const int kMaxRemark = 255;
 }
 
-KVSofaCustomerAddAdvanceMoneyDialog::KVSofaCustomerAddAdvanceMoneyDialog(QWidget *parent)
+KVSofaCustomerAddAdvanceMoneyDialog::KVSofaCustomerAddAdvanceMoneyDialog(QWidget* parent)
     : QDialog(parent)
     , ui(new Ui::KVSofaCustomerAddAdvanceMoneyDialog)
 {
@@ -26,22 +26,19 @@ KVSofaCustomerAddAdvanceMoneyDialog::KVSofaCustomerAddAdvanceMoneyDialog(QWidget
     m_customerList->setGeometry(0, 0, 600, 500);
     ui->cmbCustomer->setPopupWidget(m_customerList, QList<int>() << 2 << 3, QStringLiteral(" "));
     connect(m_customerList, &KVSofaCustomerListDialog::sigCurrentItemChanged, ui->cmbCustomer,
-            &KVWidgetPopupCombox::onCurrentItemChanged);
+        &KVWidgetPopupCombox::onCurrentItemChanged);
     ui->cmbCustomer->setFocus();
     connect(ui->cmbCustomer, QOverload<int>::of(&KVWidgetPopupCombox::kvCurrentIndexChanged), this,
-            &KVSofaCustomerAddAdvanceMoneyDialog::onCustomerChanged);
+        &KVSofaCustomerAddAdvanceMoneyDialog::onCustomerChanged);
     connect(KVSofaGlobal::instance(), &KVSofaGlobal::sig_CustomerChanged, this,
-            &KVSofaCustomerAddAdvanceMoneyDialog::onSystemCustomerChanged);
+        &KVSofaCustomerAddAdvanceMoneyDialog::onSystemCustomerChanged);
     m_customerList->refreshCustomers();
     ui->btnAddAdvanceMoney->setEnabled(false);
     KVDBGlobal::fillPaymentTypeCombo(ui->cmbPaymentType, -1, false);
     resetForm();
 }
 
-KVSofaCustomerAddAdvanceMoneyDialog::~KVSofaCustomerAddAdvanceMoneyDialog()
-{
-    delete ui;
-}
+KVSofaCustomerAddAdvanceMoneyDialog::~KVSofaCustomerAddAdvanceMoneyDialog() { delete ui; }
 
 void KVSofaCustomerAddAdvanceMoneyDialog::resetForm()
 {
@@ -85,7 +82,8 @@ void KVSofaCustomerAddAdvanceMoneyDialog::on_edtRemark_textChanged()
 
 void KVSofaCustomerAddAdvanceMoneyDialog::on_btnHelp_clicked()
 {
-    KVMessage::information(this, tr("tip"), tr("deduct when amount less than zero.advance add when amount more than zero."));
+    KVMessage::information(
+        this, tr("tip"), tr("deduct when amount less than zero.advance add when amount more than zero."));
 }
 
 void KVSofaCustomerAddAdvanceMoneyDialog::on_btnAddAdvanceMoney_clicked()
@@ -109,18 +107,19 @@ void KVSofaCustomerAddAdvanceMoneyDialog::on_btnAddAdvanceMoney_clicked()
         KVMessage::warning(this, tr("tip"), belowZero);
         return;
     }
-    const int paymentType = ui->cmbPaymentType->currentIndex() < 0
-        ? 0
-        : ui->cmbPaymentType->currentData(Qt::UserRole).toInt();
+    const int paymentType
+        = ui->cmbPaymentType->currentIndex() < 0 ? 0 : ui->cmbPaymentType->currentData(Qt::UserRole).toInt();
     if (paymentType < 1) {
         KVMessage::warning(this, tr("tip"), tr("select payment type please."));
         return;
     }
     if (amount < 0
-        && KVMessage::question(this, tr("confirm"), tr("advance amount less than zero.are you sure add advance money?"))
+        && KVMessage::question(
+               this, tr("confirm"), tr("advance amount less than zero.are you sure add advance money?"))
             == QMessageBox::No)
         return;
-    if (KVMessage::question(this, tr("confirm"), tr("advance cannot be modified.are you sure add advance money?"))
+    if (KVMessage::question(
+            this, tr("confirm"), tr("advance cannot be modified.are you sure add advance money?"))
         == QMessageBox::No)
         return;
 
@@ -150,7 +149,7 @@ void KVSofaCustomerAddAdvanceMoneyDialog::on_btnAddAdvanceMoney_clicked()
     }
 }
 
-void KVSofaCustomerAddAdvanceMoneyDialog::keyPressEvent(QKeyEvent *event)
+void KVSofaCustomerAddAdvanceMoneyDialog::keyPressEvent(QKeyEvent* event)
 {
     // The form sits inside the advance-money page: Escape must not hide it.
     if (!isWindow() && KVInputBehaviours::swallowEmbeddedEscape(event))

@@ -2,26 +2,27 @@
 
 #include <QDialog>
 
-namespace Ui { class KVSofaCustomerAddAdvanceMoneyDialog; }
+namespace Ui {
+class KVSofaCustomerAddAdvanceMoneyDialog;
+}
 class KVSofaCustomerListDialog;
 
 /** The entry form of customer advance money: a payment in advance or a manual deduction. */
-class KVSofaCustomerAddAdvanceMoneyDialog : public QDialog
-{
+class KVSofaCustomerAddAdvanceMoneyDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit KVSofaCustomerAddAdvanceMoneyDialog(QWidget *parent = nullptr);
+    explicit KVSofaCustomerAddAdvanceMoneyDialog(QWidget* parent = nullptr);
     ~KVSofaCustomerAddAdvanceMoneyDialog() override;
 
     void resetForm();
-    KVSofaCustomerListDialog *customerList() const { return m_customerList; }
+    KVSofaCustomerListDialog* customerList() const { return m_customerList; }
 
 public slots:
     void onSystemCustomerChanged();
     void onCustomerChanged(int index);
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private slots:
     void on_spinBoxAmount_valueChanged(double value);
@@ -30,6 +31,6 @@ private slots:
     void on_btnAddAdvanceMoney_clicked();
 
 private:
-    Ui::KVSofaCustomerAddAdvanceMoneyDialog *ui;
-    KVSofaCustomerListDialog *m_customerList = nullptr;
+    Ui::KVSofaCustomerAddAdvanceMoneyDialog* ui;
+    KVSofaCustomerListDialog* m_customerList = nullptr;
 };

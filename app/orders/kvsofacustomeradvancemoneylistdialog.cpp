@@ -2,11 +2,11 @@
 #include "ui_kvsofacustomeradvancemoneylistdialog.h"
 
 #include "kvdbglobal.h"
+#include "kvinputbehaviours.h"
 #include "kvpinyinhelper.h"
 #include "kvqrowbkclrsqlquerymodel.h"
 #include "kvsofacustomerlistdialog.h"
 #include "kvsofaglobal.h"
-#include "kvinputbehaviours.h"
 #include "kvsofaorders_p.h"
 #include "kvwaitcursor.h"
 
@@ -14,7 +14,7 @@
 #include <QItemSelectionModel>
 #include <QSqlQuery>
 
-KVSofaCustomerAdvanceMoneyListDialog::KVSofaCustomerAdvanceMoneyListDialog(QWidget *parent)
+KVSofaCustomerAdvanceMoneyListDialog::KVSofaCustomerAdvanceMoneyListDialog(QWidget* parent)
     : QDialog(parent)
     , ui(new Ui::KVSofaCustomerAdvanceMoneyListDialog)
 {
@@ -24,12 +24,12 @@ KVSofaCustomerAdvanceMoneyListDialog::KVSofaCustomerAdvanceMoneyListDialog(QWidg
     m_customerList->setGeometry(0, 0, 600, 500);
     ui->cmbCustomer->setPopupWidget(m_customerList, QList<int>() << 2 << 3, QStringLiteral(" "));
     connect(m_customerList, &KVSofaCustomerListDialog::sigCurrentItemChanged, ui->cmbCustomer,
-            &KVWidgetPopupCombox::onCurrentItemChanged);
+        &KVWidgetPopupCombox::onCurrentItemChanged);
     ui->cmbCustomer->setFocus();
     connect(ui->cmbCustomer, QOverload<int>::of(&KVWidgetPopupCombox::kvCurrentIndexChanged), this,
-            &KVSofaCustomerAdvanceMoneyListDialog::onCustomerFilterChanged);
+        &KVSofaCustomerAdvanceMoneyListDialog::onCustomerFilterChanged);
     connect(KVSofaGlobal::instance(), &KVSofaGlobal::sig_CustomerChanged, this,
-            &KVSofaCustomerAdvanceMoneyListDialog::onSystemCustomerChanged);
+        &KVSofaCustomerAdvanceMoneyListDialog::onSystemCustomerChanged);
     m_customerList->refreshCustomers();
     installEventFilter(this);
     ui->tableView->setFooterCountMode(true);
@@ -37,20 +37,11 @@ KVSofaCustomerAdvanceMoneyListDialog::KVSofaCustomerAdvanceMoneyListDialog(QWidg
     ui->tableView->addFooterCountColumn(5);
 }
 
-KVSofaCustomerAdvanceMoneyListDialog::~KVSofaCustomerAdvanceMoneyListDialog()
-{
-    delete ui;
-}
+KVSofaCustomerAdvanceMoneyListDialog::~KVSofaCustomerAdvanceMoneyListDialog() { delete ui; }
 
-void KVSofaCustomerAdvanceMoneyListDialog::refreshAdvanceMoney()
-{
-    queryAdvanceMoney(false, true, false);
-}
+void KVSofaCustomerAdvanceMoneyListDialog::refreshAdvanceMoney() { queryAdvanceMoney(false, true, false); }
 
-void KVSofaCustomerAdvanceMoneyListDialog::onSystemCustomerChanged()
-{
-    m_customerList->refreshCustomers();
-}
+void KVSofaCustomerAdvanceMoneyListDialog::onSystemCustomerChanged() { m_customerList->refreshCustomers(); }
 
 void KVSofaCustomerAdvanceMoneyListDialog::onCustomerFilterChanged(int index)
 {
@@ -58,16 +49,17 @@ void KVSofaCustomerAdvanceMoneyListDialog::onCustomerFilterChanged(int index)
         queryAdvanceMoney(false, true, true);
 }
 
-void KVSofaCustomerAdvanceMoneyListDialog::queryAdvanceMoney(bool selectFirstRow, bool recount, bool firstPage)
+void KVSofaCustomerAdvanceMoneyListDialog::queryAdvanceMoney(
+    bool selectFirstRow, bool recount, bool firstPage)
 {
     KVWaitCursor wait;
     if (!m_model) {
         m_model = KVSofaOrders::makeRowColourModel(this, 4, QStringLiteral("0"));
         ui->tableView->setModel(m_model);
         connect(ui->tableView->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                &KVSofaCustomerAdvanceMoneyListDialog::onAdvanceMoneyListRowChanged);
+            &KVSofaCustomerAdvanceMoneyListDialog::onAdvanceMoneyListRowChanged);
         connect(ui->tableView, &QAbstractItemView::doubleClicked, this,
-                &KVSofaCustomerAdvanceMoneyListDialog::onAdvanceMoneyListRowDoubleClicked);
+            &KVSofaCustomerAdvanceMoneyListDialog::onAdvanceMoneyListRowDoubleClicked);
     }
     if (firstPage)
         m_currentPage = 0;
@@ -91,14 +83,17 @@ void KVSofaCustomerAdvanceMoneyListDialog::queryAdvanceMoney(bool selectFirstRow
     const int customerId = ui->cmbCustomer->getCurrentModelData(0).toInt();
     if (customerId >= 1)
         conditions << QStringLiteral("a.f_customerid = %1").arg(customerId);
-    const QString where = conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    const QString where = conditions.isEmpty()
+        ? QString()
+        : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
 
     if (recount) {
         QSqlQuery count(KVSofaOrders::db());
         count.prepare(QStringLiteral("SELECT COUNT(*) AS NUM FROM t_customer_advancemoney a")
-                      + (search.isEmpty() ? QString() : QStringLiteral(" LEFT JOIN t_customers c ON c.f_id = a.f_customerid"))
-                      + where);
-        for (const QVariant &v : values)
+            + (search.isEmpty() ? QString()
+                                : QStringLiteral(" LEFT JOIN t_customers c ON c.f_id = a.f_customerid"))
+            + where);
+        for (const QVariant& v : values)
             count.addBindValue(v);
         if (count.exec() && count.next()) {
             m_pageCount = KVSofaOrders::pageCount(count.value(0).toLongLong(), m_pageSize);
@@ -111,25 +106,28 @@ void KVSofaCustomerAdvanceMoneyListDialog::queryAdvanceMoney(bool selectFirstRow
     }
 
     QSqlQuery query(KVSofaOrders::db());
-    query.prepare(QStringLiteral("SELECT a.f_id, DATE_FORMAT(a.f_addtime, '%Y-%m-%d %H:%i:%s') AS f_addtime, "
-                                 "DATE_FORMAT(a.f_advancetime, '%Y-%m-%d %H:%i:%s') AS f_advancetime, c.f_name, a.f_advancemoney / 100 AS "
-                                 "f_advancemoney, a.f_advancemoneycount / 100 AS f_advancemoneycount, p.f_name AS "
-                                 "f_paymenttype, c.f_tel, a.f_remark FROM t_customer_advancemoney a "
-                                 "LEFT JOIN t_customers c ON c.f_id = a.f_customerid "
-                                 "LEFT JOIN t_paymenttype p ON p.f_id = a.f_paymenttypeid")
-                  + where
-                  + QStringLiteral(" ORDER BY a.f_id DESC LIMIT %1 OFFSET %2")
-                        .arg(m_pageSize)
-                        .arg(qint64(m_pageSize) * m_currentPage));
-    for (const QVariant &v : values)
+    query.prepare(
+        QStringLiteral("SELECT a.f_id, DATE_FORMAT(a.f_addtime, '%Y-%m-%d %H:%i:%s') AS f_addtime, "
+                       "DATE_FORMAT(a.f_advancetime, '%Y-%m-%d %H:%i:%s') AS f_advancetime, c.f_name, "
+                       "a.f_advancemoney / 100 AS "
+                       "f_advancemoney, a.f_advancemoneycount / 100 AS f_advancemoneycount, p.f_name AS "
+                       "f_paymenttype, c.f_tel, a.f_remark FROM t_customer_advancemoney a "
+                       "LEFT JOIN t_customers c ON c.f_id = a.f_customerid "
+                       "LEFT JOIN t_paymenttype p ON p.f_id = a.f_paymenttypeid")
+        + where
+        + QStringLiteral(" ORDER BY a.f_id DESC LIMIT %1 OFFSET %2")
+              .arg(m_pageSize)
+              .arg(qint64(m_pageSize) * m_currentPage));
+    for (const QVariant& v : values)
         query.addBindValue(v);
     query.exec();
     m_model->setQuery(query);
     if (m_model->columnCount() <= 7)
         return;
 
-    const QStringList headers { QString(), tr("add time"), tr("advance time"), tr("customer name"), tr("advance money"),
-                                tr("advance money count"), tr("payment type"), tr("customer tel"), tr("remark") };
+    const QStringList headers { QString(), tr("add time"), tr("advance time"), tr("customer name"),
+        tr("advance money"), tr("advance money count"), tr("payment type"), tr("customer tel"),
+        tr("remark") };
     for (int c = 1; c <= 8; ++c)
         m_model->setHeaderData(c, Qt::Horizontal, headers.at(c));
     for (int c = 0; c <= 7; ++c) {
@@ -152,7 +150,7 @@ void KVSofaCustomerAdvanceMoneyListDialog::queryAdvanceMoney(bool selectFirstRow
     ui->tableView->calculateFooters();
 }
 
-void KVSofaCustomerAdvanceMoneyListDialog::on_edtPinYin_textChanged(const QString &)
+void KVSofaCustomerAdvanceMoneyListDialog::on_edtPinYin_textChanged(const QString&)
 {
     queryAdvanceMoney(true, true, false);
 }
@@ -181,34 +179,35 @@ void KVSofaCustomerAdvanceMoneyListDialog::on_btnPrevPage_clicked()
     }
 }
 
-void KVSofaCustomerAdvanceMoneyListDialog::onAdvanceMoneyListRowChanged(const QModelIndex &, const QModelIndex &)
+void KVSofaCustomerAdvanceMoneyListDialog::onAdvanceMoneyListRowChanged(
+    const QModelIndex&, const QModelIndex&)
 {
     KVWaitCursor wait;
     Q_UNUSED(ui->tableView->currentIndex())
 }
 
-void KVSofaCustomerAdvanceMoneyListDialog::onAdvanceMoneyListRowDoubleClicked(const QModelIndex &)
+void KVSofaCustomerAdvanceMoneyListDialog::onAdvanceMoneyListRowDoubleClicked(const QModelIndex&)
 {
     const QModelIndex current = ui->tableView->currentIndex();
     if (m_model && current.isValid())
         Q_UNUSED(m_model->index(current.row(), 0).data().toLongLong())
 }
 
-bool KVSofaCustomerAdvanceMoneyListDialog::eventFilter(QObject *watched, QEvent *event)
+bool KVSofaCustomerAdvanceMoneyListDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == this && KVInputBehaviours::handleListDialogKey(this, event))
         return true;
     return QDialog::eventFilter(watched, event);
 }
 
-void KVSofaCustomerAdvanceMoneyListDialog::keyPressEvent(QKeyEvent *event)
+void KVSofaCustomerAdvanceMoneyListDialog::keyPressEvent(QKeyEvent* event)
 {
     if (!isWindow() && KVInputBehaviours::swallowEmbeddedEscape(event))
         return;
     QDialog::keyPressEvent(event);
 }
 
-void KVSofaCustomerAdvanceMoneyListDialog::showEvent(QShowEvent *event)
+void KVSofaCustomerAdvanceMoneyListDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     ui->edtPinYin->clear();

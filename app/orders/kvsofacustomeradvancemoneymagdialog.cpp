@@ -2,14 +2,14 @@
 #include "ui_kvsofacustomeradvancemoneymagdialog.h"
 
 #include "kvdbglobal.h"
+#include "kvinputbehaviours.h"
 #include "kvsofacustomeraddadvancemoneydialog.h"
 #include "kvsofacustomeradvancemoneylistdialog.h"
-#include "kvinputbehaviours.h"
 #include "kvsofaorders_p.h"
 
 #include <QSplitter>
 
-KVSofaCustomerAdvanceMoneyMagDialog::KVSofaCustomerAdvanceMoneyMagDialog(QWidget *parent)
+KVSofaCustomerAdvanceMoneyMagDialog::KVSofaCustomerAdvanceMoneyMagDialog(QWidget* parent)
     : QDialog(parent)
     , ui(new Ui::KVSofaCustomerAdvanceMoneyMagDialog)
 {
@@ -24,7 +24,7 @@ KVSofaCustomerAdvanceMoneyMagDialog::KVSofaCustomerAdvanceMoneyMagDialog(QWidget
     m_splitter->setStretchFactor(1, 2);
     m_list->refreshAdvanceMoney();
     connect(KVDBGlobal::instance(), &KVDBGlobal::onAdvanceMoneyListRefresh, m_list,
-            [this]() { m_list->refreshAdvanceMoney(); });
+        [this]() { m_list->refreshAdvanceMoney(); });
 }
 
 KVSofaCustomerAdvanceMoneyMagDialog::~KVSofaCustomerAdvanceMoneyMagDialog()
@@ -35,7 +35,7 @@ KVSofaCustomerAdvanceMoneyMagDialog::~KVSofaCustomerAdvanceMoneyMagDialog()
     delete ui;
 }
 
-void KVSofaCustomerAdvanceMoneyMagDialog::keyPressEvent(QKeyEvent *event)
+void KVSofaCustomerAdvanceMoneyMagDialog::keyPressEvent(QKeyEvent* event)
 {
     if (KVInputBehaviours::swallowEmbeddedEscape(event))
         return;

@@ -2,9 +2,9 @@
 #include "ui_kvsofacustomerlistdialog.h"
 
 #include "kvdbglobal.h"
+#include "kvinputbehaviours.h"
 #include "kvpinyinhelper.h"
 #include "kvqrowbkclrsqlquerymodel.h"
-#include "kvinputbehaviours.h"
 #include "kvsofaorders_p.h"
 #include "kvwaitcursor.h"
 
@@ -16,7 +16,7 @@ namespace {
 const int kCustomerColumns = 11;
 }
 
-KVSofaCustomerListDialog::KVSofaCustomerListDialog(QWidget *parent)
+KVSofaCustomerListDialog::KVSofaCustomerListDialog(QWidget* parent)
     : QDialog(parent)
     , ui(new Ui::KVSofaCustomerListDialog)
 {
@@ -25,10 +25,7 @@ KVSofaCustomerListDialog::KVSofaCustomerListDialog(QWidget *parent)
     installEventFilter(this);
 }
 
-KVSofaCustomerListDialog::~KVSofaCustomerListDialog()
-{
-    delete ui;
-}
+KVSofaCustomerListDialog::~KVSofaCustomerListDialog() { delete ui; }
 
 void KVSofaCustomerListDialog::refreshCustomers()
 {
@@ -41,12 +38,9 @@ void KVSofaCustomerListDialog::requeryCustomers()
     queryCustomers(QStringList(), false, false, false, false);
 }
 
-void KVSofaCustomerListDialog::setPinnedCustomerId(int id)
-{
-    m_pinnedCustomerId = id;
-}
+void KVSofaCustomerListDialog::setPinnedCustomerId(int id) { m_pinnedCustomerId = id; }
 
-int KVSofaCustomerListDialog::currentCustomer(QString &name) const
+int KVSofaCustomerListDialog::currentCustomer(QString& name) const
 {
     const QModelIndex index = ui->tableView->currentIndex();
     if (!m_model || !index.isValid())
@@ -55,15 +49,15 @@ int KVSofaCustomerListDialog::currentCustomer(QString &name) const
     return m_model->index(index.row(), 0).data().toInt();
 }
 
-void KVSofaCustomerListDialog::queryCustomers(const QStringList &filters, bool selectFirstRow, bool recount,
-                                              bool firstPage, bool newestOnly)
+void KVSofaCustomerListDialog::queryCustomers(
+    const QStringList& filters, bool selectFirstRow, bool recount, bool firstPage, bool newestOnly)
 {
     KVWaitCursor wait;
     if (!m_model) {
         m_model = KVSofaOrders::makeRowColourModel(this, 9, QStringLiteral("1"));
         ui->tableView->setModel(m_model);
         connect(ui->tableView->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                &KVSofaCustomerListDialog::onCustomerRowChanged);
+            &KVSofaCustomerListDialog::onCustomerRowChanged);
     }
     if (firstPage)
         m_currentPage = 0;
@@ -73,7 +67,7 @@ void KVSofaCustomerListDialog::queryCustomers(const QStringList &filters, bool s
 
     QStringList conditions;
     QVariantList values;
-    for (const QString &filter : filters) {
+    for (const QString& filter : filters) {
         const QStringList parts = filter.split(QStringLiteral("||"));
         if (parts.size() != 2 || !KVSofaOrders::isPlainColumnName(parts.at(0)))
             continue;
@@ -98,15 +92,17 @@ void KVSofaCustomerListDialog::queryCustomers(const QStringList &filters, bool s
     const QString where = QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
 
     // Numbers read 001, 012, 123, 1234: padded to three digits, never cut.
-    const QString select = QStringLiteral(
-        "SELECT c.f_id, IF(CHAR_LENGTH(c.f_autonumber) < 3, LPAD(c.f_autonumber, 3, '0'), "
-        "CAST(c.f_autonumber AS CHAR)) AS f_autonumber, c.f_name, c.f_tel, c.f_address, c.f_goodsrecvaddress, "
-        "DATE_FORMAT(c.f_addtime, '%Y-%m-%d %H:%i:%s') AS f_addtime, c.f_remark, c.f_photo, c.f_blacklist, c.f_lastusetime FROM t_customers c");
+    const QString select
+        = QStringLiteral("SELECT c.f_id, IF(CHAR_LENGTH(c.f_autonumber) < 3, LPAD(c.f_autonumber, 3, '0'), "
+                         "CAST(c.f_autonumber AS CHAR)) AS f_autonumber, c.f_name, c.f_tel, c.f_address, "
+                         "c.f_goodsrecvaddress, "
+                         "DATE_FORMAT(c.f_addtime, '%Y-%m-%d %H:%i:%s') AS f_addtime, c.f_remark, c.f_photo, "
+                         "c.f_blacklist, c.f_lastusetime FROM t_customers c");
 
     if (recount) {
         QSqlQuery count(KVSofaOrders::db());
         count.prepare(QStringLiteral("SELECT COUNT(*) AS NUM FROM t_customers c") + where);
-        for (const QVariant &v : values)
+        for (const QVariant& v : values)
             count.addBindValue(v);
         if (count.exec() && count.next()) {
             m_pageCount = KVSofaOrders::pageCount(count.value(0).toLongLong(), m_pageSize);
@@ -127,21 +123,22 @@ void KVSofaCustomerListDialog::queryCustomers(const QStringList &filters, bool s
                   .arg(m_pageSize)
                   .arg(qint64(m_pageSize) * m_currentPage);
         if (m_pinnedCustomerId > 0)
-            sql = QStringLiteral("(") + select + QStringLiteral(" WHERE c.f_id = %1) UNION (").arg(m_pinnedCustomerId)
-                + sql + QStringLiteral(")");
+            sql = QStringLiteral("(") + select
+                + QStringLiteral(" WHERE c.f_id = %1) UNION (").arg(m_pinnedCustomerId) + sql
+                + QStringLiteral(")");
     }
     QSqlQuery query(KVSofaOrders::db());
     query.prepare(sql);
-    for (const QVariant &v : values)
+    for (const QVariant& v : values)
         query.addBindValue(v);
     query.exec();
     m_model->setQuery(query);
     if (m_model->columnCount() < kCustomerColumns)
         return;
 
-    const QStringList headers { QStringLiteral("id"), tr("customer number"), tr("customer name"), tr("telephone"),
-                                tr("address"), tr("recv goods address"), tr("add time"), tr("remark"),
-                                QString(), tr("black list"), QString() };
+    const QStringList headers { QStringLiteral("id"), tr("customer number"), tr("customer name"),
+        tr("telephone"), tr("address"), tr("recv goods address"), tr("add time"), tr("remark"), QString(),
+        tr("black list"), QString() };
     for (int c = 0; c < kCustomerColumns; ++c) {
         if (!headers.at(c).isEmpty())
             m_model->setHeaderData(c, Qt::Horizontal, headers.at(c));
@@ -165,7 +162,7 @@ void KVSofaCustomerListDialog::queryCustomers(const QStringList &filters, bool s
     ui->btnNextPage->setEnabled(m_currentPage < m_pageCount - 1);
 }
 
-void KVSofaCustomerListDialog::onCustomerRowChanged(const QModelIndex &, const QModelIndex &)
+void KVSofaCustomerListDialog::onCustomerRowChanged(const QModelIndex&, const QModelIndex&)
 {
     KVWaitCursor wait;
     const QModelIndex index = ui->tableView->currentIndex();
@@ -173,18 +170,17 @@ void KVSofaCustomerListDialog::onCustomerRowChanged(const QModelIndex &, const Q
         const int r = index.row();
         auto cell = [this, r](int c) { return m_model->index(r, c).data(); };
         emit sigCustomerRowChanged(cell(0).toInt(), cell(1).toInt(), cell(2).toString(), cell(3).toString(),
-                                   cell(4).toString(), cell(5).toString(), cell(7).toString(), cell(9).toInt(),
-                                   cell(6).toString().left(10),
-                                   cell(8).toString());
+            cell(4).toString(), cell(5).toString(), cell(7).toString(), cell(9).toInt(),
+            cell(6).toString().left(10), cell(8).toString());
         emit sigCurrentItemChanged(m_model, r);
     } else {
-        emit sigCustomerRowChanged(0, 0, QString(), QString(), QString(), QString(), QString(), 0, QString(),
-                                   QString());
+        emit sigCustomerRowChanged(
+            0, 0, QString(), QString(), QString(), QString(), QString(), 0, QString(), QString());
         emit sigCurrentItemChanged(m_model, -1);
     }
 }
 
-void KVSofaCustomerListDialog::on_edtPinYin_textChanged(const QString &)
+void KVSofaCustomerListDialog::on_edtPinYin_textChanged(const QString&)
 {
     queryCustomers(QStringList(), true, true, false, false);
 }
@@ -212,14 +208,14 @@ void KVSofaCustomerListDialog::on_btnPrevPage_clicked()
     }
 }
 
-bool KVSofaCustomerListDialog::eventFilter(QObject *watched, QEvent *event)
+bool KVSofaCustomerListDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == this && KVInputBehaviours::handleListDialogKey(this, event))
         return true;
     return QDialog::eventFilter(watched, event);
 }
 
-void KVSofaCustomerListDialog::keyPressEvent(QKeyEvent *event)
+void KVSofaCustomerListDialog::keyPressEvent(QKeyEvent* event)
 {
     // Embedded in a window: Escape must not hide the list. As a drop-down window it dismisses it.
     if (!isWindow() && KVInputBehaviours::swallowEmbeddedEscape(event))
@@ -227,7 +223,7 @@ void KVSofaCustomerListDialog::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-void KVSofaCustomerListDialog::showEvent(QShowEvent *event)
+void KVSofaCustomerListDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     ui->edtPinYin->clear();

@@ -5,7 +5,9 @@
 #include <QModelIndex>
 #include <QStringList>
 
-namespace Ui { class KVSofaCustomerListDialog; }
+namespace Ui {
+class KVSofaCustomerListDialog;
+}
 class QAbstractItemModel;
 class KVQRowBkclrSqlQueryModel;
 
@@ -13,47 +15,48 @@ class KVQRowBkclrSqlQueryModel;
  * The reusable list of customers: embedded in the customer manager, and the drop-down of every
  * customer box (advance money, order lines, send-outs, queries).
  */
-class KVSofaCustomerListDialog : public QDialog
-{
+class KVSofaCustomerListDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit KVSofaCustomerListDialog(QWidget *parent = nullptr);
+    explicit KVSofaCustomerListDialog(QWidget* parent = nullptr);
     ~KVSofaCustomerListDialog() override;
 
-    void queryCustomers(const QStringList &filters, bool selectFirstRow, bool recount, bool firstPage, bool newestOnly);
+    void queryCustomers(
+        const QStringList& filters, bool selectFirstRow, bool recount, bool firstPage, bool newestOnly);
     void refreshCustomers();
     void requeryCustomers();
     void setPinnedCustomerId(int id);
-    int currentCustomer(QString &name) const;
+    int currentCustomer(QString& name) const;
 
     int currentPage() const { return m_currentPage; }
     int pageCount() const { return m_pageCount; }
 
 signals:
-    void sigCustomerRowChanged(int nID, int nCustomerAutoID, QString strName, QString strTel, QString strAddress,
-                               QString strRecvGoodsAddress, QString strRemark, int nBlackList, QString strAddTime,
-                               QString strPhoto);
-    void sigCurrentItemChanged(QAbstractItemModel *pModel, int nRow);
+    void sigCustomerRowChanged(int nID, int nCustomerAutoID, QString strName, QString strTel,
+        QString strAddress, QString strRecvGoodsAddress, QString strRemark, int nBlackList,
+        QString strAddTime, QString strPhoto);
+    void sigCurrentItemChanged(QAbstractItemModel* pModel, int nRow);
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private slots:
-    void on_edtPinYin_textChanged(const QString &text);
+    void on_edtPinYin_textChanged(const QString& text);
     void on_btnRefresh_clicked();
     void on_btnNextPage_clicked();
     void on_btnPrevPage_clicked();
-    void onCustomerRowChanged(const QModelIndex &current = QModelIndex(), const QModelIndex &previous = QModelIndex());
+    void onCustomerRowChanged(
+        const QModelIndex& current = QModelIndex(), const QModelIndex& previous = QModelIndex());
 
 private:
-    Ui::KVSofaCustomerListDialog *ui;
+    Ui::KVSofaCustomerListDialog* ui;
     int m_pageSize = 100;
     int m_pageCount = 1;
     int m_currentPage = 0;
     QList<int> m_visibleColumns;
-    KVQRowBkclrSqlQueryModel *m_model = nullptr;
+    KVQRowBkclrSqlQueryModel* m_model = nullptr;
     int m_pinnedCustomerId = 0;
     bool m_announceOnly = false;
 };

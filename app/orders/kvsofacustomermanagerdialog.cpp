@@ -3,11 +3,11 @@
 
 #include "kvclock.h"
 #include "kvdbglobal.h"
+#include "kvinputbehaviours.h"
 #include "kvmessage.h"
 #include "kvpinyinhelper.h"
 #include "kvsofacustomerlistdialog.h"
 #include "kvsofaglobal.h"
-#include "kvinputbehaviours.h"
 #include "kvsofaorders_p.h"
 
 #include <QCloseEvent>
@@ -22,7 +22,8 @@
 namespace {
 const int kMaxPlaceholderTries = 20;
 const int kMaxNamePinyin = 10;
-const char *const kBigButtonStyle = "QPushButton {border: 1px solid #333333;padding: 4px; min-width: 75px; min-height: 40px;}";
+const char* const kBigButtonStyle
+    = "QPushButton {border: 1px solid #333333;padding: 4px; min-width: 75px; min-height: 40px;}";
 
 // Stock, send-outs and order lines are the shared rule; prepayment rows would lose their customer too.
 bool hasAdvanceMoneyRows(int customerId)
@@ -38,7 +39,7 @@ bool hasAdvanceMoneyRows(int customerId)
 }
 } // namespace
 
-KVSofaCustomerManagerDialog::KVSofaCustomerManagerDialog(QWidget *parent)
+KVSofaCustomerManagerDialog::KVSofaCustomerManagerDialog(QWidget* parent)
     : QDialog(parent)
     , ui(new Ui::KVSofaCustomerManagerDialog)
 {
@@ -46,8 +47,8 @@ KVSofaCustomerManagerDialog::KVSofaCustomerManagerDialog(QWidget *parent)
     m_customerList = new KVSofaCustomerListDialog(nullptr);
     ui->layoutList->addWidget(m_customerList);
     connect(m_customerList, &KVSofaCustomerListDialog::sigCustomerRowChanged, this,
-            &KVSofaCustomerManagerDialog::onCustomerRowChanged);
-    for (QPushButton *b : { ui->btnAddCustomer, ui->btnSaveCustomer, ui->btnDeleteCustomer })
+        &KVSofaCustomerManagerDialog::onCustomerRowChanged);
+    for (QPushButton* b : { ui->btnAddCustomer, ui->btnSaveCustomer, ui->btnDeleteCustomer })
         b->setStyleSheet(QString::fromLatin1(kBigButtonStyle));
     ui->btnRecvSendInfoAsk->setHtmlFileRelativePath(QStringLiteral("docs/apphelp/customersendrecvinfo.html"));
     ui->edtCustomerName->selectAll();
@@ -61,7 +62,7 @@ KVSofaCustomerManagerDialog::~KVSofaCustomerManagerDialog()
     delete ui;
 }
 
-QString KVSofaCustomerManagerDialog::photoPath(const QString &photo)
+QString KVSofaCustomerManagerDialog::photoPath(const QString& photo)
 {
     const QString fallback = QStringLiteral(":/png/customerhand.png");
     if (photo.isEmpty())
@@ -73,31 +74,33 @@ QString KVSofaCustomerManagerDialog::photoPath(const QString &photo)
     const QString file = info.canonicalFilePath();
     if (folder.isEmpty() || file.isEmpty() || !info.isFile() || !file.startsWith(folder + QLatin1Char('/')))
         return fallback;
-    if (file.contains(QLatin1Char('"')) || file.contains(QLatin1Char('\\')) || file.contains(QLatin1Char('\n')))
+    if (file.contains(QLatin1Char('"')) || file.contains(QLatin1Char('\\'))
+        || file.contains(QLatin1Char('\n')))
         return fallback;
     if (QImage(file).isNull())
         return fallback;
     return file;
 }
 
-void KVSofaCustomerManagerDialog::showPhoto(const QString &photo)
+void KVSofaCustomerManagerDialog::showPhoto(const QString& photo)
 {
-    ui->btnCustomerPhoto->setStyleSheet(QStringLiteral("QPushButton{image:url(\"%1\")}").arg(photoPath(photo)));
+    ui->btnCustomerPhoto->setStyleSheet(
+        QStringLiteral("QPushButton{image:url(\"%1\")}").arg(photoPath(photo)));
 }
 
 void KVSofaCustomerManagerDialog::setFormEditable(bool editable)
 {
-    for (QLineEdit *e : { ui->edtCustomerName, ui->edtTel, ui->edtAddress, ui->edtGoodsRecvAddress, ui->edtRemark })
+    for (QLineEdit* e :
+        { ui->edtCustomerName, ui->edtTel, ui->edtAddress, ui->edtGoodsRecvAddress, ui->edtRemark })
         e->setReadOnly(!editable);
     ui->cbBlackList->setEnabled(editable);
     ui->btnSaveCustomer->setEnabled(editable);
     ui->btnDeleteCustomer->setEnabled(editable);
 }
 
-void KVSofaCustomerManagerDialog::onCustomerRowChanged(int nID, int nCustomerAutoID, QString strName, QString strTel,
-                                                       QString strAddress, QString strRecvGoodsAddress,
-                                                       QString strRemark, int nBlackList, QString strAddTime,
-                                                       QString strPhoto)
+void KVSofaCustomerManagerDialog::onCustomerRowChanged(int nID, int nCustomerAutoID, QString strName,
+    QString strTel, QString strAddress, QString strRecvGoodsAddress, QString strRemark, int nBlackList,
+    QString strAddTime, QString strPhoto)
 {
     Q_UNUSED(strAddTime)
     if (nID > 0) {
@@ -113,7 +116,8 @@ void KVSofaCustomerManagerDialog::onCustomerRowChanged(int nID, int nCustomerAut
     } else {
         showPhoto(QString());
         ui->lblCustomerAutoNO->clear();
-        for (QLineEdit *e : { ui->edtCustomerName, ui->edtTel, ui->edtAddress, ui->edtGoodsRecvAddress, ui->edtRemark })
+        for (QLineEdit* e :
+            { ui->edtCustomerName, ui->edtTel, ui->edtAddress, ui->edtGoodsRecvAddress, ui->edtRemark })
             e->clear();
         ui->cbBlackList->setChecked(false);
         setFormEditable(false);
@@ -137,18 +141,22 @@ void KVSofaCustomerManagerDialog::addNewCustomer(bool newestOnly)
     bool inserted = false;
     QSqlQuery insert(KVSofaOrders::db());
     // Another workstation may take the same number or name at the same moment: retry with a
-    // suffix, a bounded number of times so that a lost connection cannot keep the dialog busy.
+    // suffix, a bounded number of times.
     for (int attempt = 0; attempt <= kMaxPlaceholderTries && !inserted; ++attempt) {
         const QString suffix = attempt == 0 ? QString() : QString::number(attempt);
         const QDateTime now = KVClock::currentDateTime();
-        insert.prepare(QStringLiteral("INSERT INTO t_customers (f_autonumber, f_name, f_namepinyin, f_addtime, "
-                                      "f_lastusetime) VALUES (?, ?, ?, ?, ?)"));
+        insert.prepare(
+            QStringLiteral("INSERT INTO t_customers (f_autonumber, f_name, f_namepinyin, f_addtime, "
+                           "f_lastusetime) VALUES (?, ?, ?, ?, ?)"));
         insert.addBindValue(KVDBGlobal::getMaxCustomerAutoNumber() + 1);
         insert.addBindValue(placeholder + suffix);
         insert.addBindValue(QStringLiteral("xkh") + suffix);
         insert.addBindValue(now);
         insert.addBindValue(now);
         inserted = insert.exec();
+        // Only a taken number or name is worth another try; any other failure is reported at once.
+        if (!inserted && insert.lastError().nativeErrorCode() != QLatin1String("1062"))
+            break;
     }
     if (!inserted) {
         KVDBGlobal::showQueryError(insert, this);
@@ -160,10 +168,7 @@ void KVSofaCustomerManagerDialog::addNewCustomer(bool newestOnly)
     emit KVSofaGlobal::instance()->sig_CustomerChanged();
 }
 
-void KVSofaCustomerManagerDialog::on_btnAddCustomer_clicked()
-{
-    addNewCustomer(false);
-}
+void KVSofaCustomerManagerDialog::on_btnAddCustomer_clicked() { addNewCustomer(false); }
 
 void KVSofaCustomerManagerDialog::on_btnSaveCustomer_clicked()
 {
@@ -173,8 +178,9 @@ void KVSofaCustomerManagerDialog::on_btnSaveCustomer_clicked()
         return;
     const QString newName = ui->edtCustomerName->text();
     QSqlQuery update(KVSofaOrders::db());
-    update.prepare(QStringLiteral("UPDATE t_customers SET f_name = ?, f_namepinyin = ?, f_tel = ?, f_address = ?, "
-                                  "f_goodsrecvaddress = ?, f_remark = ?, f_blacklist = ? WHERE f_id = ?"));
+    update.prepare(
+        QStringLiteral("UPDATE t_customers SET f_name = ?, f_namepinyin = ?, f_tel = ?, f_address = ?, "
+                       "f_goodsrecvaddress = ?, f_remark = ?, f_blacklist = ? WHERE f_id = ?"));
     update.addBindValue(newName);
     update.addBindValue(KVPinYinHelper::GetFirstLettersChineseSpell(newName).left(kMaxNamePinyin));
     update.addBindValue(ui->edtTel->text());
@@ -184,7 +190,8 @@ void KVSofaCustomerManagerDialog::on_btnSaveCustomer_clicked()
     update.addBindValue(ui->cbBlackList->isChecked() ? 1 : 0);
     update.addBindValue(id);
     if (!update.exec()) {
-        KVMessage::warning(this, tr("tip"), tr("save customer failed.maybe customer name existed in system."));
+        KVMessage::warning(
+            this, tr("tip"), tr("save customer failed.maybe customer name existed in system."));
         return;
     }
     emit KVSofaGlobal::instance()->sig_CustomerChanged();
@@ -238,7 +245,7 @@ void KVSofaCustomerManagerDialog::setQuickNewCustomerMode()
     QRect r = geometry();
     r.setRight(r.left() + 400);
     setGeometry(r);
-    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect available = screen->availableGeometry();
         move((available.width() - width()) / 2, (available.height() - height()) / 2);
     }
@@ -253,7 +260,7 @@ void KVSofaCustomerManagerDialog::setQuickNewCustomerMode()
     ui->btnSaveCustomer->setDefault(true);
 }
 
-void KVSofaCustomerManagerDialog::closeEvent(QCloseEvent *event)
+void KVSofaCustomerManagerDialog::closeEvent(QCloseEvent* event)
 {
     if (m_placeholderPending) {
         // Leaving quick mode any other way than Save must not leave the placeholder behind.
@@ -263,7 +270,7 @@ void KVSofaCustomerManagerDialog::closeEvent(QCloseEvent *event)
     QDialog::closeEvent(event);
 }
 
-void KVSofaCustomerManagerDialog::keyPressEvent(QKeyEvent *event)
+void KVSofaCustomerManagerDialog::keyPressEvent(QKeyEvent* event)
 {
     // Escape never closes the manager: in quick mode it would also leave the placeholder behind.
     if (KVInputBehaviours::swallowEmbeddedEscape(event))

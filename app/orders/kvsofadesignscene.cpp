@@ -1,6 +1,6 @@
 #include "kvsofadesignscene.h"
 
-KVSofaDesignScene::KVSofaDesignScene(QObject *parent)
+KVSofaDesignScene::KVSofaDesignScene(QObject* parent)
     : QGraphicsScene(parent)
 {
 }

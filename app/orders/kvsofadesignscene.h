@@ -3,9 +3,8 @@
 #include <QGraphicsScene>
 
 /** Scene of the coming style designer; it holds nothing yet. */
-class KVSofaDesignScene : public QGraphicsScene
-{
+class KVSofaDesignScene : public QGraphicsScene {
     Q_OBJECT
 public:
-    explicit KVSofaDesignScene(QObject *parent = nullptr);
+    explicit KVSofaDesignScene(QObject* parent = nullptr);
 };

@@ -1,6 +1,6 @@
 #include "kvsofadesignwindow.h"
 
-KVSofaDesignWindow::KVSofaDesignWindow(QWidget *parent)
+KVSofaDesignWindow::KVSofaDesignWindow(QWidget* parent)
     : QMainWindow(parent)
 {
 }

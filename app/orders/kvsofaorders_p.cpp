@@ -1,22 +1,20 @@
 #include "kvsofaorders_p.h"
 
-#include "kvqrowbkclrsqlquerymodel.h"
 #include "kvdbglobal.h"
-
+#include "kvqrowbkclrsqlquerymodel.h"
 
 #include <QColor>
-#include <QSqlError>
 #include <QRegularExpression>
+#include <QSqlError>
 
 namespace {
 const QColor kMarkedRow(40, 0, 0, 255);
 
-class MarkedRowModel : public KVQRowBkclrSqlQueryModel
-{
+class MarkedRowModel : public KVQRowBkclrSqlQueryModel {
 public:
     using KVQRowBkclrSqlQueryModel::KVQRowBkclrSqlQueryModel;
 
-    QVariant data(const QModelIndex &index, int role) const override
+    QVariant data(const QModelIndex& index, int role) const override
     {
         if (role == Qt::ForegroundRole && index.isValid()) {
             const QVariant background = KVQRowBkclrSqlQueryModel::data(index, Qt::BackgroundRole);
@@ -30,14 +28,11 @@ public:
 
 namespace KVSofaOrders {
 
-QSqlDatabase db()
-{
-    return KVDBGlobal::database();
-}
+QSqlDatabase db() { return KVDBGlobal::database(); }
 
-KVQRowBkclrSqlQueryModel *makeRowColourModel(QObject *parent, int keyColumn, const QString &key)
+KVQRowBkclrSqlQueryModel* makeRowColourModel(QObject* parent, int keyColumn, const QString& key)
 {
-    auto *model = new MarkedRowModel(parent);
+    auto* model = new MarkedRowModel(parent);
     model->m_nKeyColumn = keyColumn;
     model->m_mapColors.insert(key, kMarkedRow);
     return model;
@@ -53,7 +48,7 @@ int pageCount(qint64 total, int pageSize)
     return int(qMax<qint64>(1, pages));
 }
 
-bool isPlainColumnName(const QString &name)
+bool isPlainColumnName(const QString& name)
 {
     static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     return re.match(name).hasMatch();

@@ -1,8 +1,8 @@
 #include "kvsofastyledesigndialog.h"
 
-KVSofaStyleDesignDialog::KVSofaStyleDesignDialog(QWidget *parent)
+KVSofaStyleDesignDialog::KVSofaStyleDesignDialog(QWidget* parent)
     : QDialog(parent)
 {
 }
 
-void KVSofaStyleDesignDialog::onStyleRowChanged(int, QString, int, int, int, QString, QString, QString) {}
+void KVSofaStyleDesignDialog::onStyleRowChanged(int, QString, int, int, int, QString, QString, QString) { }

@@ -4,11 +4,11 @@
 #include "kvclock.h"
 #include "kvdbglobal.h"
 #include "kvglobal.h"
+#include "kvinputbehaviours.h"
 #include "kvmessage.h"
 #include "kvpinyinhelper.h"
 #include "kvqrowbkclrsqlquerymodel.h"
 #include "kvsofaglobal.h"
-#include "kvinputbehaviours.h"
 #include "kvsofaorders_p.h"
 #include "kvsofastyleinfotemplatedialog.h"
 #include "kvsofaworkordermanagerdialog.h"
@@ -18,13 +18,13 @@
 #include <QSqlQuery>
 
 namespace {
-const char *const kWorkTypePower = "worktypemanagment";
+const char* const kWorkTypePower = "worktypemanagment";
 const int kMaxDetail = 1000;
 const int kMaxRemark = 100;
 const int kMaxPinyin = 50;
 } // namespace
 
-KVSofaStyleDetailDialog::KVSofaStyleDetailDialog(QWidget *parent)
+KVSofaStyleDetailDialog::KVSofaStyleDetailDialog(QWidget* parent)
     : QDialog(parent)
     , ui(new Ui::KVSofaStyleDetailDialog)
 {
@@ -33,10 +33,7 @@ KVSofaStyleDetailDialog::KVSofaStyleDetailDialog(QWidget *parent)
     ui->btnWorkOrderTypeMag->setVisible(KVDBGlobal::hasPower(QString::fromLatin1(kWorkTypePower)));
 }
 
-KVSofaStyleDetailDialog::~KVSofaStyleDetailDialog()
-{
-    delete ui;
-}
+KVSofaStyleDetailDialog::~KVSofaStyleDetailDialog() { delete ui; }
 
 void KVSofaStyleDetailDialog::setEditorsEditable(bool editable)
 {
@@ -55,8 +52,9 @@ void KVSofaStyleDetailDialog::setReadOnly(bool readOnly)
     m_readOnly = readOnly;
     setEditorsEditable(!readOnly);
     ui->btnSaveStyle->setVisible(!readOnly);
-    const QList<QWidget *> children = ui->groupBoxWork->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
-    for (QWidget *w : children) {
+    const QList<QWidget*> children
+        = ui->groupBoxWork->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget* w : children) {
         if (w == ui->lblStyleWorkOrderList || w == ui->tableViewWorkOrder)
             continue;
         w->setVisible(!readOnly);
@@ -66,9 +64,8 @@ void KVSofaStyleDetailDialog::setReadOnly(bool readOnly)
     ui->btnEditTepmlate->hide();
 }
 
-void KVSofaStyleDetailDialog::onStyleRowChanged(int nID, QString strName, int nWidth, int nDeepth, int nOnePrice,
-                                                QString strAddTime, QString strRemark, QString strDetail,
-                                                QString strStructureInfo)
+void KVSofaStyleDetailDialog::onStyleRowChanged(int nID, QString strName, int nWidth, int nDeepth,
+    int nOnePrice, QString strAddTime, QString strRemark, QString strDetail, QString strStructureInfo)
 {
     Q_UNUSED(strAddTime)
     if (nID == m_styleId)
@@ -118,15 +115,16 @@ void KVSofaStyleDetailDialog::queryStyleWorks()
         m_workModel = new KVQRowBkclrSqlQueryModel(this);
         ui->tableViewWorkOrder->setModel(m_workModel);
         connect(ui->tableViewWorkOrder->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                &KVSofaStyleDetailDialog::onStyleWorkOrderRowChanged);
+            &KVSofaStyleDetailDialog::onStyleWorkOrderRowChanged);
     }
     const QModelIndex current = ui->tableViewWorkOrder->currentIndex();
     int row = current.isValid() ? current.row() : 0;
 
     QSqlQuery query(KVSofaOrders::db());
-    query.prepare(QStringLiteral("SELECT w.f_id, w.f_styleid, w.f_worktypeid, t.f_name, w.f_price / 100 AS f_price, "
-                                 "w.f_remark FROM t_styleworks w LEFT JOIN t_worktype t ON t.f_id = w.f_worktypeid "
-                                 "WHERE w.f_styleid = ?"));
+    query.prepare(
+        QStringLiteral("SELECT w.f_id, w.f_styleid, w.f_worktypeid, t.f_name, w.f_price / 100 AS f_price, "
+                       "w.f_remark FROM t_styleworks w LEFT JOIN t_worktype t ON t.f_id = w.f_worktypeid "
+                       "WHERE w.f_styleid = ?"));
     query.addBindValue(m_styleId);
     query.exec();
     m_workModel->setQuery(query);
@@ -135,23 +133,25 @@ void KVSofaStyleDetailDialog::queryStyleWorks()
     const int rows = m_workModel->rowCount();
     if (m_workModel->columnCount() == 6) {
         const QStringList headers { QStringLiteral("work order id"), QStringLiteral("style id"),
-                                    QStringLiteral("work type id"), tr("work order type"), tr("work order pirce"),
-                                    tr("remark") };
+            QStringLiteral("work type id"), tr("work order type"), tr("work order pirce"), tr("remark") };
         for (int c = 0; c < 6; ++c)
             m_workModel->setHeaderData(c, Qt::Horizontal, headers.at(c));
         for (int c = 0; c < 3; ++c)
             ui->tableViewWorkOrder->setColumnHidden(c, true);
         if (rows > 0) {
-            ui->tableViewWorkOrder->horizontalHeader()->setSectionResizeMode(3, QHeaderView::ResizeToContents);
-            ui->tableViewWorkOrder->horizontalHeader()->setSectionResizeMode(4, QHeaderView::ResizeToContents);
+            ui->tableViewWorkOrder->horizontalHeader()->setSectionResizeMode(
+                3, QHeaderView::ResizeToContents);
+            ui->tableViewWorkOrder->horizontalHeader()->setSectionResizeMode(
+                4, QHeaderView::ResizeToContents);
             ui->tableViewWorkOrder->horizontalHeader()->setStretchLastSection(true);
             for (int r = 0; r < rows; ++r)
                 total += qRound64(m_workModel->index(r, 4).data().toDouble());
         }
     }
-    ui->lblStyleWorkPrices->setText(tr("style all work prices:%1 yuan.chinese: %2")
-                                        .arg(total)
-                                        .arg(KVGlobal::FenNumberToRemMinBi(quint64(qMax<qint64>(0, total)) * 100, false)));
+    ui->lblStyleWorkPrices->setText(
+        tr("style all work prices:%1 yuan.chinese: %2")
+            .arg(total)
+            .arg(KVGlobal::FenNumberToRemMinBi(quint64(qMax<qint64>(0, total)) * 100, false)));
     if (row > rows - 1)
         row = rows - 1;
     if (rows > 0) {
@@ -187,7 +187,7 @@ void KVSofaStyleDetailDialog::queryFreeWorkTypes()
     }
 }
 
-void KVSofaStyleDetailDialog::onStyleWorkOrderRowChanged(const QModelIndex &current, const QModelIndex &)
+void KVSofaStyleDetailDialog::onStyleWorkOrderRowChanged(const QModelIndex& current, const QModelIndex&)
 {
     ui->btnDelWorkOrder->setEnabled(current.isValid());
 }
@@ -248,10 +248,11 @@ void KVSofaStyleDetailDialog::on_btnDelWorkOrder_clicked()
         KVDBGlobal::showQueryError(del, this);
         return;
     }
-    KVDBGlobal::logUserOperation(tr("delete style work order, time: %1 style id :%2 style work type ID:%3")
-                                     .arg(KVClock::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")))
-                                     .arg(m_styleId)
-                                     .arg(workTypeId));
+    KVDBGlobal::logUserOperation(
+        tr("delete style work order, time: %1 style id :%2 style work type ID:%3")
+            .arg(KVClock::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")))
+            .arg(m_styleId)
+            .arg(workTypeId));
     queryStyleWorks();
     queryFreeWorkTypes();
     ui->sbWorkOrderPrice->setValue(0);
@@ -299,14 +300,16 @@ void KVSofaStyleDetailDialog::on_btnSaveStyle_clicked()
             == QMessageBox::No)
         return;
     if (works < 5
-        && KVMessage::question(this, tr("confirm"), tr("Style Workers are less than five.are you sure continue?"))
+        && KVMessage::question(
+               this, tr("confirm"), tr("Style Workers are less than five.are you sure continue?"))
             == QMessageBox::No)
         return;
 
     QSqlQuery update(KVSofaOrders::db());
-    update.prepare(QStringLiteral("UPDATE t_sofastyles SET f_stylename = ?, f_stylenamepinyin = ?, f_width = ?, "
-                                  "f_deepth = ?, f_oneprice = ?, f_remark = ?, f_detail = ?, f_structureinfo = ? "
-                                  "WHERE f_id = ?"));
+    update.prepare(
+        QStringLiteral("UPDATE t_sofastyles SET f_stylename = ?, f_stylenamepinyin = ?, f_width = ?, "
+                       "f_deepth = ?, f_oneprice = ?, f_remark = ?, f_detail = ?, f_structureinfo = ? "
+                       "WHERE f_id = ?"));
     update.addBindValue(name);
     // Characters outside GB 2312 come out as two bytes each: keep the letters inside the column.
     update.addBindValue(KVPinYinHelper::GetFirstLettersChineseSpell(name).left(kMaxPinyin));
@@ -341,17 +344,14 @@ void KVSofaStyleDetailDialog::on_sbWorkOrderPrice_editingFinished()
         ui->edtWorkOrderRemark->setFocus();
 }
 
-void KVSofaStyleDetailDialog::on_edtWorkOrderRemark_editingFinished()
-{
-    ui->btnAddWorkOrder->setFocus();
-}
+void KVSofaStyleDetailDialog::on_edtWorkOrderRemark_editingFinished() { ui->btnAddWorkOrder->setFocus(); }
 
-void KVSofaStyleDetailDialog::on_edtStyleName_textChanged(const QString &) {}
-void KVSofaStyleDetailDialog::on_sbSofaWidth_valueChanged(int) {}
-void KVSofaStyleDetailDialog::on_sbSofaDeepth_valueChanged(int) {}
-void KVSofaStyleDetailDialog::on_sbSofaOnePrice_valueChanged(int) {}
+void KVSofaStyleDetailDialog::on_edtStyleName_textChanged(const QString&) { }
+void KVSofaStyleDetailDialog::on_sbSofaWidth_valueChanged(int) { }
+void KVSofaStyleDetailDialog::on_sbSofaDeepth_valueChanged(int) { }
+void KVSofaStyleDetailDialog::on_sbSofaOnePrice_valueChanged(int) { }
 
-void KVSofaStyleDetailDialog::keyPressEvent(QKeyEvent *event)
+void KVSofaStyleDetailDialog::keyPressEvent(QKeyEvent* event)
 {
     if (!isWindow() && KVInputBehaviours::swallowEmbeddedEscape(event))
         return;

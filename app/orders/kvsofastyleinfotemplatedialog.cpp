@@ -6,7 +6,7 @@
 
 #include <QFile>
 
-KVSofaStyleInfoTemplateDialog::KVSofaStyleInfoTemplateDialog(QWidget *parent)
+KVSofaStyleInfoTemplateDialog::KVSofaStyleInfoTemplateDialog(QWidget* parent)
     : QDialog(parent)
     , ui(new Ui::KVSofaStyleInfoTemplateDialog)
 {
@@ -14,12 +14,9 @@ KVSofaStyleInfoTemplateDialog::KVSofaStyleInfoTemplateDialog(QWidget *parent)
     ui->edtInfo->setPlainText(KVSofaGlobal::readStyleDetailTemplate());
 }
 
-KVSofaStyleInfoTemplateDialog::~KVSofaStyleInfoTemplateDialog()
-{
-    delete ui;
-}
+KVSofaStyleInfoTemplateDialog::~KVSofaStyleInfoTemplateDialog() { delete ui; }
 
-bool KVSofaStyleInfoTemplateDialog::writeTemplate(const QString &text)
+bool KVSofaStyleInfoTemplateDialog::writeTemplate(const QString& text)
 {
     // No QIODevice::Text: the lines keep single line feeds on every platform.
     QFile file(KVGlobal::getAppPath() + QStringLiteral("templates/sofadetail.txt"));
@@ -37,7 +34,4 @@ void KVSofaStyleInfoTemplateDialog::on_btnOK_clicked()
     accept();
 }
 
-void KVSofaStyleInfoTemplateDialog::on_btnClose_clicked()
-{
-    reject();
-}
+void KVSofaStyleInfoTemplateDialog::on_btnClose_clicked() { reject(); }

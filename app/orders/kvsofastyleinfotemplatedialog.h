@@ -2,23 +2,24 @@
 
 #include <QDialog>
 
-namespace Ui { class KVSofaStyleInfoTemplateDialog; }
+namespace Ui {
+class KVSofaStyleInfoTemplateDialog;
+}
 
 /** Edits templates/sofadetail.txt, the description every new style starts with. */
-class KVSofaStyleInfoTemplateDialog : public QDialog
-{
+class KVSofaStyleInfoTemplateDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit KVSofaStyleInfoTemplateDialog(QWidget *parent = nullptr);
+    explicit KVSofaStyleInfoTemplateDialog(QWidget* parent = nullptr);
     ~KVSofaStyleInfoTemplateDialog() override;
 
     /** Writes the text as UTF-8 with line feeds; false when the file cannot be written. */
-    static bool writeTemplate(const QString &text);
+    static bool writeTemplate(const QString& text);
 
 private slots:
     void on_btnOK_clicked();
     void on_btnClose_clicked();
 
 private:
-    Ui::KVSofaStyleInfoTemplateDialog *ui;
+    Ui::KVSofaStyleInfoTemplateDialog* ui;
 };

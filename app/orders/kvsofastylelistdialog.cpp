@@ -4,11 +4,11 @@
 #include "kvclock.h"
 #include "kvdbglobal.h"
 #include "kvdbtransaction.h"
+#include "kvinputbehaviours.h"
 #include "kvmessage.h"
 #include "kvpinyinhelper.h"
 #include "kvqrowbkclrsqlquerymodel.h"
 #include "kvsofaglobal.h"
-#include "kvinputbehaviours.h"
 #include "kvsofaorders_p.h"
 #include "kvwaitcursor.h"
 
@@ -26,7 +26,7 @@ const int kMaxColorName = 20;
 const int kMaxDetail = 1000;
 } // namespace
 
-KVSofaStyleListDialog::KVSofaStyleListDialog(QWidget *parent)
+KVSofaStyleListDialog::KVSofaStyleListDialog(QWidget* parent)
     : QDialog(parent)
     , ui(new Ui::KVSofaStyleListDialog)
 {
@@ -35,10 +35,7 @@ KVSofaStyleListDialog::KVSofaStyleListDialog(QWidget *parent)
     installEventFilter(this);
 }
 
-KVSofaStyleListDialog::~KVSofaStyleListDialog()
-{
-    delete ui;
-}
+KVSofaStyleListDialog::~KVSofaStyleListDialog() { delete ui; }
 
 void KVSofaStyleListDialog::setSelectOnlyMode()
 {
@@ -78,10 +75,7 @@ void KVSofaStyleListDialog::refreshStylesNotify()
     queryStyles(QStringList(), true, false, false);
 }
 
-void KVSofaStyleListDialog::setPinnedStyleId(int styleId)
-{
-    m_pinnedStyleId = styleId;
-}
+void KVSofaStyleListDialog::setPinnedStyleId(int styleId) { m_pinnedStyleId = styleId; }
 
 QStringList KVSofaStyleListDialog::searchFilters() const
 {
@@ -93,21 +87,23 @@ QStringList KVSofaStyleListDialog::searchFilters() const
     return QStringList(QStringLiteral("f_stylenamepinyin||") + text);
 }
 
-void KVSofaStyleListDialog::queryPinYinOrName(const QString &text, bool updateOnly)
+void KVSofaStyleListDialog::queryPinYinOrName(const QString& text, bool updateOnly)
 {
-    const QString column = KVPinYinHelper::ContainChineseCharacters(text) ? QStringLiteral("f_stylename||")
-                                                                           : QStringLiteral("f_stylenamepinyin||");
+    const QString column = KVPinYinHelper::ContainChineseCharacters(text)
+        ? QStringLiteral("f_stylename||")
+        : QStringLiteral("f_stylenamepinyin||");
     queryStyles(QStringList(column + text), !updateOnly, !updateOnly, !updateOnly);
 }
 
-void KVSofaStyleListDialog::queryStyles(const QStringList &filters, bool recount, bool resetPage, bool selectFirstRow)
+void KVSofaStyleListDialog::queryStyles(
+    const QStringList& filters, bool recount, bool resetPage, bool selectFirstRow)
 {
     KVWaitCursor wait;
     if (!m_styleModel) {
         m_styleModel = KVSofaOrders::makeRowColourModel(this, 6, QStringLiteral("1"));
         ui->tableView->setModel(m_styleModel);
         connect(ui->tableView->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                &KVSofaStyleListDialog::onStyleRowChanged);
+            &KVSofaStyleListDialog::onStyleRowChanged);
     }
     if (resetPage)
         m_currentPage = 0;
@@ -118,7 +114,7 @@ void KVSofaStyleListDialog::queryStyles(const QStringList &filters, bool recount
 
     QStringList conditions;
     QVariantList whereValues;
-    for (const QString &filter : filters) {
+    for (const QString& filter : filters) {
         const QStringList parts = filter.split(QStringLiteral("||"));
         if (parts.size() != 2 || !KVSofaOrders::isPlainColumnName(parts.at(0)))
             continue;
@@ -131,13 +127,17 @@ void KVSofaStyleListDialog::queryStyles(const QStringList &filters, bool recount
     if (!ui->cbShowDisableStyle->isChecked())
         conditions << QStringLiteral("s.f_nomoreuse = 0");
     if (m_pieceWorkMode)
-        conditions << QStringLiteral("s.f_id IN (SELECT DISTINCT f_styleid FROM t_orders WHERE f_state IN (2, 3))");
-    const QString where = conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+        conditions << QStringLiteral(
+            "s.f_id IN (SELECT DISTINCT f_styleid FROM t_orders WHERE f_state IN (2, 3))");
+    const QString where = conditions.isEmpty()
+        ? QString()
+        : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
 
     const QString select = QStringLiteral(
         "SELECT s.f_id, s.f_stylename, s.f_width, s.f_deepth, s.f_oneprice / 100 AS f_oneprice, "
         "DATE_FORMAT(s.f_addtime, '%Y-%m-%d %H:%i:%s') AS f_addtime, "
-        "s.f_nomoreuse, CAST(IF(s.f_nomoreuse > 0, ?, ?) AS CHAR(20)) AS f_state, s.f_structureinfo, s.f_remark, s.f_detail "
+        "s.f_nomoreuse, CAST(IF(s.f_nomoreuse > 0, ?, ?) AS CHAR(20)) AS f_state, s.f_structureinfo, "
+        "s.f_remark, s.f_detail "
         "FROM t_sofastyles s");
     // The cast gives the bound texts a column width when the statement is prepared: without it
     // the driver sizes the column before it knows the texts and cuts them.
@@ -146,7 +146,7 @@ void KVSofaStyleListDialog::queryStyles(const QStringList &filters, bool recount
     if (recount) {
         QSqlQuery count(KVSofaOrders::db());
         count.prepare(QStringLiteral("SELECT COUNT(*) AS NUM FROM t_sofastyles s") + where);
-        for (const QVariant &v : whereValues)
+        for (const QVariant& v : whereValues)
             count.addBindValue(v);
         if (count.exec() && count.next()) {
             m_pageCount = KVSofaOrders::pageCount(count.value(0).toLongLong(), m_pageSize);
@@ -164,13 +164,13 @@ void KVSofaStyleListDialog::queryStyles(const QStringList &filters, bool recount
               .arg(qint64(m_pageSize) * m_currentPage);
     QVariantList values = stateTexts + whereValues;
     if (m_pinnedStyleId > 0) {
-        sql = QStringLiteral("(") + select + QStringLiteral(" WHERE s.f_id = %1) UNION (").arg(m_pinnedStyleId) + sql
-            + QStringLiteral(")");
+        sql = QStringLiteral("(") + select
+            + QStringLiteral(" WHERE s.f_id = %1) UNION (").arg(m_pinnedStyleId) + sql + QStringLiteral(")");
         values = stateTexts + values;
     }
     QSqlQuery query(KVSofaOrders::db());
     query.prepare(sql);
-    for (const QVariant &v : values)
+    for (const QVariant& v : values)
         query.addBindValue(v);
     query.exec();
     m_styleModel->setQuery(query);
@@ -178,8 +178,8 @@ void KVSofaStyleListDialog::queryStyles(const QStringList &filters, bool recount
         return;
 
     const QStringList headers { QStringLiteral("id"), tr("style name"), tr("sofa width"), tr("sofa deepth"),
-                                tr("sofa price"), tr("style add time"), tr("no more use"), tr("state"),
-                                tr("structure info"), tr("remark"), tr("detail") };
+        tr("sofa price"), tr("style add time"), tr("no more use"), tr("state"), tr("structure info"),
+        tr("remark"), tr("detail") };
     for (int c = 0; c < kStyleColumns; ++c) {
         m_styleModel->setHeaderData(c, Qt::Horizontal, headers.at(c));
         ui->tableView->setColumnHidden(c, !m_visibleColumns.contains(c));
@@ -218,7 +218,7 @@ QString KVSofaStyleListDialog::currentStyleName() const
     return m_styleModel->index(index.row(), 1).data().toString();
 }
 
-void KVSofaStyleListDialog::onStyleRowChanged(const QModelIndex &, const QModelIndex &)
+void KVSofaStyleListDialog::onStyleRowChanged(const QModelIndex&, const QModelIndex&)
 {
     KVWaitCursor wait;
     queryStyleColors();
@@ -230,8 +230,7 @@ void KVSofaStyleListDialog::onStyleRowChanged(const QModelIndex &, const QModelI
         const QString name = cell(1).toString();
         const int disabled = cell(6).toInt();
         emit sigStyleRowChanged(id, name, cell(2).toInt(), cell(3).toInt(), qRound(cell(4).toDouble()),
-                                cell(5).toString().left(10), cell(9).toString(),
-                                cell(10).toString(), cell(8).toString());
+            cell(5).toString().left(10), cell(9).toString(), cell(10).toString(), cell(8).toString());
         emit sigCurrentItemChanged(m_styleModel, r);
         ui->btnAddColor->setEnabled(true);
         ui->btnDelStyle->setEnabled(disabled == 0 && !name.isEmpty());
@@ -257,10 +256,11 @@ void KVSofaStyleListDialog::queryStyleColors()
         m_colorModel = new KVQRowBkclrSqlQueryModel(this);
         ui->tableViewColor->setModel(m_colorModel);
         connect(ui->tableViewColor->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                &KVSofaStyleListDialog::onStyleColorRowChanged);
+            &KVSofaStyleListDialog::onStyleColorRowChanged);
     }
     QSqlQuery query(KVSofaOrders::db());
-    query.prepare(QStringLiteral("SELECT f_id, f_styleid, f_color, f_photo FROM t_stylecolors WHERE f_styleid = ?"));
+    query.prepare(
+        QStringLiteral("SELECT f_id, f_styleid, f_color, f_photo FROM t_stylecolors WHERE f_styleid = ?"));
     query.addBindValue(styleId);
     query.exec();
     m_colorModel->setQuery(query);
@@ -282,15 +282,15 @@ void KVSofaStyleListDialog::queryStyleColors()
         onStyleColorRowChanged();
 }
 
-void KVSofaStyleListDialog::onStyleColorRowChanged(const QModelIndex &, const QModelIndex &)
+void KVSofaStyleListDialog::onStyleColorRowChanged(const QModelIndex&, const QModelIndex&)
 {
     const QModelIndex style = ui->tableView->currentIndex();
     const QModelIndex color = ui->tableViewColor->currentIndex();
     if (m_styleModel && m_colorModel && style.isValid() && color.isValid()) {
         const int r = color.row();
-        emit sigStyleColorRowChanged(currentStyleId(), currentStyleName(), m_colorModel->index(r, 0).data().toInt(),
-                                     m_colorModel->index(r, 2).data().toString(),
-                                     m_colorModel->index(r, 3).data().toString());
+        emit sigStyleColorRowChanged(currentStyleId(), currentStyleName(),
+            m_colorModel->index(r, 0).data().toInt(), m_colorModel->index(r, 2).data().toString(),
+            m_colorModel->index(r, 3).data().toString());
         ui->btnDelColor->setEnabled(true);
     } else {
         ui->btnDelColor->setEnabled(false);
@@ -298,7 +298,7 @@ void KVSofaStyleListDialog::onStyleColorRowChanged(const QModelIndex &, const QM
     }
 }
 
-void KVSofaStyleListDialog::on_edtPinYin_textChanged(const QString &text)
+void KVSofaStyleListDialog::on_edtPinYin_textChanged(const QString& text)
 {
     if (!text.isEmpty())
         queryPinYinOrName(text, false);
@@ -315,10 +315,7 @@ void KVSofaStyleListDialog::on_cbShowDisableStyle_stateChanged(int)
         queryStyles(QStringList(), true, true, true);
 }
 
-void KVSofaStyleListDialog::on_btnRefresh_clicked()
-{
-    queryStyles(QStringList(), true, true, false);
-}
+void KVSofaStyleListDialog::on_btnRefresh_clicked() { queryStyles(QStringList(), true, true, false); }
 
 void KVSofaStyleListDialog::on_btnNextPage_clicked()
 {
@@ -369,7 +366,7 @@ void KVSofaStyleListDialog::on_btnAddStyle_clicked()
         if (tx.isOpen() && insert.exec()) {
             const int styleId = KVDBGlobal::getEmptyNameStyleId();
             if (styleId > 0) {
-                for (const QString &color : { tr("change color"), tr("original color") }) {
+                for (const QString& color : { tr("change color"), tr("original color") }) {
                     QSqlQuery q(db);
                     q.prepare(QStringLiteral("INSERT INTO t_stylecolors (f_styleid, f_color) VALUES (?, ?)"));
                     q.addBindValue(styleId);
@@ -401,8 +398,8 @@ void KVSofaStyleListDialog::on_btnAddColor_clicked()
             return;
         }
         bool ok = false;
-        QString name = QInputDialog::getText(this, tr("input style color name"), tr("style color nane:"),
-                                             QLineEdit::Normal, QString(), &ok)
+        QString name = QInputDialog::getText(
+            this, tr("input style color name"), tr("style color nane:"), QLineEdit::Normal, QString(), &ok)
                            .trimmed();
         if (!ok || name.isEmpty())
             return;
@@ -472,7 +469,8 @@ void KVSofaStyleListDialog::on_btnDelStyle_clicked()
     const int styleId = currentStyleId();
     if (styleId <= 0)
         return;
-    if (KVMessage::question(this, tr("confirm"), tr("are you sure to disable style %1? ").arg(currentStyleName()))
+    if (KVMessage::question(
+            this, tr("confirm"), tr("are you sure to disable style %1? ").arg(currentStyleName()))
         == QMessageBox::No)
         return;
     if (setStyleDisabled(styleId, true))
@@ -506,16 +504,23 @@ void KVSofaStyleListDialog::on_btnRealDelStyle_clicked()
         KVDBGlobal::showSqlError(db.lastError(), this);
         return;
     }
-    for (const QString &table : { QStringLiteral("t_sofastyles"), QStringLiteral("t_stylecolors"),
-                                  QStringLiteral("t_styleworks") }) {
+    for (const QString& table :
+        { QStringLiteral("t_sofastyles"), QStringLiteral("t_stylecolors"), QStringLiteral("t_styleworks") }) {
         QSqlQuery del(db);
         del.prepare(table == QLatin1String("t_sofastyles")
-                        ? QStringLiteral("DELETE FROM t_sofastyles WHERE f_id = ? AND (f_stylename IS NULL OR f_stylename = '')")
-                        : QStringLiteral("DELETE FROM %1 WHERE f_styleid = ?").arg(table));
+                ? QStringLiteral(
+                    "DELETE FROM t_sofastyles WHERE f_id = ? AND (f_stylename IS NULL OR f_stylename = '')")
+                : QStringLiteral("DELETE FROM %1 WHERE f_styleid = ?").arg(table));
         del.addBindValue(styleId);
         if (!del.exec()) {
             wait.setToDefaultCursor();
             KVDBGlobal::showQueryError(del, this);
+            return;
+        }
+        // Named meanwhile on another workstation: it is a real style now, keep its colours and steps.
+        if (table == QLatin1String("t_sofastyles") && del.numRowsAffected() < 1) {
+            tx.rollback();
+            onUpdateStyle(styleId);
             return;
         }
     }
@@ -527,14 +532,14 @@ void KVSofaStyleListDialog::on_btnRealDelStyle_clicked()
     onUpdateStyle(styleId);
 }
 
-bool KVSofaStyleListDialog::eventFilter(QObject *watched, QEvent *event)
+bool KVSofaStyleListDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == this && KVInputBehaviours::handleListDialogKey(this, event))
         return true;
     return QDialog::eventFilter(watched, event);
 }
 
-void KVSofaStyleListDialog::keyPressEvent(QKeyEvent *event)
+void KVSofaStyleListDialog::keyPressEvent(QKeyEvent* event)
 {
     // Embedded in another window: Escape must not hide the list. As a drop-down window it still
     // closes the drop-down.

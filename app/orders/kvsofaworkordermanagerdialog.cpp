@@ -28,7 +28,7 @@ bool isReferencedElsewhere(int workTypeId)
 }
 } // namespace
 
-KVSofaWorkOrderManagerDialog::KVSofaWorkOrderManagerDialog(QWidget *parent)
+KVSofaWorkOrderManagerDialog::KVSofaWorkOrderManagerDialog(QWidget* parent)
     : QDialog(parent)
     , ui(new Ui::KVSofaWorkOrderManagerDialog)
 {
@@ -38,10 +38,7 @@ KVSofaWorkOrderManagerDialog::KVSofaWorkOrderManagerDialog(QWidget *parent)
     loadTypes();
 }
 
-KVSofaWorkOrderManagerDialog::~KVSofaWorkOrderManagerDialog()
-{
-    delete ui;
-}
+KVSofaWorkOrderManagerDialog::~KVSofaWorkOrderManagerDialog() { delete ui; }
 
 void KVSofaWorkOrderManagerDialog::loadTypes()
 {

@@ -2,15 +2,16 @@
 
 #include <QDialog>
 
-namespace Ui { class KVSofaWorkOrderManagerDialog; }
+namespace Ui {
+class KVSofaWorkOrderManagerDialog;
+}
 class QSqlQueryModel;
 
 /** Keeps the work types of the workshop: lists them, adds one by name, deletes an unused one. */
-class KVSofaWorkOrderManagerDialog : public QDialog
-{
+class KVSofaWorkOrderManagerDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit KVSofaWorkOrderManagerDialog(QWidget *parent = nullptr);
+    explicit KVSofaWorkOrderManagerDialog(QWidget* parent = nullptr);
     ~KVSofaWorkOrderManagerDialog() override;
 
 private slots:
@@ -20,6 +21,6 @@ private slots:
 private:
     void loadTypes();
 
-    Ui::KVSofaWorkOrderManagerDialog *ui;
-    QSqlQueryModel *m_model = nullptr;
+    Ui::KVSofaWorkOrderManagerDialog* ui;
+    QSqlQueryModel* m_model = nullptr;
 };

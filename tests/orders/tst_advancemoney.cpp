@@ -24,19 +24,21 @@
 
 using namespace KVRulesFixture;
 
-class TestAdvanceMoney : public QObject
-{
+class TestAdvanceMoney : public QObject {
     Q_OBJECT
 
-    template<typename T> static T *child(QWidget *w, const char *name) { return w->findChild<T *>(QLatin1String(name)); }
-    static QPushButton *addButton(QWidget *form) { return child<QPushButton>(form, "btnAddAdvanceMoney"); }
-    // As the user does: a click on the customer's row in the drop-down list.
-    static void choose(QWidget *w, int customerId)
+    template <typename T> static T* child(QWidget* w, const char* name)
     {
-        auto *box = child<KVWidgetPopupCombox>(w, "cmbCustomer");
+        return w->findChild<T*>(QLatin1String(name));
+    }
+    static QPushButton* addButton(QWidget* form) { return child<QPushButton>(form, "btnAddAdvanceMoney"); }
+    // As the user does: a click on the customer's row in the drop-down list.
+    static void choose(QWidget* w, int customerId)
+    {
+        auto* box = child<KVWidgetPopupCombox>(w, "cmbCustomer");
         box->setEverPopup(true);
-        auto *list = w->findChild<KVSofaCustomerListDialog *>();
-        auto *view = list->findChild<QTableView *>(QStringLiteral("tableView"));
+        auto* list = w->findChild<KVSofaCustomerListDialog*>();
+        auto* view = list->findChild<QTableView*>(QStringLiteral("tableView"));
         for (int r = 0; r < view->model()->rowCount(); ++r) {
             if (view->model()->index(r, 0).data().toInt() == customerId) {
                 view->selectRow(r);
@@ -46,22 +48,26 @@ class TestAdvanceMoney : public QObject
         }
         QFAIL("customer not in the drop-down list");
     }
-    static void fill(KVSofaCustomerAddAdvanceMoneyDialog &form, int customerId, double yuan, int paymentType = 1)
+    static void fill(
+        KVSofaCustomerAddAdvanceMoneyDialog& form, int customerId, double yuan, int paymentType = 1)
     {
         choose(&form, customerId);
         child<QDoubleSpinBox>(&form, "spinBoxAmount")->setValue(yuan);
-        auto *types = child<QComboBox>(&form, "cmbPaymentType");
+        auto* types = child<QComboBox>(&form, "cmbPaymentType");
         types->setCurrentIndex(types->findData(paymentType));
     }
     static qint64 balance(int customerId)
     {
-        return number(QStringLiteral("select coalesce((select f_advancemoneycount from t_customer_advancemoney where "
-                                     "f_customerid=%1 order by f_id desc limit 1),0)").arg(customerId));
+        return number(
+            QStringLiteral("select coalesce((select f_advancemoneycount from t_customer_advancemoney where "
+                           "f_customerid=%1 order by f_id desc limit 1),0)")
+                .arg(customerId));
     }
     static bool seedBalance(int customerId, int fen)
     {
-        return KVTestDb::exec(QStringLiteral("insert into t_customer_advancemoney(f_addtime,f_advancetime,f_customerid,"
-                                             "f_advancemoney,f_advancemoneycount,f_paymenttypeid) values(now(),now(),%1,%2,%2,1)")
+        return KVTestDb::exec(QStringLiteral(
+            "insert into t_customer_advancemoney(f_addtime,f_advancetime,f_customerid,"
+            "f_advancemoney,f_advancemoneycount,f_paymenttypeid) values(now(),now(),%1,%2,%2,1)")
                                   .arg(customerId)
                                   .arg(fen));
     }
@@ -86,7 +92,8 @@ private slots:
 
         fill(form, id, -10);
         QTest::mouseClick(addButton(&form), Qt::LeftButton);
-        QCOMPARE(boxes.last().text, QStringLiteral("advance money less than zero after add this.cannot add advance money."));
+        QCOMPARE(boxes.last().text,
+            QStringLiteral("advance money less than zero after add this.cannot add advance money."));
 
         fill(form, id, 50);
         child<QComboBox>(&form, "cmbPaymentType")->setCurrentIndex(-1);
@@ -97,7 +104,8 @@ private slots:
         fill(form, id, 50);
         boxes.answerNext(QMessageBox::No);
         QTest::mouseClick(addButton(&form), Qt::LeftButton);
-        QCOMPARE(boxes.last().text, QStringLiteral("advance cannot be modified.are you sure add advance money?"));
+        QCOMPARE(
+            boxes.last().text, QStringLiteral("advance cannot be modified.are you sure add advance money?"));
         QCOMPARE(number("select count(*) from t_customer_advancemoney"), 0);
     }
 
@@ -109,9 +117,10 @@ private slots:
         fill(form, id, 50, 3);
         child<QPlainTextEdit>(&form, "edtRemark")->setPlainText(QStringLiteral("定金"));
         QTest::mouseClick(addButton(&form), Qt::LeftButton);
-        QCOMPARE(text("select concat_ws('|',f_advancemoney,f_advancemoneycount,f_paymenttypeid,f_remark) from "
-                      "t_customer_advancemoney"),
-                 QStringLiteral("5000|5000|3|定金"));
+        QCOMPARE(
+            text("select concat_ws('|',f_advancemoney,f_advancemoneycount,f_paymenttypeid,f_remark) from "
+                 "t_customer_advancemoney"),
+            QStringLiteral("5000|5000|3|定金"));
         QVERIFY(number("select f_addtime is not null from t_customer_advancemoney") == 1);
         // The form is empty again.
         QCOMPARE(child<KVWidgetPopupCombox>(&form, "cmbCustomer")->currentIndex(), -1);
@@ -124,13 +133,16 @@ private slots:
         QCOMPARE(child<QLabel>(&form, "lblAdvanceAmount")->text(), QStringLiteral("Dec Advance Amount:"));
         QTest::mouseClick(addButton(&form), Qt::LeftButton);
         QCOMPARE(boxes.count(), 2);
-        QCOMPARE(boxes.messages().at(0).text, QStringLiteral("advance amount less than zero.are you sure add advance money?"));
+        QCOMPARE(boxes.messages().at(0).text,
+            QStringLiteral("advance amount less than zero.are you sure add advance money?"));
         QCOMPARE(balance(id), 0);
-        QCOMPARE(number("select f_advancemoney from t_customer_advancemoney order by f_id desc limit 1"), -5000);
+        QCOMPARE(
+            number("select f_advancemoney from t_customer_advancemoney order by f_id desc limit 1"), -5000);
 
         fill(form, id, -0.01);
         QTest::mouseClick(addButton(&form), Qt::LeftButton);
-        QCOMPARE(boxes.last().text, QStringLiteral("advance money less than zero after add this.cannot add advance money."));
+        QCOMPARE(boxes.last().text,
+            QStringLiteral("advance money less than zero after add this.cannot add advance money."));
         QCOMPARE(number("select count(*) from t_customer_advancemoney"), 2);
 
         fill(form, id, 0.29);
@@ -142,12 +154,12 @@ private slots:
     void formDetails()
     {
         KVSofaCustomerAddAdvanceMoneyDialog form;
-        auto *types = child<QComboBox>(&form, "cmbPaymentType");
+        auto* types = child<QComboBox>(&form, "cmbPaymentType");
         QCOMPARE(types->count(), 7);
         QCOMPARE(types->findData(8), -1);
         QCOMPARE(types->currentIndex(), -1);
 
-        auto *remark = child<QPlainTextEdit>(&form, "edtRemark");
+        auto* remark = child<QPlainTextEdit>(&form, "edtRemark");
         remark->setPlainText(QString(300, QLatin1Char('r')));
         QCOMPARE(remark->toPlainText().size(), 255);
         QVERIFY(child<QLabel>(&form, "lblLeftCharCount")->text().endsWith(QLatin1String(":0")));
@@ -166,22 +178,27 @@ private slots:
     {
         const int a = addCustomer(QStringLiteral("张三"));
         const int b = addCustomer(QStringLiteral("李四"));
-        KVTestDb::exec(QStringLiteral("update t_customers set f_namepinyin='ZS', f_tel='13900' where f_id=%1").arg(a));
+        KVTestDb::exec(
+            QStringLiteral("update t_customers set f_namepinyin='ZS', f_tel='13900' where f_id=%1").arg(a));
         QStringList rows;
         for (int i = 1; i <= 250; ++i)
-            rows << QStringLiteral("(now(),now(),%1,100,%2,1,'r%3')").arg(i <= 200 ? a : b).arg(i * 100).arg(i);
-        QVERIFY(KVTestDb::exec(QStringLiteral("insert into t_customer_advancemoney(f_addtime,f_advancetime,f_customerid,"
-                                              "f_advancemoney,f_advancemoneycount,f_paymenttypeid,f_remark) values ")
-                               + rows.join(QLatin1Char(','))));
+            rows << QStringLiteral("(now(),now(),%1,100,%2,1,'r%3')")
+                        .arg(i <= 200 ? a : b)
+                        .arg(i * 100)
+                        .arg(i);
+        QVERIFY(KVTestDb::exec(
+            QStringLiteral("insert into t_customer_advancemoney(f_addtime,f_advancetime,f_customerid,"
+                           "f_advancemoney,f_advancemoneycount,f_paymenttypeid,f_remark) values ")
+            + rows.join(QLatin1Char(','))));
         KVSofaCustomerAdvanceMoneyListDialog list;
         list.refreshAdvanceMoney();
-        auto *view = child<KVFooterTableView>(&list, "tableView");
+        auto* view = child<KVFooterTableView>(&list, "tableView");
         QCOMPARE(child<QLabel>(&list, "lblPageNumber")->text(), QStringLiteral("1/3"));
         QCOMPARE(view->model()->index(0, 8).data().toString(), QStringLiteral("r250"));
         QCOMPARE(view->model()->index(0, 6).data().toString(), QStringLiteral("现金"));
         // Page totals: 100 rows of 1 yuan, balances 151 .. 250 yuan.
         QStringList footer;
-        for (QLabel *label : view->footerLabels())
+        for (QLabel* label : view->footerLabels())
             footer << label->text();
         QVERIFY2(footer.contains(QStringLiteral("100")), qPrintable(footer.join(QLatin1Char(' '))));
         QVERIFY2(footer.contains(QStringLiteral("20050")), qPrintable(footer.join(QLatin1Char(' '))));
@@ -211,7 +228,7 @@ private slots:
         const int id = addCustomer(QStringLiteral("丁"));
         QVERIFY(seedBalance(id, 10000));
         KVSofaCustomerAdvanceMoneyMagDialog page;
-        auto *view = page.movementList()->findChild<QTableView *>(QStringLiteral("tableView"));
+        auto* view = page.movementList()->findChild<QTableView*>(QStringLiteral("tableView"));
         QCOMPARE(view->model()->rowCount(), 1);
 
         // What the receipt of a send-out paid from prepayment does: its own rows and the
@@ -236,8 +253,10 @@ private slots:
         // A refused deduction dooms the caller's transaction: nothing of it is stored.
         {
             KVDBTransaction tx;
-            QVERIFY(KVTestDb::exec(QStringLiteral("insert into t_customer_advancemoney(f_customerid,f_advancemoney,"
-                                                  "f_advancemoneycount,f_remark) values(%1,0,7500,'outer')").arg(id)));
+            QVERIFY(KVTestDb::exec(
+                QStringLiteral("insert into t_customer_advancemoney(f_customerid,f_advancemoney,"
+                               "f_advancemoneycount,f_remark) values(%1,0,7500,'outer')")
+                    .arg(id)));
             KVSofaAdvanceMoney::Entry entry;
             entry.customerId = id;
             entry.amountFen = -9000;
@@ -261,8 +280,8 @@ private slots:
         QTest::addColumn<int>("expectedResult");
         QTest::addColumn<int>("expectedBalance");
         QTest::newRow("two payments") << 10000 << 5000 << int(KVSofaAdvanceMoney::Booked) << 25000;
-        QTest::newRow("the second deduction finds the money gone") << -10000 << -5000
-                                                                   << int(KVSofaAdvanceMoney::BelowZero) << 0;
+        QTest::newRow("the second deduction finds the money gone")
+            << -10000 << -5000 << int(KVSofaAdvanceMoney::BelowZero) << 0;
     }
     void concurrentBookingsKeepTheBalance()
     {
@@ -286,16 +305,17 @@ private slots:
             QSqlQuery q(a);
             QVERIFY(q.exec(QStringLiteral("START TRANSACTION")));
             QVERIFY(q.exec(QStringLiteral("SELECT f_id FROM t_customers WHERE f_id=%1 FOR UPDATE").arg(id)));
-            QVERIFY(q.exec(QStringLiteral("insert into t_customer_advancemoney(f_addtime,f_customerid,f_advancemoney,"
-                                          "f_advancemoneycount,f_paymenttypeid) values(now(),%1,%2,%3,1)")
-                               .arg(id)
-                               .arg(first)
-                               .arg(10000 + first)));
+            QVERIFY(q.exec(
+                QStringLiteral("insert into t_customer_advancemoney(f_addtime,f_customerid,f_advancemoney,"
+                               "f_advancemoneycount,f_paymenttypeid) values(now(),%1,%2,%3,1)")
+                    .arg(id)
+                    .arg(first)
+                    .arg(10000 + first)));
         }
 
         // Workstation B books meanwhile on its own connection.
         KVSofaAdvanceMoney::Outcome outcome;
-        QThread *station = QThread::create([&outcome, id, second]() {
+        QThread* station = QThread::create([&outcome, id, second]() {
             const QString nameB = QStringLiteral("stationB");
             {
                 QSqlDatabase b = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), nameB);
@@ -333,11 +353,13 @@ private slots:
         QCOMPARE(outcome.balanceBefore, qint64(10000 + first));
         QCOMPARE(balance(id), qint64(expectedBalance));
         // Every row's balance is the one before it plus its amount.
-        QCOMPARE(number(QStringLiteral("select count(*) from t_customer_advancemoney a where f_customerid=%1 and "
-                                       "f_advancemoneycount <> f_advancemoney + coalesce((select f_advancemoneycount "
-                                       "from t_customer_advancemoney p where p.f_customerid=a.f_customerid and "
-                                       "p.f_id<a.f_id order by p.f_id desc limit 1),0)").arg(id)),
-                 0);
+        QCOMPARE(number(QStringLiteral(
+                     "select count(*) from t_customer_advancemoney a where f_customerid=%1 and "
+                     "f_advancemoneycount <> f_advancemoney + coalesce((select f_advancemoneycount "
+                     "from t_customer_advancemoney p where p.f_customerid=a.f_customerid and "
+                     "p.f_id<a.f_id order by p.f_id desc limit 1),0)")
+                            .arg(id)),
+            0);
     }
 
     void escapeKeepsThePageWhole()
@@ -345,8 +367,9 @@ private slots:
         KVSofaCustomerAdvanceMoneyMagDialog page;
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
-        for (QWidget *target : { static_cast<QWidget *>(page.entryForm()->findChild<QDoubleSpinBox *>()),
-                                 static_cast<QWidget *>(page.movementList()->findChild<QLineEdit *>(QStringLiteral("edtPinYin"))) }) {
+        for (QWidget* target : { static_cast<QWidget*>(page.entryForm()->findChild<QDoubleSpinBox*>()),
+                 static_cast<QWidget*>(
+                     page.movementList()->findChild<QLineEdit*>(QStringLiteral("edtPinYin"))) }) {
             target->setFocus();
             QTest::keyClick(target, Qt::Key_Escape);
             QVERIFY(page.isVisible());

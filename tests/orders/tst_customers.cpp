@@ -20,18 +20,20 @@
 
 using namespace KVRulesFixture;
 
-class TestCustomers : public QObject
-{
+class TestCustomers : public QObject {
     Q_OBJECT
 
-    template<typename T> static T *child(QWidget *w, const char *name) { return w->findChild<T *>(QLatin1String(name)); }
-    static QPushButton *button(QWidget *w, const char *name) { return child<QPushButton>(w, name); }
-    static QTableView *view(QWidget *w) { return child<QTableView>(w, "tableView"); }
-    static QString pageLabel(QWidget *w) { return child<QLabel>(w, "lblPageNumber")->text(); }
-    static QStringList names(QWidget *w)
+    template <typename T> static T* child(QWidget* w, const char* name)
+    {
+        return w->findChild<T*>(QLatin1String(name));
+    }
+    static QPushButton* button(QWidget* w, const char* name) { return child<QPushButton>(w, name); }
+    static QTableView* view(QWidget* w) { return child<QTableView>(w, "tableView"); }
+    static QString pageLabel(QWidget* w) { return child<QLabel>(w, "lblPageNumber")->text(); }
+    static QStringList names(QWidget* w)
     {
         QStringList out;
-        QAbstractItemModel *m = view(w)->model();
+        QAbstractItemModel* m = view(w)->model();
         for (int r = 0; m && r < m->rowCount(); ++r)
             out << m->index(r, 2).data().toString();
         return out;
@@ -44,8 +46,9 @@ private slots:
         QVERIFY(clearBusinessTables());
         // Only the factory-stock customer, number 1, as on a new installation.
         QVERIFY(KVTestDb::exec(QStringLiteral("delete from t_customers")));
-        QVERIFY(KVTestDb::exec(QStringLiteral("insert into t_customers(f_autonumber,f_name,f_namepinyin,f_addtime,"
-                                              "f_lastusetime) values(1,'工厂备货','gcbh',now(),'2020-01-01')")));
+        QVERIFY(KVTestDb::exec(
+            QStringLiteral("insert into t_customers(f_autonumber,f_name,f_namepinyin,f_addtime,"
+                           "f_lastusetime) values(1,'工厂备货','gcbh',now(),'2020-01-01')")));
     }
 
     void emptyTable()
@@ -106,7 +109,8 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(QString, manager);
         KVTestDb::exec(QStringLiteral("delete from t_customers"));
-        KVTestDb::exec(QStringLiteral("insert into t_customers(f_autonumber,f_name) values(%1,'n')").arg(number));
+        KVTestDb::exec(
+            QStringLiteral("insert into t_customers(f_autonumber,f_name) values(%1,'n')").arg(number));
         KVSofaCustomerManagerDialog d;
         d.customerList()->queryCustomers(QStringList(), true, true, true, false);
         QCOMPARE(view(d.customerList())->model()->index(0, 1).data().toString(), shown);
@@ -119,7 +123,8 @@ private slots:
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("chinese: name only") << QStringLiteral("张") << QStringList { QStringLiteral("张三") };
         QTest::newRow("letters: pinyin") << QStringLiteral("ZS") << QStringList { QStringLiteral("张三") };
-        QTest::newRow("digits: telephone") << QStringLiteral("1380") << QStringList { QStringLiteral("李四") };
+        QTest::newRow("digits: telephone")
+            << QStringLiteral("1380") << QStringList { QStringLiteral("李四") };
         QTest::newRow("letters never match the name") << QStringLiteral("wang") << QStringList();
         QTest::newRow("quote dropped") << QStringLiteral("Z'S") << QStringList { QStringLiteral("张三") };
     }
@@ -128,8 +133,9 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QStringList, expected);
         KVTestDb::exec(QStringLiteral("delete from t_customers"));
-        KVTestDb::exec(QStringLiteral("insert into t_customers(f_autonumber,f_name,f_namepinyin,f_tel) values "
-                                      "(1,'张三','ZS','139'),(2,'李四','LS','13800'),(3,'wang','W','1')"));
+        KVTestDb::exec(
+            QStringLiteral("insert into t_customers(f_autonumber,f_name,f_namepinyin,f_tel) values "
+                           "(1,'张三','ZS','139'),(2,'李四','LS','13800'),(3,'wang','W','1')"));
         KVSofaCustomerListDialog list;
         list.requeryCustomers();
         child<QLineEdit>(&list, "edtPinYin")->setText(typed);
@@ -162,7 +168,9 @@ private slots:
     void announceOnlyAndBlackList()
     {
         const int black = addCustomer(QStringLiteral("黑名单客户"));
-        KVTestDb::exec(QStringLiteral("update t_customers set f_blacklist=1, f_namepinyin='HMDKH' where f_id=%1").arg(black));
+        KVTestDb::exec(
+            QStringLiteral("update t_customers set f_blacklist=1, f_namepinyin='HMDKH' where f_id=%1")
+                .arg(black));
         KVSofaCustomerListDialog list;
         QSignalSpy items(&list, &KVSofaCustomerListDialog::sigCurrentItemChanged);
         list.refreshCustomers();
@@ -170,7 +178,8 @@ private slots:
         child<QLineEdit>(&list, "edtPinYin")->setText(QStringLiteral("HMD"));
         QVERIFY(!view(&list)->currentIndex().isValid());
         QCOMPARE(items.last().at(1).toInt(), -1);
-        QCOMPARE(view(&list)->model()->index(0, 2).data(Qt::BackgroundRole).value<QColor>(), QColor(40, 0, 0));
+        QCOMPARE(
+            view(&list)->model()->index(0, 2).data(Qt::BackgroundRole).value<QColor>(), QColor(40, 0, 0));
         view(&list)->selectRow(0);
         QCOMPARE(items.last().at(1).toInt(), 0);
         QString name;
@@ -181,16 +190,21 @@ private slots:
     void escapeDoesNotHideTheEmbeddedList()
     {
         QWidget host;
-        auto *layout = new QVBoxLayout(&host);
-        auto *list = new KVSofaCustomerListDialog;
+        auto* layout = new QVBoxLayout(&host);
+        auto* list = new KVSofaCustomerListDialog;
         layout->addWidget(list);
         list->requeryCustomers();
         host.show();
         QVERIFY(QTest::qWaitForWindowExposed(&host));
-        QLineEdit *edit = child<QLineEdit>(list, "edtPinYin");
+        QLineEdit* edit = child<QLineEdit>(list, "edtPinYin");
         edit->setFocus();
         QTest::keyClick(edit, Qt::Key_Escape);
         QVERIFY(list->isVisible());
+        // Down and Up, which the search box does not use, walk the tab chain.
+        QTest::keyClick(edit, Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(button(list, "btnRefresh")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(edit));
     }
 
     void addPlaceholders()
@@ -200,7 +214,8 @@ private slots:
         KVSofaCustomerManagerDialog d;
         QVERIFY(child<QLineEdit>(&d, "edtCustomerName")->isReadOnly()); // nothing current yet
         QTest::mouseClick(button(&d, "btnAddCustomer"), Qt::LeftButton);
-        QCOMPARE(number("select f_autonumber from t_customers where f_name='xinkehu' and f_namepinyin='xkh'"), 2);
+        QCOMPARE(
+            number("select f_autonumber from t_customers where f_name='xinkehu' and f_namepinyin='xkh'"), 2);
         QCOMPARE(child<QLabel>(&d, "lblCustomerAutoNO")->text(), QStringLiteral("00002"));
         QCOMPARE(child<QLineEdit>(&d, "edtCustomerName")->text(), QStringLiteral("xinkehu"));
         QVERIFY(!child<QLineEdit>(&d, "edtCustomerName")->isReadOnly());
@@ -213,7 +228,8 @@ private slots:
         // Another workstation's placeholder took the plain name under another number: a suffix.
         KVTestDb::exec(QStringLiteral("update t_customers set f_autonumber=0 where f_name='xinkehu'"));
         QTest::mouseClick(button(&d, "btnAddCustomer"), Qt::LeftButton);
-        QCOMPARE(text("select f_name from t_customers order by f_id desc limit 1"), QStringLiteral("xinkehu1"));
+        QCOMPARE(
+            text("select f_name from t_customers order by f_id desc limit 1"), QStringLiteral("xinkehu1"));
 
         KVTestDb::exec(QStringLiteral("delete from t_customers"));
         KVSofaCustomerManagerDialog fresh;
@@ -234,13 +250,15 @@ private slots:
         QSignalSpy changed(KVSofaGlobal::instance(), &KVSofaGlobal::sig_CustomerChanged);
         QTest::mouseClick(button(&d, "btnSaveCustomer"), Qt::LeftButton);
         QVERIFY2(changed.count() == 1, qPrintable(boxes.summary()));
-        QCOMPARE(text("select concat_ws('|',f_namepinyin,f_tel,f_goodsrecvaddress,f_blacklist) from t_customers where f_name='张三'"),
-                 QStringLiteral("ZS|139 0000|深圳 物流园|1"));
+        QCOMPARE(text("select concat_ws('|',f_namepinyin,f_tel,f_goodsrecvaddress,f_blacklist) from "
+                      "t_customers where f_name='张三'"),
+            QStringLiteral("ZS|139 0000|深圳 物流园|1"));
         QCOMPARE(child<QLineEdit>(&d, "edtCustomerName")->text(), QStringLiteral("张三"));
 
         child<QLineEdit>(&d, "edtCustomerName")->setText(QStringLiteral("王五"));
         QTest::mouseClick(button(&d, "btnSaveCustomer"), Qt::LeftButton);
-        QCOMPARE(boxes.last().text, QStringLiteral("save customer failed.maybe customer name existed in system."));
+        QCOMPARE(
+            boxes.last().text, QStringLiteral("save customer failed.maybe customer name existed in system."));
         QCOMPARE(child<QLineEdit>(&d, "edtCustomerName")->text(), QStringLiteral("王五"));
         QCOMPARE(number("select count(*) from t_customers where f_name='张三'"), 1);
     }
@@ -248,10 +266,15 @@ private slots:
     void deleteRefusedWhileUsed_data()
     {
         QTest::addColumn<QString>("use");
-        QTest::newRow("order line") << QStringLiteral("insert into t_orderdetail(f_orderid,f_customerid) values(1,%1)");
-        QTest::newRow("send-out") << QStringLiteral("insert into t_sendouts(f_sendoutno,f_customerid,f_state) values('S1',%1,1)");
-        QTest::newRow("stock") << QStringLiteral("insert into t_goodsback(f_sendoutdetailid,f_customerid,f_randfornew) values(0,%1,77)");
-        QTest::newRow("prepayment") << QStringLiteral("insert into t_customer_advancemoney(f_customerid,f_advancemoney,f_advancemoneycount) values(%1,100,100)");
+        QTest::newRow("order line") << QStringLiteral(
+            "insert into t_orderdetail(f_orderid,f_customerid) values(1,%1)");
+        QTest::newRow("send-out") << QStringLiteral(
+            "insert into t_sendouts(f_sendoutno,f_customerid,f_state) values('S1',%1,1)");
+        QTest::newRow("stock") << QStringLiteral(
+            "insert into t_goodsback(f_sendoutdetailid,f_customerid,f_randfornew) values(0,%1,77)");
+        QTest::newRow("prepayment") << QStringLiteral(
+            "insert into t_customer_advancemoney(f_customerid,f_advancemoney,f_advancemoneycount) "
+            "values(%1,100,100)");
         QTest::newRow("free") << QString();
     }
     void deleteRefusedWhileUsed()
@@ -269,9 +292,11 @@ private slots:
         if (use.isEmpty()) {
             QCOMPARE(boxes.last().text, QStringLiteral("are you sure to delete customer \"客户甲\"?"));
             QCOMPARE(number("select count(*) from t_customers where f_id=" + QString::number(id)), 0);
-            QCOMPARE(names(d.customerList()), QStringList { QStringLiteral("工厂备货") }); // the next moves up
+            QCOMPARE(
+                names(d.customerList()), QStringList { QStringLiteral("工厂备货") }); // the next moves up
         } else {
-            QCOMPARE(boxes.last().text, QStringLiteral("customer information is using in system.cannot delete."));
+            QCOMPARE(
+                boxes.last().text, QStringLiteral("customer information is using in system.cannot delete."));
             QCOMPARE(number("select count(*) from t_customers where f_id=" + QString::number(id)), 1);
         }
     }
@@ -284,22 +309,14 @@ private slots:
             d.setQuickNewCustomerMode();
             QCOMPARE(d.width(), 401);
             const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
-            QCOMPARE(d.pos(), QPoint((available.width() - d.width()) / 2, (available.height() - d.height()) / 2));
+            QCOMPARE(
+                d.pos(), QPoint((available.width() - d.width()) / 2, (available.height() - d.height()) / 2));
             QCOMPARE(d.windowTitle(), QStringLiteral("New Customer"));
             QCOMPARE(button(&d, "btnDeleteCustomer")->text(), QStringLiteral("Cancel"));
             QCOMPARE(number("select count(*) from t_customers where f_name='xinkehu'"), 1);
-            QTimer::singleShot(0, &d, [&d] { QTest::mouseClick(d.findChild<QPushButton *>(QStringLiteral("btnDeleteCustomer")), Qt::LeftButton); });
-            QCOMPARE(d.exec(), int(QDialog::Rejected));
-            QCOMPARE(number("select count(*) from t_customers where f_name='xinkehu'"), 0);
-        }
-        {
-            KVSofaCustomerManagerDialog d;
-            d.setQuickNewCustomerMode();
             QTimer::singleShot(0, &d, [&d] {
-                QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-                QApplication::sendEvent(d.findChild<QLineEdit *>(QStringLiteral("edtCustomerName")), &esc);
-                QVERIFY(d.isVisible()); // Escape does not leave quick mode
-                d.close();              // the title bar's close button
+                QTest::mouseClick(
+                    d.findChild<QPushButton*>(QStringLiteral("btnDeleteCustomer")), Qt::LeftButton);
             });
             QCOMPARE(d.exec(), int(QDialog::Rejected));
             QCOMPARE(number("select count(*) from t_customers where f_name='xinkehu'"), 0);
@@ -308,8 +325,21 @@ private slots:
             KVSofaCustomerManagerDialog d;
             d.setQuickNewCustomerMode();
             QTimer::singleShot(0, &d, [&d] {
-                d.findChild<QLineEdit *>(QStringLiteral("edtCustomerName"))->setText(QStringLiteral("快客"));
-                QTest::mouseClick(d.findChild<QPushButton *>(QStringLiteral("btnSaveCustomer")), Qt::LeftButton);
+                QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(d.findChild<QLineEdit*>(QStringLiteral("edtCustomerName")), &esc);
+                QVERIFY(d.isVisible()); // Escape does not leave quick mode
+                d.close(); // the title bar's close button
+            });
+            QCOMPARE(d.exec(), int(QDialog::Rejected));
+            QCOMPARE(number("select count(*) from t_customers where f_name='xinkehu'"), 0);
+        }
+        {
+            KVSofaCustomerManagerDialog d;
+            d.setQuickNewCustomerMode();
+            QTimer::singleShot(0, &d, [&d] {
+                d.findChild<QLineEdit*>(QStringLiteral("edtCustomerName"))->setText(QStringLiteral("快客"));
+                QTest::mouseClick(
+                    d.findChild<QPushButton*>(QStringLiteral("btnSaveCustomer")), Qt::LeftButton);
             });
             QCOMPARE(d.exec(), int(QDialog::Accepted));
         }
@@ -326,15 +356,18 @@ private slots:
         QVERIFY(image.save(KVTest::appDir() + QStringLiteral("outside.png")));
         const QString fallback = QStringLiteral(":/png/customerhand.png");
         QCOMPARE(KVSofaCustomerManagerDialog::photoPath(QStringLiteral("zhang.png")),
-                 QDir(folder).canonicalPath() + QStringLiteral("/zhang.png"));
+            QDir(folder).canonicalPath() + QStringLiteral("/zhang.png"));
         QCOMPARE(KVSofaCustomerManagerDialog::photoPath(QString()), fallback);
         QCOMPARE(KVSofaCustomerManagerDialog::photoPath(QStringLiteral("missing.png")), fallback);
         QCOMPARE(KVSofaCustomerManagerDialog::photoPath(QStringLiteral("../../outside.png")), fallback);
-        QCOMPARE(KVSofaCustomerManagerDialog::photoPath(KVTest::appDir() + QStringLiteral("outside.png")), fallback);
+        QCOMPARE(KVSofaCustomerManagerDialog::photoPath(KVTest::appDir() + QStringLiteral("outside.png")),
+            fallback);
         QCOMPARE(KVSofaCustomerManagerDialog::photoPath(QStringLiteral("zhang.png\"); x")), fallback);
 
         const int id = addCustomer(QStringLiteral("有照片"));
-        KVTestDb::exec(QStringLiteral("update t_customers set f_photo='zhang.png', f_lastusetime=now() where f_id=%1").arg(id));
+        KVTestDb::exec(
+            QStringLiteral("update t_customers set f_photo='zhang.png', f_lastusetime=now() where f_id=%1")
+                .arg(id));
         KVSofaCustomerManagerDialog d;
         view(d.customerList())->selectRow(0);
         QVERIFY(button(&d, "btnCustomerPhoto")->styleSheet().contains(QStringLiteral("zhang.png")));

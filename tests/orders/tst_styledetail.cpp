@@ -23,20 +23,23 @@
 
 using namespace KVRulesFixture;
 
-class TestStyleDetail : public QObject
-{
+class TestStyleDetail : public QObject {
     Q_OBJECT
 
-    template<typename T> static T *child(QWidget *w, const char *name) { return w->findChild<T *>(QLatin1String(name)); }
-    static QPushButton *button(QWidget *w, const char *name) { return child<QPushButton>(w, name); }
-    static void show(KVSofaStyleDetailDialog &d, int id, const QString &name = QStringLiteral("sofa"))
+    template <typename T> static T* child(QWidget* w, const char* name)
     {
-        d.onStyleRowChanged(id, name, 200, 100, 1500, QString(), QStringLiteral("r"), QStringLiteral("d"), QString());
+        return w->findChild<T*>(QLatin1String(name));
+    }
+    static QPushButton* button(QWidget* w, const char* name) { return child<QPushButton>(w, name); }
+    static void show(KVSofaStyleDetailDialog& d, int id, const QString& name = QStringLiteral("sofa"))
+    {
+        d.onStyleRowChanged(
+            id, name, 200, 100, 1500, QString(), QStringLiteral("r"), QStringLiteral("d"), QString());
     }
     // Picks the free work type by id and adds it with a price through the form.
-    static void addStep(KVSofaStyleDetailDialog &d, int workTypeId, int price)
+    static void addStep(KVSofaStyleDetailDialog& d, int workTypeId, int price)
     {
-        QListView *types = child<QListView>(&d, "listWorkOrderType");
+        QListView* types = child<QListView>(&d, "listWorkOrderType");
         for (int r = 0; r < types->model()->rowCount(); ++r) {
             if (types->model()->index(r, 1).data().toInt() == workTypeId)
                 types->setCurrentIndex(types->model()->index(r, 0));
@@ -67,6 +70,16 @@ private slots:
         QMetaObject::invokeMethod(&d, "on_btnDelWorkOrder_clicked");
         QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
         QCOMPARE(number("select count(*) from t_styleworks"), 0);
+    }
+
+    void workTypeButtonNeedsThePermission()
+    {
+        KVSofaStyleDetailDialog allowed;
+        QVERIFY(!button(&allowed, "btnWorkOrderTypeMag")->isHidden());
+        KVSofaGlobal::setCurrentLoginName(QStringLiteral("nobody"));
+        KVSofaStyleDetailDialog refused;
+        KVSofaGlobal::setCurrentLoginName(QStringLiteral("admin"));
+        QVERIFY(button(&refused, "btnWorkOrderTypeMag")->isHidden());
     }
 
     void announcing()
@@ -103,11 +116,15 @@ private slots:
         addStep(d, 1, 12);
         addStep(d, 2, 30);
         addStep(d, 3, 45);
-        QCOMPARE(number("select sum(f_price) from t_styleworks where f_styleid=" + QString::number(id)), 8700);
+        QCOMPARE(
+            number("select sum(f_price) from t_styleworks where f_styleid=" + QString::number(id)), 8700);
         QCOMPARE(child<QListView>(&d, "listWorkOrderType")->model()->rowCount(), 3);
         const QString label = child<QLabel>(&d, "lblStyleWorkPrices")->text();
-        QCOMPARE(label, QStringLiteral("style all work prices:87 yuan.chinese: %1").arg(KVGlobal::FenNumberToRemMinBi(8700, false)));
-        QCOMPARE(number("select count(*) from t_useroperatelog where f_content like 'add style work order%'"), 3);
+        QCOMPARE(label,
+            QStringLiteral("style all work prices:87 yuan.chinese: %1")
+                .arg(KVGlobal::FenNumberToRemMinBi(8700, false)));
+        QCOMPARE(
+            number("select count(*) from t_useroperatelog where f_content like 'add style work order%'"), 3);
 
         addStep(d, 4, 1);
         addStep(d, 5, 1);
@@ -119,7 +136,9 @@ private slots:
         QCOMPARE(number("select count(*) from t_styleworks"), 5);
         QCOMPARE(child<QListView>(&d, "listWorkOrderType")->model()->rowCount(), 1);
         QVERIFY(button(&d, "btnAddWorkOrder")->isEnabled());
-        QCOMPARE(number("select count(*) from t_useroperatelog where f_content like 'delete style work order%'"), 1);
+        QCOMPARE(
+            number("select count(*) from t_useroperatelog where f_content like 'delete style work order%'"),
+            1);
     }
 
     void saveChecksInOrder()
@@ -143,10 +162,14 @@ private slots:
         boxes.clear();
         QTest::mouseClick(button(&d, "btnSaveStyle"), Qt::LeftButton);
         QCOMPARE(boxes.count(), 2);
-        QCOMPARE(boxes.messages().at(0).text, QStringLiteral("StructureInfo is Empty.are you sure continue?"));
-        QCOMPARE(boxes.messages().at(1).text, QStringLiteral("Style Workers are less than five.are you sure continue?"));
-        QCOMPARE(text("select f_stylename from t_sofastyles where f_id=" + QString::number(id)), QStringLiteral("欧式沙发"));
-        QCOMPARE(text("select f_stylenamepinyin from t_sofastyles where f_id=" + QString::number(id)), QStringLiteral("OSSF"));
+        QCOMPARE(
+            boxes.messages().at(0).text, QStringLiteral("StructureInfo is Empty.are you sure continue?"));
+        QCOMPARE(boxes.messages().at(1).text,
+            QStringLiteral("Style Workers are less than five.are you sure continue?"));
+        QCOMPARE(text("select f_stylename from t_sofastyles where f_id=" + QString::number(id)),
+            QStringLiteral("欧式沙发"));
+        QCOMPARE(text("select f_stylenamepinyin from t_sofastyles where f_id=" + QString::number(id)),
+            QStringLiteral("OSSF"));
         QCOMPARE(number("select f_oneprice from t_sofastyles where f_id=" + QString::number(id)), 150000);
         QCOMPARE(updated.count(), 1);
         QCOMPARE(changed.count(), 1);
@@ -155,7 +178,8 @@ private slots:
         child<QLineEdit>(&d, "edtStyleName")->setText(QStringLiteral("renamed"));
         boxes.answerNext(QMessageBox::No);
         QTest::mouseClick(button(&d, "btnSaveStyle"), Qt::LeftButton);
-        QCOMPARE(text("select f_stylename from t_sofastyles where f_id=" + QString::number(id)), QStringLiteral("欧式沙发"));
+        QCOMPARE(text("select f_stylename from t_sofastyles where f_id=" + QString::number(id)),
+            QStringLiteral("欧式沙发"));
 
         // One colour left is refused.
         KVTestDb::exec(QStringLiteral("delete from t_stylecolors where f_id=%1").arg(original));
@@ -177,12 +201,14 @@ private slots:
         child<QLineEdit>(&d, "edtStructureInfo")->setText(QStringLiteral("单+妃"));
         QTest::mouseClick(button(&d, "btnSaveStyle"), Qt::LeftButton);
         QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
-        QCOMPARE(text("select f_structureinfo from t_sofastyles where f_id=" + QString::number(id)), QStringLiteral("单+妃"));
+        QCOMPARE(text("select f_structureinfo from t_sofastyles where f_id=" + QString::number(id)),
+            QStringLiteral("单+妃"));
 
         child<QLineEdit>(&d, "edtStyleName")->setText(QStringLiteral("taken"));
         QTest::mouseClick(button(&d, "btnSaveStyle"), Qt::LeftButton);
         QCOMPARE(boxes.last().text, QStringLiteral("Save Style Failed.Maybe Style Has Exist."));
-        QCOMPARE(text("select f_stylename from t_sofastyles where f_id=" + QString::number(id)), QStringLiteral("mine"));
+        QCOMPARE(text("select f_stylename from t_sofastyles where f_id=" + QString::number(id)),
+            QStringLiteral("mine"));
     }
 
     void textLimits()
@@ -190,10 +216,10 @@ private slots:
         const int id = addStyle(QStringLiteral("sofa"));
         KVSofaStyleDetailDialog d;
         show(d, id);
-        auto *detail = child<QPlainTextEdit>(&d, "edtDetail");
+        auto* detail = child<QPlainTextEdit>(&d, "edtDetail");
         detail->setPlainText(QString(1001, QLatin1Char('x')));
         QCOMPARE(detail->toPlainText().size(), 1000);
-        auto *remark = child<QPlainTextEdit>(&d, "edtRemark");
+        auto* remark = child<QPlainTextEdit>(&d, "edtRemark");
         remark->setPlainText(QString(120, QLatin1Char('y')));
         QCOMPARE(remark->toPlainText().size(), 100);
     }
@@ -208,8 +234,9 @@ private slots:
         QVERIFY(child<QLineEdit>(&d, "edtStyleName")->isReadOnly());
         QVERIFY(child<QPlainTextEdit>(&d, "edtDetail")->isReadOnly());
         QVERIFY(button(&d, "btnSaveStyle")->isHidden());
-        const auto children = child<QGroupBox>(&d, "groupBoxWork")->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
-        for (QWidget *w : children) {
+        const auto children = child<QGroupBox>(&d, "groupBoxWork")
+                                  ->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        for (QWidget* w : children) {
             const bool kept = w->objectName() == QLatin1String("lblStyleWorkOrderList")
                 || w->objectName() == QLatin1String("tableViewWorkOrder");
             QVERIFY2(w->isHidden() != kept, qPrintable(w->objectName()));
@@ -223,7 +250,8 @@ private slots:
         {
             KVSofaStyleInfoTemplateDialog editor;
             QCOMPARE(child<QPlainTextEdit>(&editor, "edtInfo")->toPlainText(), QStringLiteral("old\ntext\n"));
-            child<QPlainTextEdit>(&editor, "edtInfo")->setPlainText(QStringLiteral("框架：实木\n海绵：高密度\n"));
+            child<QPlainTextEdit>(&editor, "edtInfo")
+                ->setPlainText(QStringLiteral("框架：实木\n海绵：高密度\n"));
             QTest::mouseClick(button(&editor, "btnOK"), Qt::LeftButton);
             QCOMPARE(editor.result(), int(QDialog::Accepted));
         }
@@ -260,7 +288,7 @@ private slots:
         const int id = addStyle(QStringLiteral("sofa"));
         KVSofaStyleDetailDialog d;
         show(d, id);
-        KVOrdersTest::onNextModal([](QWidget *w) { QMetaObject::invokeMethod(w, "on_btnOK_clicked"); });
+        KVOrdersTest::onNextModal([](QWidget* w) { QMetaObject::invokeMethod(w, "on_btnOK_clicked"); });
         QTest::mouseClick(button(&d, "btnEditTepmlate"), Qt::LeftButton);
         QCOMPARE(boxes.last().text, QStringLiteral("are you want load current style info template"));
         QCOMPARE(child<QPlainTextEdit>(&d, "edtDetail")->toPlainText(), QStringLiteral("from template\n"));
@@ -271,26 +299,31 @@ private slots:
         KVMessageRecorder boxes;
         {
             KVSofaStyleManagerDialog empty;
-            QCOMPARE(empty.findChild<QLabel *>(QStringLiteral("lblPageInfo"))->text(), QStringLiteral("1/1"));
-            QVERIFY(empty.styleDetail()->findChild<QLineEdit *>(QStringLiteral("edtStyleName"))->text().isEmpty());
+            QCOMPARE(empty.findChild<QLabel*>(QStringLiteral("lblPageInfo"))->text(), QStringLiteral("1/1"));
+            QVERIFY(
+                empty.styleDetail()->findChild<QLineEdit*>(QStringLiteral("edtStyleName"))->text().isEmpty());
         }
         addStyle(QStringLiteral("older"));
         const int newest = addStyle(QStringLiteral("newest"));
-        KVTestDb::exec(QStringLiteral("update t_sofastyles set f_lastusetime=now() where f_id=%1").arg(newest));
+        KVTestDb::exec(
+            QStringLiteral("update t_sofastyles set f_lastusetime=now() where f_id=%1").arg(newest));
         addStyleColor(newest, QStringLiteral("a"));
         addStyleColor(newest, QStringLiteral("b"));
         for (int t = 1; t <= 5; ++t)
             addStyleWork(newest, t, 100);
         KVSofaStyleManagerDialog manager;
-        QLineEdit *name = manager.styleDetail()->findChild<QLineEdit *>(QStringLiteral("edtStyleName"));
+        QLineEdit* name = manager.styleDetail()->findChild<QLineEdit*>(QStringLiteral("edtStyleName"));
         QCOMPARE(name->text(), QStringLiteral("newest"));
         QCOMPARE(manager.styleDetail()->currentStyleId(), newest);
 
         // Saving refreshes the list on the same row.
         name->setText(QStringLiteral("newest2"));
-        manager.styleDetail()->findChild<QLineEdit *>(QStringLiteral("edtStructureInfo"))->setText(QStringLiteral("x"));
-        QTest::mouseClick(manager.styleDetail()->findChild<QPushButton *>(QStringLiteral("btnSaveStyle")), Qt::LeftButton);
-        QTableView *view = manager.styleList()->findChild<QTableView *>(QStringLiteral("tableView"));
+        manager.styleDetail()
+            ->findChild<QLineEdit*>(QStringLiteral("edtStructureInfo"))
+            ->setText(QStringLiteral("x"));
+        QTest::mouseClick(
+            manager.styleDetail()->findChild<QPushButton*>(QStringLiteral("btnSaveStyle")), Qt::LeftButton);
+        QTableView* view = manager.styleList()->findChild<QTableView*>(QStringLiteral("tableView"));
         QCOMPARE(view->currentIndex().row(), 0);
         QCOMPARE(view->model()->index(0, 1).data().toString(), QStringLiteral("newest2"));
 

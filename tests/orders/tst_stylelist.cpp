@@ -15,24 +15,26 @@
 
 using namespace KVRulesFixture;
 
-class TestStyleList : public QObject
-{
+class TestStyleList : public QObject {
     Q_OBJECT
 
-    template<typename T> static T *child(QWidget *w, const char *name) { return w->findChild<T *>(QLatin1String(name)); }
-    static QPushButton *button(QWidget *w, const char *name) { return child<QPushButton>(w, name); }
-    static QTableView *view(QWidget *w) { return child<QTableView>(w, "tableView"); }
-    static QTableView *colorView(QWidget *w) { return child<QTableView>(w, "tableViewColor"); }
-    static QString pageLabel(QWidget *w) { return child<QLabel>(w, "lblPageInfo")->text(); }
-    static QStringList names(QWidget *w)
+    template <typename T> static T* child(QWidget* w, const char* name)
+    {
+        return w->findChild<T*>(QLatin1String(name));
+    }
+    static QPushButton* button(QWidget* w, const char* name) { return child<QPushButton>(w, name); }
+    static QTableView* view(QWidget* w) { return child<QTableView>(w, "tableView"); }
+    static QTableView* colorView(QWidget* w) { return child<QTableView>(w, "tableViewColor"); }
+    static QString pageLabel(QWidget* w) { return child<QLabel>(w, "lblPageInfo")->text(); }
+    static QStringList names(QWidget* w)
     {
         QStringList out;
-        QAbstractItemModel *m = view(w)->model();
+        QAbstractItemModel* m = view(w)->model();
         for (int r = 0; m && r < m->rowCount(); ++r)
             out << m->index(r, 1).data().toString();
         return out;
     }
-    static int selectByName(QWidget *w, const QString &name)
+    static int selectByName(QWidget* w, const QString& name)
     {
         const int r = names(w).indexOf(name);
         if (r >= 0)
@@ -60,7 +62,8 @@ private slots:
         QVERIFY(!rows.isEmpty());
         QCOMPARE(rows.last().at(0).toInt(), 0);
         QCOMPARE(items.last().at(1).toInt(), -1);
-        for (const char *name : { "btnRealDelStyle", "btnDelStyle", "btnReUseStyle", "btnAddColor", "btnDelColor" })
+        for (const char* name :
+            { "btnRealDelStyle", "btnDelStyle", "btnReUseStyle", "btnAddColor", "btnDelColor" })
             QVERIFY2(!button(&list, name)->isEnabled(), name);
         QVERIFY(button(&list, "btnAddStyle")->isEnabled());
     }
@@ -74,8 +77,9 @@ private slots:
         QCOMPARE(number("select count(*) from t_sofastyles"), 1);
         const int id = int(number("select f_id from t_sofastyles"));
         QCOMPARE(text("select f_detail from t_sofastyles"), QStringLiteral("frame: pine\nfoam: 35D\n"));
-        QCOMPARE(text("select group_concat(f_color order by f_id) from t_stylecolors where f_styleid=" + QString::number(id)),
-                 QStringLiteral("change color,original color"));
+        QCOMPARE(text("select group_concat(f_color order by f_id) from t_stylecolors where f_styleid="
+                     + QString::number(id)),
+            QStringLiteral("change color,original color"));
         QCOMPARE(view(&list)->currentIndex().row(), 0);
         QVERIFY(button(&list, "btnRealDelStyle")->isEnabled());
         QVERIFY(!button(&list, "btnDelStyle")->isEnabled());
@@ -91,6 +95,22 @@ private slots:
         QVERIFY2(number("select count(*) from t_sofastyles") == 0, qPrintable(boxes.summary()));
         QCOMPARE(number("select count(*) from t_stylecolors"), 0);
         QCOMPARE(number("select count(*) from t_styleworks"), 0);
+    }
+
+    void styleNamedMeanwhileIsNotDeleted()
+    {
+        KVMessageRecorder boxes;
+        const int id = addStyle(QString());
+        addStyleColor(id, QStringLiteral("red"));
+        KVSofaStyleListDialog list;
+        list.refreshStyles(true);
+        QVERIFY(button(&list, "btnRealDelStyle")->isEnabled());
+        // Another workstation saves a name for it before the click.
+        KVTestDb::exec(QStringLiteral("update t_sofastyles set f_stylename='named' where f_id=%1").arg(id));
+        QTest::mouseClick(button(&list, "btnRealDelStyle"), Qt::LeftButton);
+        QCOMPARE(number("select count(*) from t_sofastyles"), 1);
+        QCOMPARE(number("select count(*) from t_stylecolors"), 1);
+        QCOMPARE(names(&list), QStringList { QStringLiteral("named") });
     }
 
     void templateLongerThanTheColumnIsCut()
@@ -134,7 +154,8 @@ private slots:
         child<QCheckBox>(&list, "cbShowDisableStyle")->setChecked(true);
         const int row = selectByName(&list, QStringLiteral("alpha"));
         QVERIFY(row >= 0);
-        QCOMPARE(view(&list)->model()->index(row, 1).data(Qt::BackgroundRole).value<QColor>(), QColor(40, 0, 0));
+        QCOMPARE(
+            view(&list)->model()->index(row, 1).data(Qt::BackgroundRole).value<QColor>(), QColor(40, 0, 0));
         QCOMPARE(view(&list)->model()->index(row, 7).data().toString(), QStringLiteral("expired"));
         QVERIFY(button(&list, "btnReUseStyle")->isEnabled());
         QTest::mouseClick(button(&list, "btnReUseStyle"), Qt::LeftButton);
@@ -157,7 +178,8 @@ private slots:
         KVOrdersTest::answerInputDialog(QStringLiteral("深蓝色"));
         boxes.answerNext(QMessageBox::No); // do not continue
         QTest::mouseClick(button(&list, "btnAddColor"), Qt::LeftButton);
-        QCOMPARE(text("select f_color from t_stylecolors where f_styleid=" + QString::number(id)), QStringLiteral("深蓝色"));
+        QCOMPARE(text("select f_color from t_stylecolors where f_styleid=" + QString::number(id)),
+            QStringLiteral("深蓝色"));
         QCOMPARE(colorView(&list)->model()->rowCount(), 1);
 
         // A 25-character name is cut to 20 after a warning; the same name again is a database error.
@@ -166,14 +188,16 @@ private slots:
         boxes.answerNext(QMessageBox::Ok);
         boxes.answerNext(QMessageBox::No);
         QTest::mouseClick(button(&list, "btnAddColor"), Qt::LeftButton);
-        QCOMPARE(boxes.messages().at(0).text, QStringLiteral("style color name more than 20,will be truncated."));
+        QCOMPARE(
+            boxes.messages().at(0).text, QStringLiteral("style color name more than 20,will be truncated."));
         QCOMPARE(number("select count(*) from t_stylecolors where f_color='abcdefghijklmnopqrst'"), 1);
         QCOMPARE(colorView(&list)->model()->rowCount(), 2);
 
         KVMessageRecorder again;
         KVOrdersTest::answerInputDialog(QStringLiteral("深蓝色"));
         QTest::mouseClick(button(&list, "btnAddColor"), Qt::LeftButton);
-        QVERIFY2(again.last().text.startsWith(QStringLiteral("Database Error:")), qPrintable(again.summary()));
+        QVERIFY2(
+            again.last().text.startsWith(QStringLiteral("Database Error:")), qPrintable(again.summary()));
         QCOMPARE(number("select count(*) from t_stylecolors"), 2);
 
         // Cancel adds nothing.
@@ -207,7 +231,7 @@ private slots:
         addOrder(id, used, 2);
         KVSofaStyleListDialog list;
         list.refreshStyles(true);
-        QTableView *colors = colorView(&list);
+        QTableView* colors = colorView(&list);
         QCOMPARE(colors->model()->rowCount(), 3);
 
         colors->selectRow(0);
@@ -227,10 +251,13 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("chinese matches the name") << QStringLiteral("沙发") << QStringList { QStringLiteral("欧式沙发") };
-        QTest::newRow("letters match the pinyin") << QStringLiteral("OS") << QStringList { QStringLiteral("欧式沙发") };
+        QTest::newRow("chinese matches the name")
+            << QStringLiteral("沙发") << QStringList { QStringLiteral("欧式沙发") };
+        QTest::newRow("letters match the pinyin")
+            << QStringLiteral("OS") << QStringList { QStringLiteral("欧式沙发") };
         QTest::newRow("letters do not match the name") << QStringLiteral("sofa") << QStringList();
-        QTest::newRow("a quote is dropped") << QStringLiteral("O'S") << QStringList { QStringLiteral("欧式沙发") };
+        QTest::newRow("a quote is dropped")
+            << QStringLiteral("O'S") << QStringList { QStringLiteral("欧式沙发") };
     }
     void search()
     {
@@ -266,7 +293,8 @@ private slots:
         QVERIFY(button(&list, "btnPrevPage")->isEnabled());
 
         // With only 200 styles left in use the next recount brings page 3 back to page 2.
-        KVTestDb::exec(QStringLiteral("update t_sofastyles set f_nomoreuse=1 where f_stylename <= 'style0050'"));
+        KVTestDb::exec(
+            QStringLiteral("update t_sofastyles set f_nomoreuse=1 where f_stylename <= 'style0050'"));
         list.onUpdateStyle(0);
         QCOMPARE(pageLabel(&list), QStringLiteral("2/2"));
 
@@ -297,7 +325,8 @@ private slots:
 
     void announceOnlyModeSelectsNothing()
     {
-        KVTestDb::exec(QStringLiteral("insert into t_sofastyles(f_stylename,f_stylenamepinyin) values ('zeta','ZETA'),('eta','ETA')"));
+        KVTestDb::exec(QStringLiteral(
+            "insert into t_sofastyles(f_stylename,f_stylenamepinyin) values ('zeta','ZETA'),('eta','ETA')"));
         KVSofaStyleListDialog list;
         list.setSelectOnlyMode();
         QSignalSpy items(&list, &KVSofaStyleListDialog::sigCurrentItemChanged);
@@ -336,14 +365,14 @@ private slots:
     {
         addStyle(QStringLiteral("theta"));
         QWidget host;
-        auto *layout = new QVBoxLayout(&host);
-        auto *list = new KVSofaStyleListDialog;
+        auto* layout = new QVBoxLayout(&host);
+        auto* list = new KVSofaStyleListDialog;
         layout->addWidget(list);
         list->refreshStyles(true);
         host.show();
         QVERIFY(QTest::qWaitForWindowExposed(&host));
-        for (QWidget *target : { static_cast<QWidget *>(child<QLineEdit>(list, "edtPinYin")),
-                                 static_cast<QWidget *>(view(list)) }) {
+        for (QWidget* target : { static_cast<QWidget*>(child<QLineEdit>(list, "edtPinYin")),
+                 static_cast<QWidget*>(view(list)) }) {
             target->setFocus();
             QTest::keyClick(target, Qt::Key_Escape);
             QVERIFY(list->isVisible());

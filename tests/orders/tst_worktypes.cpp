@@ -9,15 +9,17 @@
 
 using namespace KVRulesFixture;
 
-class TestWorkTypes : public QObject
-{
+class TestWorkTypes : public QObject {
     Q_OBJECT
 
-    template<typename T> static T *child(QWidget *w, const char *name) { return w->findChild<T *>(QLatin1String(name)); }
-    static QListView *list(QWidget *w) { return child<QListView>(w, "listView"); }
-    static bool select(QWidget *w, const QString &name)
+    template <typename T> static T* child(QWidget* w, const char* name)
     {
-        QAbstractItemModel *m = list(w)->model();
+        return w->findChild<T*>(QLatin1String(name));
+    }
+    static QListView* list(QWidget* w) { return child<QListView>(w, "listView"); }
+    static bool select(QWidget* w, const QString& name)
+    {
+        QAbstractItemModel* m = list(w)->model();
         for (int r = 0; r < m->rowCount(); ++r) {
             if (m->index(r, 0).data().toString() == name) {
                 list(w)->setCurrentIndex(m->index(r, 0));
@@ -26,12 +28,12 @@ class TestWorkTypes : public QObject
         }
         return false;
     }
-    static void add(QWidget *w, const QString &name)
+    static void add(QWidget* w, const QString& name)
     {
         child<QLineEdit>(w, "edtName")->setText(name);
         QTest::mouseClick(child<QPushButton>(w, "btnAdd"), Qt::LeftButton);
     }
-    static void remove(QWidget *w) { QTest::mouseClick(child<QPushButton>(w, "btnDelete"), Qt::LeftButton); }
+    static void remove(QWidget* w) { QTest::mouseClick(child<QPushButton>(w, "btnDelete"), Qt::LeftButton); }
 
 private slots:
     void initTestCase() { QVERIFY2(KVTestSchema::create(), qPrintable(KVTestSchema::lastError())); }
@@ -46,7 +48,7 @@ private slots:
         KVMessageRecorder boxes;
         KVSofaWorkOrderManagerDialog d;
         QCOMPARE(d.windowTitle(), QStringLiteral("Work Order Type Management"));
-        QAbstractItemModel *m = list(&d)->model();
+        QAbstractItemModel* m = list(&d)->model();
         QCOMPARE(m->rowCount(), 6);
         QCOMPARE(m->index(0, 0).data().toString(), QStringLiteral("木工"));
         QCOMPARE(m->index(5, 0).data().toString(), QStringLiteral("包装"));
@@ -92,9 +94,12 @@ private slots:
     void usedTypesAreRefused_data()
     {
         QTest::addColumn<QString>("use");
-        QTest::newRow("style step") << QStringLiteral("insert into t_styleworks(f_styleid,f_worktypeid,f_price) values(1,%1,100)");
-        QTest::newRow("piecework row") << QStringLiteral("insert into t_orderdetailwork(f_orderid,f_orderdetailid,f_worktypeid) values(1,1,%1)");
-        QTest::newRow("worker skill") << QStringLiteral("insert into t_staffworktype(f_staffid,f_worktypeid) values(1,%1)");
+        QTest::newRow("style step") << QStringLiteral(
+            "insert into t_styleworks(f_styleid,f_worktypeid,f_price) values(1,%1,100)");
+        QTest::newRow("piecework row") << QStringLiteral(
+            "insert into t_orderdetailwork(f_orderid,f_orderdetailid,f_worktypeid) values(1,1,%1)");
+        QTest::newRow("worker skill")
+            << QStringLiteral("insert into t_staffworktype(f_staffid,f_worktypeid) values(1,%1)");
     }
     void usedTypesAreRefused()
     {
@@ -115,7 +120,8 @@ private slots:
         QStringList rows;
         for (int i = 0; i < 93; ++i)
             rows << QStringLiteral("('t%1')").arg(i);
-        QVERIFY(KVTestDb::exec(QStringLiteral("insert into t_worktype(f_name) values ") + rows.join(QLatin1Char(','))));
+        QVERIFY(KVTestDb::exec(
+            QStringLiteral("insert into t_worktype(f_name) values ") + rows.join(QLatin1Char(','))));
         KVSofaWorkOrderManagerDialog d;
         QCOMPARE(list(&d)->model()->rowCount(), 99);
         add(&d, QStringLiteral("one more"));

@@ -12,14 +12,14 @@
 
 namespace KVOrdersTest {
 
-void onNextModal(const std::function<void(QWidget *)> &handler)
+void onNextModal(const std::function<void(QWidget*)>& handler)
 {
     QPointer<QWidget> before = QApplication::activeModalWidget();
-    auto *timer = new QTimer;
+    auto* timer = new QTimer;
     auto tries = std::make_shared<int>(0);
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, [timer, tries, before, handler]() {
-        QWidget *modal = QApplication::activeModalWidget();
+        QWidget* modal = QApplication::activeModalWidget();
         if (modal && modal != before.data()) {
             timer->stop();
             timer->deleteLater();
@@ -34,10 +34,10 @@ void onNextModal(const std::function<void(QWidget *)> &handler)
     timer->start();
 }
 
-void answerInputDialog(const QString &text, bool cancel)
+void answerInputDialog(const QString& text, bool cancel)
 {
-    onNextModal([text, cancel](QWidget *w) {
-        auto *input = qobject_cast<QInputDialog *>(w);
+    onNextModal([text, cancel](QWidget* w) {
+        auto* input = qobject_cast<QInputDialog*>(w);
         if (!input) {
             qWarning("expected an input dialog, got %s", w->metaObject()->className());
             return;
@@ -51,7 +51,7 @@ void answerInputDialog(const QString &text, bool cancel)
     });
 }
 
-bool writeStyleTemplate(const QByteArray &content)
+bool writeStyleTemplate(const QByteArray& content)
 {
     QDir().mkpath(KVTest::appDir() + QStringLiteral("templates"));
     QFile file(KVTest::appDir() + QStringLiteral("templates/sofadetail.txt"));
@@ -64,13 +64,15 @@ bool addManyStyles(int count)
 {
     QStringList rows;
     for (int i = 1; i <= count; ++i)
-        rows << QStringLiteral("('style%1','S%1',200,100,%2,now(),date_add('2021-01-01', interval %3 minute))")
+        rows << QStringLiteral(
+            "('style%1','S%1',200,100,%2,now(),date_add('2021-01-01', interval %3 minute))")
                     .arg(i, 4, 10, QLatin1Char('0'))
                     .arg(i * 100)
                     .arg(i);
-    return KVTestDb::exec(QStringLiteral("insert into t_sofastyles(f_stylename,f_stylenamepinyin,f_width,f_deepth,"
-                                         "f_oneprice,f_addtime,f_lastusetime) values ")
-                          + rows.join(QLatin1Char(',')));
+    return KVTestDb::exec(
+        QStringLiteral("insert into t_sofastyles(f_stylename,f_stylenamepinyin,f_width,f_deepth,"
+                       "f_oneprice,f_addtime,f_lastusetime) values ")
+        + rows.join(QLatin1Char(',')));
 }
 
 bool addManyCustomers(int count)
@@ -80,9 +82,10 @@ bool addManyCustomers(int count)
         rows << QStringLiteral("(%1,'cust%2','C%2','139%2',now(),date_add('2021-01-01', interval %1 minute))")
                     .arg(99 + i)
                     .arg(i, 4, 10, QLatin1Char('0'));
-    return KVTestDb::exec(QStringLiteral("insert into t_customers(f_autonumber,f_name,f_namepinyin,f_tel,f_addtime,"
-                                         "f_lastusetime) values ")
-                          + rows.join(QLatin1Char(',')));
+    return KVTestDb::exec(
+        QStringLiteral("insert into t_customers(f_autonumber,f_name,f_namepinyin,f_tel,f_addtime,"
+                       "f_lastusetime) values ")
+        + rows.join(QLatin1Char(',')));
 }
 
 } // namespace KVOrdersTest

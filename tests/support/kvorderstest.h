@@ -9,11 +9,11 @@ class QWidget;
 /** Helpers of the style, customer and advance-money widget tests. */
 namespace KVOrdersTest {
 /** When the next modal dialog opens, runs handler on it (polls for up to five seconds). */
-void onNextModal(const std::function<void(QWidget *)> &handler);
+void onNextModal(const std::function<void(QWidget*)>& handler);
 /** Answers the next QInputDialog with text (OK), or cancels it when cancel is true. */
-void answerInputDialog(const QString &text, bool cancel = false);
+void answerInputDialog(const QString& text, bool cancel = false);
 /** Writes templates/sofadetail.txt in the test's program folder (UTF-8). */
-bool writeStyleTemplate(const QByteArray &content);
+bool writeStyleTemplate(const QByteArray& content);
 /** Fills t_sofastyles with count styles "style0001" ... (pinyin "S0001" ...), one statement. */
 bool addManyStyles(int count);
 /** Fills t_customers with count customers "cust0001" ... numbered from 100, one statement. */

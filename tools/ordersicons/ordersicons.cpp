@@ -13,8 +13,8 @@
 
 namespace {
 struct Icon {
-    const char *name;
-    const char *glyph;
+    const char* name;
+    const char* glyph;
     QRgb colour;
 };
 
@@ -24,11 +24,15 @@ const QRgb kRed = 0xffc0392b;
 const QRgb kGrey = 0xff5f6b7a;
 
 const Icon kIcons[] = {
-    { "add", "+", kGreen },  { "delete", "删", kRed }, { "disable", "停", kGrey },
-    { "undo2", "↻", kBlue }, { "save", "存", kBlue },  { "detail2", "详", kBlue },
+    { "add", "+", kGreen },
+    { "delete", "删", kRed },
+    { "disable", "停", kGrey },
+    { "undo2", "↻", kBlue },
+    { "save", "存", kBlue },
+    { "detail2", "详", kBlue },
 };
 
-void drawBadge(QPainter &p, const QRectF &r, QColor colour, const QString &glyph)
+void drawBadge(QPainter& p, const QRectF& r, QColor colour, const QString& glyph)
 {
     QLinearGradient g(r.topLeft(), r.bottomLeft());
     g.setColorAt(0, colour.lighter(125));
@@ -47,7 +51,7 @@ void drawBadge(QPainter &p, const QRectF &r, QColor colour, const QString &glyph
 }
 
 // The picture a customer without a photo shows: a plain head-and-shoulders outline.
-void drawCustomer(const QString &dir)
+void drawCustomer(const QString& dir)
 {
     QImage img(128, 128, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
@@ -72,11 +76,11 @@ void drawCustomer(const QString &dir)
 }
 } // namespace
 
-int main(int argc, char *argv[])
+int main(int argc, char* argv[])
 {
     QGuiApplication app(argc, argv);
     const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
-    for (const Icon &icon : kIcons) {
+    for (const Icon& icon : kIcons) {
         QImage img(48, 48, QImage::Format_ARGB32_Premultiplied);
         img.fill(Qt::transparent);
         QPainter p(&img);
