@@ -439,7 +439,10 @@ void MainWindow::lockApp()
     KvLoginDialog lock;
     lock.setLockMode(true);
     hide();
-    if (lock.exec() == QDialog::Accepted) {
+    m_bLocked = true;
+    const int result = lock.exec();
+    m_bLocked = false;
+    if (result == QDialog::Accepted) {
         show();
         return;
     }

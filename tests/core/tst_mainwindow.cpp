@@ -95,7 +95,7 @@ private slots:
     void forcedExitIsSilent();
     void forcedExitWhileLockedIsSilent();
     void lostDatabaseCancelledEndsWithoutQuestion();
-    void lostDatabaseWhileLockedEndsQuietly();
+    void lostDatabaseWhileLockedKeepsItsSettings();
     void showInMainPathLabel();
     void ribbonFollowsPermissions();
     void refusedOpenerKeepsPage();
@@ -520,26 +520,47 @@ void TestMainWindow::forcedExitWhileLockedIsSilent()
     QCOMPARE(logCount("exit system."), before);
 }
 
-void TestMainWindow::lostDatabaseWhileLockedEndsQuietly()
+void TestMainWindow::lostDatabaseWhileLockedKeepsItsSettings()
 {
+    // A lost database while the lock screen is up neither opens the settings dialog (nobody at a
+    // locked workstation may redirect the connection) nor ends the program: the probe reconnects
+    // with the stored settings once the server is back, and the user can unlock.
     auto window = readyWindow();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     loginAs("admin");
-    int messagesAtCancel = -1;
-    whenModal<KvLoginDialog>([&](KvLoginDialog *) {
-        loseDatabase();
-        whenModal<KVDataBaseConfigDialog>([&](KVDataBaseConfigDialog *dialog) {
-            messagesAtCancel = m_messages->count();
+    bool settingsShown = false;
+    bool reconnected = false;
+    bool stillLocked = false;
+    QTimer watch; // fails the test if the settings dialog comes up
+    watch.setInterval(20);
+    connect(&watch, &QTimer::timeout, [&] {
+        if (auto *dialog = qobject_cast<KVDataBaseConfigDialog *>(QApplication::activeModalWidget())) {
+            settingsShown = true;
             dialog->reject();
-        });
-        window->checkDbState(); // the health check, firing while the lock screen waits
+        }
+    });
+    watch.start();
+    whenModal<KvLoginDialog>([&](KvLoginDialog *lock) {
+        loseDatabase();
+        window->checkDbState(); // the server is gone: one error box, no dialog
+        stillLocked = window->isLocked() && lock->isVisible() && window->dbCheckTimer()->isActive();
+        KVTestDb::writeSettings(); // the server is back at its stored address
+        window->checkDbState();
+        reconnected = !KVDBGlobal::getMySQLVersion().isEmpty()
+            && KVTestDb::scalar("SELECT DATABASE()").toString() == KVTestDb::databaseName();
+        typeInto(lock, "edtPassword", defaultPassword());
+        QTest::mouseClick(lock->findChild<QPushButton *>("btnLogin"), Qt::LeftButton);
     });
     window->lockApp();
-    QVERIFY(messagesAtCancel > 0);
-    // Nothing more on the way out: no exit entry tried on the dead connection, no question.
-    QCOMPARE(m_messages->count(), messagesAtCancel);
-    QVERIFY(!window->isVisible());
+    watch.stop();
+    QVERIFY(!settingsShown);
+    QVERIFY(stillLocked);
+    QVERIFY(reconnected);
+    QVERIFY(window->isVisible());
+    QVERIFY(window->isDbReady());
+    QVERIFY(m_messages->count() >= 1);
+    QVERIFY2(m_messages->messages().first().text.startsWith("Database Error"), qPrintable(m_messages->summary()));
     restoreDatabase();
 }
 
