@@ -443,6 +443,10 @@ void MainWindow::lockApp()
         show();
         return;
     }
+    // A close request of the update program or a failed start-up closed the lock screen: the
+    // program is already on its way out, and neither of those ways writes the exit entry.
+    if (m_forceExit || m_startupFailed)
+        return;
     writeExitLog();
     QApplication::closeAllWindows();
     QCoreApplication::exit(0);
