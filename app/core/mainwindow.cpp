@@ -8,6 +8,7 @@
 #include "kvlogindialog.h"
 #include "kvmessage.h"
 #include "kvmodifypassworddialog.h"
+#include "kvrestfullapi.h"
 #include "kvribbonaccountmagdialog.h"
 #include "kvribbonorderworkdialog.h"
 #include "kvribbonsendoutmagdialog.h"
@@ -564,6 +565,13 @@ bool MainWindow::backupDatabase(bool showResult)
 void MainWindow::getSoftwareAdvert()
 {
     m_news->getSoftwareAdvert();
+}
+
+void MainWindow::onRestApiFinished()
+{
+    // A client whose finished() is connected here is freed by it; the news frees its own.
+    if (auto *api = qobject_cast<KVRestfullApi *>(sender()))
+        api->deleteLater();
 }
 
 void MainWindow::onSoftwareAdvert(QString strResult, QString strError)

@@ -73,6 +73,7 @@ public slots:
     void onSettingclick();
     void onMinclick();
     void onClose();
+    void onRestApiFinished();
     void initWnds(QVBoxLayout *layout);
     void sizeWindowToScreen();
     void initAppInfo();
