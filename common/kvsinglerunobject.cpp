@@ -45,7 +45,9 @@ bool KVSingleRunObject::AppRun(int port)
 {
     if (port <= 0 || port > 65535)
         return true;
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    // Not inherited: a child that outlives the program (the update program, the crash apology)
+    // would keep the port listening, and the next start would take it for a running copy.
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return true;
     const int reuse = 1;

@@ -7,15 +7,15 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 build=${KV_BUILD_DIR:-$top/build}
 data=${KV_DATA_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}/davenko/db}
 
+bash "$top/scripts/install-deps.sh"
+cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j "$(nproc)"
+
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "davenko is a desktop program and needs a display, but neither DISPLAY nor WAYLAND_DISPLAY is set." >&2
     echo "Run this from a desktop session, or under a virtual one: xvfb-run -a bash $0" >&2
     exit 1
 fi
-
-bash "$top/scripts/install-deps.sh"
-cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j "$(nproc)"
 
 mkdir -p "$data"
 chmod 700 "$(dirname "$data")" 2>/dev/null || true

@@ -52,17 +52,20 @@ std::unique_ptr<KVBackupRestoreWaitDialog> showWaitWindow(const QString& title, 
     return wait;
 }
 
-bool exitedCleanly(const QProcess& process)
+/* A process that never ran (its option file could not be written, or the program failed to start)
+ * also reads as a normal exit with status 0: only a started one counts. */
+bool exitedCleanly(const QProcess& process, bool started)
 {
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0
+    return started && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0
         && process.error() != QProcess::FailedToStart;
 }
 
-void logChildErrors(const char* what, QProcess& process)
+void logChildErrors(const char* what, QProcess& process, bool started)
 {
     const QByteArray err = process.readAllStandardError().trimmed();
-    if (!err.isEmpty() || !exitedCleanly(process))
-        qDebug() << what << "exit" << process.exitStatus() << process.exitCode() << err;
+    if (!err.isEmpty() || !exitedCleanly(process, started))
+        qDebug() << what << "started" << started << "exit" << process.exitStatus() << process.exitCode()
+                 << err;
 }
 
 void removeWorkFolder(const QString& folder)
@@ -128,7 +131,7 @@ bool KVBackupRestore::backupDatabase(QWidget* mainWindow, bool showResult)
         std::unique_ptr<QProcess> dump(KVGlobal::backupMysqlDatabase(program, connection.getMysqlServerIp(),
             connection.getMysqlServerPort(), database, connection.getMysqlServerUserName(),
             connection.getMysqlServerPassword(), dumpFile));
-        dump->waitForStarted(kStartTimeoutMs);
+        const bool started = dump->waitForStarted(kStartTimeoutMs);
         const double sizeMB = KVDBGlobal::getDatabaseSizeMB();
         while (dump->state() != QProcess::NotRunning) {
             if (sizeMB > 0) {
@@ -139,9 +142,9 @@ bool KVBackupRestore::backupDatabase(QWidget* mainWindow, bool showResult)
             QCoreApplication::processEvents();
             dump->waitForFinished(kPollMs);
         }
-        logChildErrors("dump", *dump);
+        logChildErrors("dump", *dump, started);
         // A failed dump still writes its header: only a clean exit and the closing line make a backup.
-        ok = exitedCleanly(*dump) && isCompleteDump(dumpFile);
+        ok = exitedCleanly(*dump, started) && isCompleteDump(dumpFile);
     }
     if (ok) {
         wait->setFileProgressVisible(true);
@@ -211,7 +214,7 @@ bool KVBackupRestore::restoreFromArchive(QWidget* mainWindow, const QString& arc
             connection.getMysqlServerIp(), connection.getMysqlServerPort(), KVSofaGlobal::databaseName(),
             connection.getMysqlServerUserName(), connection.getMysqlServerPassword(), dumpFile));
         wait->setFileProgressVisible(false);
-        client->waitForStarted(kStartTimeoutMs);
+        const bool started = client->waitForStarted(kStartTimeoutMs);
         int tick = 0;
         while (client->state() != QProcess::NotRunning) {
             wait->zippingPercentTotal(tick);
@@ -219,8 +222,8 @@ bool KVBackupRestore::restoreFromArchive(QWidget* mainWindow, const QString& arc
             QCoreApplication::processEvents();
             client->waitForFinished(kPollMs);
         }
-        logChildErrors("restore", *client);
-        ok = exitedCleanly(*client);
+        logChildErrors("restore", *client, started);
+        ok = exitedCleanly(*client, started);
     }
     removeWorkFolder(workFolder);
     wait->zippingPercentTotal(100);

@@ -2,6 +2,7 @@
 
 #include "kvglobal.h"
 #include "kvmessage.h"
+#include "kvsofaglobal.h"
 
 #include <QObject>
 
@@ -55,7 +56,9 @@ void writeNumber(int fd, int value)
     writeText(fd, buf + i);
 }
 
-void onFatalSignal(int sig)
+} // namespace
+
+void KVCrashHandler::handleFatalSignal(int sig)
 {
     const int fd = open("crash.dmp", O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd >= 0) {
@@ -77,7 +80,6 @@ void onFatalSignal(int sig)
     // The handler was installed with SA_RESETHAND: raising again ends the process as the signal would.
     raise(sig);
 }
-} // namespace
 
 const char *KVCrashHandler::apologyVariable()
 {
@@ -113,7 +115,7 @@ void KVCrashHandler::install()
     sigaltstack(&stack, nullptr);
 
     struct sigaction action {};
-    action.sa_handler = onFatalSignal;
+    action.sa_handler = &KVSofaGlobal::crashDumpFilter;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESETHAND | SA_ONSTACK;
     for (int sig : kSignals)

@@ -14,6 +14,8 @@ public:
     static bool isApologyProcess();
     /** Shows the apology box (translated in the context "QObject"); returns the exit code. */
     static int showApology();
+    /** Writes the dump, starts the apology process and ends the process by the signal. */
+    static void handleFatalSignal(int signalNumber);
     /** The environment variable that marks the apology process. */
     static const char *apologyVariable();
 };

@@ -94,10 +94,17 @@ void KVIniNormalConfig::loadSettings()
     LastOrderPrinter = ini.value(QStringLiteral("LastOrderPrinter"), QString()).toString();
     LastSendoutPrinter = ini.value(QStringLiteral("LastSendoutPrinter"), QString()).toString();
     // Fractions are kept, so Letter (8.5 x 11 in) reads back as it was written.
-    const qreal width = ini.value(QStringLiteral("LastSendoutPGWidth"), 2290).toDouble();
-    const qreal height = ini.value(QStringLiteral("LastSendoutPGHeight"), 1400).toDouble();
+    bool widthOk = false;
+    bool heightOk = false;
+    const qreal width = ini.value(QStringLiteral("LastSendoutPGWidth"), 2290).toDouble(&widthOk);
+    const qreal height = ini.value(QStringLiteral("LastSendoutPGHeight"), 1400).toDouble(&heightOk);
     const int unit = ini.value(QStringLiteral("LastSendoutUnit"), 0).toInt();
-    LastSendoutPageSize = sendoutPageSize(width, height, unit);
+    // A side that is no number, or not above 0, is no paper at all (an invalid size is even saved
+    // back as -1 by -1): the send-out paper falls back to its default.
+    if (widthOk && heightOk && width > 0 && height > 0)
+        LastSendoutPageSize = sendoutPageSize(width, height, unit);
+    else
+        LastSendoutPageSize = sendoutPageSize(2290, 1400, 0);
     OrderPrintFontSize = ini.value(QStringLiteral("OrderPrintFontSize"), 12).toInt();
     SendoutPrintFontSize = ini.value(QStringLiteral("SendoutPrintFontSize"), 12).toInt();
     ini.endGroup();

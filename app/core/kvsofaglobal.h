@@ -47,6 +47,12 @@ public:
     static bool isAdvertDue();
     static void markAdvertShown();
 
+    /**
+     * The handler of fatal signals that KVCrashHandler::install puts in place: writes crash.dmp
+     * into the current folder and has a fresh process show the apology box. Signal-safe only.
+     */
+    static void crashDumpFilter(int signalNumber);
+
     /** Registers the program's compiled-in resources (icons, catalogues, schema script). */
     static void initResources();
 

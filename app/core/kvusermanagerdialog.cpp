@@ -254,14 +254,17 @@ void KVUserManagerDialog::on_btnSaveUser_clicked()
             { newName, oldLogin });
     } else {
         // The permission rows move with the login name: they belong to the user, not to the name, and
-        // a later user of the old name must not inherit them.
+        // a later user of the old name must not inherit them. Leftover rows of the new name go first,
+        // unless the server holds both names for one (they differ only in case or trailing blanks):
+        // those rows are the user's own.
         KVDBTransaction tx;
         ok = tx.isOpen()
             && KVDBGlobal::execSQL(
                 QStringLiteral("update t_user set f_username=?,f_loginname=? where f_loginname=?"), false,
                 { newName, newLogin, oldLogin })
             && KVDBGlobal::execSQL(
-                QStringLiteral("delete from t_userpower where f_loginname=?"), false, { newLogin })
+                QStringLiteral("delete from t_userpower where f_loginname=? and not (f_loginname=?)"), false,
+                { newLogin, oldLogin })
             && KVDBGlobal::execSQL(QStringLiteral("update t_userpower set f_loginname=? where f_loginname=?"),
                 false, { newLogin, oldLogin })
             && tx.commit();

@@ -8,6 +8,7 @@
 #include "kvlogindialog.h"
 #include "kvmessage.h"
 #include "kvmodifypassworddialog.h"
+#include "kvrestfullapi.h"
 #include "kvribbonaccountmagdialog.h"
 #include "kvribbonorderworkdialog.h"
 #include "kvribbonsendoutmagdialog.h"
@@ -439,10 +440,17 @@ void MainWindow::lockApp()
     KvLoginDialog lock;
     lock.setLockMode(true);
     hide();
-    if (lock.exec() == QDialog::Accepted) {
+    m_bLocked = true;
+    const int result = lock.exec();
+    m_bLocked = false;
+    if (result == QDialog::Accepted) {
         show();
         return;
     }
+    // A close request of the update program or a failed start-up closed the lock screen: the
+    // program is already on its way out, and neither of those ways writes the exit entry.
+    if (m_forceExit || m_startupFailed)
+        return;
     writeExitLog();
     QApplication::closeAllWindows();
     QCoreApplication::exit(0);
@@ -557,6 +565,13 @@ bool MainWindow::backupDatabase(bool showResult)
 void MainWindow::getSoftwareAdvert()
 {
     m_news->getSoftwareAdvert();
+}
+
+void MainWindow::onRestApiFinished()
+{
+    // A client whose finished() is connected here is freed by it; the news frees its own.
+    if (auto *api = qobject_cast<KVRestfullApi *>(sender()))
+        api->deleteLater();
 }
 
 void MainWindow::onSoftwareAdvert(QString strResult, QString strError)

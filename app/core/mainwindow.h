@@ -48,6 +48,8 @@ public:
     bool isDbReady() const { return m_bDbReady; }
     /** A start-up is running (it may wait in the settings dialog). */
     bool isDbStarting() const { return m_bDbStarting; }
+    /** The lock screen is up. */
+    bool isLocked() const { return m_bLocked; }
     /** The five-second health check; runs while the system is ready. */
     QTimer* dbCheckTimer() { return &m_dbCheckTimer; }
 
@@ -71,6 +73,7 @@ public slots:
     void onSettingclick();
     void onMinclick();
     void onClose();
+    void onRestApiFinished();
     void initWnds(QVBoxLayout *layout);
     void sizeWindowToScreen();
     void initAppInfo();
@@ -158,6 +161,7 @@ private:
     QTabWidget *m_ribbon = nullptr;
     QVBoxLayout *m_mainLayout = nullptr;
     bool m_bDbStarting = false;
+    bool m_bLocked = false; // the lock screen is up
     bool m_startupFailed = false;
     bool m_exitLogged = false;
     qint64 m_lastIdle = 0;

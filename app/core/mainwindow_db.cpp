@@ -4,6 +4,7 @@
 
 #include "kvdatabaseconfigdialog.h"
 #include "kvdbglobal.h"
+#include "kvininormalconfig.h"
 #include "kvmessage.h"
 #include "kvschema.h"
 #include "kvsofaglobal.h"
@@ -252,6 +253,16 @@ void MainWindow::checkDbState()
     if (m_bDbStarting)
         return;
     if (!KVDBGlobal::getMySQLVersion().isEmpty()) {
+        m_dbCheckTimer.start(5000);
+        return;
+    }
+    if (m_bLocked) {
+        // Nobody at a locked workstation may redirect the connection: no settings dialog, only a
+        // reconnect with the stored settings, tried again at every probe until the server is back.
+        const KVIniNormalConfig stored;
+        openDatabase(KVSofaGlobal::databaseName(), KVSofaGlobal::dataConnectionName(), MySqlDatabase,
+                     stored.mysqlserverip, stored.mysqlserverport, stored.mysqlserverusername,
+                     stored.mysqlserverpassword);
         m_dbCheckTimer.start(5000);
         return;
     }

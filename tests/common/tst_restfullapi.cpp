@@ -345,8 +345,17 @@ void TestRestfullApi::probeOfSilentServer()
     QElapsedTimer clock;
     clock.start();
     QCOMPARE(KVRestfullApi::getFileTotalSize(url("/files/never"), 2), qint64(-1));
-    QVERIFY(clock.elapsed() >= 5900);
+    const qint64 elapsed = clock.elapsed();
+    // Three attempts, each given up only by its own 2000 ms timer. A busy machine makes this
+    // longer, never shorter, so only the lower bound is checked.
+    QVERIFY2(elapsed >= 3 * 2000 - 20, qPrintable(QStringLiteral("%1 ms").arg(elapsed)));
+    // The server runs on this thread: under load it may read the last attempt's request only
+    // after the probe gave up on it. A fourth attempt would have been sent 2 s before the end.
+    QVERIFY(m_server.waitForRequests(3));
+    QTest::qWait(300);
     QCOMPARE(m_server.requestCount(), 3);
+    for (const KVFakeHttpRequest& r : m_server.requests())
+        QCOMPARE(r.method, QByteArray("HEAD"));
 }
 
 void TestRestfullApi::selfSignedCertificateRefused()

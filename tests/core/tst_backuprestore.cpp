@@ -265,6 +265,8 @@ void TestBackupRestore::restoreFailures_data()
     QTest::newRow("empty db.dat") << QString("emptydump");
     QTest::newRow("client fails") << QString("badsql");
     QTest::newRow("shell escape in the dump") << QString("escape");
+    // Without a place for the password's option file the client never runs.
+    QTest::newRow("no temporary folder") << QString("notemp");
 }
 
 void TestBackupRestore::restoreFailures()
@@ -316,7 +318,19 @@ void TestBackupRestore::restoreFailures()
     KVMessageRecorder recorder;
     KVTestFileDialogAnswer answer(archive);
     bool cleared = false;
+    const QByteArray tmpDir = qgetenv("TMPDIR");
+    if (kind == "notemp") {
+        // A file where the folder should be: nothing can be created below it, not even by root.
+        QFile(KVTest::appDir() + "notafolder").open(QIODevice::WriteOnly);
+        qputenv("TMPDIR", QFile::encodeName(KVTest::appDir() + "notafolder"));
+    }
     KVBackupRestore::onRestoreDatabase(&mainWindow, [&cleared]() { cleared = true; });
+    if (kind == "notemp") {
+        if (tmpDir.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", tmpDir);
+    }
     QVERIFY(!cleared);
     QCOMPARE(recorder.count(), 2);
     QCOMPARE(recorder.last().text, QString("fail to restore database from file %1.").arg(archive));

@@ -4,6 +4,7 @@
 #include "kvtestschema.h"
 
 #include <QProcess>
+#include <csignal>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -22,6 +23,7 @@ class TestDavenkoProcess : public QObject
 private slots:
     void initTestCase();
     void secondCopyEndsAndCloseEndsFirst();
+    void updateProgramDoesNotKeepThePorts();
 
 private:
     bool startProgram(QProcess &process, const QString &appDir);
@@ -86,6 +88,54 @@ void TestDavenkoProcess::secondCopyEndsAndCloseEndsFirst()
     QVERIFY(first.waitForFinished(20000));
     QCOMPARE(first.exitStatus(), QProcess::NormalExit);
     QCOMPARE(first.exitCode(), 0);
+}
+
+void TestDavenkoProcess::updateProgramDoesNotKeepThePorts()
+{
+    // A stand-in update program that outlives the program it was started by, as the real one does
+    // while it replaces the files and starts the program again.
+    KVTestDb::writeSettings();
+    const QString appDir = KVTest::appDir();
+    const QString updater = appDir + "kvupdate";
+    const QString pidFile = appDir + "kvupdate.pid";
+    QFile::remove(pidFile);
+    {
+        QFile script(updater);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\necho $$ > kvupdate.pid.tmp && mv kvupdate.pid.tmp kvupdate.pid\nexec sleep 60\n");
+        script.close();
+        QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    QFile::remove(appDir + "kvver.ini");
+
+    QProcess first;
+    QVERIFY(startProgram(first, appDir));
+    QVERIFY(waitFor([&] { return QFile::exists(pidFile); }));
+    const qint64 updaterPid = KVGlobal::getFileContent(pidFile).trimmed().toLongLong();
+    QVERIFY(updaterPid > 0);
+    struct EndUpdater {
+        qint64 pid;
+        ~EndUpdater() { ::kill(pid_t(pid), SIGTERM); }
+    } endUpdater { updaterPid };
+    QFile::remove(updater);
+    KVSingleRunObject closer;
+    QVERIFY(closer.testAppClose(kClosePort));
+    QVERIFY(first.waitForFinished(20000));
+
+    // The program started again while the update program still runs gets past the guard.
+    QFile::remove(appDir + "kvver.ini");
+    QProcess again;
+    QVERIFY(startProgram(again, appDir));
+    const bool passed = waitFor([&] { return QFile::exists(appDir + "kvver.ini"); });
+    QTest::qWait(500);
+    const bool running = again.state() == QProcess::Running;
+    if (running) {
+        KVSingleRunObject closeAgain;
+        closeAgain.testAppClose(kClosePort);
+        again.waitForFinished(20000);
+    }
+    QVERIFY(passed);
+    QVERIFY(running);
 }
 
 KV_TEST_MAIN(TestDavenkoProcess)

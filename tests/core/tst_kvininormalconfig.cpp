@@ -57,6 +57,8 @@ private slots:
     void garbageFile_data();
     void garbageFile();
     void unparsableNumbers();
+    void unusablePageSize_data();
+    void unusablePageSize();
     void fractionalPageSize_data();
     void fractionalPageSize();
     void staleInstanceReloadsBeforeSaving();
@@ -294,6 +296,32 @@ void TestKVIniNormalConfig::unparsableNumbers()
     QCOMPARE(cfg.mysqlserverport, 0);
     QCOMPARE(cfg.OrderPrintFontSize, 0);
     QCOMPARE(cfg.SendoutPrintFontSize, 14);
+}
+
+void TestKVIniNormalConfig::unusablePageSize_data()
+{
+    QTest::addColumn<QString>("width");
+    QTest::addColumn<QString>("height");
+    QTest::newRow("width no number") << "wide" << "1400";
+    QTest::newRow("height no number") << "2290" << "";
+    QTest::newRow("zero width") << "0" << "1400";
+    QTest::newRow("negative height") << "2290" << "-1";
+}
+
+void TestKVIniNormalConfig::unusablePageSize()
+{
+    QFETCH(QString, width);
+    QFETCH(QString, height);
+    writeRaw("PrintSettings", "LastSendoutPGWidth", width);
+    writeRaw("PrintSettings", "LastSendoutPGHeight", height);
+    writeRaw("PrintSettings", "LastSendoutUnit", 2);
+    KVIniNormalConfig cfg;
+    QVERIFY(cfg.LastSendoutPageSize.isValid());
+    QCOMPARE(cfg.LastSendoutPageSize.definitionSize(), QSizeF(2290, 1400));
+    QCOMPARE(cfg.LastSendoutPageSize.definitionUnits(), QPageSize::Millimeter);
+    // Saved and read again it stays the usable default.
+    cfg.saveSettings();
+    QCOMPARE(KVIniNormalConfig().LastSendoutPageSize.definitionSize(), QSizeF(2290, 1400));
 }
 
 void TestKVIniNormalConfig::fractionalPageSize_data()

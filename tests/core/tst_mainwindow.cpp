@@ -6,6 +6,7 @@
 #include "kvininormalconfig.h"
 #include "kvlogindialog.h"
 #include "kvsofaglobal.h"
+#include "kvsystemsettingsdialog.h"
 #include "kvtest.h"
 #include "kvtestschema.h"
 #include "mainwindow.h"
@@ -92,16 +93,23 @@ private slots:
     void closeAsks();
     void closeWithAutomaticBackup();
     void forcedExitIsSilent();
+    void forcedExitWhileLockedIsSilent();
     void lostDatabaseCancelledEndsWithoutQuestion();
+    void lostDatabaseWhileLockedKeepsItsSettings();
     void showInMainPathLabel();
     void ribbonFollowsPermissions();
     void refusedOpenerKeepsPage();
     void workAreaPageBuiltOnce();
     void modalOpenerShowsPageBehind();
+    void settingsOkRetitles();
 
 private:
     std::unique_ptr<MainWindow> readyWindow();
     void loginAs(const QString &loginName);
+    /** The server goes away under the program: its connection dies and the stored port leads nowhere. */
+    void loseDatabase();
+    /** Back onto the test database (its rows stay) after a start-up left the connection elsewhere. */
+    void restoreDatabase();
 
     KVMessageRecorder *m_messages = nullptr;
     FakeIdle m_idle;
@@ -166,6 +174,45 @@ void TestMainWindow::loginAs(const QString &loginName)
     KVSofaGlobal::setCurrentLoginName(loginName);
     KVSofaGlobal::setCurrentUserName(userName);
     KVSofaGlobal::setCurrentUserId(userId);
+}
+
+void TestMainWindow::loseDatabase()
+{
+    // The server goes away: the connection dies and the stored port leads nowhere.
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const int deadPort = probe.serverPort();
+    probe.close();
+    KVIniNormalConfig config;
+    config.mysqlserverport = deadPort;
+    config.saveSettings();
+    const qlonglong id = KVTestDb::scalar("SELECT CONNECTION_ID()").toLongLong();
+    {
+        QSqlDatabase killer = QSqlDatabase::addDatabase("QMYSQL", "tst_killer");
+        killer.setHostName(KVTestDb::host());
+        killer.setPort(KVTestDb::port());
+        killer.setUserName(KVTestDb::user());
+        killer.setPassword(KVTestDb::password());
+        QVERIFY(killer.open());
+        QSqlQuery(killer).exec(QStringLiteral("KILL %1").arg(id));
+        killer.close();
+    }
+    QSqlDatabase::removeDatabase("tst_killer");
+}
+
+void TestMainWindow::restoreDatabase()
+{
+    KVTestDb::writeSettings();
+    // Back onto the test database (its rows stay): the start-up left the connection elsewhere.
+    QSqlDatabase::removeDatabase(KVSofaGlobal::dataConnectionName());
+    QSqlDatabase db = QSqlDatabase::addDatabase("QMYSQL", KVSofaGlobal::dataConnectionName());
+    db.setHostName(KVTestDb::host());
+    db.setPort(KVTestDb::port());
+    db.setUserName(KVTestDb::user());
+    db.setPassword(KVTestDb::password());
+    db.setDatabaseName(KVTestDb::databaseName());
+    QVERIFY(db.open());
+    QVERIFY(QSqlQuery(db).exec("SET NAMES utf8mb4"));
 }
 
 void TestMainWindow::startupReachesReady()
@@ -434,26 +481,7 @@ void TestMainWindow::lostDatabaseCancelledEndsWithoutQuestion()
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     loginAs("admin");
 
-    // The server goes away: the connection dies and the stored port leads nowhere.
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const int deadPort = probe.serverPort();
-    probe.close();
-    KVIniNormalConfig config;
-    config.mysqlserverport = deadPort;
-    config.saveSettings();
-    const qlonglong id = KVTestDb::scalar("SELECT CONNECTION_ID()").toLongLong();
-    {
-        QSqlDatabase killer = QSqlDatabase::addDatabase("QMYSQL", "tst_killer");
-        killer.setHostName(KVTestDb::host());
-        killer.setPort(KVTestDb::port());
-        killer.setUserName(KVTestDb::user());
-        killer.setPassword(KVTestDb::password());
-        QVERIFY(killer.open());
-        QSqlQuery(killer).exec(QStringLiteral("KILL %1").arg(id));
-        killer.close();
-    }
-    QSqlDatabase::removeDatabase("tst_killer");
+    loseDatabase();
 
     bool lockedDuringStartup = true;
     whenModal<KVDataBaseConfigDialog>([&](KVDataBaseConfigDialog *dialog) {
@@ -470,17 +498,70 @@ void TestMainWindow::lostDatabaseCancelledEndsWithoutQuestion()
         QVERIFY2(m.text != QLatin1String("are you sure exit system?"), qPrintable(m_messages->summary()));
 
     m_idle.value = 0;
-    KVTestDb::writeSettings();
-    // Back onto the test database (its rows stay): the start-up left the connection elsewhere.
-    QSqlDatabase::removeDatabase(KVSofaGlobal::dataConnectionName());
-    QSqlDatabase db = QSqlDatabase::addDatabase("QMYSQL", KVSofaGlobal::dataConnectionName());
-    db.setHostName(KVTestDb::host());
-    db.setPort(KVTestDb::port());
-    db.setUserName(KVTestDb::user());
-    db.setPassword(KVTestDb::password());
-    db.setDatabaseName(KVTestDb::databaseName());
-    QVERIFY(db.open());
-    QVERIFY(QSqlQuery(db).exec("SET NAMES utf8mb4"));
+    restoreDatabase();
+}
+
+void TestMainWindow::forcedExitWhileLockedIsSilent()
+{
+    auto window = readyWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    loginAs("admin");
+    const int before = logCount("exit system.");
+    bool wasLocked = false;
+    whenModal<KvLoginDialog>([&](KvLoginDialog *lock) {
+        wasLocked = lock->isLockMode();
+        window->onForceExitApp(); // the update program's "close" closes the lock screen too
+    });
+    window->lockApp();
+    QVERIFY(wasLocked);
+    QVERIFY(!window->isVisible());
+    QVERIFY2(m_messages->isEmpty(), qPrintable(m_messages->summary()));
+    QCOMPARE(logCount("exit system."), before);
+}
+
+void TestMainWindow::lostDatabaseWhileLockedKeepsItsSettings()
+{
+    // A lost database while the lock screen is up neither opens the settings dialog (nobody at a
+    // locked workstation may redirect the connection) nor ends the program: the probe reconnects
+    // with the stored settings once the server is back, and the user can unlock.
+    auto window = readyWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    loginAs("admin");
+    bool settingsShown = false;
+    bool reconnected = false;
+    bool stillLocked = false;
+    QTimer watch; // fails the test if the settings dialog comes up
+    watch.setInterval(20);
+    connect(&watch, &QTimer::timeout, [&] {
+        if (auto *dialog = qobject_cast<KVDataBaseConfigDialog *>(QApplication::activeModalWidget())) {
+            settingsShown = true;
+            dialog->reject();
+        }
+    });
+    watch.start();
+    whenModal<KvLoginDialog>([&](KvLoginDialog *lock) {
+        loseDatabase();
+        window->checkDbState(); // the server is gone: one error box, no dialog
+        stillLocked = window->isLocked() && lock->isVisible() && window->dbCheckTimer()->isActive();
+        KVTestDb::writeSettings(); // the server is back at its stored address
+        window->checkDbState();
+        reconnected = !KVDBGlobal::getMySQLVersion().isEmpty()
+            && KVTestDb::scalar("SELECT DATABASE()").toString() == KVTestDb::databaseName();
+        typeInto(lock, "edtPassword", defaultPassword());
+        QTest::mouseClick(lock->findChild<QPushButton *>("btnLogin"), Qt::LeftButton);
+    });
+    window->lockApp();
+    watch.stop();
+    QVERIFY(!settingsShown);
+    QVERIFY(stillLocked);
+    QVERIFY(reconnected);
+    QVERIFY(window->isVisible());
+    QVERIFY(window->isDbReady());
+    QVERIFY(m_messages->count() >= 1);
+    QVERIFY2(m_messages->messages().first().text.startsWith("Database Error"), qPrintable(m_messages->summary()));
+    restoreDatabase();
 }
 
 void TestMainWindow::showInMainPathLabel()
@@ -575,6 +656,24 @@ void TestMainWindow::modalOpenerShowsPageBehind()
     QCOMPARE(m_messages->last().text, QStringLiteral("you has no power to do this."));
     QCOMPARE(modalClass, QStringLiteral("KVSofaCustomerManagerDialog"));
     QCOMPARE(QLatin1String(window.currentPage()->metaObject()->className()), QLatin1String("KVSofaMainPageDialog"));
+}
+
+void TestMainWindow::settingsOkRetitles()
+{
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    loginAs("admin");
+    bool seen = false;
+    whenModal<KVSystemSettingsDialog>([&](KVSystemSettingsDialog *dialog) {
+        seen = true;
+        typeInto(dialog, "edtCompanyName", "Oak Hall");
+        QTest::mouseClick(dialog->findChild<QPushButton *>("btnOK"), Qt::LeftButton);
+    });
+    window.onSettingclick();
+    QVERIFY(seen);
+    QCOMPARE(KVDBGlobal::getConfigValue("COMPANYNAME"), QStringLiteral("Oak Hall"));
+    QVERIFY2(window.windowTitle().endsWith(" - Oak Hall"), qPrintable(window.windowTitle()));
 }
 
 KV_TEST_MAIN(TestMainWindow)

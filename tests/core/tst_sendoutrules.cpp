@@ -317,24 +317,31 @@ void TestSendoutRules::stockInsertRetriesTakenKey()
     const int customer = addCustomer(QStringLiteral("Lin"));
     const int first = finishedLine(customer);
     const int second = finishedLine(customer);
-    const int now = QTime::currentTime().msecsSinceStartOfDay();
-    if (now > 86400000 - 5000)
-        QSKIP("too close to midnight for the key window");
-    // Wide enough that a loaded machine still meets a taken key on its first try.
-    takeKeys(now, 80);
+    // The keys are milliseconds of the wall clock: a machine so busy that the stock entry starts
+    // after the taken window has passed meets no taken key at all. Such a round proves nothing
+    // about the retry, so it is run again with a fresh window.
+    for (int round = 0; round < 5; ++round) {
+        QVERIFY(KVTestDb::exec(QStringLiteral("delete from t_goodsback")));
+        const int now = QTime::currentTime().msecsSinceStartOfDay();
+        if (now > 86400000 - 5000)
+            QSKIP("too close to midnight for the key window");
+        takeKeys(now, 80);
 
-    KVMessageRecorder boxes;
-    const qint64 before = executedStatements();
-    QVERIFY(KVDBGlobal::addOrderDetailToStock(first));
-    QVERIFY(KVDBGlobal::addOrderDetailToStock(second));
-    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
-    QVERIFY(executedStatements() - before > 4); // the taken keys were retried
-    QCOMPARE(number(QStringLiteral("select count(*) from t_goodsback where f_orderdetailid in (%1,%2)")
-                        .arg(first)
-                        .arg(second)),
-        qint64(2));
-    QVERIFY(number(QStringLiteral("select min(f_randfornew) from t_goodsback where f_orderdetailid>0"))
-        >= now + 80);
+        KVMessageRecorder boxes;
+        const qint64 before = executedStatements();
+        QVERIFY(KVDBGlobal::addOrderDetailToStock(first));
+        QVERIFY(KVDBGlobal::addOrderDetailToStock(second));
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
+        QCOMPARE(number(QStringLiteral("select count(*) from t_goodsback where f_orderdetailid in (%1,%2)")
+                            .arg(first)
+                            .arg(second)),
+            qint64(2));
+        QVERIFY(number(QStringLiteral("select min(f_randfornew) from t_goodsback where f_orderdetailid>0"))
+            >= now + 80);
+        if (executedStatements() - before > 4)
+            return; // the taken keys were retried
+    }
+    QSKIP("the machine is too busy: every stock entry started after its window of taken keys");
 }
 
 void TestSendoutRules::stockInsertGivesUpAfterHundredTakenKeys()

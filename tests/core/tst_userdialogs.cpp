@@ -38,6 +38,7 @@ private slots:
     void grantAndRevoke();
     void renameMovesPermissions();
     void renameToTakenNameFails();
+    void renameChangingOnlyTheCase();
     void deleteUser_data();
     void deleteUser();
     void resetPassword();
@@ -297,31 +298,67 @@ void TestUserDialogs::renameToTakenNameFails()
     QCOMPARE(users()->model()->index(users()->currentIndex().row(), 0).data().toString(), QString("1001"));
 }
 
+void TestUserDialogs::renameChangingOnlyTheCase()
+{
+    // Login names compare without case and trailing blanks on the server: "bob" and "BOB" are one name,
+    // and the user keeps his permission rows.
+    QVERIFY(KVTestDb::exec("INSERT INTO t_user (f_loginname, f_username) VALUES ('bob', 'worker')"));
+    openDialog();
+    selectUser("bob");
+    clickPower("ordermanager");
+    QVERIFY(KVDBGlobal::checkUserPowerHash("bob"));
+    edit("edtLoginName")->setText("BOB");
+    KVMessageRecorder recorder;
+    clickButton("btnSaveUser");
+    QVERIFY2(recorder.isEmpty(), qPrintable(recorder.summary()));
+    QCOMPARE(scalar("SELECT f_loginname FROM t_user WHERE f_username = 'worker'").toString(), QString("BOB"));
+    QCOMPARE(scalar("SELECT group_concat(f_powerid) FROM t_userpower WHERE f_loginname = 'BOB'").toString(),
+        QString("ordermanager"));
+    QCOMPARE(scalar("SELECT group_concat(BINARY f_loginname) FROM t_userpower WHERE f_loginname = 'BOB'")
+                 .toString(),
+        QString("BOB"));
+    QVERIFY(KVDBGlobal::checkUserPowerHash("BOB"));
+}
+
 void TestUserDialogs::deleteUser_data()
 {
     QTest::addColumn<bool>("confirm");
-    QTest::newRow("yes") << true;
-    QTest::newRow("no") << false;
+    QTest::addColumn<bool>("userRowFails");
+    QTest::newRow("yes") << true << false;
+    QTest::newRow("no") << false << false;
+    QTest::newRow("user row cannot go") << true << true;
 }
 
 void TestUserDialogs::deleteUser()
 {
     QFETCH(bool, confirm);
+    QFETCH(bool, userRowFails);
     QVERIFY(KVTestDb::exec(
         "INSERT INTO t_user (f_loginname, f_username) VALUES ('1001', 'one'), ('1002', 'two')"));
     QVERIFY(
         KVTestDb::exec("INSERT INTO t_userpower VALUES ('1001', 'ordermanager'), ('1002', 'stylemanager')"));
+    if (userRowFails)
+        QVERIFY(KVTestDb::exec("CREATE TRIGGER t_user_keep BEFORE DELETE ON t_user FOR EACH ROW "
+                               "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'kept'"));
     openDialog();
     selectUser("1001");
     KVMessageRecorder recorder;
     recorder.answerNext(confirm ? QMessageBox::Yes : QMessageBox::No);
     clickButton("btnDeleteUser");
-    QCOMPARE(recorder.count(), 1);
-    QCOMPARE(recorder.last().text, QString("are you sure to delete login user \"1001\"?"));
-    QCOMPARE(count("SELECT count(*) FROM t_user WHERE f_loginname = '1001'"), confirm ? 0 : 1);
-    QCOMPARE(count("SELECT count(*) FROM t_userpower WHERE f_loginname = '1001'"), confirm ? 0 : 1);
+    if (userRowFails)
+        KVTestDb::exec("DROP TRIGGER t_user_keep");
+    QCOMPARE(recorder.count(), userRowFails ? 2 : 1);
+    QCOMPARE(recorder.messages().first().text, QString("are you sure to delete login user \"1001\"?"));
+    const bool deleted = confirm && !userRowFails;
+    QCOMPARE(count("SELECT count(*) FROM t_user WHERE f_loginname = '1001'"), deleted ? 0 : 1);
+    // The permission rows go only together with the user.
+    QCOMPARE(count("SELECT count(*) FROM t_userpower WHERE f_loginname = '1001'"), deleted ? 0 : 1);
     QCOMPARE(count("SELECT count(*) FROM t_userpower WHERE f_loginname = '1002'"), 1);
-    if (confirm) {
+    if (userRowFails) {
+        QVERIFY2(recorder.last().text.contains("kept"), qPrintable(recorder.summary()));
+        QVERIFY(lastLog().isEmpty());
+    }
+    if (deleted) {
         QCOMPARE(lastLog(), QString("delete user, loginname:1001 user name:one"));
         QCOMPARE(users()->model()->rowCount(), 2);
     }
