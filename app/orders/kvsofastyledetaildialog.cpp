@@ -226,10 +226,7 @@ void KVSofaStyleDetailDialog::on_btnAddWorkOrder_clicked()
             .arg(m_styleId)
             .arg(workTypeId)
             .arg(price));
-    queryStyleWorks();
-    queryFreeWorkTypes();
-    ui->sbWorkOrderPrice->setValue(0);
-    ui->edtWorkOrderRemark->clear();
+    reloadStepsAndClearEntry();
     ui->sbWorkOrderPrice->selectAll();
     ui->sbWorkOrderPrice->setFocus();
 }
@@ -253,6 +250,11 @@ void KVSofaStyleDetailDialog::on_btnDelWorkOrder_clicked()
             .arg(KVClock::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")))
             .arg(m_styleId)
             .arg(workTypeId));
+    reloadStepsAndClearEntry();
+}
+
+void KVSofaStyleDetailDialog::reloadStepsAndClearEntry()
+{
     queryStyleWorks();
     queryFreeWorkTypes();
     ui->sbWorkOrderPrice->setValue(0);

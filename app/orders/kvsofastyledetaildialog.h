@@ -50,6 +50,7 @@ private slots:
 private:
     void queryStyleWorks();
     void queryFreeWorkTypes();
+    void reloadStepsAndClearEntry();
     void setEditorsEditable(bool editable);
 
     Ui::KVSofaStyleDetailDialog* ui;
