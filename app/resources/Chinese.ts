@@ -2,26 +2,221 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
-    <name>QObject</name>
+    <name>KVBackupRestore</name>
     <message>
-        <source>left charaters can input:%1</source>
-        <translation>还可输入字符数：%1</translation>
+        <source>backingup data</source>
+        <translation>正在备份数据</translation>
     </message>
     <message>
-        <source>Program crash</source>
-        <translation>程序崩溃</translation>
+        <source>backingup data ,wait please...</source>
+        <translation>正在备份数据，请稍候……</translation>
     </message>
     <message>
-        <source>Express my sincere apologies for the mistake!</source>
-        <translation>程序出现错误，我们深表歉意！</translation>
+        <source>tip</source>
+        <translation>提示</translation>
     </message>
     <message>
-        <source>orvalle sofa factory manager system</source>
-        <translation>沙发工厂管理系统</translation>
+        <source>folder is invalid.fail to backup database %1.</source>
+        <translation>文件夹无效，备份数据库 %1 失败。</translation>
     </message>
     <message>
-        <source>system is loading,wait please...</source>
-        <translation>系统正在加载，请稍候……</translation>
+        <source>success to backup database to file:%1</source>
+        <translation>数据库已成功备份到文件：%1</translation>
+    </message>
+    <message>
+        <source>fail to backup database %1.</source>
+        <translation>备份数据库 %1 失败。</translation>
+    </message>
+    <message>
+        <source>restore db</source>
+        <translation>恢复数据库</translation>
+    </message>
+    <message>
+        <source>restore data now,wait please...</source>
+        <translation>正在恢复数据，请稍候……</translation>
+    </message>
+    <message>
+        <source>restore data</source>
+        <translation>恢复数据</translation>
+    </message>
+    <message>
+        <source>data backup files(*.bak)</source>
+        <translation>数据备份文件(*.bak)</translation>
+    </message>
+    <message>
+        <source>confirm</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>restore database will not rollback.are you sure to restore database from file %1?</source>
+        <translation>恢复数据库后无法撤销。确定要从文件 %1 恢复数据库吗？</translation>
+    </message>
+    <message>
+        <source>fail to restore database from file %1.</source>
+        <translation>从文件 %1 恢复数据库失败。</translation>
+    </message>
+    <message>
+        <source>database restore success.restart software please.</source>
+        <translation>数据库恢复成功，请重新启动软件。</translation>
+    </message>
+</context>
+<context>
+    <name>KVBackupRestoreWaitDialog</name>
+    <message>
+        <source>backingup data</source>
+        <translation>正在备份数据</translation>
+    </message>
+    <message>
+        <source>backingup data ,wait please...</source>
+        <translation>正在备份数据，请稍候……</translation>
+    </message>
+</context>
+<context>
+    <name>KVDBGlobal</name>
+    <message>
+        <source>tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Database Error:</source>
+        <translation>数据库错误：</translation>
+    </message>
+    <message>
+        <source>you has no power to do this.</source>
+        <translation>您没有权限执行此操作。</translation>
+    </message>
+    <message>
+        <source>work complete date cannot after today.</source>
+        <translation>完工日期不能晚于今天。</translation>
+    </message>
+    <message>
+        <source>work complete date must be less than six month.</source>
+        <translation>完工日期必须在六个月以内。</translation>
+    </message>
+    <message>
+        <source>work complete date month salary has been completed.cannot add piece work.</source>
+        <translation>完工日期所在月份的工资已经结算，不能再添加计件。</translation>
+    </message>
+</context>
+<context>
+    <name>KVDataBaseConfigDialog</name>
+    <message>
+        <source>database config</source>
+        <translation>数据库配置</translation>
+    </message>
+    <message>
+        <source>database type:</source>
+        <translation>数据库类型：</translation>
+    </message>
+    <message>
+        <source>mysql</source>
+        <translation>MySQL</translation>
+    </message>
+    <message>
+        <source>mysql server:</source>
+        <translation>MySQL服务器：</translation>
+    </message>
+    <message>
+        <source>mysql port:</source>
+        <translation>MySQL端口：</translation>
+    </message>
+    <message>
+        <source>mysql user name:</source>
+        <translation>MySQL用户名：</translation>
+    </message>
+    <message>
+        <source>mysql password:</source>
+        <translation>MySQL密码：</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>KVModifyPasswordDialog</name>
+    <message>
+        <source>Modify Password</source>
+        <translation>修改密码</translation>
+    </message>
+    <message>
+        <source>old password:</source>
+        <translation>旧密码：</translation>
+    </message>
+    <message>
+        <source>new password:</source>
+        <translation>新密码：</translation>
+    </message>
+    <message>
+        <source>confirm password:</source>
+        <translation>确认密码：</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>old password or new password cannot be null.</source>
+        <translation>旧密码或新密码不能为空。</translation>
+    </message>
+    <message>
+        <source>new password or confirm password not the same.</source>
+        <translation>新密码与确认密码不一致。</translation>
+    </message>
+    <message>
+        <source>old password is not correct.</source>
+        <translation>旧密码不正确。</translation>
+    </message>
+    <message>
+        <source>new password set successfully.</source>
+        <translation>新密码设置成功。</translation>
+    </message>
+</context>
+<context>
+    <name>KVRibbonAccountMagDialog</name>
+    <message>
+        <source>forward account manager</source>
+        <translation>借支扣款</translation>
+    </message>
+    <message>
+        <source>salary manager</source>
+        <translation>工资管理</translation>
+    </message>
+    <message>
+        <source>add account</source>
+        <translation>记账</translation>
+    </message>
+    <message>
+        <source>staff manager</source>
+        <translation>员工管理</translation>
+    </message>
+    <message>
+        <source>worktype manager</source>
+        <translation>工种管理</translation>
+    </message>
+    <message>
+        <source>accouyt type manager</source>
+        <translation>账目类型</translation>
+    </message>
+    <message>
+        <source>Account Query</source>
+        <translation>账目查询</translation>
+    </message>
+    <message>
+        <source>cost accounting</source>
+        <translation>成本核算</translation>
     </message>
 </context>
 <context>
@@ -98,41 +293,6 @@
     </message>
 </context>
 <context>
-    <name>KVRibbonAccountMagDialog</name>
-    <message>
-        <source>forward account manager</source>
-        <translation>借支扣款</translation>
-    </message>
-    <message>
-        <source>salary manager</source>
-        <translation>工资管理</translation>
-    </message>
-    <message>
-        <source>add account</source>
-        <translation>记账</translation>
-    </message>
-    <message>
-        <source>staff manager</source>
-        <translation>员工管理</translation>
-    </message>
-    <message>
-        <source>worktype manager</source>
-        <translation>工种管理</translation>
-    </message>
-    <message>
-        <source>accouyt type manager</source>
-        <translation>账目类型</translation>
-    </message>
-    <message>
-        <source>Account Query</source>
-        <translation>账目查询</translation>
-    </message>
-    <message>
-        <source>cost accounting</source>
-        <translation>成本核算</translation>
-    </message>
-</context>
-<context>
     <name>KVRibbonSystemDialog</name>
     <message>
         <source>users mag</source>
@@ -149,6 +309,1048 @@
     <message>
         <source>restore db</source>
         <translation>恢复数据库</translation>
+    </message>
+</context>
+<context>
+    <name>KVSettingNormalDialog</name>
+    <message>
+        <source>Company settings</source>
+        <translation>公司设置</translation>
+    </message>
+    <message>
+        <source>Company Name:</source>
+        <translation>公司名称：</translation>
+    </message>
+    <message>
+        <source>less than 30 characters</source>
+        <translation>不超过30个字符</translation>
+    </message>
+    <message>
+        <source>SendOut Footer Info</source>
+        <translation>销售单页脚信息</translation>
+    </message>
+    <message>
+        <source>data backup</source>
+        <translation>数据备份</translation>
+    </message>
+    <message>
+        <source>auto backup when exit system</source>
+        <translation>退出系统时自动备份</translation>
+    </message>
+    <message>
+        <source>Salary</source>
+        <translation>工资</translation>
+    </message>
+    <message>
+        <source>Work Days Of A Month:</source>
+        <translation>每月工作天数：</translation>
+    </message>
+    <message>
+        <source>Open Directory</source>
+        <translation>打开文件夹</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaCustomerAddAdvanceMoneyDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
+    </message>
+    <message>
+        <source>Advance Time:</source>
+        <translation>预付时间：</translation>
+    </message>
+    <message>
+        <source>Customer Name:</source>
+        <translation>客户名称：</translation>
+    </message>
+    <message>
+        <source>Advance Amount:</source>
+        <translation>预付金额：</translation>
+    </message>
+    <message>
+        <source>Payment Type:</source>
+        <translation>付款方式：</translation>
+    </message>
+    <message>
+        <source>Advance Remark</source>
+        <translation>预付备注</translation>
+    </message>
+    <message>
+        <source>Add Advance Money</source>
+        <translation>添加预付款</translation>
+    </message>
+    <message>
+        <source>Add Dec Advance Money</source>
+        <translation>添加预付款扣减</translation>
+    </message>
+    <message>
+        <source>Dec Advance Amount:</source>
+        <translation>扣减金额：</translation>
+    </message>
+    <message>
+        <source>tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>deduct when amount less than zero.advance add when amount more than zero.</source>
+        <translation>金额小于零时为扣减，大于零时为增加预付款。</translation>
+    </message>
+    <message>
+        <source>cannot add advance money,you should select a customer.</source>
+        <translation>无法添加预付款，请先选择客户。</translation>
+    </message>
+    <message>
+        <source>input advance amount please.</source>
+        <translation>请输入预付金额。</translation>
+    </message>
+    <message>
+        <source>advance money less than zero after add this.cannot add advance money.</source>
+        <translation>添加后预付款余额将小于零，无法添加。</translation>
+    </message>
+    <message>
+        <source>select payment type please.</source>
+        <translation>请选择付款方式。</translation>
+    </message>
+    <message>
+        <source>confirm</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>advance amount less than zero.are you sure add advance money?</source>
+        <translation>预付金额小于零（扣减），确定要添加吗？</translation>
+    </message>
+    <message>
+        <source>advance cannot be modified.are you sure add advance money?</source>
+        <translation>预付款记录添加后不能修改，确定要添加吗？</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaCustomerAdvanceMoneyListDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
+    </message>
+    <message>
+        <source>Advance Money List:</source>
+        <translation>预付款记录：</translation>
+    </message>
+    <message>
+        <source>input customer name or pinyin or tel to query</source>
+        <translation>输入客户名称、拼音首字母或电话查询</translation>
+    </message>
+    <message>
+        <source>Customer:</source>
+        <translation>客户：</translation>
+    </message>
+    <message>
+        <source>PrevPage</source>
+        <translation>上一页</translation>
+    </message>
+    <message>
+        <source>NextPage</source>
+        <translation>下一页</translation>
+    </message>
+    <message>
+        <source>add time</source>
+        <translation>添加时间</translation>
+    </message>
+    <message>
+        <source>advance time</source>
+        <translation>预付时间</translation>
+    </message>
+    <message>
+        <source>customer name</source>
+        <translation>客户名称</translation>
+    </message>
+    <message>
+        <source>advance money</source>
+        <translation>预付金额</translation>
+    </message>
+    <message>
+        <source>advance money count</source>
+        <translation>预付款余额</translation>
+    </message>
+    <message>
+        <source>payment type</source>
+        <translation>付款方式</translation>
+    </message>
+    <message>
+        <source>customer tel</source>
+        <translation>客户电话</translation>
+    </message>
+    <message>
+        <source>remark</source>
+        <translation>备注</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaCustomerAdvanceMoneyMagDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaCustomerListDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
+    </message>
+    <message>
+        <source>customer list:</source>
+        <translation>客户列表：</translation>
+    </message>
+    <message>
+        <source>input customer name or pinyin to query</source>
+        <translation>输入客户名称或拼音首字母查询</translation>
+    </message>
+    <message>
+        <source>refresh customer list.</source>
+        <translation>刷新客户列表。</translation>
+    </message>
+    <message>
+        <source>PrevPage</source>
+        <translation>上一页</translation>
+    </message>
+    <message>
+        <source>NextPage</source>
+        <translation>下一页</translation>
+    </message>
+    <message>
+        <source>customer number</source>
+        <translation>客户编号</translation>
+    </message>
+    <message>
+        <source>customer name</source>
+        <translation>客户名称</translation>
+    </message>
+    <message>
+        <source>telephone</source>
+        <translation>电话</translation>
+    </message>
+    <message>
+        <source>address</source>
+        <translation>地址</translation>
+    </message>
+    <message>
+        <source>recv goods address</source>
+        <translation>收货地址</translation>
+    </message>
+    <message>
+        <source>add time</source>
+        <translation>添加时间</translation>
+    </message>
+    <message>
+        <source>remark</source>
+        <translation>备注</translation>
+    </message>
+    <message>
+        <source>black list</source>
+        <translation>黑名单</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaCustomerManagerDialog</name>
+    <message>
+        <source>Customer Management</source>
+        <translation>客户管理</translation>
+    </message>
+    <message>
+        <source>Customer Info</source>
+        <translation>客户信息</translation>
+    </message>
+    <message>
+        <source>Customer Auto Number:</source>
+        <translation>客户编号：</translation>
+    </message>
+    <message>
+        <source>Customer Name:</source>
+        <translation>客户名称：</translation>
+    </message>
+    <message>
+        <source>less than 10 charaters</source>
+        <translation>不超过10个字符</translation>
+    </message>
+    <message>
+        <source>Customer Tel:</source>
+        <translation>客户电话：</translation>
+    </message>
+    <message>
+        <source>multiple telephones. less than 50 charaters</source>
+        <translation>可填多个电话，不超过50个字符</translation>
+    </message>
+    <message>
+        <source>Customer Address:</source>
+        <translation>客户地址：</translation>
+    </message>
+    <message>
+        <source>less than 100 characters</source>
+        <translation>不超过100个字符</translation>
+    </message>
+    <message>
+        <source>Send Info/Recv Goods Address:</source>
+        <translation>发货信息/收货地址：</translation>
+    </message>
+    <message>
+        <source>remark:</source>
+        <translation>备注：</translation>
+    </message>
+    <message>
+        <source>less than 50 characters</source>
+        <translation>不超过50个字符</translation>
+    </message>
+    <message>
+        <source>black list:</source>
+        <translation>黑名单：</translation>
+    </message>
+    <message>
+        <source>check this will enter black list</source>
+        <translation>勾选后列入黑名单</translation>
+    </message>
+    <message>
+        <source>Add Customer</source>
+        <translation>添加客户</translation>
+    </message>
+    <message>
+        <source>Save Customer</source>
+        <translation>保存客户</translation>
+    </message>
+    <message>
+        <source>Delete Customer</source>
+        <translation>删除客户</translation>
+    </message>
+    <message>
+        <source>xinkehu</source>
+        <translation>新客户</translation>
+    </message>
+    <message>
+        <source>tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>new customer exist ,modify new customer please.</source>
+        <translation>已有未修改的新客户，请先修改该新客户。</translation>
+    </message>
+    <message>
+        <source>save customer failed.maybe customer name existed in system.</source>
+        <translation>保存客户失败，客户名称可能已存在。</translation>
+    </message>
+    <message>
+        <source>customer information is using in system.cannot delete.</source>
+        <translation>客户信息已在系统中使用，不能删除。</translation>
+    </message>
+    <message>
+        <source>confirm</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>are you sure to delete customer "%1"?</source>
+        <translation>确定要删除客户“%1”吗？</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>New Customer</source>
+        <translation>新建客户</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaPrintDialog</name>
+    <message>
+        <source>Print Dialog</source>
+        <translation>打印</translation>
+    </message>
+    <message>
+        <source>Printer:</source>
+        <translation>打印机：</translation>
+    </message>
+    <message>
+        <source>Page Settings</source>
+        <translation>页面设置</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>打印</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>state:</source>
+        <translation>状态：</translation>
+    </message>
+    <message>
+        <source>Idle</source>
+        <translation>空闲</translation>
+    </message>
+    <message>
+        <source>Active</source>
+        <translation>正在打印</translation>
+    </message>
+    <message>
+        <source>Aborted</source>
+        <translation>已中止</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaSettingPrintDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
+    </message>
+    <message>
+        <source>Order Print Setting</source>
+        <translation>订单打印设置</translation>
+    </message>
+    <message>
+        <source>Font Size:</source>
+        <translation>字体大小：</translation>
+    </message>
+    <message>
+        <source>Sendout Print Setting</source>
+        <translation>销售单打印设置</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaStyleDetailDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
+    </message>
+    <message>
+        <source>style details</source>
+        <translation>款式详情</translation>
+    </message>
+    <message>
+        <source>style name:</source>
+        <translation>款式名称：</translation>
+    </message>
+    <message>
+        <source>less than 50 characters</source>
+        <translation>不超过50个字符</translation>
+    </message>
+    <message>
+        <source>sofa width:</source>
+        <translation>沙发宽度：</translation>
+    </message>
+    <message>
+        <source>cm</source>
+        <translation>厘米</translation>
+    </message>
+    <message>
+        <source>sofa deepth or priness len:</source>
+        <translation>沙发深度或贵妃长度：</translation>
+    </message>
+    <message>
+        <source>sofa one price:</source>
+        <translation>沙发单价：</translation>
+    </message>
+    <message>
+        <source>yuan</source>
+        <translation>元</translation>
+    </message>
+    <message>
+        <source>Structure Info:</source>
+        <translation>结构信息：</translation>
+    </message>
+    <message>
+        <source>structure info like dan+fei+shuang...,less than 30 chars</source>
+        <translation>结构信息，如 单+妃+双……，不超过30个字符</translation>
+    </message>
+    <message>
+        <source>sofa detail:</source>
+        <translation>沙发详情：</translation>
+    </message>
+    <message>
+        <source>Edit Template</source>
+        <translation>编辑模板</translation>
+    </message>
+    <message>
+        <source>remark:</source>
+        <translation>备注：</translation>
+    </message>
+    <message>
+        <source>Save Style</source>
+        <translation>保存款式</translation>
+    </message>
+    <message>
+        <source>Work order info</source>
+        <translation>工序信息</translation>
+    </message>
+    <message>
+        <source>Work Order Avaliable:</source>
+        <translation>可选工序：</translation>
+    </message>
+    <message>
+        <source>Work Order Pirce:</source>
+        <translation>工序单价：</translation>
+    </message>
+    <message>
+        <source>Add Work Order</source>
+        <translation>添加工序</translation>
+    </message>
+    <message>
+        <source>Delete Work Order</source>
+        <translation>删除工序</translation>
+    </message>
+    <message>
+        <source>Style Work Order List:</source>
+        <translation>款式工序列表：</translation>
+    </message>
+    <message>
+        <source>Important: Style Work Order Changed.Only Apply Newer Order.</source>
+        <translation>重要：修改款式工序只对之后新建的订单生效。</translation>
+    </message>
+    <message>
+        <source>work order type</source>
+        <translation>工序类型</translation>
+    </message>
+    <message>
+        <source>work order pirce</source>
+        <translation>工序单价</translation>
+    </message>
+    <message>
+        <source>remark</source>
+        <translation>备注</translation>
+    </message>
+    <message>
+        <source>style all work prices:%1 yuan.chinese: %2</source>
+        <translation>款式工序总价：%1元，大写：%2</translation>
+    </message>
+    <message>
+        <source>tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>select work order type please.</source>
+        <translation>请选择工序类型。</translation>
+    </message>
+    <message>
+        <source>input work order price please.</source>
+        <translation>请输入工序单价。</translation>
+    </message>
+    <message>
+        <source>add style work order, time: %1 style id :%2 style work type ID:%3 work price:%4</source>
+        <translation>添加款式工序，时间：%1 款式ID：%2 工序类型ID：%3 单价：%4</translation>
+    </message>
+    <message>
+        <source>delete style work order, time: %1 style id :%2 style work type ID:%3</source>
+        <translation>删除款式工序，时间：%1 款式ID：%2 工序类型ID：%3</translation>
+    </message>
+    <message>
+        <source>confirm</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>are you want load current style info template</source>
+        <translation>是否载入当前的款式信息模板？</translation>
+    </message>
+    <message>
+        <source>Style Name cannot be Empty.</source>
+        <translation>款式名称不能为空。</translation>
+    </message>
+    <message>
+        <source>Add Style Color Before Save Style.</source>
+        <translation>保存款式前请先添加款式颜色。</translation>
+    </message>
+    <message>
+        <source>Add Style Work Before Save Style.</source>
+        <translation>保存款式前请先添加款式工序。</translation>
+    </message>
+    <message>
+        <source>StructureInfo is Empty.are you sure continue?</source>
+        <translation>结构信息为空，确定继续吗？</translation>
+    </message>
+    <message>
+        <source>Style Workers are less than five.are you sure continue?</source>
+        <translation>款式工序少于五道，确定继续吗？</translation>
+    </message>
+    <message>
+        <source>Save Style Failed.Maybe Style Has Exist.</source>
+        <translation>保存款式失败，款式名称可能已存在。</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaStyleInfoTemplateDialog</name>
+    <message>
+        <source>Style Info Template</source>
+        <translation>款式信息模板</translation>
+    </message>
+    <message>
+        <source>Style Info Template Editor When New Style</source>
+        <translation>新建款式时使用的款式信息模板</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaStyleListDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
+    </message>
+    <message>
+        <source>System Sofa Style List:</source>
+        <translation>沙发款式列表：</translation>
+    </message>
+    <message>
+        <source>input pinyin to query style</source>
+        <translation>输入拼音首字母或名称查询款式</translation>
+    </message>
+    <message>
+        <source>new style</source>
+        <translation>新建款式</translation>
+    </message>
+    <message>
+        <source>delete style</source>
+        <translation>删除款式</translation>
+    </message>
+    <message>
+        <source>disable style</source>
+        <translation>停用款式</translation>
+    </message>
+    <message>
+        <source>restore style</source>
+        <translation>恢复款式</translation>
+    </message>
+    <message>
+        <source>refresh</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <source>show disable style</source>
+        <translation>显示停用款式</translation>
+    </message>
+    <message>
+        <source>Prev Page</source>
+        <translation>上一页</translation>
+    </message>
+    <message>
+        <source>Next Page</source>
+        <translation>下一页</translation>
+    </message>
+    <message>
+        <source>style color list::</source>
+        <translation>款式颜色列表：</translation>
+    </message>
+    <message>
+        <source>expired</source>
+        <translation>停用</translation>
+    </message>
+    <message>
+        <source>using</source>
+        <translation>在用</translation>
+    </message>
+    <message>
+        <source>style name</source>
+        <translation>款式名称</translation>
+    </message>
+    <message>
+        <source>sofa width</source>
+        <translation>沙发宽度</translation>
+    </message>
+    <message>
+        <source>sofa deepth</source>
+        <translation>沙发深度</translation>
+    </message>
+    <message>
+        <source>sofa price</source>
+        <translation>沙发单价</translation>
+    </message>
+    <message>
+        <source>style add time</source>
+        <translation>添加时间</translation>
+    </message>
+    <message>
+        <source>no more use</source>
+        <translation>停用</translation>
+    </message>
+    <message>
+        <source>state</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>structure info</source>
+        <translation>结构信息</translation>
+    </message>
+    <message>
+        <source>remark</source>
+        <translation>备注</translation>
+    </message>
+    <message>
+        <source>detail</source>
+        <translation>详情</translation>
+    </message>
+    <message>
+        <source>color name</source>
+        <translation>颜色名称</translation>
+    </message>
+    <message>
+        <source>color photo</source>
+        <translation>颜色图片</translation>
+    </message>
+    <message>
+        <source>tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Empty Style Exist.Cannot New Style.</source>
+        <translation>已有未命名的新款式，不能再新建款式。</translation>
+    </message>
+    <message>
+        <source>change color</source>
+        <translation>改色</translation>
+    </message>
+    <message>
+        <source>original color</source>
+        <translation>原色</translation>
+    </message>
+    <message>
+        <source>style colors cannot more than 50.</source>
+        <translation>款式颜色不能超过50个。</translation>
+    </message>
+    <message>
+        <source>input style color name</source>
+        <translation>输入款式颜色名称</translation>
+    </message>
+    <message>
+        <source>style color nane:</source>
+        <translation>款式颜色名称：</translation>
+    </message>
+    <message>
+        <source>style color name more than 20,will be truncated.</source>
+        <translation>款式颜色名称超过20个字符，将被截断。</translation>
+    </message>
+    <message>
+        <source>confirm</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>success added style color.continue add?</source>
+        <translation>款式颜色添加成功，是否继续添加？</translation>
+    </message>
+    <message>
+        <source>System Color Cannot Delete.</source>
+        <translation>系统颜色不能删除。</translation>
+    </message>
+    <message>
+        <source>style color is using in system.cannot delete.</source>
+        <translation>已在系统中使用，不能删除。</translation>
+    </message>
+    <message>
+        <source>are you sure delete style color %1?</source>
+        <translation>确定要删除款式颜色 %1 吗？</translation>
+    </message>
+    <message>
+        <source>are you sure to disable style %1? </source>
+        <translation>确定要停用款式 %1 吗？</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaStyleManagerDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
+    </message>
+    <message>
+        <source>Style Detail and Work Order</source>
+        <translation>款式详情与工序</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaWorkOrderManagerDialog</name>
+    <message>
+        <source>Work Order Type Management</source>
+        <translation>工序类型管理</translation>
+    </message>
+    <message>
+        <source>Work Order Type List:</source>
+        <translation>工序类型列表：</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>名称：</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Max System Work Order Type Is 100</source>
+        <translation>系统工序类型最多100个</translation>
+    </message>
+    <message>
+        <source>tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>work order cannot more than 100.</source>
+        <translation>工序类型不能超过100个。</translation>
+    </message>
+    <message>
+        <source>failed to add work order type.maybe name duplicate.</source>
+        <translation>添加工序类型失败，名称可能重复。</translation>
+    </message>
+    <message>
+        <source>cannot delete work order type because of using.</source>
+        <translation>工序类型正在使用，不能删除。</translation>
+    </message>
+    <message>
+        <source>cannot delete system work order type.</source>
+        <translation>系统工序类型不能删除。</translation>
+    </message>
+    <message>
+        <source>confirm</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>are you sure delete work order type %1 ?</source>
+        <translation>确定要删除工序类型 %1 吗？</translation>
+    </message>
+</context>
+<context>
+    <name>KVSoftwareNews</name>
+    <message>
+        <source>software news</source>
+        <translation>软件资讯</translation>
+    </message>
+</context>
+<context>
+    <name>KVSuggestReportDialog</name>
+    <message>
+        <source>Suggest Report</source>
+        <translation>建议反馈</translation>
+    </message>
+    <message>
+        <source>welcome post suggest to us.</source>
+        <translation>欢迎向我们提出您的建议。</translation>
+    </message>
+    <message>
+        <source>suggest:</source>
+        <translation>建议：</translation>
+    </message>
+    <message>
+        <source>Post Suggestion</source>
+        <translation>提交建议</translation>
+    </message>
+    <message>
+        <source>tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>posting suggestion.</source>
+        <translation>正在提交建议。</translation>
+    </message>
+    <message>
+        <source>please input suggestion first.</source>
+        <translation>请先输入建议。</translation>
+    </message>
+    <message>
+        <source>fail to post suggestion. maybe network not connect.</source>
+        <translation>提交建议失败，可能网络未连接。</translation>
+    </message>
+    <message>
+        <source>thanks for your suggestion.</source>
+        <translation>感谢您的建议。</translation>
+    </message>
+    <message>
+        <source>fail to post suggestion.error:%1</source>
+        <translation>提交建议失败，错误：%1</translation>
+    </message>
+</context>
+<context>
+    <name>KVSystemSettingsDialog</name>
+    <message>
+        <source>System Settings</source>
+        <translation>系统设置</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+    <message>
+        <source>base</source>
+        <translation>基本</translation>
+    </message>
+    <message>
+        <source>print</source>
+        <translation>打印</translation>
+    </message>
+</context>
+<context>
+    <name>KVUserManagerDialog</name>
+    <message>
+        <source>Users mag</source>
+        <translation>用户管理</translation>
+    </message>
+    <message>
+        <source>system user list:</source>
+        <translation>系统用户列表：</translation>
+    </message>
+    <message>
+        <source>new user</source>
+        <translation>新建用户</translation>
+    </message>
+    <message>
+        <source>delete user</source>
+        <translation>删除用户</translation>
+    </message>
+    <message>
+        <source>login name:</source>
+        <translation>登录名：</translation>
+    </message>
+    <message>
+        <source>login name less than 10 charaters</source>
+        <translation>登录名不超过10个字符</translation>
+    </message>
+    <message>
+        <source>user name:</source>
+        <translation>用户名：</translation>
+    </message>
+    <message>
+        <source>user name less than 10 charaters</source>
+        <translation>用户名不超过10个字符</translation>
+    </message>
+    <message>
+        <source>save user info</source>
+        <translation>保存用户信息</translation>
+    </message>
+    <message>
+        <source>user password:</source>
+        <translation>用户密码：</translation>
+    </message>
+    <message>
+        <source>reset Password</source>
+        <translation>重置密码</translation>
+    </message>
+    <message>
+        <source>user powers:</source>
+        <translation>用户权限：</translation>
+    </message>
+    <message>
+        <source>Current User Power Changed Maybe Need Restart Software.</source>
+        <translation>当前用户的权限修改后可能需要重新启动软件。</translation>
+    </message>
+    <message>
+        <source>close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>normaly ,it is staff's number.</source>
+        <translation>一般为员工编号。</translation>
+    </message>
+    <message>
+        <source>login name</source>
+        <translation>登录名</translation>
+    </message>
+    <message>
+        <source>user name</source>
+        <translation>用户名</translation>
+    </message>
+    <message>
+        <source>power id</source>
+        <translation>权限编号</translation>
+    </message>
+    <message>
+        <source>power name</source>
+        <translation>权限名称</translation>
+    </message>
+    <message>
+        <source>modify power %1 with userlogin name %2.</source>
+        <translation>修改登录名 %2 的权限 %1。</translation>
+    </message>
+    <message>
+        <source>user1</source>
+        <translation>用户1</translation>
+    </message>
+    <message>
+        <source>user</source>
+        <translation>用户</translation>
+    </message>
+    <message>
+        <source>add user, loginname:%1 user name:%2</source>
+        <translation>添加用户，登录名：%1 用户名：%2</translation>
+    </message>
+    <message>
+        <source>confirm</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>are you sure to delete login user "%1"?</source>
+        <translation>确定要删除登录用户“%1”吗？</translation>
+    </message>
+    <message>
+        <source>delete user, loginname:%1 user name:%2</source>
+        <translation>删除用户，登录名：%1 用户名：%2</translation>
+    </message>
+    <message>
+        <source>tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>save user info failed.login name cannot with the same.</source>
+        <translation>保存用户信息失败，登录名不能重复。</translation>
+    </message>
+    <message>
+        <source>modify user info,loginname:%1 -&gt; %2,user name:%3 -&gt; %4</source>
+        <translation>修改用户信息，登录名：%1 -&gt; %2，用户名：%3 -&gt; %4</translation>
+    </message>
+    <message>
+        <source>are you sure reset password to "%1"?</source>
+        <translation>确定要将密码重置为“%1”吗？</translation>
+    </message>
+    <message>
+        <source>modify password.</source>
+        <translation>修改密码。</translation>
+    </message>
+    <message>
+        <source>user name with %1 's password was reset to %2</source>
+        <translation>登录名为 %1 的用户密码已重置为 %2</translation>
+    </message>
+</context>
+<context>
+    <name>KVViewHtmlDialog</name>
+    <message>
+        <source>view html dialog</source>
+        <translation>查看网页</translation>
+    </message>
+    <message>
+        <source>close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>loading url...</source>
+        <translation>正在加载页面...</translation>
+    </message>
+    <message>
+        <source>this address cannot be shown.</source>
+        <translation>无法显示此地址。</translation>
     </message>
 </context>
 <context>
@@ -276,48 +1478,60 @@
         <source>Customer Advance Money Manage</source>
         <translation>客户预付款管理</translation>
     </message>
+    <message>
+        <source>Database Error</source>
+        <translation>数据库错误</translation>
+    </message>
+    <message>
+        <source>Open Datebase </source>
+        <translation>打开数据库 </translation>
+    </message>
+    <message>
+        <source>error:</source>
+        <translation>错误：</translation>
+    </message>
+    <message>
+        <source>init for database </source>
+        <translation>正在初始化数据库 </translation>
+    </message>
+    <message>
+        <source>,please waiting...</source>
+        <translation>，请稍候...</translation>
+    </message>
+    <message>
+        <source>connecting database </source>
+        <translation>正在连接数据库 </translation>
+    </message>
+    <message>
+        <source>import base data to database </source>
+        <translation>正在导入基础数据到数据库 </translation>
+    </message>
+    <message>
+        <source>system is ready.login please.</source>
+        <translation>系统已就绪，请登录。</translation>
+    </message>
 </context>
 <context>
-    <name>KVSofaPrintDialog</name>
+    <name>QObject</name>
     <message>
-        <source>Print Dialog</source>
-        <translation>打印</translation>
+        <source>left charaters can input:%1</source>
+        <translation>还可输入字符数：%1</translation>
     </message>
     <message>
-        <source>Printer:</source>
-        <translation>打印机：</translation>
+        <source>Program crash</source>
+        <translation>程序崩溃</translation>
     </message>
     <message>
-        <source>Page Settings</source>
-        <translation>页面设置</translation>
+        <source>Express my sincere apologies for the mistake!</source>
+        <translation>程序出现错误，我们深表歉意！</translation>
     </message>
     <message>
-        <source>Print</source>
-        <translation>打印</translation>
+        <source>orvalle sofa factory manager system</source>
+        <translation>沙发工厂管理系统</translation>
     </message>
     <message>
-        <source>Cancel</source>
-        <translation>取消</translation>
-    </message>
-    <message>
-        <source>state:</source>
-        <translation>状态：</translation>
-    </message>
-    <message>
-        <source>Idle</source>
-        <translation>空闲</translation>
-    </message>
-    <message>
-        <source>Active</source>
-        <translation>正在打印</translation>
-    </message>
-    <message>
-        <source>Aborted</source>
-        <translation>已中止</translation>
-    </message>
-    <message>
-        <source>Error</source>
-        <translation>错误</translation>
+        <source>system is loading,wait please...</source>
+        <translation>系统正在加载，请稍候……</translation>
     </message>
 </context>
 </TS>
