@@ -1,4 +1,4 @@
-// Draws the program's icons and pictures into app/resources/png/.
+// Draws the program's icons and pictures (all of app/resources/png/).
 // Build and run by hand when an icon changes:
 //   g++ -std=c++17 -fPIC makeicons.cpp $(pkg-config --cflags --libs Qt5Gui) -o /tmp/makeicons
 //   QT_QPA_PLATFORM=offscreen /tmp/makeicons ../../app/resources/png
@@ -40,6 +40,10 @@ const Icon kIcons[] = {
     { "lock", "锁", kNeutral },         { "suggestpost", "议", kNeutral },
     { "logo", "沙", 0xff1f6fb2 },       { "password", "密", kSystem },
     { "accept", "✓", kSend },           { "cancel", "✕", kAccount },
+    // the style, customer and advance-money dialogs
+    { "add", "+", kSend },              { "delete", "删", kAccount },
+    { "disable", "停", kNeutral },      { "undo2", "↻", kOrders },
+    { "save", "存", kOrders },          { "detail2", "详", kOrders },
 };
 
 void drawBadge(QPainter &p, const QRectF &r, QColor colour, const QString &glyph)
@@ -110,6 +114,30 @@ void savePicture(const QString &dir, const char *name, int w, int h, const QStri
     p.end();
     img.save(dir + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
 }
+// The picture a customer without a photo shows: a plain head-and-shoulders outline.
+void drawCustomer(const QString& dir)
+{
+    QImage img(128, 128, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient g(0, 0, 0, 128);
+    g.setColorAt(0, QColor(0xe8, 0xee, 0xf4));
+    g.setColorAt(1, QColor(0xc9, 0xd5, 0xe2));
+    p.setPen(Qt::NoPen);
+    p.setBrush(g);
+    p.drawRoundedRect(QRectF(4, 4, 120, 120), 18, 18);
+    p.setBrush(QColor(0x7f, 0x93, 0xa8));
+    p.drawEllipse(QRectF(42, 22, 44, 44));
+    QPainterPath body;
+    body.moveTo(20, 118);
+    body.cubicTo(20, 84, 40, 72, 64, 72);
+    body.cubicTo(88, 72, 108, 84, 108, 118);
+    body.closeSubpath();
+    p.drawPath(body);
+    p.end();
+    img.save(dir + QStringLiteral("/customerhand.png"));
+}
 } // namespace
 
 int main(int argc, char *argv[])
@@ -120,6 +148,7 @@ int main(int argc, char *argv[])
         saveIcon(dir, icon);
     savePicture(dir, "loginsplash", 600, 360, QString::fromUtf8("沙发工厂管理系统"),
                 QString::fromUtf8("订单 · 计件 · 发货 · 采购 · 账务"), 360, 360 * 0.58);
+    drawCustomer(dir);
     savePicture(dir, "login", 700, 450, QString::fromUtf8("沙发工厂管理系统"), QString(), 190, 95);
     return 0;
 }
