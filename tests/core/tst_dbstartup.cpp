@@ -61,21 +61,6 @@ const Reverse kReverse[] = {
     { 20210602, "ALTER TABLE t_orderdetail DROP COLUMN f_workcompletename" },
 };
 
-QString rows(const QString& sql)
-{
-    QSqlQuery q(KVTestDb::db());
-    if (!q.exec(sql))
-        return QStringLiteral("error: ") + q.lastError().text();
-    QStringList out;
-    while (q.next()) {
-        QStringList fields;
-        for (int i = 0; i < q.record().count(); ++i)
-            fields << (q.value(i).isNull() ? QStringLiteral("~") : q.value(i).toString());
-        out << fields.join(QLatin1Char(','));
-    }
-    return out.join(QLatin1Char('|'));
-}
-
 // Row counts and checksums of every table, and the layout: equal snapshots, equal databases.
 QString snapshot()
 {
@@ -85,8 +70,8 @@ QString snapshot()
                           "ORDER BY table_name"));
     while (q.next()) {
         const QString table = q.value(0).toString();
-        parts << rows(QStringLiteral("SELECT COUNT(*) FROM `%1`").arg(table));
-        parts << rows(QStringLiteral("CHECKSUM TABLE `%1`").arg(table));
+        parts << KVTestDb::rows(QStringLiteral("SELECT COUNT(*) FROM `%1`").arg(table));
+        parts << KVTestDb::rows(QStringLiteral("CHECKSUM TABLE `%1`").arg(table));
     }
     return parts.join(QLatin1Char('\n'));
 }
@@ -261,8 +246,8 @@ void TestDbStartup::upgrade()
     QVERIFY2(KVTestSchema::create(), qPrintable(KVTestSchema::lastError()));
     const QString newLayout = KVTestSchema::layout(true);
     const QString princess
-        = rows("SELECT f_id, f_name, f_shortname, f_system FROM t_princessdirection ORDER BY f_id");
-    const QString payment = rows("SELECT f_id, f_name, f_system FROM t_paymenttype ORDER BY f_id");
+        = KVTestDb::rows("SELECT f_id, f_name, f_shortname, f_system FROM t_princessdirection ORDER BY f_id");
+    const QString payment = KVTestDb::rows("SELECT f_id, f_name, f_system FROM t_paymenttype ORDER BY f_id");
 
     for (const Reverse& r : kReverse) {
         if (r.version > version)
@@ -293,13 +278,13 @@ void TestDbStartup::upgrade()
     QCOMPARE(KVTestDb::scalar("SELECT f_configvalue FROM t_config WHERE f_id = 'DBVERSION'").toString(),
         QStringLiteral("20210927"));
     QCOMPARE(KVTestSchema::layout(true), newLayout);
-    QCOMPARE(rows("SELECT f_id, f_name, f_system FROM t_paymenttype ORDER BY f_id"), payment);
+    QCOMPARE(KVTestDb::rows("SELECT f_id, f_name, f_system FROM t_paymenttype ORDER BY f_id"), payment);
     if (version > 0) {
-        QCOMPARE(rows("SELECT COUNT(*) FROM t_princessdirection WHERE f_id = 5"), QStringLiteral("0"));
-        QCOMPARE(rows("SELECT f_id, f_name, f_shortname, f_system FROM t_princessdirection ORDER BY f_id"),
+        QCOMPARE(KVTestDb::rows("SELECT COUNT(*) FROM t_princessdirection WHERE f_id = 5"), QStringLiteral("0"));
+        QCOMPARE(KVTestDb::rows("SELECT f_id, f_name, f_shortname, f_system FROM t_princessdirection ORDER BY f_id"),
             princess.section('|', 0, 3));
     } else {
-        QCOMPARE(rows("SELECT f_id, f_name, f_shortname, f_system FROM t_princessdirection ORDER BY f_id"),
+        QCOMPARE(KVTestDb::rows("SELECT f_id, f_name, f_shortname, f_system FROM t_princessdirection ORDER BY f_id"),
             princess);
     }
 

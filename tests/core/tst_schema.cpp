@@ -202,37 +202,20 @@ private slots:
     void scriptText();
 
 private:
-    static QString rows(const QString& sql);
     static QString snapshot();
 };
-
-// Every row of the statement, fields joined by ",", rows by "|"; NULL shows as "~".
-QString TestSchema::rows(const QString& sql)
-{
-    QSqlQuery q(KVTestDb::db());
-    if (!q.exec(sql))
-        return QStringLiteral("error: ") + q.lastError().text();
-    QStringList out;
-    while (q.next()) {
-        QStringList fields;
-        for (int i = 0; i < q.record().count(); ++i)
-            fields << (q.value(i).isNull() ? QStringLiteral("~") : q.value(i).toString());
-        out << fields.join(QLatin1Char(','));
-    }
-    return out.join(QLatin1Char('|'));
-}
 
 // Row counts and checksums of every table: equal snapshots mean equal content.
 QString TestSchema::snapshot()
 {
     QStringList parts;
     for (const ExpectedTable& t : kTables) {
-        parts << rows(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(t.name)));
-        parts << rows(QStringLiteral("CHECKSUM TABLE %1").arg(QLatin1String(t.name)));
+        parts << KVTestDb::rows(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(t.name)));
+        parts << KVTestDb::rows(QStringLiteral("CHECKSUM TABLE %1").arg(QLatin1String(t.name)));
     }
     // The admin insert that ends the batch draws an id before it fails, so t_user's counter
     // moves on; every other counter stays.
-    parts << rows(
+    parts << KVTestDb::rows(
         QStringLiteral("SELECT table_name, auto_increment FROM information_schema.tables "
                        "WHERE table_schema = DATABASE() AND table_name <> 't_user' ORDER BY table_name"));
     return parts.join(QLatin1Char('\n'));
@@ -252,15 +235,15 @@ void TestSchema::tables()
     for (const ExpectedTable& t : kTables)
         expected << QString::fromLatin1(t.name) + QStringLiteral(",InnoDB,utf8mb4_general_ci");
     expected.sort();
-    QCOMPARE(rows("SELECT table_name, engine, table_collation FROM information_schema.tables "
+    QCOMPARE(KVTestDb::rows("SELECT table_name, engine, table_collation FROM information_schema.tables "
                   "WHERE table_schema = DATABASE() ORDER BY BINARY table_name"),
         expected.join(QLatin1Char('|')));
     QCOMPARE(
-        rows("SELECT default_character_set_name, default_collation_name FROM information_schema.schemata "
+        KVTestDb::rows("SELECT default_character_set_name, default_collation_name FROM information_schema.schemata "
              "WHERE schema_name = DATABASE()"),
         QStringLiteral("utf8mb4,utf8mb4_general_ci"));
     // No column overrides the table's character set or collation.
-    QCOMPARE(rows("SELECT COUNT(*) FROM information_schema.columns WHERE table_schema = DATABASE() "
+    QCOMPARE(KVTestDb::rows("SELECT COUNT(*) FROM information_schema.columns WHERE table_schema = DATABASE() "
                   "AND collation_name IS NOT NULL AND collation_name <> 'utf8mb4_general_ci'"),
         QStringLiteral("0"));
 }
@@ -422,7 +405,7 @@ void TestSchema::seeds()
 {
     QFETCH(QString, sql);
     QFETCH(QString, expected);
-    QCOMPARE(rows(sql), expected);
+    QCOMPARE(KVTestDb::rows(sql), expected);
 }
 
 void TestSchema::adminDigests()

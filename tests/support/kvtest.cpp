@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -185,6 +186,21 @@ QVariant KVTestDb::scalar(const QString &sql)
         return QVariant();
     }
     return q.value(0);
+}
+
+QString KVTestDb::rows(const QString &sql)
+{
+    QSqlQuery q(db());
+    if (!q.exec(sql))
+        return QStringLiteral("error: ") + q.lastError().text();
+    QStringList out;
+    while (q.next()) {
+        QStringList fields;
+        for (int i = 0; i < q.record().count(); ++i)
+            fields << (q.value(i).isNull() ? QStringLiteral("~") : q.value(i).toString());
+        out << fields.join(QLatin1Char(','));
+    }
+    return out.join(QLatin1Char('|'));
 }
 
 void KVTestDb::writeSettings()

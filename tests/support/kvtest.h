@@ -70,6 +70,8 @@ public:
     static bool exec(const QString &sql);
     /** The first column of the first row, or an invalid value. */
     static QVariant scalar(const QString &sql);
+    /** Every row of the statement, fields joined by ",", rows by "|"; NULL shows as "~". */
+    static QString rows(const QString &sql);
     /** Writes settings.ini in the private program folder pointing at the test server. */
     static void writeSettings();
 };
