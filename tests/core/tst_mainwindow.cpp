@@ -14,6 +14,7 @@
 #include "kvbuildconfig.h"
 
 #include <QDir>
+#include <QScreen>
 #include <QLabel>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -100,6 +101,7 @@ private slots:
     void ribbonFollowsPermissions();
     void refusedOpenerKeepsPage();
     void workAreaPageBuiltOnce();
+    void dragByTheTitleBand();
     void modalOpenerShowsPageBehind();
     void settingsOkRetitles();
 
@@ -620,6 +622,38 @@ void TestMainWindow::refusedOpenerKeepsPage()
     m_messages->clear();
     window.onSettingclick();
     QCOMPARE(m_messages->count(), 1); // the settings opener checks the permission itself
+}
+
+void TestMainWindow::dragByTheTitleBand()
+{
+    MainWindow window; // never shown: its show event would maximise it
+    window.setGeometry(100, 100, 400, 300);
+    const QPoint origin = window.pos();
+    auto send = [&](QEvent::Type type, const QPoint &global, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, window.mapFromGlobal(global), global,
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(&window, &event);
+    };
+    // A press below the top 30 pixels does not start a drag.
+    send(QEvent::MouseButtonPress, origin + QPoint(50, 40), Qt::LeftButton);
+    send(QEvent::MouseMove, origin + QPoint(150, 140), Qt::LeftButton);
+    QCOMPARE(window.pos(), origin);
+    send(QEvent::MouseButtonRelease, origin + QPoint(150, 140), Qt::NoButton);
+
+    // In the band the window follows the cursor.
+    send(QEvent::MouseButtonPress, origin + QPoint(50, 10), Qt::LeftButton);
+    send(QEvent::MouseMove, origin + QPoint(150, 60), Qt::LeftButton);
+    QCOMPARE(window.pos(), origin + QPoint(100, 50));
+    send(QEvent::MouseButtonRelease, origin + QPoint(150, 60), Qt::NoButton);
+
+    // Dropped below the screen, it comes back up to 30 pixels above the bottom.
+    const int bottom = QGuiApplication::primaryScreen()->availableGeometry().height();
+    const QPoint grab = window.pos() + QPoint(20, 5);
+    send(QEvent::MouseButtonPress, grab, Qt::LeftButton);
+    send(QEvent::MouseMove, QPoint(grab.x(), bottom + 200), Qt::LeftButton);
+    QVERIFY(window.y() > bottom);
+    send(QEvent::MouseButtonRelease, QPoint(grab.x(), bottom + 200), Qt::NoButton);
+    QCOMPARE(window.y(), bottom - 30);
 }
 
 void TestMainWindow::workAreaPageBuiltOnce()
