@@ -102,6 +102,7 @@ private slots:
     void refusedOpenerKeepsPage();
     void workAreaPageBuiltOnce();
     void dragByTheTitleBand();
+    void secondStartComesToFrontOnlyWhenShown();
     void modalOpenerShowsPageBehind();
     void settingsOkRetitles();
 
@@ -654,6 +655,23 @@ void TestMainWindow::dragByTheTitleBand()
     QVERIFY(window.y() > bottom);
     send(QEvent::MouseButtonRelease, QPoint(grab.x(), bottom + 200), Qt::NoButton);
     QCOMPARE(window.y(), bottom - 30);
+}
+
+void TestMainWindow::secondStartComesToFrontOnlyWhenShown()
+{
+    MainWindow window;
+    window.onNewInstance(); // before login (or while locked) the window stays hidden
+    QVERIFY(!window.isVisible());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.showMinimized();
+    window.onNewInstance();
+    QVERIFY(window.isVisible());
+    QVERIFY(window.isMaximized());
+
+    KvLoginDialog login;
+    login.activateIfVisible(); // a hidden login dialog is not brought up
+    QVERIFY(!login.isVisible());
 }
 
 void TestMainWindow::workAreaPageBuiltOnce()
