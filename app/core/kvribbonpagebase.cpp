@@ -1,6 +1,7 @@
 #include "kvribbonpagebase.h"
 
 #include "kvdbglobal.h"
+#include "kvinputbehaviours.h"
 
 #include <QKeyEvent>
 #include <QPushButton>
@@ -60,9 +61,7 @@ void KVRibbonPageBase::repeatCurrent()
 void KVRibbonPageBase::keyPressEvent(QKeyEvent *event)
 {
     // The page lives inside the main window: Escape must not hide it.
-    if (event->key() == Qt::Key_Escape) {
-        event->ignore();
+    if (KVInputBehaviours::swallowEmbeddedEscape(event))
         return;
-    }
     QDialog::keyPressEvent(event);
 }

@@ -3,6 +3,8 @@
 #include "kvglobal.h"
 
 #include <QHBoxLayout>
+#include "kvinputbehaviours.h"
+
 #include <QKeyEvent>
 #include <QTimer>
 #include <QUrl>
@@ -40,9 +42,8 @@ void KVSofaMainPageDialog::onEnterUrl()
 
 void KVSofaMainPageDialog::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape) {
-        event->ignore();
+    // The page lives inside the main window: Escape must not hide it.
+    if (KVInputBehaviours::swallowEmbeddedEscape(event))
         return;
-    }
     QDialog::keyPressEvent(event);
 }

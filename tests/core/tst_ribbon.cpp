@@ -21,6 +21,7 @@ private slots:
     void permissionsPerUser();
     void sendoutPageFallsBackToSendGoods();
     void systemPageShowsMainPage();
+    void escapeKeepsThePage();
 
 private:
     static void loginAs(const QString &name)
@@ -138,6 +139,16 @@ void TestRibbon::systemPageShowsMainPage()
     QCOMPARE(mainPage.count(), 1);
     QTest::mouseClick(page.findChild<QPushButton *>("btnUserMag"), Qt::LeftButton);
     QCOMPARE(users.count(), 1);
+}
+
+void TestRibbon::escapeKeepsThePage()
+{
+    KVRibbonSystemDialog page;
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QTest::keyClick(&page, Qt::Key_Escape);
+    QVERIFY(page.isVisible());
+    QCOMPARE(page.result(), int(QDialog::Rejected)); // never closed
 }
 
 KV_TEST_MAIN(TestRibbon)
