@@ -1549,4 +1549,15 @@
         <translation>无法从文件 %1 恢复数据库，也无法用副本 %2 将数据库还原。程序现在退出；请先恢复该副本再继续工作。</translation>
     </message>
 </context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>The database %1 could not be brought up to date: %2</source>
+        <translation>无法将数据库 %1 升级到当前版本：%2</translation>
+    </message>
+    <message>
+        <source>The database %1 could not be built: %2</source>
+        <translation>无法创建数据库 %1：%2</translation>
+    </message>
+</context>
 </TS>
