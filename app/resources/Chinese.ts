@@ -1534,4 +1534,30 @@
         <translation>系统正在加载，请稍候……</translation>
     </message>
 </context>
+<context>
+    <name>KVBackupRestore</name>
+    <message>
+        <source>fail to restore database from file %1: no copy of the current database could be written to the backup folder first, so nothing was changed.</source>
+        <translation>无法从文件 %1 恢复数据库：未能先在备份文件夹中写入当前数据库的副本，因此没有做任何更改。</translation>
+    </message>
+    <message>
+        <source>fail to restore database from file %1. The database was put back as it was before the restore, from the copy %2.</source>
+        <translation>无法从文件 %1 恢复数据库。已用副本 %2 将数据库还原为恢复之前的状态。</translation>
+    </message>
+    <message>
+        <source>fail to restore database from file %1, and the database could not be put back from the copy %2 either. The program ends now; restore that copy before working again.</source>
+        <translation>无法从文件 %1 恢复数据库，也无法用副本 %2 将数据库还原。程序现在退出；请先恢复该副本再继续工作。</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>The database %1 could not be brought up to date: %2</source>
+        <translation>无法将数据库 %1 升级到当前版本：%2</translation>
+    </message>
+    <message>
+        <source>The database %1 could not be built: %2</source>
+        <translation>无法创建数据库 %1：%2</translation>
+    </message>
+</context>
 </TS>
