@@ -1,5 +1,6 @@
 #include "kvclock.h"
 #include "kvdbglobal.h"
+#include "kvdbtransaction.h"
 #include "kvrulesfixture.h"
 #include "kvsofaglobal.h"
 #include "kvtest.h"
@@ -22,6 +23,8 @@ private slots:
     void sendoutMoney();
     void expressNo_data();
     void expressNo();
+    void expressNoNeverWithoutShipping();
+    void moneySignalWaitsForTheCommit();
     void unpaidByState_data();
     void unpaidByState();
     void todayReceipts();
@@ -169,6 +172,45 @@ void TestSendoutRules::expressNo()
         KVTestDb::scalar(QStringLiteral("select f_expresstime from t_sendouts where f_id=%1").arg(sendout))
             .toDateTime(),
         when);
+}
+
+void TestSendoutRules::expressNoNeverWithoutShipping()
+{
+    const int sendout = addSendout(addCustomer(QStringLiteral("Lin")), 1);
+    KVMessageRecorder boxes;
+    {
+        FailingWrites failing(QStringLiteral("t_sendouts"), QStringLiteral("update"), QStringLiteral("NEW.f_state=2"));
+        QVERIFY(failing.isReady());
+        QVERIFY(!KVDBGlobal::setSendoutExpressNo(
+            sendout, QStringLiteral("SF 1"), QDateTime(QDate(2021, 9, 13), QTime(8, 0))));
+    }
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(KVTestDb::rows(QStringLiteral("select f_state, ifnull(f_expressno,''), ifnull(f_expresstime,'') "
+                                           "from t_sendouts where f_id=%1")
+                                .arg(sendout)),
+        QStringLiteral("1,,"));
+}
+
+void TestSendoutRules::moneySignalWaitsForTheCommit()
+{
+    const int customer = addCustomer(QStringLiteral("Lin"));
+    const int sendout = addSendout(customer, 2);
+    addSendoutLine(sendout, 1000);
+    QSignalSpy spy(KVDBGlobal::instance(), &KVDBGlobal::onSendoutNeedRefresh);
+    {
+        KVDBTransaction tx;
+        QVERIFY(KVDBGlobal::updateSendoutMoney(sendout));
+        QCOMPARE(spy.count(), 0);
+    } // rolled back: the lists are not told of money that was never stored
+    QCOMPARE(spy.count(), 0);
+    QCOMPARE(number(QStringLiteral("select f_prices from t_sendouts where f_id=%1").arg(sendout)), qint64(0));
+    {
+        KVDBTransaction tx;
+        QVERIFY(KVDBGlobal::updateSendoutMoney(sendout));
+        QVERIFY(tx.commit());
+    }
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.first().first().toInt(), sendout);
 }
 
 void TestSendoutRules::unpaidByState_data()
