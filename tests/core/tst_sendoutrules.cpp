@@ -73,6 +73,14 @@ qint64 TestSendoutRules::executedStatements()
     return q.next() ? q.value(1).toLongLong() : -1;
 }
 
+// The keys count the milliseconds of the day: a window of them must not wrap at midnight.
+static void waitPastMidnight(int windowMs)
+{
+    const int now = QTime::currentTime().msecsSinceStartOfDay();
+    if (now > 86400000 - windowMs)
+        QTest::qWait(86400000 - now + 100);
+}
+
 // Occupies the new-row keys of the next milliseconds, as other workstations' inserts would.
 void TestSendoutRules::takeKeys(int from, int count)
 {
@@ -364,9 +372,8 @@ void TestSendoutRules::stockInsertRetriesTakenKey()
     // about the retry, so it is run again with a fresh window.
     for (int round = 0; round < 5; ++round) {
         QVERIFY(KVTestDb::exec(QStringLiteral("delete from t_goodsback")));
+        waitPastMidnight(5000);
         const int now = QTime::currentTime().msecsSinceStartOfDay();
-        if (now > 86400000 - 5000)
-            QSKIP("too close to midnight for the key window");
         takeKeys(now, 80);
 
         KVMessageRecorder boxes;
@@ -383,15 +390,14 @@ void TestSendoutRules::stockInsertRetriesTakenKey()
         if (executedStatements() - before > 4)
             return; // the taken keys were retried
     }
-    QSKIP("the machine is too busy: every stock entry started after its window of taken keys");
+    QFAIL("the machine is too busy: every stock entry started after its window of taken keys");
 }
 
 void TestSendoutRules::stockInsertGivesUpAfterHundredTakenKeys()
 {
     const int line = finishedLine(addCustomer(QStringLiteral("Lin")));
+    waitPastMidnight(20000);
     const int now = QTime::currentTime().msecsSinceStartOfDay();
-    if (now > 86400000 - 20000)
-        QSKIP("too close to midnight for the key window");
     takeKeys(now, 10000);
 
     KVMessageRecorder boxes;
