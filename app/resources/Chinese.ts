@@ -1534,4 +1534,11 @@
         <translation>系统正在加载，请稍候……</translation>
     </message>
 </context>
+<context>
+    <name>KVUserManagerDialog</name>
+    <message>
+        <source>enter login name please.</source>
+        <translation>请输入登录名。</translation>
+    </message>
+</context>
 </TS>
