@@ -1558,6 +1558,10 @@
     <message>
         <source>The database %1 could not be built: %2</source>
         <translation>无法创建数据库 %1：%2</translation>
+    <name>KVUserManagerDialog</name>
+    <message>
+        <source>enter login name please.</source>
+        <translation>请输入登录名。</translation>
     </message>
 </context>
 </TS>
