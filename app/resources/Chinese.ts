@@ -1534,4 +1534,106 @@
         <translation>系统正在加载，请稍候……</translation>
     </message>
 </context>
+<context>
+    <name>KVRibbonAccountMagDialog</name>
+    <message>
+        <source>main page</source>
+        <translation>返回主页</translation>
+    </message>
+    <message>
+        <source>lock the system</source>
+        <translation>锁定系统</translation>
+    </message>
+</context>
+<context>
+    <name>KVRibbonOrderWorkDialog</name>
+    <message>
+        <source>main page</source>
+        <translation>返回主页</translation>
+    </message>
+    <message>
+        <source>lock the system</source>
+        <translation>锁定系统</translation>
+    </message>
+</context>
+<context>
+    <name>KVRibbonSendOutMagDialog</name>
+    <message>
+        <source>main page</source>
+        <translation>返回主页</translation>
+    </message>
+    <message>
+        <source>lock the system</source>
+        <translation>锁定系统</translation>
+    </message>
+</context>
+<context>
+    <name>KVRibbonSupplyManageDialog</name>
+    <message>
+        <source>main page</source>
+        <translation>返回主页</translation>
+    </message>
+    <message>
+        <source>lock the system</source>
+        <translation>锁定系统</translation>
+    </message>
+</context>
+<context>
+    <name>KVRibbonSystemDialog</name>
+    <message>
+        <source>main page</source>
+        <translation>返回主页</translation>
+    </message>
+    <message>
+        <source>lock the system</source>
+        <translation>锁定系统</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaCustomerAdvanceMoneyListDialog</name>
+    <message>
+        <source>refresh advance money list.</source>
+        <translation>刷新预付款记录。</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaStyleDetailDialog</name>
+    <message>
+        <source>work order type manager</source>
+        <translation>工序管理</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaStyleListDialog</name>
+    <message>
+        <source>add color</source>
+        <translation>添加颜色</translation>
+    </message>
+    <message>
+        <source>delete color</source>
+        <translation>删除颜色</translation>
+    </message>
+</context>
+<context>
+    <name>KvLoginDialog</name>
+    <message>
+        <source>database config</source>
+        <translation>数据库配置</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>post a suggestion</source>
+        <translation>提交建议</translation>
+    </message>
+    <message>
+        <source>minimize</source>
+        <translation>最小化</translation>
+    </message>
+    <message>
+        <source>close</source>
+        <translation>关闭</translation>
+    </message>
+</context>
 </TS>

@@ -1,6 +1,13 @@
+#include "kvribbonaccountmagdialog.h"
+#include "kvribbonorderworkdialog.h"
+#include "kvribbonsendoutmagdialog.h"
+#include "kvribbonsupplymanagedialog.h"
+#include "kvribbonsystemdialog.h"
 #include "kvtest.h"
 
 #include <QDirIterator>
+#include <QPushButton>
+#include <QTranslator>
 #include <QFile>
 #include <QImage>
 #include <QRegularExpression>
@@ -75,6 +82,7 @@ private slots:
     void everyNamedIconIsInTheResources();
     void updateProgramIconsAreInTheTable();
     void resourceIconsComeFromTheSet();
+    void ribbonIconsTellButtonsApart();
 };
 
 void TestIcons::everyNamedIconIsInTheResources()
@@ -131,6 +139,45 @@ void TestIcons::resourceIconsComeFromTheSet()
             wrong << name + QStringLiteral(": in the resources but not in the icon table");
     }
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+}
+
+// On one ribbon page no two buttons share an icon, and a button without a caption has a Chinese tool tip.
+void TestIcons::ribbonIconsTellButtonsApart()
+{
+    QTranslator chinese;
+    QVERIFY(chinese.load(QStringLiteral(":/Chinese.qm")));
+    QCoreApplication::installTranslator(&chinese);
+    KVRibbonOrderWorkDialog orders;
+    KVRibbonSendOutMagDialog sendouts;
+    KVRibbonSupplyManageDialog supply;
+    KVRibbonAccountMagDialog accounts;
+    KVRibbonSystemDialog system;
+    QCoreApplication::removeTranslator(&chinese);
+    static const QRegularExpression han(QStringLiteral("\\p{Han}"));
+    QStringList faults;
+    for (QDialog *page : { static_cast<QDialog *>(&orders), static_cast<QDialog *>(&sendouts),
+                           static_cast<QDialog *>(&supply), static_cast<QDialog *>(&accounts),
+                           static_cast<QDialog *>(&system) }) {
+        QHash<QByteArray, QString> seen; // icon pixels -> button
+        const auto buttons = page->findChildren<QPushButton *>();
+        QVERIFY(buttons.size() >= 5);
+        for (QPushButton *b : buttons) {
+            const QString where = page->metaObject()->className() + QStringLiteral("::") + b->objectName();
+            if (b->icon().isNull()) { // a captioned button may go without (the account query)
+                if (b->text().isEmpty())
+                    faults << where + QStringLiteral(": neither icon nor caption");
+                continue;
+            }
+            const QImage image = b->icon().pixmap(16).toImage().convertToFormat(QImage::Format_ARGB32);
+            const QByteArray pixels(reinterpret_cast<const char *>(image.constBits()), int(image.sizeInBytes()));
+            if (seen.contains(pixels))
+                faults << where + QStringLiteral(": the same icon as ") + seen.value(pixels);
+            seen.insert(pixels, b->objectName());
+            if (b->text().isEmpty() && !b->toolTip().contains(han))
+                faults << where + QStringLiteral(": no caption and no Chinese tool tip (\"") + b->toolTip() + QStringLiteral("\")");
+        }
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
 KV_TEST_MAIN(TestIcons)
