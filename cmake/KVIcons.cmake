@@ -1,4 +1,4 @@
-# Program icons come from Debian's famfamfam-silk set (16x16, Creative Commons Attribution 2.5).
+# Program icons come from Debian's famfamfam-silk set (16x16, by Mark James, Creative Commons Attribution).
 # app/resources/icons.txt maps each name the program uses to the set's file, one per line:
 #     <program name>.png <set name>.png      # a '#' starts a comment
 # Only the logo, the splash and the login pictures are drawn (app/resources/png, tools/makeicons).

@@ -83,6 +83,7 @@ private slots:
     void updateProgramIconsAreInTheTable();
     void resourceIconsComeFromTheSet();
     void ribbonIconsTellButtonsApart();
+    void mainPageCreditsTheSet();
 };
 
 void TestIcons::everyNamedIconIsInTheResources()
@@ -178,6 +179,14 @@ void TestIcons::ribbonIconsTellButtonsApart()
         }
     }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+// The licence of the set asks for its author, its source and the licence where the program shows it.
+void TestIcons::mainPageCreditsTheSet()
+{
+    const QString page = QString::fromUtf8(readAll(kSourceDir + QStringLiteral("docs/apphelp/mainpage.html")));
+    for (const char *needed : { "Mark James", "famfamfam.com/lab/icons/silk", "creativecommons.org/licenses/by/3.0" })
+        QVERIFY2(page.contains(QLatin1String(needed)), needed);
 }
 
 KV_TEST_MAIN(TestIcons)
