@@ -1547,6 +1547,90 @@
     <message>
         <source>fail to restore database from file %1, and the database could not be put back from the copy %2 either. The program ends now; restore that copy before working again.</source>
         <translation>无法从文件 %1 恢复数据库，也无法用副本 %2 将数据库还原。程序现在退出；请先恢复该副本再继续工作。</translation>
+    <name>KVRibbonAccountMagDialog</name>
+    <message>
+        <source>main page</source>
+        <translation>返回主页</translation>
+    </message>
+    <message>
+        <source>lock the system</source>
+        <translation>锁定系统</translation>
+    </message>
+</context>
+<context>
+    <name>KVRibbonOrderWorkDialog</name>
+    <message>
+        <source>main page</source>
+        <translation>返回主页</translation>
+    </message>
+    <message>
+        <source>lock the system</source>
+        <translation>锁定系统</translation>
+    </message>
+</context>
+<context>
+    <name>KVRibbonSendOutMagDialog</name>
+    <message>
+        <source>main page</source>
+        <translation>返回主页</translation>
+    </message>
+    <message>
+        <source>lock the system</source>
+        <translation>锁定系统</translation>
+    </message>
+</context>
+<context>
+    <name>KVRibbonSupplyManageDialog</name>
+    <message>
+        <source>main page</source>
+        <translation>返回主页</translation>
+    </message>
+    <message>
+        <source>lock the system</source>
+        <translation>锁定系统</translation>
+    </message>
+</context>
+<context>
+    <name>KVRibbonSystemDialog</name>
+    <message>
+        <source>main page</source>
+        <translation>返回主页</translation>
+    </message>
+    <message>
+        <source>lock the system</source>
+        <translation>锁定系统</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaCustomerAdvanceMoneyListDialog</name>
+    <message>
+        <source>refresh advance money list.</source>
+        <translation>刷新预付款记录。</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaStyleDetailDialog</name>
+    <message>
+        <source>work order type manager</source>
+        <translation>工序管理</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaStyleListDialog</name>
+    <message>
+        <source>add color</source>
+        <translation>添加颜色</translation>
+    </message>
+    <message>
+        <source>delete color</source>
+        <translation>删除颜色</translation>
+    </message>
+</context>
+<context>
+    <name>KvLoginDialog</name>
+    <message>
+        <source>database config</source>
+        <translation>数据库配置</translation>
     </message>
 </context>
 <context>
@@ -1562,6 +1646,16 @@
     <message>
         <source>enter login name please.</source>
         <translation>请输入登录名。</translation>
+        <source>post a suggestion</source>
+        <translation>提交建议</translation>
+    </message>
+    <message>
+        <source>minimize</source>
+        <translation>最小化</translation>
+    </message>
+    <message>
+        <source>close</source>
+        <translation>关闭</translation>
     </message>
 </context>
 </TS>
