@@ -18,6 +18,7 @@
 #include "kvsofacustomermanagerdialog.h"
 #include "kvsofaglobal.h"
 #include "kvsofamainpagedialog.h"
+#include "kvsofaordermanagerdialog.h"
 #include "kvsoftwarenews.h"
 #include "kvsofastylemanagerdialog.h"
 #include "kvsofaworkordermanagerdialog.h"
@@ -597,6 +598,13 @@ void MainWindow::onCustomerAdvanceMoneyClicked()
         [](KVSofaCustomerAdvanceMoneyMagDialog *) {}, [](KVSofaCustomerAdvanceMoneyMagDialog *) {});
 }
 
+void MainWindow::onOrderManagerClicked()
+{
+    openInMain<KVSofaOrderManagerDialog>(
+        m_orderManagerPage, QStringLiteral("ordermanager"), tr("order manager"), [](KVSofaOrderManagerDialog *) {},
+        [](KVSofaOrderManagerDialog *page) { page->onPageShown(); });
+}
+
 void MainWindow::onCustomerManagerClicked()
 {
     if (!checkPower(QStringLiteral("customermanager")))
@@ -617,7 +625,6 @@ void MainWindow::onWorkTypeManagerClicked()
 }
 
 // Openers of the areas still to come: the permission step only, until their pages exist.
-void MainWindow::onOrderManagerClicked() { checkPower(QStringLiteral("ordermanager")); }
 void MainWindow::onOrderQueryManagerClicked() { checkPower(QStringLiteral("orderquerycount")); }
 void MainWindow::onPieceWorkManagerClicked() { checkPower(QStringLiteral("pieceworkmanager")); }
 void MainWindow::onSendOutsManagerClicked() { checkPower(QStringLiteral("sendgoodsmanager")); }
