@@ -36,29 +36,7 @@ const char* const kDeductsOfMonth = "f_staffid=? and f_monthid=0 and f_deducttim
 const char* const kWorksOfMonth
     = "f_staffid=? and f_monthid=0 and f_workcompletetime>=? and f_workcompletetime<?";
 
-} // namespace
-
-bool KVDBGlobal::getSalaryMonthId(const QDate& date, int& monthId)
-{
-    const QString key = monthKey(date);
-    const QString select = QStringLiteral("select f_id from t_staffsalarymonth where f_month=?");
-    monthId = valueInt(select, { key });
-    if (monthId >= 1)
-        return true;
-    if (!exec(QStringLiteral("insert into t_staffsalarymonth(f_month,f_addtime) values(?,now())"), { key },
-            false)) {
-        // Another workstation may have created the month at the same moment: take its row.
-        monthId = valueInt(select, { key });
-        return monthId >= 1;
-    }
-    monthId = valueInt(select, { key });
-    if (monthId < 1)
-        return false;
-    generateMonthSalarys(monthId);
-    return true;
-}
-
-bool KVDBGlobal::generateMonthSalarys(int monthId)
+bool generateSheets(int monthId)
 {
     QSqlQuery month = query();
     if (!run(month, QStringLiteral("select f_complete from t_staffsalarymonth where f_id=?"), { monthId }))
@@ -89,16 +67,18 @@ bool KVDBGlobal::generateMonthSalarys(int monthId)
                       "values(?,?,0,0,?,0,0,0,0,0,0,0,0,0,0,now())"),
                 { monthId, worker.first, worker.second }))
             return false;
-        recalcStaffMonthSalary(monthId, worker.first);
+        if (!KVDBGlobal::recalcStaffMonthSalary(monthId, worker.first))
+            return false;
     }
     return true;
 }
 
-void KVDBGlobal::recalcStaffMonthSalary(int monthId, int staffId)
+bool recalcSheet(int monthId, int staffId)
 {
-    const int workDaysOfMonth = getConfigValue(QStringLiteral("WORKDAYOFMONTH")).trimmed().toInt();
+    const int workDaysOfMonth
+        = KVDBGlobal::getConfigValue(QStringLiteral("WORKDAYOFMONTH")).trimmed().toInt();
     if (workDaysOfMonth <= 0)
-        return;
+        return true; // no computation without the days of a month
 
     QSqlQuery sheet = query();
     if (!run(sheet,
@@ -107,14 +87,18 @@ void KVDBGlobal::recalcStaffMonthSalary(int monthId, int staffId)
                            "t.f_salaryfoodfee from t_staffsalarys s join t_staffs t on t.f_id=s.f_staffid "
                            "where s.f_monthid=? and s.f_staffid=? and s.f_complete=0"),
             { monthId, staffId }))
-        return;
-    const bool hasSheet = sheet.next();
+        return false;
+    if (!sheet.next())
+        return true; // no open sheet: nothing to compute
+    bool ok = false;
     const QString month
-        = valueText(QStringLiteral("select f_month from t_staffsalarymonth where f_id=?"), { monthId });
+        = valueText(QStringLiteral("select f_month from t_staffsalarymonth where f_id=?"), { monthId }, &ok);
+    if (!ok)
+        return false;
     QString from;
     QString to;
-    if (!hasSheet || month.isEmpty() || !monthRange(month, from, to))
-        return;
+    if (month.isEmpty() || !monthRange(month, from, to))
+        return true;
 
     const qint64 workDays = sheet.value(0).toLongLong();
     const qint64 overHours = sheet.value(1).toLongLong();
@@ -135,20 +119,19 @@ void KVDBGlobal::recalcStaffMonthSalary(int monthId, int staffId)
     const QString clearWorks
         = QStringLiteral("update t_orderdetailwork set f_monthidprepare=0 where f_staffid=? and f_monthid=0 "
                          "and (f_monthidprepare=? or (f_workcompletetime>=? and f_workcompletetime<?))");
-    exec(clearDeducts, { staffId, monthId, from, to });
-    exec(clearWorks, { staffId, monthId, from, to });
+    if (!exec(clearDeducts, { staffId, monthId, from, to }) || !exec(clearWorks, { staffId, monthId, from, to }))
+        return false;
 
-    bool ok = false;
     const qint64 pieces = value64(QStringLiteral("select sum(f_workprice) from t_orderdetailwork where ")
             + QLatin1String(kWorksOfMonth),
         { staffId, from, to }, 0, &ok);
     if (!ok)
-        return; // a sheet is never written from a sum that could not be read
+        return false; // a sheet is never written from a sum that could not be read
     const qint64 deducts = value64(
         QStringLiteral("select sum(f_amount) from t_staffdeduct where ") + QLatin1String(kDeductsOfMonth),
         { staffId, from, to }, 0, &ok);
     if (!ok)
-        return;
+        return false;
 
     const qint64 days = std::min(workDays, qint64(workDaysOfMonth));
     const qint64 base = salaryBase * days / workDaysOfMonth;
@@ -166,14 +149,49 @@ void KVDBGlobal::recalcStaffMonthSalary(int monthId, int staffId)
                   "f_salarycount=?, f_salarysend=? where f_monthid=? and f_staffid=? and f_complete=0"),
             { salaryMin, base, allowancePaid, overtime, pieces, food, deducts, count, send, monthId,
                 staffId }))
-        return;
+        return false;
 
-    exec(
-        QStringLiteral("update t_staffdeduct set f_monthidprepare=? where ") + QLatin1String(kDeductsOfMonth),
-        { monthId, staffId, from, to });
-    exec(QStringLiteral("update t_orderdetailwork set f_monthidprepare=? where ")
-            + QLatin1String(kWorksOfMonth),
-        { monthId, staffId, from, to });
+    return exec(QStringLiteral("update t_staffdeduct set f_monthidprepare=? where ")
+                   + QLatin1String(kDeductsOfMonth),
+               { monthId, staffId, from, to })
+        && exec(QStringLiteral("update t_orderdetailwork set f_monthidprepare=? where ")
+                + QLatin1String(kWorksOfMonth),
+            { monthId, staffId, from, to });
+}
+
+} // namespace
+
+bool KVDBGlobal::getSalaryMonthId(const QDate& date, int& monthId)
+{
+    const QString key = monthKey(date);
+    const QString select = QStringLiteral("select f_id from t_staffsalarymonth where f_month=?");
+    monthId = valueInt(select, { key });
+    if (monthId >= 1)
+        return true;
+    if (!exec(QStringLiteral("insert into t_staffsalarymonth(f_month,f_addtime) values(?,now())"), { key },
+            false)) {
+        // Another workstation may have created the month at the same moment: take its row.
+        monthId = valueInt(select, { key });
+        return monthId >= 1;
+    }
+    monthId = valueInt(select, { key });
+    if (monthId < 1)
+        return false;
+    generateMonthSalarys(monthId);
+    return true;
+}
+
+bool KVDBGlobal::generateMonthSalarys(int monthId)
+{
+    // A month gets all its sheets or keeps the ones it had.
+    return inTransaction([monthId] { return generateSheets(monthId); });
+}
+
+bool KVDBGlobal::recalcStaffMonthSalary(int monthId, int staffId)
+{
+    // The marks are cleared, counted and set again together: a failure in between would leave
+    // rows unmarked that completing the month then never books as paid.
+    return inTransaction([monthId, staffId] { return recalcSheet(monthId, staffId); });
 }
 
 bool KVDBGlobal::isSalaryMonthOpen(const QDate& date, int staffId, int& monthId)

@@ -170,10 +170,10 @@ QString KVDBGlobal::getGoodsColorSizeText(int goodsId)
 
 bool KVDBGlobal::setSendoutExpressNo(int sendoutId, const QString& expressNo, const QDateTime& sendTime)
 {
-    if (!exec(QStringLiteral("update t_sendouts set f_expressno=?, f_expresstime=? where f_id=?"),
-            { expressNo, sendTime, sendoutId }))
-        return false;
-    return exec(QStringLiteral("update t_sendouts set f_state=2 where f_id=? and f_state=1"), { sendoutId });
+    // One statement: the express number is never stored while the state stays unshipped.
+    return exec(QStringLiteral("update t_sendouts set f_expressno=?, f_expresstime=?, "
+                               "f_state=if(f_state=1, 2, f_state) where f_id=?"),
+        { expressNo, sendTime, sendoutId });
 }
 
 bool KVDBGlobal::updateSendoutMoney(int sendoutId)
@@ -204,7 +204,7 @@ bool KVDBGlobal::updateSendoutMoney(int sendoutId)
                              "f_state=if(?>0, ?, f_state) where f_id=?"),
             { receivable, received, outstanding, state, state, sendoutId }))
         return false;
-    emit instance()->onSendoutNeedRefresh(sendoutId);
+    KVDBTransaction::afterCommit([sendoutId] { emit instance()->onSendoutNeedRefresh(sendoutId); });
     return true;
 }
 

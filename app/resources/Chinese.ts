@@ -1534,4 +1534,128 @@
         <translation>系统正在加载，请稍候……</translation>
     </message>
 </context>
+<context>
+    <name>KVBackupRestore</name>
+    <message>
+        <source>fail to restore database from file %1: no copy of the current database could be written to the backup folder first, so nothing was changed.</source>
+        <translation>无法从文件 %1 恢复数据库：未能先在备份文件夹中写入当前数据库的副本，因此没有做任何更改。</translation>
+    </message>
+    <message>
+        <source>fail to restore database from file %1. The database was put back as it was before the restore, from the copy %2.</source>
+        <translation>无法从文件 %1 恢复数据库。已用副本 %2 将数据库还原为恢复之前的状态。</translation>
+    </message>
+    <message>
+        <source>fail to restore database from file %1, and the database could not be put back from the copy %2 either. The program ends now; restore that copy before working again.</source>
+        <translation>无法从文件 %1 恢复数据库，也无法用副本 %2 将数据库还原。程序现在退出；请先恢复该副本再继续工作。</translation>
+    <name>KVRibbonAccountMagDialog</name>
+    <message>
+        <source>main page</source>
+        <translation>返回主页</translation>
+    </message>
+    <message>
+        <source>lock the system</source>
+        <translation>锁定系统</translation>
+    </message>
+</context>
+<context>
+    <name>KVRibbonOrderWorkDialog</name>
+    <message>
+        <source>main page</source>
+        <translation>返回主页</translation>
+    </message>
+    <message>
+        <source>lock the system</source>
+        <translation>锁定系统</translation>
+    </message>
+</context>
+<context>
+    <name>KVRibbonSendOutMagDialog</name>
+    <message>
+        <source>main page</source>
+        <translation>返回主页</translation>
+    </message>
+    <message>
+        <source>lock the system</source>
+        <translation>锁定系统</translation>
+    </message>
+</context>
+<context>
+    <name>KVRibbonSupplyManageDialog</name>
+    <message>
+        <source>main page</source>
+        <translation>返回主页</translation>
+    </message>
+    <message>
+        <source>lock the system</source>
+        <translation>锁定系统</translation>
+    </message>
+</context>
+<context>
+    <name>KVRibbonSystemDialog</name>
+    <message>
+        <source>main page</source>
+        <translation>返回主页</translation>
+    </message>
+    <message>
+        <source>lock the system</source>
+        <translation>锁定系统</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaCustomerAdvanceMoneyListDialog</name>
+    <message>
+        <source>refresh advance money list.</source>
+        <translation>刷新预付款记录。</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaStyleDetailDialog</name>
+    <message>
+        <source>work order type manager</source>
+        <translation>工序管理</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaStyleListDialog</name>
+    <message>
+        <source>add color</source>
+        <translation>添加颜色</translation>
+    </message>
+    <message>
+        <source>delete color</source>
+        <translation>删除颜色</translation>
+    </message>
+</context>
+<context>
+    <name>KvLoginDialog</name>
+    <message>
+        <source>database config</source>
+        <translation>数据库配置</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>The database %1 could not be brought up to date: %2</source>
+        <translation>无法将数据库 %1 升级到当前版本：%2</translation>
+    </message>
+    <message>
+        <source>The database %1 could not be built: %2</source>
+        <translation>无法创建数据库 %1：%2</translation>
+    <name>KVUserManagerDialog</name>
+    <message>
+        <source>enter login name please.</source>
+        <translation>请输入登录名。</translation>
+        <source>post a suggestion</source>
+        <translation>提交建议</translation>
+    </message>
+    <message>
+        <source>minimize</source>
+        <translation>最小化</translation>
+    </message>
+    <message>
+        <source>close</source>
+        <translation>关闭</translation>
+    </message>
+</context>
 </TS>
