@@ -1,7 +1,6 @@
 #include "kvsofaglobal.h"
 
 #include "kvclock.h"
-#include "kvcrashhandler.h"
 #include "kvglobal.h"
 
 #include <QDir>
@@ -131,11 +130,6 @@ void KVSofaGlobal::markAdvertShown()
     const QDate today = KVClock::currentDate();
     QSettings settings(QStringLiteral("OrvalleSoft"), QStringLiteral("Settings"));
     settings.setValue(advertKey(), today.year() * 10000 + today.month() * 100 + today.day());
-}
-
-void KVSofaGlobal::crashDumpFilter(int signalNumber)
-{
-    KVCrashHandler::handleFatalSignal(signalNumber);
 }
 
 void KVSofaGlobal::initResources()

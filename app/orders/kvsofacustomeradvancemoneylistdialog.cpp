@@ -6,6 +6,7 @@
 #include "kvqrowbkclrsqlquerymodel.h"
 #include "kvsofacustomerlistdialog.h"
 #include "kvsofaglobal.h"
+#include "kvlistpaging.h"
 #include "kvsofaorders_p.h"
 #include "kvwaitcursor.h"
 
@@ -48,7 +49,7 @@ void KVSofaCustomerAdvanceMoneyListDialog::queryAdvanceMoney(
 {
     KVWaitCursor wait;
     if (!m_model) {
-        m_model = KVSofaOrders::makeRowColourModel(this, 4, QStringLiteral("0"));
+        m_model = KVListPaging::makeRowColourModel(this, 4, QStringLiteral("0"));
         ui->tableView->setModel(m_model);
         connect(ui->tableView->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &KVSofaCustomerAdvanceMoneyListDialog::onAdvanceMoneyListRowChanged);
@@ -64,7 +65,7 @@ void KVSofaCustomerAdvanceMoneyListDialog::queryAdvanceMoney(
     QStringList conditions;
     QVariantList values;
     const bool searching
-        = KVSofaOrders::addCustomerSearch(ui->edtPinYin->text(), QStringLiteral("c"), conditions, values);
+        = KVListPaging::addCustomerSearch(ui->edtPinYin->text(), QStringLiteral("c"), conditions, values);
     const int customerId = ui->cmbCustomer->getCurrentModelData(0).toInt();
     if (customerId >= 1)
         conditions << QStringLiteral("a.f_customerid = %1").arg(customerId);
@@ -73,13 +74,13 @@ void KVSofaCustomerAdvanceMoneyListDialog::queryAdvanceMoney(
         : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
 
     if (recount)
-        KVSofaOrders::recountPages(QStringLiteral("SELECT COUNT(*) AS NUM FROM t_customer_advancemoney a")
+        KVListPaging::recountPages(QStringLiteral("SELECT COUNT(*) AS NUM FROM t_customer_advancemoney a")
                 + (searching ? QStringLiteral(" LEFT JOIN t_customers c ON c.f_id = a.f_customerid")
                              : QString())
                 + where,
             values, m_pageSize, m_pageCount, m_currentPage, wait, this);
 
-    QSqlQuery query(KVSofaOrders::db());
+    QSqlQuery query(KVListPaging::db());
     query.prepare(
         QStringLiteral("SELECT a.f_id, DATE_FORMAT(a.f_addtime, '%Y-%m-%d %H:%i:%s') AS f_addtime, "
                        "DATE_FORMAT(a.f_advancetime, '%Y-%m-%d %H:%i:%s') AS f_advancetime, c.f_name, "
@@ -89,7 +90,7 @@ void KVSofaCustomerAdvanceMoneyListDialog::queryAdvanceMoney(
                        "LEFT JOIN t_customers c ON c.f_id = a.f_customerid "
                        "LEFT JOIN t_paymenttype p ON p.f_id = a.f_paymenttypeid")
         + where + QStringLiteral(" ORDER BY a.f_id DESC")
-        + KVSofaOrders::pageClause(m_pageSize, m_currentPage));
+        + KVListPaging::pageClause(m_pageSize, m_currentPage));
     for (const QVariant& v : values)
         query.addBindValue(v);
     query.exec();
@@ -116,7 +117,7 @@ void KVSofaCustomerAdvanceMoneyListDialog::queryAdvanceMoney(
     if (row != -1 && (hadCurrent || selectFirstRow))
         ui->tableView->selectRow(row);
 
-    KVSofaOrders::showPage(ui->lblPageNumber, ui->btnPrevPage, ui->btnNextPage, m_currentPage, m_pageCount);
+    KVListPaging::showPage(ui->lblPageNumber, ui->btnPrevPage, ui->btnNextPage, m_currentPage, m_pageCount);
     ui->tableView->calculateFooters();
 }
 

@@ -5,7 +5,7 @@
 #include "kvinputbehaviours.h"
 #include "kvsofacustomeraddadvancemoneydialog.h"
 #include "kvsofacustomeradvancemoneylistdialog.h"
-#include "kvsofaorders_p.h"
+
 
 #include <QSplitter>
 

@@ -4,7 +4,7 @@
 #include "kvdbglobal.h"
 #include "kvinputbehaviours.h"
 #include "kvqrowbkclrsqlquerymodel.h"
-#include "kvsofaorders_p.h"
+#include "kvlistpaging.h"
 #include "kvwaitcursor.h"
 
 #include <QHeaderView>
@@ -53,7 +53,7 @@ void KVSofaCustomerListDialog::queryCustomers(
 {
     KVWaitCursor wait;
     if (!m_model) {
-        m_model = KVSofaOrders::makeRowColourModel(this, 9, QStringLiteral("1"));
+        m_model = KVListPaging::makeRowColourModel(this, 9, QStringLiteral("1"));
         ui->tableView->setModel(m_model);
         connect(ui->tableView->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &KVSofaCustomerListDialog::onCustomerRowChanged);
@@ -67,9 +67,9 @@ void KVSofaCustomerListDialog::queryCustomers(
     QStringList conditions;
     QVariantList values;
     const QString alias = QStringLiteral("c");
-    KVSofaOrders::addColumnFilters(filters, alias, conditions, values);
+    KVListPaging::addColumnFilters(filters, alias, conditions, values);
     conditions << QStringLiteral("c.f_delete = 0");
-    KVSofaOrders::addCustomerSearch(ui->edtPinYin->text(), alias, conditions, values);
+    KVListPaging::addCustomerSearch(ui->edtPinYin->text(), alias, conditions, values);
     const QString where = QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
 
     // Numbers read 001, 012, 123, 1234: padded to three digits, never cut.
@@ -81,7 +81,7 @@ void KVSofaCustomerListDialog::queryCustomers(
                          "c.f_blacklist, c.f_lastusetime FROM t_customers c");
 
     if (recount)
-        KVSofaOrders::recountPages(QStringLiteral("SELECT COUNT(*) AS NUM FROM t_customers c") + where,
+        KVListPaging::recountPages(QStringLiteral("SELECT COUNT(*) AS NUM FROM t_customers c") + where,
             values, m_pageSize, m_pageCount, m_currentPage, wait, this);
 
     QString sql;
@@ -89,13 +89,13 @@ void KVSofaCustomerListDialog::queryCustomers(
         sql = select + where + QStringLiteral(" ORDER BY c.f_id DESC LIMIT 1");
     } else {
         sql = select + where + QStringLiteral(" ORDER BY c.f_lastusetime DESC, c.f_id DESC")
-            + KVSofaOrders::pageClause(m_pageSize, m_currentPage);
+            + KVListPaging::pageClause(m_pageSize, m_currentPage);
         if (m_pinnedCustomerId > 0)
             sql = QStringLiteral("(") + select
                 + QStringLiteral(" WHERE c.f_id = %1) UNION (").arg(m_pinnedCustomerId) + sql
                 + QStringLiteral(")");
     }
-    QSqlQuery query(KVSofaOrders::db());
+    QSqlQuery query(KVListPaging::db());
     query.prepare(sql);
     for (const QVariant& v : values)
         query.addBindValue(v);
@@ -125,7 +125,7 @@ void KVSofaCustomerListDialog::queryCustomers(
     else
         ui->tableView->selectRow(row);
 
-    KVSofaOrders::showPage(ui->lblPageNumber, ui->btnPrevPage, ui->btnNextPage, m_currentPage, m_pageCount);
+    KVListPaging::showPage(ui->lblPageNumber, ui->btnPrevPage, ui->btnNextPage, m_currentPage, m_pageCount);
 }
 
 void KVSofaCustomerListDialog::onCustomerRowChanged(const QModelIndex&, const QModelIndex&)

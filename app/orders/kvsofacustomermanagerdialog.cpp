@@ -8,7 +8,7 @@
 #include "kvpinyinhelper.h"
 #include "kvsofacustomerlistdialog.h"
 #include "kvsofaglobal.h"
-#include "kvsofaorders_p.h"
+#include "kvlistpaging.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -115,7 +115,7 @@ void KVSofaCustomerManagerDialog::addNewCustomer(bool newestOnly)
 {
     const QString placeholder = tr("xinkehu");
     {
-        QSqlQuery q(KVSofaOrders::db());
+        QSqlQuery q(KVListPaging::db());
         q.prepare(QStringLiteral("SELECT f_autonumber FROM t_customers WHERE f_name = ?"));
         q.addBindValue(placeholder);
         if (!q.exec())
@@ -126,7 +126,7 @@ void KVSofaCustomerManagerDialog::addNewCustomer(bool newestOnly)
         }
     }
     bool inserted = false;
-    QSqlQuery insert(KVSofaOrders::db());
+    QSqlQuery insert(KVListPaging::db());
     // Another workstation may take the same number or name at the same moment: retry with a
     // suffix, a bounded number of times.
     for (int attempt = 0; attempt <= kMaxPlaceholderTries && !inserted; ++attempt) {
@@ -164,7 +164,7 @@ void KVSofaCustomerManagerDialog::on_btnSaveCustomer_clicked()
     if (id == 0)
         return;
     const QString newName = ui->edtCustomerName->text();
-    QSqlQuery update(KVSofaOrders::db());
+    QSqlQuery update(KVListPaging::db());
     update.prepare(
         QStringLiteral("UPDATE t_customers SET f_name = ?, f_namepinyin = ?, f_tel = ?, f_address = ?, "
                        "f_goodsrecvaddress = ?, f_remark = ?, f_blacklist = ? WHERE f_id = ?"));
@@ -216,7 +216,7 @@ bool KVSofaCustomerManagerDialog::deleteCurrentCustomer()
         && KVMessage::question(this, tr("confirm"), tr("are you sure to delete customer \"%1\"?").arg(name))
             == QMessageBox::No)
         return false;
-    QSqlQuery del(KVSofaOrders::db());
+    QSqlQuery del(KVListPaging::db());
     del.prepare(QStringLiteral("DELETE FROM t_customers WHERE f_id = ?"));
     del.addBindValue(id);
     if (!del.exec()) {

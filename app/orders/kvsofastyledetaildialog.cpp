@@ -9,7 +9,7 @@
 #include "kvpinyinhelper.h"
 #include "kvqrowbkclrsqlquerymodel.h"
 #include "kvsofaglobal.h"
-#include "kvsofaorders_p.h"
+#include "kvlistpaging.h"
 #include "kvsofastyleinfotemplatedialog.h"
 #include "kvsofaworkordermanagerdialog.h"
 
@@ -120,7 +120,7 @@ void KVSofaStyleDetailDialog::queryStyleWorks()
     const QModelIndex current = ui->tableViewWorkOrder->currentIndex();
     int row = current.isValid() ? current.row() : 0;
 
-    QSqlQuery query(KVSofaOrders::db());
+    QSqlQuery query(KVListPaging::db());
     query.prepare(
         QStringLiteral("SELECT w.f_id, w.f_styleid, w.f_worktypeid, t.f_name, w.f_price / 100 AS f_price, "
                        "w.f_remark FROM t_styleworks w LEFT JOIN t_worktype t ON t.f_id = w.f_worktypeid "
@@ -168,7 +168,7 @@ void KVSofaStyleDetailDialog::queryFreeWorkTypes()
         m_freeTypeModel = new KVQRowBkclrSqlQueryModel(this);
         ui->listWorkOrderType->setModel(m_freeTypeModel);
     }
-    QSqlQuery query(KVSofaOrders::db());
+    QSqlQuery query(KVListPaging::db());
     if (m_styleId > 0) {
         query.prepare(QStringLiteral("SELECT f_name, f_id FROM t_worktype WHERE f_id NOT IN "
                                      "(SELECT f_worktypeid FROM t_styleworks WHERE f_styleid = ?)"));
@@ -209,7 +209,7 @@ void KVSofaStyleDetailDialog::on_btnAddWorkOrder_clicked()
         return;
     }
     const int workTypeId = m_freeTypeModel->index(type.row(), 1).data().toInt();
-    QSqlQuery insert(KVSofaOrders::db());
+    QSqlQuery insert(KVListPaging::db());
     insert.prepare(QStringLiteral("INSERT INTO t_styleworks (f_styleid, f_worktypeid, f_price, f_remark) "
                                   "VALUES (?, ?, ?, ?)"));
     insert.addBindValue(m_styleId);
@@ -238,7 +238,7 @@ void KVSofaStyleDetailDialog::on_btnDelWorkOrder_clicked()
         return;
     const int stepId = m_workModel->index(current.row(), 0).data().toInt();
     const int workTypeId = m_workModel->index(current.row(), 2).data().toInt();
-    QSqlQuery del(KVSofaOrders::db());
+    QSqlQuery del(KVListPaging::db());
     del.prepare(QStringLiteral("DELETE FROM t_styleworks WHERE f_id = ?"));
     del.addBindValue(stepId);
     if (!del.exec()) {
@@ -307,7 +307,7 @@ void KVSofaStyleDetailDialog::on_btnSaveStyle_clicked()
             == QMessageBox::No)
         return;
 
-    QSqlQuery update(KVSofaOrders::db());
+    QSqlQuery update(KVListPaging::db());
     update.prepare(
         QStringLiteral("UPDATE t_sofastyles SET f_stylename = ?, f_stylenamepinyin = ?, f_width = ?, "
                        "f_deepth = ?, f_oneprice = ?, f_remark = ?, f_detail = ?, f_structureinfo = ? "

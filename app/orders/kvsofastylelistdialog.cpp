@@ -9,7 +9,7 @@
 #include "kvpinyinhelper.h"
 #include "kvqrowbkclrsqlquerymodel.h"
 #include "kvsofaglobal.h"
-#include "kvsofaorders_p.h"
+#include "kvlistpaging.h"
 #include "kvwaitcursor.h"
 
 #include <QHeaderView>
@@ -101,7 +101,7 @@ void KVSofaStyleListDialog::queryStyles(
 {
     KVWaitCursor wait;
     if (!m_styleModel) {
-        m_styleModel = KVSofaOrders::makeRowColourModel(this, 6, QStringLiteral("1"));
+        m_styleModel = KVListPaging::makeRowColourModel(this, 6, QStringLiteral("1"));
         ui->tableView->setModel(m_styleModel);
         connect(ui->tableView->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &KVSofaStyleListDialog::onStyleRowChanged);
@@ -115,7 +115,7 @@ void KVSofaStyleListDialog::queryStyles(
 
     QStringList conditions;
     QVariantList whereValues;
-    KVSofaOrders::addColumnFilters(filters, QStringLiteral("s"), conditions, whereValues);
+    KVListPaging::addColumnFilters(filters, QStringLiteral("s"), conditions, whereValues);
     if (!ui->cbShowDisableStyle->isChecked())
         conditions << QStringLiteral("s.f_nomoreuse = 0");
     if (m_pieceWorkMode)
@@ -136,18 +136,18 @@ void KVSofaStyleListDialog::queryStyles(
     const QVariantList stateTexts { tr("expired"), tr("using") };
 
     if (recount)
-        KVSofaOrders::recountPages(QStringLiteral("SELECT COUNT(*) AS NUM FROM t_sofastyles s") + where,
+        KVListPaging::recountPages(QStringLiteral("SELECT COUNT(*) AS NUM FROM t_sofastyles s") + where,
             whereValues, m_pageSize, m_pageCount, m_currentPage, wait, this);
 
     QString sql = select + where + QStringLiteral(" ORDER BY s.f_lastusetime DESC, s.f_id DESC")
-        + KVSofaOrders::pageClause(m_pageSize, m_currentPage);
+        + KVListPaging::pageClause(m_pageSize, m_currentPage);
     QVariantList values = stateTexts + whereValues;
     if (m_pinnedStyleId > 0) {
         sql = QStringLiteral("(") + select
             + QStringLiteral(" WHERE s.f_id = %1) UNION (").arg(m_pinnedStyleId) + sql + QStringLiteral(")");
         values = stateTexts + values;
     }
-    QSqlQuery query(KVSofaOrders::db());
+    QSqlQuery query(KVListPaging::db());
     query.prepare(sql);
     for (const QVariant& v : values)
         query.addBindValue(v);
@@ -176,7 +176,7 @@ void KVSofaStyleListDialog::queryStyles(
     else
         ui->tableView->selectRow(row);
 
-    KVSofaOrders::showPage(ui->lblPageInfo, ui->btnPrevPage, ui->btnNextPage, m_currentPage, m_pageCount);
+    KVListPaging::showPage(ui->lblPageInfo, ui->btnPrevPage, ui->btnNextPage, m_currentPage, m_pageCount);
 }
 
 int KVSofaStyleListDialog::currentStyleId() const
@@ -235,7 +235,7 @@ void KVSofaStyleListDialog::queryStyleColors()
         connect(ui->tableViewColor->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &KVSofaStyleListDialog::onStyleColorRowChanged);
     }
-    QSqlQuery query(KVSofaOrders::db());
+    QSqlQuery query(KVListPaging::db());
     query.prepare(
         QStringLiteral("SELECT f_id, f_styleid, f_color, f_photo FROM t_stylecolors WHERE f_styleid = ?"));
     query.addBindValue(styleId);
@@ -329,7 +329,7 @@ void KVSofaStyleListDialog::on_btnAddStyle_clicked()
     }
     {
         KVWaitCursor wait;
-        QSqlDatabase db = KVSofaOrders::db();
+        QSqlDatabase db = KVListPaging::db();
         // The style and its two default colours are one unit: a style without them could not be saved.
         KVDBTransaction tx(db);
         QSqlQuery insert(db);
@@ -384,7 +384,7 @@ void KVSofaStyleListDialog::on_btnAddColor_clicked()
             KVMessage::warning(this, tr("tip"), tr("style color name more than 20,will be truncated."));
             name = name.left(kMaxColorName);
         }
-        QSqlQuery insert(KVSofaOrders::db());
+        QSqlQuery insert(KVListPaging::db());
         insert.prepare(QStringLiteral("INSERT INTO t_stylecolors (f_styleid, f_color) VALUES (?, ?)"));
         insert.addBindValue(styleId);
         insert.addBindValue(name);
@@ -417,7 +417,7 @@ void KVSofaStyleListDialog::on_btnDelColor_clicked()
     if (KVMessage::question(this, tr("confirm"), tr("are you sure delete style color %1?").arg(name))
         == QMessageBox::No)
         return;
-    QSqlQuery del(KVSofaOrders::db());
+    QSqlQuery del(KVListPaging::db());
     del.prepare(QStringLiteral("DELETE FROM t_stylecolors WHERE f_id = ?"));
     del.addBindValue(colorId);
     if (del.exec())
@@ -429,7 +429,7 @@ void KVSofaStyleListDialog::on_btnDelColor_clicked()
 bool KVSofaStyleListDialog::setStyleDisabled(int styleId, bool disabled)
 {
     KVWaitCursor wait;
-    QSqlQuery update(KVSofaOrders::db());
+    QSqlQuery update(KVListPaging::db());
     update.prepare(QStringLiteral("UPDATE t_sofastyles SET f_nomoreuse = ? WHERE f_id = ?"));
     update.addBindValue(disabled ? 1 : 0);
     update.addBindValue(styleId);
@@ -473,7 +473,7 @@ void KVSofaStyleListDialog::on_btnRealDelStyle_clicked()
         return;
     }
     KVWaitCursor wait;
-    QSqlDatabase db = KVSofaOrders::db();
+    QSqlDatabase db = KVListPaging::db();
     // The style, its colours and its work steps go together or not at all.
     KVDBTransaction tx(db);
     if (!tx.isOpen()) {

@@ -3,7 +3,7 @@
 
 #include "kvinputbehaviours.h"
 #include "kvsofadesignwindow.h"
-#include "kvsofaorders_p.h"
+
 #include "kvsofastyledetaildialog.h"
 #include "kvsofastylelistdialog.h"
 

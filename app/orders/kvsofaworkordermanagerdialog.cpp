@@ -3,7 +3,7 @@
 
 #include "kvdbglobal.h"
 #include "kvmessage.h"
-#include "kvsofaorders_p.h"
+#include "kvlistpaging.h"
 
 #include <QSqlQuery>
 #include <QSqlQueryModel>
@@ -26,7 +26,7 @@ KVSofaWorkOrderManagerDialog::~KVSofaWorkOrderManagerDialog() { delete ui; }
 
 void KVSofaWorkOrderManagerDialog::loadTypes()
 {
-    QSqlQuery query(KVSofaOrders::db());
+    QSqlQuery query(KVListPaging::db());
     query.prepare(QStringLiteral("SELECT f_name, f_id, f_system FROM t_worktype ORDER BY f_id"));
     query.exec();
     m_model->setQuery(query);
@@ -43,7 +43,7 @@ void KVSofaWorkOrderManagerDialog::on_btnAdd_clicked()
     const QString name = ui->edtName->text();
     if (name.isEmpty())
         return;
-    QSqlQuery insert(KVSofaOrders::db());
+    QSqlQuery insert(KVListPaging::db());
     insert.prepare(QStringLiteral("INSERT INTO t_worktype (f_name) VALUES (?)"));
     insert.addBindValue(name);
     if (!insert.exec()) {
@@ -74,7 +74,7 @@ void KVSofaWorkOrderManagerDialog::on_btnDelete_clicked()
     if (KVMessage::question(this, tr("confirm"), tr("are you sure delete work order type %1 ?").arg(name))
         == QMessageBox::No)
         return;
-    QSqlQuery del(KVSofaOrders::db());
+    QSqlQuery del(KVListPaging::db());
     del.prepare(QStringLiteral("DELETE FROM t_worktype WHERE f_id = ? AND f_system = 0"));
     del.addBindValue(id);
     if (del.exec())

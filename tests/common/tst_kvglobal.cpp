@@ -1,10 +1,8 @@
 #include "kvglobal.h"
 #include "kvtest.h"
-#include "mainwindow.h"
 
 #include <QCryptographicHash>
 #include <QFile>
-#include <QMainWindow>
 #include <QSettings>
 
 class TestKVGlobal : public QObject
@@ -22,7 +20,6 @@ private slots:
     void guidAndMd5();
     void doubleToInt_data();
     void doubleToInt();
-    void mainWindowWidget();
     void processValues();
     void versionFile();
 };
@@ -158,19 +155,6 @@ void TestKVGlobal::doubleToInt()
     QFETCH(double, value);
     QFETCH(int, result);
     QCOMPARE(KVGlobal::doubleToInt(value), result);
-}
-
-void TestKVGlobal::mainWindowWidget()
-{
-    QVERIFY(!KVGlobal::getAppMainWindowWidget());
-    QWidget other;
-    other.show();
-    MainWindow w;
-    QVERIFY(!KVGlobal::getAppMainWindowWidget()); // hidden, as while locked
-    w.show();
-    QCOMPARE(KVGlobal::getAppMainWindowWidget(), &w);
-    w.hide();
-    QVERIFY(!KVGlobal::getAppMainWindowWidget());
 }
 
 void TestKVGlobal::processValues()

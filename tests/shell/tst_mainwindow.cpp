@@ -80,6 +80,7 @@ private slots:
     void init();
     void cleanup();
 
+    void mainWindowWidget();
     void startupReachesReady();
     void login_data();
     void login();
@@ -726,6 +727,20 @@ void TestMainWindow::settingsOkRetitles()
     QVERIFY(seen);
     QCOMPARE(KVDBGlobal::getConfigValue("COMPANYNAME"), QStringLiteral("Oak Hall"));
     QVERIFY2(window.windowTitle().endsWith(" - Oak Hall"), qPrintable(window.windowTitle()));
+}
+
+// KVGlobal finds the program's main window only while it is shown.
+void TestMainWindow::mainWindowWidget()
+{
+    QVERIFY(!KVGlobal::getAppMainWindowWidget());
+    QWidget other;
+    other.show();
+    MainWindow w;
+    QVERIFY(!KVGlobal::getAppMainWindowWidget()); // hidden, as while locked
+    w.show();
+    QCOMPARE(KVGlobal::getAppMainWindowWidget(), &w);
+    w.hide();
+    QVERIFY(!KVGlobal::getAppMainWindowWidget());
 }
 
 KV_TEST_MAIN(TestMainWindow)

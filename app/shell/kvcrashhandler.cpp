@@ -133,3 +133,9 @@ int KVCrashHandler::showApology()
                        QObject::tr("Express my sincere apologies for the mistake!"));
     return 0;
 }
+
+// Defined beside the handler it runs, so that the core's global state needs nothing of the shell.
+void KVSofaGlobal::crashDumpFilter(int signalNumber)
+{
+    KVCrashHandler::handleFatalSignal(signalNumber);
+}

@@ -1,4 +1,4 @@
-add_executable(kv_crashprobe ${CMAKE_CURRENT_SOURCE_DIR}/core/crashprobe.cpp)
+add_executable(kv_crashprobe ${CMAKE_CURRENT_SOURCE_DIR}/shell/crashprobe.cpp)
 target_link_libraries(kv_crashprobe PRIVATE davenko_lib kv_options)
 set_target_properties(kv_crashprobe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     BUILD_RPATH "${KV_OUTPUT_DIR}")
