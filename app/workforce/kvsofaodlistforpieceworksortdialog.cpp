@@ -4,7 +4,7 @@
 #include "kvdbglobal.h"
 #include "kvinputbehaviours.h"
 #include "kvqrowbkclrsqlquerymodel.h"
-#include "kvsofaorders_p.h"
+#include "kvlistpaging.h"
 #include "kvwaitcursor.h"
 
 #include <QDebug>
@@ -89,7 +89,7 @@ void KVSofaODListForPieceWorkSortDialog::queryPieceWorks(bool recount)
                               .arg(m_completed ? QStringLiteral("<>") : QStringLiteral("="));
     const QVariantList values { m_orderId, m_workTypeId };
     if (recount)
-        KVSofaOrders::recountPages(QStringLiteral("SELECT COUNT(DISTINCT w.f_id) FROM t_orderdetailwork w "
+        KVListPaging::recountPages(QStringLiteral("SELECT COUNT(DISTINCT w.f_id) FROM t_orderdetailwork w "
                                                   "LEFT JOIN t_orderdetail d ON d.f_id = w.f_orderdetailid "
                                                   "LEFT JOIN t_orders o ON o.f_id = w.f_orderid")
                 + where,
@@ -108,7 +108,7 @@ void KVSofaODListForPieceWorkSortDialog::queryPieceWorks(bool recount)
                        "LEFT JOIN t_staffs st ON st.f_id = w.f_staffid "
                        "LEFT JOIN t_princessdirection p ON p.f_id = d.f_princessdirection")
             + where + QStringLiteral(" ORDER BY d.f_detailno ASC, w.f_id ASC")
-            + KVSofaOrders::pageClause(m_pageSize, m_currentPage),
+            + KVListPaging::pageClause(m_pageSize, m_currentPage),
         values);
     m_model->setQuery(query);
 
@@ -147,7 +147,7 @@ void KVSofaODListForPieceWorkSortDialog::onSelectionChanged()
 
 void KVSofaODListForPieceWorkSortDialog::updatePageInfo()
 {
-    KVSofaOrders::showPage(ui->lblPageInfo, ui->btnPrevPage, ui->btnNextPage, m_currentPage, m_pageCount);
+    KVListPaging::showPage(ui->lblPageInfo, ui->btnPrevPage, ui->btnNextPage, m_currentPage, m_pageCount);
 }
 
 void KVSofaODListForPieceWorkSortDialog::on_btnNextPage_clicked()

@@ -5,7 +5,7 @@
 #include "kvinputbehaviours.h"
 #include "kvpinyinhelper.h"
 #include "kvqrowbkclrsqlquerymodel.h"
-#include "kvsofaorders_p.h"
+#include "kvlistpaging.h"
 #include "kvwaitcursor.h"
 
 #include <QDate>
@@ -61,7 +61,7 @@ void KVSofaStaffListDialog::queryStaffs(
 {
     KVWaitCursor wait;
     if (!m_model) {
-        m_model = KVSofaOrders::makeRowColourModel(this, 13, QStringLiteral("0"));
+        m_model = KVListPaging::makeRowColourModel(this, 13, QStringLiteral("0"));
         ui->tableView->setModel(m_model);
         connect(ui->tableView->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &KVSofaStaffListDialog::onStaffRowChanged);
@@ -101,17 +101,17 @@ void KVSofaStaffListDialog::queryStaffs(
         = conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
 
     if (recount)
-        KVSofaOrders::recountPages(QStringLiteral("SELECT COUNT(*) FROM t_staffs t") + where, values,
+        KVListPaging::recountPages(QStringLiteral("SELECT COUNT(*) FROM t_staffs t") + where, values,
             m_pageSize, m_pageCount, m_currentPage, wait, this);
 
-    QSqlQuery query(KVSofaOrders::db());
+    QSqlQuery query(KVListPaging::db());
     query.prepare(QStringLiteral(
                       "SELECT t.f_id, t.f_username, t.f_salarymin/100, t.f_salarybase/100, "
                       "t.f_salaryallowance/100, t.f_salaryoverhour/100, t.f_salaryfoodfee/100, "
                       "DATE(t.f_intime) AS f_intime, t.f_workerno, s.f_sex AS f_sexname, t.f_idnumber, "
                       "t.f_phone, t.f_address, t.f_enable, t.f_sex, t.f_addtime "
                       "FROM t_staffs t LEFT JOIN t_sex s ON s.f_id = t.f_sex")
-        + where + QStringLiteral(" ORDER BY t.f_id DESC") + KVSofaOrders::pageClause(m_pageSize, m_currentPage));
+        + where + QStringLiteral(" ORDER BY t.f_id DESC") + KVListPaging::pageClause(m_pageSize, m_currentPage));
     for (const QVariant& v : values)
         query.addBindValue(v);
     query.exec();
@@ -139,7 +139,7 @@ void KVSofaStaffListDialog::queryStaffs(
     else
         ui->tableView->selectRow(row);
 
-    KVSofaOrders::showPage(ui->lblPageNumber, ui->btnPrevPage, ui->btnNextPage, m_currentPage, m_pageCount);
+    KVListPaging::showPage(ui->lblPageNumber, ui->btnPrevPage, ui->btnNextPage, m_currentPage, m_pageCount);
 }
 
 void KVSofaStaffListDialog::onStaffRowChanged(const QModelIndex&, const QModelIndex&)
