@@ -5,6 +5,7 @@
 #include "kvdbglobal_rules_p.h"
 
 #include "kvclock.h"
+#include "kvdbtransaction.h"
 #include "kvglobal.h"
 #include "kvmessage.h"
 
@@ -36,6 +37,13 @@ const char* const kDeductsOfMonth = "f_staffid=? and f_monthid=0 and f_deducttim
 const char* const kWorksOfMonth
     = "f_staffid=? and f_monthid=0 and f_workcompletetime>=? and f_workcompletetime<?";
 
+// A new sheet: inputs empty, the staff's current minimum copied.
+const char* const kInsertSheet
+    = "insert into t_staffsalarys(f_monthid,f_staffid,f_workdays,f_overhours,f_salarymin,"
+      "f_salarybase,f_salaryallowance,f_salarybouns,f_salaryoverhours,f_salaryelseadd,"
+      "f_salaryfoodfee,f_borrowdeduct,f_salarycount,f_salarysend,f_salarypieces,f_addtime) "
+      "select ?,f_id,0,0,f_salarymin,0,0,0,0,0,0,0,0,0,0,now() from t_staffs where f_id=?";
+
 } // namespace
 
 bool KVDBGlobal::getSalaryMonthId(const QDate& date, int& monthId)
@@ -60,11 +68,19 @@ bool KVDBGlobal::getSalaryMonthId(const QDate& date, int& monthId)
 
 bool KVDBGlobal::generateMonthSalarys(int monthId)
 {
+    // All sheets of the month are replaced together or not at all.
+    KVDBTransaction tx;
+    if (!tx.isOpen())
+        return showSqlError(tx.lastError());
     QSqlQuery month = query();
-    if (!run(month, QStringLiteral("select f_complete from t_staffsalarymonth where f_id=?"), { monthId }))
+    if (!run(month, QStringLiteral("select f_complete, f_month from t_staffsalarymonth where f_id=?"), { monthId }))
         return false;
     if (!month.next() || month.value(0).toInt() >= 1)
         return false; // no sheets for a month that does not exist or is completed
+    QString from;
+    QString to;
+    if (!monthRange(month.value(1).toString(), from, to))
+        return false;
     bool ok = false;
     const qint64 completedSheets
         = value64(QStringLiteral("select count(*) from t_staffsalarys where f_monthid=? and f_complete>0"),
@@ -74,31 +90,38 @@ bool KVDBGlobal::generateMonthSalarys(int monthId)
     if (!exec(QStringLiteral("delete from t_staffsalarys where f_monthid=?"), { monthId }))
         return false;
 
+    // Everybody employed, and a worker who has left but still has unpaid work or deductions dated
+    // in the month: that money is still owed.
     QSqlQuery staffs = query();
-    if (!run(staffs, QStringLiteral("select f_id, f_salarymin from t_staffs where f_enable=1 order by f_id"),
-            {}))
+    if (!run(staffs,
+            QStringLiteral("select f_id from t_staffs t where f_enable=1 "
+                           "or exists(select 1 from t_orderdetailwork w where w.f_staffid=t.f_id and w.f_monthid=0 "
+                           "and w.f_workcompletetime>=? and w.f_workcompletetime<?) "
+                           "or exists(select 1 from t_staffdeduct d where d.f_staffid=t.f_id and d.f_monthid=0 "
+                           "and d.f_deducttime>=? and d.f_deducttime<?) order by f_id"),
+            { from, to, from, to }))
         return false;
-    QList<QPair<int, int>> workers;
+    QList<int> workers;
     while (staffs.next())
-        workers.append(qMakePair(staffs.value(0).toInt(), staffs.value(1).toInt()));
-    for (const auto& worker : workers) {
-        if (!exec(QStringLiteral(
-                      "insert into t_staffsalarys(f_monthid,f_staffid,f_workdays,f_overhours,f_salarymin,"
-                      "f_salarybase,f_salaryallowance,f_salarybouns,f_salaryoverhours,f_salaryelseadd,"
-                      "f_salaryfoodfee,f_borrowdeduct,f_salarycount,f_salarysend,f_salarypieces,f_addtime) "
-                      "values(?,?,0,0,?,0,0,0,0,0,0,0,0,0,0,now())"),
-                { monthId, worker.first, worker.second }))
+        workers.append(staffs.value(0).toInt());
+    for (int worker : workers) {
+        if (!exec(QLatin1String(kInsertSheet), { monthId, worker }))
             return false;
-        recalcStaffMonthSalary(monthId, worker.first);
+        if (!recalcStaffMonthSalary(monthId, worker))
+            return false;
     }
+    if (!tx.commit())
+        return showSqlError(tx.lastError());
     return true;
 }
 
-void KVDBGlobal::recalcStaffMonthSalary(int monthId, int staffId)
+bool KVDBGlobal::recalcStaffMonthSalary(int monthId, int staffId)
 {
+    if (!ensureStaffSheet(monthId, staffId))
+        return false;
     const int workDaysOfMonth = getConfigValue(QStringLiteral("WORKDAYOFMONTH")).trimmed().toInt();
     if (workDaysOfMonth <= 0)
-        return;
+        return true;
 
     QSqlQuery sheet = query();
     if (!run(sheet,
@@ -107,14 +130,14 @@ void KVDBGlobal::recalcStaffMonthSalary(int monthId, int staffId)
                            "t.f_salaryfoodfee from t_staffsalarys s join t_staffs t on t.f_id=s.f_staffid "
                            "where s.f_monthid=? and s.f_staffid=? and s.f_complete=0"),
             { monthId, staffId }))
-        return;
+        return false;
     const bool hasSheet = sheet.next();
     const QString month
         = valueText(QStringLiteral("select f_month from t_staffsalarymonth where f_id=?"), { monthId });
     QString from;
     QString to;
     if (!hasSheet || month.isEmpty() || !monthRange(month, from, to))
-        return;
+        return true; // no open sheet: nothing to compute
 
     const qint64 workDays = sheet.value(0).toLongLong();
     const qint64 overHours = sheet.value(1).toLongLong();
@@ -135,20 +158,20 @@ void KVDBGlobal::recalcStaffMonthSalary(int monthId, int staffId)
     const QString clearWorks
         = QStringLiteral("update t_orderdetailwork set f_monthidprepare=0 where f_staffid=? and f_monthid=0 "
                          "and (f_monthidprepare=? or (f_workcompletetime>=? and f_workcompletetime<?))");
-    exec(clearDeducts, { staffId, monthId, from, to });
-    exec(clearWorks, { staffId, monthId, from, to });
+    if (!exec(clearDeducts, { staffId, monthId, from, to }) || !exec(clearWorks, { staffId, monthId, from, to }))
+        return false;
 
     bool ok = false;
     const qint64 pieces = value64(QStringLiteral("select sum(f_workprice) from t_orderdetailwork where ")
             + QLatin1String(kWorksOfMonth),
         { staffId, from, to }, 0, &ok);
     if (!ok)
-        return; // a sheet is never written from a sum that could not be read
+        return false; // a sheet is never written from a sum that could not be read
     const qint64 deducts = value64(
         QStringLiteral("select sum(f_amount) from t_staffdeduct where ") + QLatin1String(kDeductsOfMonth),
         { staffId, from, to }, 0, &ok);
     if (!ok)
-        return;
+        return false;
 
     const qint64 days = std::min(workDays, qint64(workDaysOfMonth));
     const qint64 base = salaryBase * days / workDaysOfMonth;
@@ -166,14 +189,50 @@ void KVDBGlobal::recalcStaffMonthSalary(int monthId, int staffId)
                   "f_salarycount=?, f_salarysend=? where f_monthid=? and f_staffid=? and f_complete=0"),
             { salaryMin, base, allowancePaid, overtime, pieces, food, deducts, count, send, monthId,
                 staffId }))
-        return;
+        return false;
 
-    exec(
-        QStringLiteral("update t_staffdeduct set f_monthidprepare=? where ") + QLatin1String(kDeductsOfMonth),
-        { monthId, staffId, from, to });
-    exec(QStringLiteral("update t_orderdetailwork set f_monthidprepare=? where ")
+    return exec(QStringLiteral("update t_staffdeduct set f_monthidprepare=? where ")
+                   + QLatin1String(kDeductsOfMonth),
+               { monthId, staffId, from, to })
+        && exec(QStringLiteral("update t_orderdetailwork set f_monthidprepare=? where ")
+                + QLatin1String(kWorksOfMonth),
+            { monthId, staffId, from, to });
+}
+
+bool KVDBGlobal::ensureStaffSheet(int monthId, int staffId)
+{
+    QSqlQuery month = query();
+    if (!run(month, QStringLiteral("select f_month, f_complete from t_staffsalarymonth where f_id=?"), { monthId }))
+        return false;
+    if (!month.next() || month.value(1).toInt() > 0)
+        return true; // no month, or a completed one: it gets no new sheets
+    QString from;
+    QString to;
+    if (!monthRange(month.value(0).toString(), from, to))
+        return true;
+    bool ok = false;
+    const qint64 sheets = value64(
+        QStringLiteral("select count(*) from t_staffsalarys where f_monthid=? and f_staffid=?"), { monthId, staffId },
+        0, &ok);
+    if (!ok)
+        return false;
+    if (sheets > 0)
+        return true;
+    // A worker added after the month was made (or one who has left) books work or a deduction
+    // in it: the booking must be counted, so the worker gets a sheet of the month.
+    const qint64 works = value64(QStringLiteral("select count(*) from t_orderdetailwork where ")
             + QLatin1String(kWorksOfMonth),
-        { monthId, staffId, from, to });
+        { staffId, from, to }, 0, &ok);
+    if (!ok)
+        return false;
+    const qint64 deducts = value64(
+        QStringLiteral("select count(*) from t_staffdeduct where ") + QLatin1String(kDeductsOfMonth),
+        { staffId, from, to }, 0, &ok);
+    if (!ok)
+        return false;
+    if (works + deducts == 0)
+        return true;
+    return exec(QLatin1String(kInsertSheet), { monthId, staffId });
 }
 
 bool KVDBGlobal::isSalaryMonthOpen(const QDate& date, int staffId, int& monthId)
