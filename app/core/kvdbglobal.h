@@ -151,8 +151,11 @@ public:
     static bool getSalaryMonthId(const QDate &date, int &monthId);
     /** Recreates the sheets of every active worker; refused once anything of the month is completed. */
     static bool generateMonthSalarys(int monthId);
-    /** Recomputes one worker's open sheet of a month and marks the rows it counted; true with nothing to do. */
+    /** Recomputes one worker's open sheet of a month and marks the rows it counted; a worker with
+     *  unpaid bookings in an open month and no sheet gets one first. False when a statement failed. */
     static bool recalcStaffMonthSalary(int monthId, int staffId);
+    /** Gives the worker a sheet of the open month when unpaid bookings of the month need one. */
+    static bool ensureStaffSheet(int monthId, int staffId);
     static bool isSalaryMonthOpen(const QDate &date, int staffId, int &monthId);
     /** Whether piecework or a deduction may be dated on this day; shows why not. */
     static bool checkWorkCompleteDate(const QDate &date, int staffId, int &monthId);

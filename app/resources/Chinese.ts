@@ -1658,4 +1658,424 @@
         <translation>关闭</translation>
     </message>
 </context>
+    <name>KVSofaODListForPieceWorkSortDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
+    </message>
+    <message>
+        <source>Order Detail List:</source>
+        <translation>订单明细列表：</translation>
+    </message>
+    <message>
+        <source>Right Click Show Menu To Display PieceWork</source>
+        <translation>右键显示菜单查看计件</translation>
+    </message>
+    <message>
+        <source>Prev Page</source>
+        <translation>上一页</translation>
+    </message>
+    <message>
+        <source>Next Page</source>
+        <translation>下一页</translation>
+    </message>
+    <message>
+        <source>Order Completed PieceWork List:</source>
+        <translation>订单已完成计件列表：</translation>
+    </message>
+    <message>
+        <source>Order Uncompleted PieceWork List:</source>
+        <translation>订单未完成计件列表：</translation>
+    </message>
+    <message>
+        <source>completed date</source>
+        <translation>完成日期</translation>
+    </message>
+    <message>
+        <source>order detail no</source>
+        <translation>订单明细号</translation>
+    </message>
+    <message>
+        <source>style name</source>
+        <translation>款式名称</translation>
+    </message>
+    <message>
+        <source>princessdirection name</source>
+        <translation>贵妃方向</translation>
+    </message>
+    <message>
+        <source>Complete Work Types</source>
+        <translation>已完成工种</translation>
+    </message>
+    <message>
+        <source>sofa length</source>
+        <translation>长度</translation>
+    </message>
+    <message>
+        <source>sofa deepth</source>
+        <translation>深度</translation>
+    </message>
+    <message>
+        <source>worktype name</source>
+        <translation>工种</translation>
+    </message>
+    <message>
+        <source>staff name</source>
+        <translation>员工姓名</translation>
+    </message>
+    <message>
+        <source>worktype price</source>
+        <translation>工种工价</translation>
+    </message>
+    <message>
+        <source>work number</source>
+        <translation>计件比例</translation>
+    </message>
+    <message>
+        <source>adjust price</source>
+        <translation>调整工价</translation>
+    </message>
+    <message>
+        <source>staff price</source>
+        <translation>员工工价</translation>
+    </message>
+    <message>
+        <source>order detail remark</source>
+        <translation>明细备注</translation>
+    </message>
+    <message>
+        <source>order detail detail</source>
+        <translation>订单详情</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaPieceWorkDetailViewListDialog</name>
+    <message>
+        <source>Staff Month Salary Piece Work Detail</source>
+        <translation>员工月工资计件详情</translation>
+    </message>
+    <message>
+        <source>Filter:</source>
+        <translation>过滤：</translation>
+    </message>
+    <message>
+        <source>Input Order DetailNo To Filter Record.</source>
+        <translation>输入订单明细号过滤记录。</translation>
+    </message>
+    <message>
+        <source>Current Order DetailNo:</source>
+        <translation>当前订单明细号：</translation>
+    </message>
+    <message>
+        <source>Order Detail Piece Work Detail</source>
+        <translation>订单明细计件详情</translation>
+    </message>
+    <message>
+        <source>Current Staff:</source>
+        <translation>当前员工：</translation>
+    </message>
+    <message>
+        <source>order detail time</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <source>order detail no</source>
+        <translation>订单明细号</translation>
+    </message>
+    <message>
+        <source>style name</source>
+        <translation>款式名称</translation>
+    </message>
+    <message>
+        <source>sofa length</source>
+        <translation>长度</translation>
+    </message>
+    <message>
+        <source>sofa deepth</source>
+        <translation>深度</translation>
+    </message>
+    <message>
+        <source>worktype name</source>
+        <translation>工种</translation>
+    </message>
+    <message>
+        <source>staff name</source>
+        <translation>员工姓名</translation>
+    </message>
+    <message>
+        <source>worktype price</source>
+        <translation>工种工价</translation>
+    </message>
+    <message>
+        <source>work number</source>
+        <translation>计件比例</translation>
+    </message>
+    <message>
+        <source>adjust price</source>
+        <translation>调整工价</translation>
+    </message>
+    <message>
+        <source>staff price</source>
+        <translation>员工工价</translation>
+    </message>
+    <message>
+        <source>order detail remark</source>
+        <translation>明细备注</translation>
+    </message>
+    <message>
+        <source>order detail detail</source>
+        <translation>订单详情</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaPieceWorkSetDialog</name>
+    <message>
+        <source>Work Price Adjust</source>
+        <translation>计件工价调整</translation>
+    </message>
+    <message>
+        <source>Current Order Piece Work Adjust Info:</source>
+        <translation>当前订单计件工价调整：</translation>
+    </message>
+    <message>
+        <source>Work Percent Set:</source>
+        <translation>计件比例设置：</translation>
+    </message>
+    <message>
+        <source>Set Work Percent</source>
+        <translation>设置计件比例</translation>
+    </message>
+    <message>
+        <source>style name</source>
+        <translation>款式名称</translation>
+    </message>
+    <message>
+        <source>work type name</source>
+        <translation>工种名称</translation>
+    </message>
+    <message>
+        <source>orignal price</source>
+        <translation>原始工价</translation>
+    </message>
+    <message>
+        <source>percent price</source>
+        <translation>比例工价</translation>
+    </message>
+    <message>
+        <source>adjust price</source>
+        <translation>调整工价</translation>
+    </message>
+    <message>
+        <source>end price</source>
+        <translation>最终工价</translation>
+    </message>
+    <message>
+        <source>tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>please input sofa order detail work order number.</source>
+        <translation>请输入订单的计件比例。</translation>
+    </message>
+    <message>
+        <source>Work Percent Cannot Adjust Because Of Salary Has Been Completed.</source>
+        <translation>已有计件随工资结算完成，不能调整计件比例。</translation>
+    </message>
+    <message>
+        <source>New Work Percent Set OK.</source>
+        <translation>新的计件比例设置成功。</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaQuickPieceWorkDialog</name>
+    <message>
+        <source>Quick Piece Work Dialog</source>
+        <translation>快速计件</translation>
+    </message>
+    <message>
+        <source>Order Detail:</source>
+        <translation>订单：</translation>
+    </message>
+    <message>
+        <source>Sofa Style Info:</source>
+        <translation>款式信息：</translation>
+    </message>
+    <message>
+        <source>Order Piece Work Type List:</source>
+        <translation>订单计件工种列表：</translation>
+    </message>
+    <message>
+        <source>Piece Work Staff List:</source>
+        <translation>计件员工列表：</translation>
+    </message>
+    <message>
+        <source>Avaliable Piece Work Number:</source>
+        <translation>可分配计件数：</translation>
+    </message>
+    <message>
+        <source>Current Staff Piece Work Number:</source>
+        <translation>当前员工计件数：</translation>
+    </message>
+    <message>
+        <source>Complete Time:</source>
+        <translation>完成时间：</translation>
+    </message>
+    <message>
+        <source>Save Piece Work</source>
+        <translation>保存计件</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>,length:%1,deepth:%2,oneprice:%3</source>
+        <translation>，长：%1，深：%2，单价：%3</translation>
+    </message>
+    <message>
+        <source>work type name</source>
+        <translation>工种名称</translation>
+    </message>
+    <message>
+        <source>work piece count</source>
+        <translation>计件总数</translation>
+    </message>
+    <message>
+        <source>work piece not set</source>
+        <translation>未分配数</translation>
+    </message>
+    <message>
+        <source>staff name</source>
+        <translation>员工姓名</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaStaffListDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
+    </message>
+    <message>
+        <source>staff list:</source>
+        <translation>员工列表：</translation>
+    </message>
+    <message>
+        <source>input staff name or pinyin to query</source>
+        <translation>输入员工姓名或拼音首字母查询</translation>
+    </message>
+    <message>
+        <source>refresh staff list.</source>
+        <translation>刷新员工列表。</translation>
+    </message>
+    <message>
+        <source>show offer off staffs</source>
+        <translation>显示离职员工</translation>
+    </message>
+    <message>
+        <source>PrevPage</source>
+        <translation>上一页</translation>
+    </message>
+    <message>
+        <source>NextPage</source>
+        <translation>下一页</translation>
+    </message>
+    <message>
+        <source>staff name</source>
+        <translation>员工姓名</translation>
+    </message>
+    <message>
+        <source>salary min</source>
+        <translation>保底工资</translation>
+    </message>
+    <message>
+        <source>salary base</source>
+        <translation>底薪</translation>
+    </message>
+    <message>
+        <source>salary allowance</source>
+        <translation>补贴</translation>
+    </message>
+    <message>
+        <source>salary overhour</source>
+        <translation>加班时薪</translation>
+    </message>
+    <message>
+        <source>salary food fee</source>
+        <translation>伙食费</translation>
+    </message>
+    <message>
+        <source>in time</source>
+        <translation>入职日期</translation>
+    </message>
+    <message>
+        <source>worker number</source>
+        <translation>工号</translation>
+    </message>
+    <message>
+        <source>sex name</source>
+        <translation>性别</translation>
+    </message>
+    <message>
+        <source>id number</source>
+        <translation>身份证号</translation>
+    </message>
+    <message>
+        <source>phone</source>
+        <translation>电话</translation>
+    </message>
+    <message>
+        <source>address</source>
+        <translation>地址</translation>
+    </message>
+    <message>
+        <source>enable</source>
+        <translation>在职</translation>
+    </message>
+    <message>
+        <source>sex</source>
+        <translation>性别</translation>
+    </message>
+    <message>
+        <source>add time</source>
+        <translation>添加时间</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaStaffWorkTypeDialog</name>
+    <message>
+        <source>Staff Work Type Management</source>
+        <translation>员工工种管理</translation>
+    </message>
+    <message>
+        <source>System Work Type List:</source>
+        <translation>系统工种列表：</translation>
+    </message>
+    <message>
+        <source>Work Type List Of Staff:</source>
+        <translation>员工工种列表：</translation>
+    </message>
+    <message>
+        <source>Double Click List Item For Edit</source>
+        <translation>双击列表项进行编辑</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaStaffWorkTypeListDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
+    </message>
+    <message>
+        <source>Work Type List Of Staff:</source>
+        <translation>员工工种列表：</translation>
+    </message>
+    <message>
+        <source>work type name</source>
+        <translation>工种名称</translation>
+    </message>
+</context>
 </TS>
