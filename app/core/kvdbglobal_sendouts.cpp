@@ -176,7 +176,7 @@ bool KVDBGlobal::setSendoutExpressNo(int sendoutId, const QString& expressNo, co
     return exec(QStringLiteral("update t_sendouts set f_state=2 where f_id=? and f_state=1"), { sendoutId });
 }
 
-bool KVDBGlobal::updateSendoutMoney(int sendoutId)
+bool KVDBGlobal::updateSendoutMoney(int sendoutId, bool emitRefresh)
 {
     // A failed read would write wrong money and a wrong state: stop instead of counting it as 0.
     bool ok = false;
@@ -204,9 +204,12 @@ bool KVDBGlobal::updateSendoutMoney(int sendoutId)
                              "f_state=if(?>0, ?, f_state) where f_id=?"),
             { receivable, received, outstanding, state, state, sendoutId }))
         return false;
-    emit instance()->onSendoutNeedRefresh(sendoutId);
+    if (emitRefresh)
+        emitSendoutNeedRefresh(sendoutId);
     return true;
 }
+
+void KVDBGlobal::emitSendoutNeedRefresh(int sendoutId) { emit instance()->onSendoutNeedRefresh(sendoutId); }
 
 int KVDBGlobal::getCustomerAdvanceMoney(int customerId)
 {

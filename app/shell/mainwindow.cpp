@@ -18,6 +18,7 @@
 #include "kvsofacustomermanagerdialog.h"
 #include "kvsofaglobal.h"
 #include "kvsofamainpagedialog.h"
+#include "kvsofasendoutsmanagerdialog.h"
 #include "kvsoftwarenews.h"
 #include "kvsofastylemanagerdialog.h"
 #include "kvsofaworkordermanagerdialog.h"
@@ -593,6 +594,13 @@ void MainWindow::onCustomerAdvanceMoneyClicked()
         [](KVSofaCustomerAdvanceMoneyMagDialog *) {}, [](KVSofaCustomerAdvanceMoneyMagDialog *) {});
 }
 
+void MainWindow::onSendOutsManagerClicked()
+{
+    openInMain<KVSofaSendOutsManagerDialog>(
+        m_sendOutsPage, QStringLiteral("sendgoodsmanager"), tr("send goods manager"),
+        [](KVSofaSendOutsManagerDialog *) {}, [](KVSofaSendOutsManagerDialog *) {});
+}
+
 void MainWindow::onCustomerManagerClicked()
 {
     if (!checkPower(QStringLiteral("customermanager")))
@@ -616,7 +624,6 @@ void MainWindow::onWorkTypeManagerClicked()
 void MainWindow::onOrderManagerClicked() { checkPower(QStringLiteral("ordermanager")); }
 void MainWindow::onOrderQueryManagerClicked() { checkPower(QStringLiteral("orderquerycount")); }
 void MainWindow::onPieceWorkManagerClicked() { checkPower(QStringLiteral("pieceworkmanager")); }
-void MainWindow::onSendOutsManagerClicked() { checkPower(QStringLiteral("sendgoodsmanager")); }
 void MainWindow::onBackGoodsManagerClicked() { checkPower(QStringLiteral("backgoodsmanager")); }
 void MainWindow::onSendoutQueryManagerClicked() { checkPower(QStringLiteral("sendgoodsquery")); }
 void MainWindow::onUnSendGoodsList() { }
