@@ -135,8 +135,11 @@ public:
     static QString getGoodsColorSizeText(int goodsId);
     /** Stores the express text and time, and moves a send-out waiting to ship to state 2. */
     static bool setSendoutExpressNo(int sendoutId, const QString &expressNo, const QDateTime &sendTime);
-    /** Recomputes a send-out's total, received and outstanding money and its state 3 or 4. */
-    static bool updateSendoutMoney(int sendoutId);
+    /** Recomputes a send-out's total, received and outstanding money and its state 3 or 4.
+     *  Inside a transaction pass emitRefresh false and emitSendoutNeedRefresh after the commit,
+     *  so that no list re-reads rows that may still be rolled back. */
+    static bool updateSendoutMoney(int sendoutId, bool emitRefresh = true);
+    static void emitSendoutNeedRefresh(int sendoutId);
     static int getCustomerAdvanceMoney(int customerId);
     static qint64 getCustomerTodayReceipts(int customerId);
     static qint64 getCustomerUnpaidMoney(int customerId, bool withState1 = false);

@@ -1659,6 +1659,7 @@
     </message>
 </context>
     <name>KVSofaODListForPieceWorkSortDialog</name>
+    <name>KVSofaBackGoodsListDialog</name>
     <message>
         <source>Dialog</source>
         <translation>对话框</translation>
@@ -1970,6 +1971,20 @@
     <message>
         <source>show offer off staffs</source>
         <translation>显示离职员工</translation>
+        <source>Back Goods List:</source>
+        <translation>退货列表:</translation>
+    </message>
+    <message>
+        <source>input customer name or pinyin or tel or style name or pinyin to query</source>
+        <translation>输入客户名称、拼音、电话或款式名称、拼音查询</translation>
+    </message>
+    <message>
+        <source>refresh back goods list.</source>
+        <translation>刷新商品列表。</translation>
+    </message>
+    <message>
+        <source>show Disable Back Goods</source>
+        <translation>显示不可用商品</translation>
     </message>
     <message>
         <source>PrevPage</source>
@@ -2065,6 +2080,88 @@
 </context>
 <context>
     <name>KVSofaStaffWorkTypeListDialog</name>
+        <source>back goods time</source>
+        <translation>退货时间</translation>
+    </message>
+    <message>
+        <source>goods no</source>
+        <translation>商品编号</translation>
+    </message>
+    <message>
+        <source>back goods type name</source>
+        <translation>退货类型名称</translation>
+    </message>
+    <message>
+        <source>back goods name</source>
+        <translation>退货名称</translation>
+    </message>
+    <message>
+        <source>sofa princess direction</source>
+        <translation>贵妃方向</translation>
+    </message>
+    <message>
+        <source>sofa width</source>
+        <translation>沙发宽度</translation>
+    </message>
+    <message>
+        <source>sofa deepth</source>
+        <translation>沙发深度</translation>
+    </message>
+    <message>
+        <source>back goods number</source>
+        <translation>退货数量</translation>
+    </message>
+    <message>
+        <source>old price</source>
+        <translation>原价</translation>
+    </message>
+    <message>
+        <source>back cash money</source>
+        <translation>退现金</translation>
+    </message>
+    <message>
+        <source>back deduct pay money</source>
+        <translation>抵扣欠款</translation>
+    </message>
+    <message>
+        <source>structure info</source>
+        <translation>结构信息</translation>
+    </message>
+    <message>
+        <source>customer name</source>
+        <translation>客户名称</translation>
+    </message>
+    <message>
+        <source>customer tel</source>
+        <translation>客户电话</translation>
+    </message>
+    <message>
+        <source>style name</source>
+        <translation>款式名称</translation>
+    </message>
+    <message>
+        <source>sendoutno before back</source>
+        <translation>退货前发货单号</translation>
+    </message>
+    <message>
+        <source>sendoutno after back</source>
+        <translation>退货后发货单号</translation>
+    </message>
+    <message>
+        <source>goodsno apart from</source>
+        <translation>拆分自商品编号</translation>
+    </message>
+    <message>
+        <source>goodsno merge to</source>
+        <translation>合并到商品编号</translation>
+    </message>
+    <message>
+        <source>remark</source>
+        <translation>备注</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaBackGoodsListForSendoutDialog</name>
     <message>
         <source>Dialog</source>
         <translation>对话框</translation>
@@ -2076,6 +2173,921 @@
     <message>
         <source>work type name</source>
         <translation>工种名称</translation>
+        <source>Goods List:</source>
+        <translation>商品列表:</translation>
+    </message>
+    <message>
+        <source>input customer name or pinyin or tel or style name or pinyin to query</source>
+        <translation>输入客户名称、拼音、电话或款式名称、拼音查询</translation>
+    </message>
+    <message>
+        <source>refresh back goods list.</source>
+        <translation>刷新商品列表。</translation>
+    </message>
+    <message>
+        <source>show Disable Back Goods</source>
+        <translation>显示不可用商品</translation>
+    </message>
+    <message>
+        <source>PrevPage</source>
+        <translation>上一页</translation>
+    </message>
+    <message>
+        <source>NextPage</source>
+        <translation>下一页</translation>
+    </message>
+    <message>
+        <source>goods in time</source>
+        <translation>入库时间</translation>
+    </message>
+    <message>
+        <source>goods no</source>
+        <translation>商品编号</translation>
+    </message>
+    <message>
+        <source>goods type name</source>
+        <translation>商品类型名称</translation>
+    </message>
+    <message>
+        <source>goods name</source>
+        <translation>商品名称</translation>
+    </message>
+    <message>
+        <source>sofa princess direction</source>
+        <translation>贵妃方向</translation>
+    </message>
+    <message>
+        <source>sofa width</source>
+        <translation>沙发宽度</translation>
+    </message>
+    <message>
+        <source>sofa deepth</source>
+        <translation>沙发深度</translation>
+    </message>
+    <message>
+        <source>goods number</source>
+        <translation>商品数量</translation>
+    </message>
+    <message>
+        <source>sell price</source>
+        <translation>售价</translation>
+    </message>
+    <message>
+        <source>structure info</source>
+        <translation>结构信息</translation>
+    </message>
+    <message>
+        <source>customer name</source>
+        <translation>客户名称</translation>
+    </message>
+    <message>
+        <source>customer tel</source>
+        <translation>客户电话</translation>
+    </message>
+    <message>
+        <source>style name</source>
+        <translation>款式名称</translation>
+    </message>
+    <message>
+        <source>sendoutno after in</source>
+        <translation>入库后发货单号</translation>
+    </message>
+    <message>
+        <source>goodsno apart from</source>
+        <translation>拆分自商品编号</translation>
+    </message>
+    <message>
+        <source>goodsno merge to</source>
+        <translation>合并到商品编号</translation>
+    </message>
+    <message>
+        <source>remark</source>
+        <translation>备注</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaCustomerStyleRecentSendListDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
+    </message>
+    <message>
+        <source>show customer recent 50 sendout record.</source>
+        <translation>显示客户%1最近50条发货记录。</translation>
+    </message>
+    <message>
+        <source>time</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <source>sendout no</source>
+        <translation>发货单号</translation>
+    </message>
+    <message>
+        <source>goods type name</source>
+        <translation>商品类型名称</translation>
+    </message>
+    <message>
+        <source>goods name</source>
+        <translation>商品名称</translation>
+    </message>
+    <message>
+        <source>sofa princess direction</source>
+        <translation>贵妃方向</translation>
+    </message>
+    <message>
+        <source>number</source>
+        <translation>数量</translation>
+    </message>
+    <message>
+        <source>one price</source>
+        <translation>单价</translation>
+    </message>
+    <message>
+        <source>prices</source>
+        <translation>金额</translation>
+    </message>
+    <message>
+        <source>remark</source>
+        <translation>备注</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaSelectGoodsDialog</name>
+    <message>
+        <source>Select Goods Dialog</source>
+        <translation>选择商品</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaSendOutDetailListDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
+    </message>
+    <message>
+        <source>SendOut Detail List:</source>
+        <translation>发货明细列表:</translation>
+    </message>
+    <message>
+        <source>Add Sendout Detail</source>
+        <translation>添加发货明细</translation>
+    </message>
+    <message>
+        <source>Edit Sendout  Detail</source>
+        <translation>编辑发货明细</translation>
+    </message>
+    <message>
+        <source>Delete Sendout  Detail</source>
+        <translation>删除发货明细</translation>
+    </message>
+    <message>
+        <source>Back Goods</source>
+        <translation>退货</translation>
+    </message>
+    <message>
+        <source>Refresh Sendout Detail List</source>
+        <translation>刷新发货明细列表</translation>
+    </message>
+    <message>
+        <source>Prev Page</source>
+        <translation>上一页</translation>
+    </message>
+    <message>
+        <source>Next Page</source>
+        <translation>下一页</translation>
+    </message>
+    <message>
+        <source>time</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <source>sendout no</source>
+        <translation>发货单号</translation>
+    </message>
+    <message>
+        <source>goods type name</source>
+        <translation>商品类型名称</translation>
+    </message>
+    <message>
+        <source>goods name</source>
+        <translation>商品名称</translation>
+    </message>
+    <message>
+        <source>sofa princess direction</source>
+        <translation>贵妃方向</translation>
+    </message>
+    <message>
+        <source>sofa width</source>
+        <translation>沙发宽度</translation>
+    </message>
+    <message>
+        <source>sofa deepth</source>
+        <translation>沙发深度</translation>
+    </message>
+    <message>
+        <source>number</source>
+        <translation>数量</translation>
+    </message>
+    <message>
+        <source>one price</source>
+        <translation>单价</translation>
+    </message>
+    <message>
+        <source>prices</source>
+        <translation>金额</translation>
+    </message>
+    <message>
+        <source>package number</source>
+        <translation>包装件数</translation>
+    </message>
+    <message>
+        <source>back time</source>
+        <translation>退货时间</translation>
+    </message>
+    <message>
+        <source>remark</source>
+        <translation>备注</translation>
+    </message>
+    <message>
+        <source>confirm</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>success add sendout detail.continue add?</source>
+        <translation>添加发货明细成功,继续添加吗?</translation>
+    </message>
+    <message>
+        <source>tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>cannot delete sendout detail because of goods has send out.</source>
+        <translation>商品已经发出,不能删除发货明细。</translation>
+    </message>
+    <message>
+        <source>are you sure delete sendout detail goods name:%1?</source>
+        <translation>确定删除发货明细吗?商品名称:%1</translation>
+    </message>
+    <message>
+        <source>open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>add sendout detail</source>
+        <translation>添加发货明细</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>刷新</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaSendOutExpressNODialog</name>
+    <message>
+        <source>SendOut Express Info</source>
+        <translation>发货快递信息</translation>
+    </message>
+    <message>
+        <source>Sendout With ExpressNO will enter Prepare Recv Money State</source>
+        <translation>填写快递单号发货后,发货单进入待收款状态</translation>
+    </message>
+    <message>
+        <source>Sendout Express SendTime:</source>
+        <translation>快递发货时间:</translation>
+    </message>
+    <message>
+        <source>Input Sendout Express NO below:</source>
+        <translation>请在下面输入快递单号:</translation>
+    </message>
+    <message>
+        <source>Attention Check Express Time</source>
+        <translation>注意核对发货时间</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Please Input Express No.</source>
+        <translation>请输入快递单号。</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaSendOutNewDetailDialog</name>
+    <message>
+        <source>New SendOut Detail</source>
+        <translation>新建发货明细</translation>
+    </message>
+    <message>
+        <source>Only Remark Can Be Modified when sendout has done.</source>
+        <translation>发货单发出后只能修改备注。</translation>
+    </message>
+    <message>
+        <source>SendOut No:</source>
+        <translation>发货单号:</translation>
+    </message>
+    <message>
+        <source>Current Customer:</source>
+        <translation>当前客户:</translation>
+    </message>
+    <message>
+        <source>System Order:</source>
+        <translation>系统订单:</translation>
+    </message>
+    <message>
+        <source>goods</source>
+        <translation>商品</translation>
+    </message>
+    <message>
+        <source>Show All Customer Order</source>
+        <translation>显示所有客户的订单</translation>
+    </message>
+    <message>
+        <source>Back Goods:</source>
+        <translation>退货商品:</translation>
+    </message>
+    <message>
+        <source>Goods Type Name:</source>
+        <translation>商品类型名称:</translation>
+    </message>
+    <message>
+        <source>Goods Name or Size:</source>
+        <translation>商品名称或尺寸:</translation>
+    </message>
+    <message>
+        <source>Number:</source>
+        <translation>数量:</translation>
+    </message>
+    <message>
+        <source>One Price:</source>
+        <translation>单价:</translation>
+    </message>
+    <message>
+        <source>yuan</source>
+        <translation>元</translation>
+    </message>
+    <message>
+        <source>Prices:</source>
+        <translation>金额:</translation>
+    </message>
+    <message>
+        <source>Package Number:</source>
+        <translation>包装件数:</translation>
+    </message>
+    <message>
+        <source>Package Jian</source>
+        <translation>件</translation>
+    </message>
+    <message>
+        <source>Remark:</source>
+        <translation>备注:</translation>
+    </message>
+    <message>
+        <source>Remark less than 50 characters</source>
+        <translation>备注不超过50个字符</translation>
+    </message>
+    <message>
+        <source>Save SendOut Detail</source>
+        <translation>保存发货明细</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Goods Type Name less than 20 characters</source>
+        <translation>商品类型名称不超过20个字符</translation>
+    </message>
+    <message>
+        <source>Goods Name less than 50 characters</source>
+        <translation>商品名称不超过50个字符</translation>
+    </message>
+    <message>
+        <source>Edit SendOut Detail</source>
+        <translation>编辑发货明细</translation>
+    </message>
+    <message>
+        <source>%1,Sofa Width:%2,Sofa Deepth:%3</source>
+        <translation>%1,沙发宽:%2,沙发深:%3</translation>
+    </message>
+    <message>
+        <source>Goods Type Name cannot empty.</source>
+        <translation>商品类型名称不能为空。</translation>
+    </message>
+    <message>
+        <source>Goods Name cannot empty.</source>
+        <translation>商品名称不能为空。</translation>
+    </message>
+    <message>
+        <source>Goods Number cannot zero.</source>
+        <translation>商品数量不能为零。</translation>
+    </message>
+    <message>
+        <source>Goods One Price cannot zero.</source>
+        <translation>商品单价不能为零。</translation>
+    </message>
+    <message>
+        <source>Goods Prices cannot zero.</source>
+        <translation>商品金额不能为零。</translation>
+    </message>
+    <message>
+        <source>tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>confirm</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>package number is zero.continue?</source>
+        <translation>包装件数为零,继续吗?</translation>
+    </message>
+    <message>
+        <source>not select a order detail or a back goods detail.continue?</source>
+        <translation>没有选择订单商品或退货商品,继续吗?</translation>
+    </message>
+    <message>
+        <source>Current goods has been sendout.</source>
+        <translation>当前商品已经发出。</translation>
+    </message>
+    <message>
+        <source>the sendout detail does not exist any more.</source>
+        <translation>该发货明细已不存在。</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaSendOutNewEditDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
+    </message>
+    <message>
+        <source>Sendout Info</source>
+        <translation>发货单信息</translation>
+    </message>
+    <message>
+        <source>Sendout No:</source>
+        <translation>发货单号:</translation>
+    </message>
+    <message>
+        <source>Customer:</source>
+        <translation>客户：</translation>
+    </message>
+    <message>
+        <source>Express No:</source>
+        <translation>快递单号:</translation>
+    </message>
+    <message>
+        <source>Recv Address:</source>
+        <translation>收货地址:</translation>
+    </message>
+    <message>
+        <source>Remark:</source>
+        <translation>备注:</translation>
+    </message>
+    <message>
+        <source>less than 50 characters</source>
+        <translation>不超过50个字符</translation>
+    </message>
+    <message>
+        <source>SendOut Prices:</source>
+        <translation>发货金额:</translation>
+    </message>
+    <message>
+        <source>Received Money:</source>
+        <translation>已收金额:</translation>
+    </message>
+    <message>
+        <source>Money Left:</source>
+        <translation>欠款金额:</translation>
+    </message>
+    <message>
+        <source>Send Out Goods</source>
+        <translation>发货</translation>
+    </message>
+    <message>
+        <source>Receive Left Money</source>
+        <translation>收取欠款</translation>
+    </message>
+    <message>
+        <source>Save Print</source>
+        <translation>保存并打印</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>edit sendout</source>
+        <translation>编辑发货单</translation>
+    </message>
+    <message>
+        <source>new sendout</source>
+        <translation>新建发货单</translation>
+    </message>
+    <message>
+        <source>tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>current customer exist unsend sendout.cannot seleted.</source>
+        <translation>当前客户存在未发出的发货单,不能选择。</translation>
+    </message>
+    <message>
+        <source>you must select a customer.</source>
+        <translation>必须选择一个客户。</translation>
+    </message>
+    <message>
+        <source>Cannot sendout sendout.may be have none detail.</source>
+        <translation>无法发货,可能没有发货明细。</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaSendOutsListDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
+    </message>
+    <message>
+        <source>system sendouts list:</source>
+        <translation>系统发货单列表:</translation>
+    </message>
+    <message>
+        <source>input customer or style pinyin to query</source>
+        <translation>输入客户或款式拼音查询</translation>
+    </message>
+    <message>
+        <source>refresh sendout list.</source>
+        <translation>刷新发货单列表。</translation>
+    </message>
+    <message>
+        <source>Uncompleted</source>
+        <translation>未完成</translation>
+    </message>
+    <message>
+        <source>Prepare Send</source>
+        <translation>待发货</translation>
+    </message>
+    <message>
+        <source>Prepare Recv Money</source>
+        <translation>待收款</translation>
+    </message>
+    <message>
+        <source>Part Recv Money</source>
+        <translation>部分收款</translation>
+    </message>
+    <message>
+        <source>All Complete</source>
+        <translation>全部完成</translation>
+    </message>
+    <message>
+        <source>Canceled</source>
+        <translation>已取消</translation>
+    </message>
+    <message>
+        <source>New SendOut</source>
+        <translation>新建发货单</translation>
+    </message>
+    <message>
+        <source>Edit SendOut</source>
+        <translation>编辑发货单</translation>
+    </message>
+    <message>
+        <source>Cancel SendOut</source>
+        <translation>取消发货单</translation>
+    </message>
+    <message>
+        <source>Print SendOut</source>
+        <translation>打印发货单</translation>
+    </message>
+    <message>
+        <source>Prev Page</source>
+        <translation>上一页</translation>
+    </message>
+    <message>
+        <source>Next Page</source>
+        <translation>下一页</translation>
+    </message>
+    <message>
+        <source>id</source>
+        <translation>编号</translation>
+    </message>
+    <message>
+        <source>sendout number</source>
+        <translation>发货单号</translation>
+    </message>
+    <message>
+        <source>state name</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>customer name</source>
+        <translation>客户名称</translation>
+    </message>
+    <message>
+        <source>sendout amount</source>
+        <translation>发货金额</translation>
+    </message>
+    <message>
+        <source>receive money</source>
+        <translation>已收金额</translation>
+    </message>
+    <message>
+        <source>sendout money free</source>
+        <translation>优惠金额</translation>
+    </message>
+    <message>
+        <source>money left</source>
+        <translation>欠款金额</translation>
+    </message>
+    <message>
+        <source>express send time</source>
+        <translation>快递发货时间</translation>
+    </message>
+    <message>
+        <source>repress no</source>
+        <translation>快递单号</translation>
+    </message>
+    <message>
+        <source>sendout time</source>
+        <translation>发货单时间</translation>
+    </message>
+    <message>
+        <source>print count</source>
+        <translation>打印次数</translation>
+    </message>
+    <message>
+        <source>remark</source>
+        <translation>备注</translation>
+    </message>
+    <message>
+        <source>state</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>recv address</source>
+        <translation>收货地址</translation>
+    </message>
+    <message>
+        <source>Prepare Send(%1)</source>
+        <translation>待发货(%1)</translation>
+    </message>
+    <message>
+        <source>Prepare Recv Money(%1)</source>
+        <translation>待收款(%1)</translation>
+    </message>
+    <message>
+        <source>Part Recv Money(%1)</source>
+        <translation>部分收款(%1)</translation>
+    </message>
+    <message>
+        <source>All Complete(%1)</source>
+        <translation>全部完成(%1)</translation>
+    </message>
+    <message>
+        <source>Canceled(%1)</source>
+        <translation>已取消(%1)</translation>
+    </message>
+    <message>
+        <source>Uncompleted(%1)</source>
+        <translation>未完成(%1)</translation>
+    </message>
+    <message>
+        <source>cannot cancel sendout because has send out.</source>
+        <translation>发货单已经发出,不能取消。</translation>
+    </message>
+    <message>
+        <source>tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>confirm</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>cancel sendout will cancel sendout detail related order detail or goodsback detail.are you sure cancel sendout. sendout No:%1?</source>
+        <translation>取消发货单将释放发货明细占用的订单商品或退货商品。确定取消发货单吗?发货单号:%1</translation>
+    </message>
+    <message>
+        <source>Cannot sendout sendout.may be have none detail.</source>
+        <translation>无法发货,可能没有发货明细。</translation>
+    </message>
+    <message>
+        <source>open...</source>
+        <translation>打开...</translation>
+    </message>
+    <message>
+        <source>print...</source>
+        <translation>打印...</translation>
+    </message>
+    <message>
+        <source>send out sendout...</source>
+        <translation>发货...</translation>
+    </message>
+    <message>
+        <source>receive sendout money...</source>
+        <translation>发货单收款...</translation>
+    </message>
+    <message>
+        <source>cancel sendout...</source>
+        <translation>取消发货单...</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>刷新</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaSendOutsManagerDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaSendoutRecvMoneyDialog</name>
+    <message>
+        <source>Receive Sendout Money</source>
+        <translation>发货单收款</translation>
+    </message>
+    <message>
+        <source>Sendout NO:</source>
+        <translation>发货单号:</translation>
+    </message>
+    <message>
+        <source>Customer Name:</source>
+        <translation>客户名称：</translation>
+    </message>
+    <message>
+        <source>Sendout Prices:</source>
+        <translation>发货金额:</translation>
+    </message>
+    <message>
+        <source>Received Money:</source>
+        <translation>已收金额:</translation>
+    </message>
+    <message>
+        <source>Money Left:</source>
+        <translation>欠款金额:</translation>
+    </message>
+    <message>
+        <source>Has Free Money:</source>
+        <translation>已优惠金额:</translation>
+    </message>
+    <message>
+        <source>Receive Money This Time:</source>
+        <translation>本次收款:</translation>
+    </message>
+    <message>
+        <source>This Free Money:</source>
+        <translation>本次优惠:</translation>
+    </message>
+    <message>
+        <source>Left Money Free</source>
+        <translation>余款优惠</translation>
+    </message>
+    <message>
+        <source>Receive Money Type:</source>
+        <translation>收款方式:</translation>
+    </message>
+    <message>
+        <source>Remark:</source>
+        <translation>备注:</translation>
+    </message>
+    <message>
+        <source>Remark less than 20 characters</source>
+        <translation>备注不超过20个字符</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>current customer none advance money left.</source>
+        <translation>当前客户没有预付款余额。</translation>
+    </message>
+    <message>
+        <source>current customer advance money left:%1</source>
+        <translation>当前客户预付款余额:%1</translation>
+    </message>
+    <message>
+        <source>Customer %1 today recv money total:%2,big:%3</source>
+        <translation>客户%1今日收款合计:%2,大写:%3</translation>
+    </message>
+    <message>
+        <source>tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>receive money value cannot zero.</source>
+        <translation>收款金额不能为零。</translation>
+    </message>
+    <message>
+        <source>check receive money type please.</source>
+        <translation>请选择收款方式。</translation>
+    </message>
+    <message>
+        <source>customer current advance money is %1 yuan.less than %2yuan</source>
+        <translation>客户当前预付款为%1元,少于%2元</translation>
+    </message>
+    <message>
+        <source>Error! Free money add Recv Money large than Left money.</source>
+        <translation>错误!优惠金额加收款金额大于欠款金额。</translation>
+    </message>
+    <message>
+        <source>confirm</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>are you sure add recv money?</source>
+        <translation>确定添加收款吗?</translation>
+    </message>
+    <message>
+        <source>the sendout is not waiting for payment any more.</source>
+        <translation>该发货单已不在待收款状态。</translation>
+    </message>
+    <message>
+        <source>auto deduct from sendout recv money,sendoutno:%1</source>
+        <translation>发货单收款自动扣除,发货单号:%1</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaStdGoodsNamesDialog</name>
+    <message>
+        <source>Common Goods Name:</source>
+        <translation>常用商品名称:</translation>
+    </message>
+    <message>
+        <source>Common Goods Name List:</source>
+        <translation>常用商品名称列表:</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>名称：</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>common goods name cannot more than 100.</source>
+        <translation>常用商品名称不能超过100个。</translation>
+    </message>
+    <message>
+        <source>failed to add common goods name.maybe name duplicate.</source>
+        <translation>添加常用商品名称失败,可能名称重复。</translation>
+    </message>
+    <message>
+        <source>cannot delete system common goods name.</source>
+        <translation>不能删除系统常用商品名称。</translation>
+    </message>
+    <message>
+        <source>confirm</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>are you sure delete common goods name %1 ?</source>
+        <translation>确定删除常用商品名称%1吗?</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>send goods manager</source>
+        <translation>发货管理</translation>
     </message>
 </context>
 </TS>

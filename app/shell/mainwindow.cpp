@@ -19,6 +19,7 @@
 #include "kvsofaglobal.h"
 #include "kvsofamainpagedialog.h"
 #include "kvsofaordermanagerdialog.h"
+#include "kvsofasendoutsmanagerdialog.h"
 #include "kvsoftwarenews.h"
 #include "kvsofastylemanagerdialog.h"
 #include "kvsofaworkordermanagerdialog.h"
@@ -605,6 +606,13 @@ void MainWindow::onOrderManagerClicked()
         [](KVSofaOrderManagerDialog *page) { page->onPageShown(); });
 }
 
+void MainWindow::onSendOutsManagerClicked()
+{
+    openInMain<KVSofaSendOutsManagerDialog>(
+        m_sendOutsPage, QStringLiteral("sendgoodsmanager"), tr("send goods manager"),
+        [](KVSofaSendOutsManagerDialog *) {}, [](KVSofaSendOutsManagerDialog *) {});
+}
+
 void MainWindow::onCustomerManagerClicked()
 {
     if (!checkPower(QStringLiteral("customermanager")))
@@ -627,7 +635,6 @@ void MainWindow::onWorkTypeManagerClicked()
 // Openers of the areas still to come: the permission step only, until their pages exist.
 void MainWindow::onOrderQueryManagerClicked() { checkPower(QStringLiteral("orderquerycount")); }
 void MainWindow::onPieceWorkManagerClicked() { checkPower(QStringLiteral("pieceworkmanager")); }
-void MainWindow::onSendOutsManagerClicked() { checkPower(QStringLiteral("sendgoodsmanager")); }
 void MainWindow::onBackGoodsManagerClicked() { checkPower(QStringLiteral("backgoodsmanager")); }
 void MainWindow::onSendoutQueryManagerClicked() { checkPower(QStringLiteral("sendgoodsquery")); }
 void MainWindow::onUnSendGoodsList() { }
