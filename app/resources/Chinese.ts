@@ -2693,6 +2693,22 @@
     <message>
         <source>Save Print</source>
         <translation>保存并打印</translation>
+    <name>KVSofaAccountTypeManagerDialog</name>
+    <message>
+        <source>Account type management</source>
+        <translation>账务类型管理</translation>
+    </message>
+    <message>
+        <source>system account type:</source>
+        <translation>系统账务类型：</translation>
+    </message>
+    <message>
+        <source>type name:</source>
+        <translation>类型名称：</translation>
+    </message>
+    <message>
+        <source>type remark:</source>
+        <translation>类型备注：</translation>
     </message>
     <message>
         <source>Save</source>
@@ -2788,6 +2804,55 @@
     <message>
         <source>Next Page</source>
         <translation>下一页</translation>
+        <source>New</source>
+        <translation>新建</translation>
+    </message>
+    <message>
+        <source>new root type</source>
+        <translation>新建顶级类型</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaAddAccountDialog</name>
+    <message>
+        <source>Add Account</source>
+        <translation>记账</translation>
+    </message>
+    <message>
+        <source>Account Type:</source>
+        <translation>账务类型：</translation>
+    </message>
+    <message>
+        <source>Account Amount:</source>
+        <translation>金额（元）：</translation>
+    </message>
+    <message>
+        <source>Account User:</source>
+        <translation>记账人：</translation>
+    </message>
+    <message>
+        <source>Account Time:</source>
+        <translation>记账时间：</translation>
+    </message>
+    <message>
+        <source>Account Remark</source>
+        <translation>备注</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>last 20times account list:</source>
+        <translation>最近20笔账务：</translation>
     </message>
     <message>
         <source>id</source>
@@ -2836,6 +2901,16 @@
     <message>
         <source>print count</source>
         <translation>打印次数</translation>
+        <source>time</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <source>type name</source>
+        <translation>类型名称</translation>
+    </message>
+    <message>
+        <source>amount</source>
+        <translation>金额</translation>
     </message>
     <message>
         <source>remark</source>
@@ -2876,10 +2951,32 @@
     <message>
         <source>cannot cancel sendout because has send out.</source>
         <translation>发货单已经发出,不能取消。</translation>
+        <source>stateid</source>
+        <translation>状态编号</translation>
     </message>
     <message>
         <source>tip</source>
         <translation>提示</translation>
+    </message>
+    <message>
+        <source>select account type please.</source>
+        <translation>请选择账务类型。</translation>
+    </message>
+    <message>
+        <source>input account amount please.</source>
+        <translation>请输入金额。</translation>
+    </message>
+    <message>
+        <source>add account, account time: %1 amount :%2</source>
+        <translation>记账，记账时间：%1 金额：%2元</translation>
+    </message>
+    <message>
+        <source>restore account</source>
+        <translation>恢复该笔账务</translation>
+    </message>
+    <message>
+        <source>cancel account</source>
+        <translation>作废该笔账务</translation>
     </message>
     <message>
         <source>confirm</source>
@@ -2920,6 +3017,186 @@
 </context>
 <context>
     <name>KVSofaSendOutsManagerDialog</name>
+        <source>are you sure cancel this account?</source>
+        <translation>确定作废这笔账务吗？</translation>
+    </message>
+    <message>
+        <source>cancel account, account time: %1 amount :%2</source>
+        <translation>作废账务，记账时间：%1 金额：%2元</translation>
+    </message>
+    <message>
+        <source>restore account, account time: %1 amount :%2</source>
+        <translation>恢复账务，记账时间：%1 金额：%2元</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaNewPurchaseDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
+    </message>
+    <message>
+        <source>Purchase Time:</source>
+        <translation>进货时间：</translation>
+    </message>
+    <message>
+        <source>Supplier Name:</source>
+        <translation>供应商：</translation>
+    </message>
+    <message>
+        <source>Purchase Type:</source>
+        <translation>采购类型：</translation>
+    </message>
+    <message>
+        <source>RecvGoodsNO:</source>
+        <translation>收货单号：</translation>
+    </message>
+    <message>
+        <source>Recv Goods NO less than 50 characters</source>
+        <translation>收货单号，不超过50个字符</translation>
+    </message>
+    <message>
+        <source>Purchase Amount:</source>
+        <translation>进货金额：</translation>
+    </message>
+    <message>
+        <source>Payment State:</source>
+        <translation>付款状态：</translation>
+    </message>
+    <message>
+        <source>Payment Finished</source>
+        <translation>已付款</translation>
+    </message>
+    <message>
+        <source>Not Payment</source>
+        <translation>未付款</translation>
+    </message>
+    <message>
+        <source>Payment Type:</source>
+        <translation>付款方式：</translation>
+    </message>
+    <message>
+        <source>Purchase Remark</source>
+        <translation>进货备注</translation>
+    </message>
+    <message>
+        <source>Add Purchase</source>
+        <translation>添加进货</translation>
+    </message>
+    <message>
+        <source>cannot add purchase,you should select a supplier.</source>
+        <translation>无法添加进货，请先选择供应商。</translation>
+    </message>
+    <message>
+        <source>tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>select purchase type please.</source>
+        <translation>请选择采购类型。</translation>
+    </message>
+    <message>
+        <source>input purchase amount please.</source>
+        <translation>请输入进货金额。</translation>
+    </message>
+    <message>
+        <source>select payment state please.</source>
+        <translation>请选择付款状态。</translation>
+    </message>
+    <message>
+        <source>select payment type please.</source>
+        <translation>请选择付款方式。</translation>
+    </message>
+    <message>
+        <source>confirm</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>purchase cannot be modified.are you sure add purchase?</source>
+        <translation>进货记录添加后不能修改，确定添加吗？</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaPurchaseAccountListDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
+    </message>
+    <message>
+        <source>Purchase List:</source>
+        <translation>进货列表：</translation>
+    </message>
+    <message>
+        <source>input supplier name or pinyin or tel to query</source>
+        <translation>输入供应商名称、拼音首字母或电话查询</translation>
+    </message>
+    <message>
+        <source>Supplier:</source>
+        <translation>供应商：</translation>
+    </message>
+    <message>
+        <source>refresh purchase list.</source>
+        <translation>刷新进货列表。</translation>
+    </message>
+    <message>
+        <source>PrevPage</source>
+        <translation>上一页</translation>
+    </message>
+    <message>
+        <source>NextPage</source>
+        <translation>下一页</translation>
+    </message>
+    <message>
+        <source>add time</source>
+        <translation>添加时间</translation>
+    </message>
+    <message>
+        <source>purchase pay time</source>
+        <translation>进货/付款时间</translation>
+    </message>
+    <message>
+        <source>supplier name</source>
+        <translation>供应商</translation>
+    </message>
+    <message>
+        <source>purchase amount</source>
+        <translation>进货金额</translation>
+    </message>
+    <message>
+        <source>payment amount</source>
+        <translation>付款金额</translation>
+    </message>
+    <message>
+        <source>total money left</source>
+        <translation>累计欠款</translation>
+    </message>
+    <message>
+        <source>payment type</source>
+        <translation>付款方式</translation>
+    </message>
+    <message>
+        <source>goods info</source>
+        <translation>货物信息</translation>
+    </message>
+    <message>
+        <source>remark</source>
+        <translation>备注</translation>
+    </message>
+    <message>
+        <source>supplier tel</source>
+        <translation>供应商电话</translation>
+    </message>
+    <message>
+        <source>purchase type</source>
+        <translation>采购类型</translation>
+    </message>
+    <message>
+        <source>purchase type remark</source>
+        <translation>采购类型备注</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaPurchaseManagementDialog</name>
     <message>
         <source>Dialog</source>
         <translation>对话框</translation>
@@ -2978,6 +3255,85 @@
     <message>
         <source>Remark less than 20 characters</source>
         <translation>备注不超过20个字符</translation>
+    <name>KVSofaPurchasePaymentDialog</name>
+    <message>
+        <source>New Purchase Payment</source>
+        <translation>新建供应商付款</translation>
+    </message>
+    <message>
+        <source>Payment Time:</source>
+        <translation>付款时间：</translation>
+    </message>
+    <message>
+        <source>Supplier Name:</source>
+        <translation>供应商：</translation>
+    </message>
+    <message>
+        <source>Payment Amount:</source>
+        <translation>付款金额：</translation>
+    </message>
+    <message>
+        <source>Payment Type:</source>
+        <translation>付款方式：</translation>
+    </message>
+    <message>
+        <source>Payment Remark:</source>
+        <translation>付款备注：</translation>
+    </message>
+    <message>
+        <source>Add Payment</source>
+        <translation>添加付款</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>current supplier money left:%1yuan</source>
+        <translation>当前欠供应商：%1元</translation>
+    </message>
+    <message>
+        <source>cannot add payment,you should select a supplier.</source>
+        <translation>无法添加付款，请先选择供应商。</translation>
+    </message>
+    <message>
+        <source>tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>input payment amount please.</source>
+        <translation>请输入付款金额。</translation>
+    </message>
+    <message>
+        <source>select payment type please.</source>
+        <translation>请选择付款方式。</translation>
+    </message>
+    <message>
+        <source>confirm</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>payment cannot be modified.are you sure add payment?</source>
+        <translation>付款记录添加后不能修改，确定添加吗？</translation>
+    </message>
+    <message>
+        <source>payment to supplier</source>
+        <translation>付款给供应商</translation>
+    </message>
+    <message>
+        <source>payment is more than the money left.current supplier money left:%1yuan</source>
+        <translation>付款金额超过欠款，当前欠供应商：%1元</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaPurchaseRemarkDialog</name>
+    <message>
+        <source>Purchase Remark Dialog</source>
+        <translation>进货备注</translation>
+    </message>
+    <message>
+        <source>Remark:</source>
+        <translation>备注：</translation>
     </message>
     <message>
         <source>OK</source>
@@ -3053,10 +3409,209 @@
     <message>
         <source>Add</source>
         <translation>添加</translation>
+        <source>add time:</source>
+        <translation>添加时间：</translation>
+    </message>
+    <message>
+        <source>purchase or payment time:</source>
+        <translation>进货/付款时间：</translation>
+    </message>
+    <message>
+        <source>supplier name:</source>
+        <translation>供应商：</translation>
+    </message>
+    <message>
+        <source>purchase amount:</source>
+        <translation>进货金额：</translation>
+    </message>
+    <message>
+        <source>payment amount:</source>
+        <translation>付款金额：</translation>
+    </message>
+    <message>
+        <source>total money left:</source>
+        <translation>累计欠款：</translation>
+    </message>
+    <message>
+        <source>purchase goods name:</source>
+        <translation>收货单号：</translation>
+    </message>
+    <message>
+        <source>purchase type:</source>
+        <translation>采购类型：</translation>
+    </message>
+    <message>
+        <source>payment type:</source>
+        <translation>付款方式：</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaPurchaseTypeManageDialog</name>
+    <message>
+        <source>Purchase Management</source>
+        <translation>采购类型管理</translation>
+    </message>
+    <message>
+        <source>system purchase type:</source>
+        <translation>系统采购类型：</translation>
+    </message>
+    <message>
+        <source>type name:</source>
+        <translation>类型名称：</translation>
+    </message>
+    <message>
+        <source>type remark:</source>
+        <translation>类型备注：</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>新建</translation>
+    </message>
+    <message>
+        <source>new root type</source>
+        <translation>新建顶级类型</translation>
     </message>
     <message>
         <source>Delete</source>
         <translation>删除</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaSupplierListDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
+    </message>
+    <message>
+        <source>supplier list:</source>
+        <translation>供应商列表：</translation>
+    </message>
+    <message>
+        <source>input supplier name or pinyin to query</source>
+        <translation>输入供应商名称或拼音首字母查询</translation>
+    </message>
+    <message>
+        <source>refresh supplier list.</source>
+        <translation>刷新供应商列表。</translation>
+    </message>
+    <message>
+        <source>show blacklist  supplier</source>
+        <translation>显示黑名单供应商</translation>
+    </message>
+    <message>
+        <source>PrevPage</source>
+        <translation>上一页</translation>
+    </message>
+    <message>
+        <source>NextPage</source>
+        <translation>下一页</translation>
+    </message>
+    <message>
+        <source>supplier number</source>
+        <translation>供应商编号</translation>
+    </message>
+    <message>
+        <source>supplier name</source>
+        <translation>供应商</translation>
+    </message>
+    <message>
+        <source>telephone</source>
+        <translation>电话</translation>
+    </message>
+    <message>
+        <source>address</source>
+        <translation>地址</translation>
+    </message>
+    <message>
+        <source>add time</source>
+        <translation>添加时间</translation>
+    </message>
+    <message>
+        <source>remark</source>
+        <translation>备注</translation>
+    </message>
+    <message>
+        <source>black list</source>
+        <translation>黑名单</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaSupplierManagementDialog</name>
+    <message>
+        <source>Supplier Management</source>
+        <translation>供应商管理</translation>
+    </message>
+    <message>
+        <source>Supplier Info</source>
+        <translation>供应商信息</translation>
+    </message>
+    <message>
+        <source>Supplier Auto Number:</source>
+        <translation>供应商编号：</translation>
+    </message>
+    <message>
+        <source>Supplier Name:</source>
+        <translation>供应商：</translation>
+    </message>
+    <message>
+        <source>less than 10 charaters</source>
+        <translation>不超过10个字符</translation>
+    </message>
+    <message>
+        <source>Supplier Tel:</source>
+        <translation>供应商电话：</translation>
+    </message>
+    <message>
+        <source>multiple telephones. less than 50 charaters</source>
+        <translation>可填多个电话，不超过50个字符</translation>
+    </message>
+    <message>
+        <source>Supplier Address:</source>
+        <translation>供应商地址：</translation>
+    </message>
+    <message>
+        <source>less than 100 characters</source>
+        <translation>不超过100个字符</translation>
+    </message>
+    <message>
+        <source>remark:</source>
+        <translation>备注：</translation>
+    </message>
+    <message>
+        <source>less than 50 characters</source>
+        <translation>不超过50个字符</translation>
+    </message>
+    <message>
+        <source>black list:</source>
+        <translation>黑名单：</translation>
+    </message>
+    <message>
+        <source>check this will enter black list</source>
+        <translation>勾选后列入黑名单</translation>
+    </message>
+    <message>
+        <source>Add Supplier</source>
+        <translation>添加供应商</translation>
+    </message>
+    <message>
+        <source>Save Supplier</source>
+        <translation>保存供应商</translation>
+    </message>
+    <message>
+        <source>Delete Supplier</source>
+        <translation>删除供应商</translation>
+    </message>
+    <message>
+        <source>xingongyingshang</source>
+        <translation>新供应商</translation>
     </message>
     <message>
         <source>tip</source>
@@ -3073,6 +3628,20 @@
     <message>
         <source>cannot delete system common goods name.</source>
         <translation>不能删除系统常用商品名称。</translation>
+        <source>new supplier exist ,modify new supplier please.</source>
+        <translation>已有未修改的新供应商，请先修改该新供应商。</translation>
+    </message>
+    <message>
+        <source>supplier name cannot be empty.</source>
+        <translation>供应商名称不能为空。</translation>
+    </message>
+    <message>
+        <source>save supplier failed.maybe supplier name existed in system.</source>
+        <translation>保存供应商失败，系统中可能已有同名供应商。</translation>
+    </message>
+    <message>
+        <source>supplier information is using in system.cannot delete.</source>
+        <translation>该供应商已有进货或付款记录，不能删除。</translation>
     </message>
     <message>
         <source>confirm</source>
@@ -3081,6 +3650,62 @@
     <message>
         <source>are you sure delete common goods name %1 ?</source>
         <translation>确定删除常用商品名称%1吗?</translation>
+        <source>are you sure to delete supplier &quot;%1&quot;?</source>
+        <translation>确定删除供应商“%1”吗？</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaTypeManagerBase</name>
+    <message>
+        <source>type name</source>
+        <translation>类型名称</translation>
+    </message>
+    <message>
+        <source>type remark</source>
+        <translation>类型备注</translation>
+    </message>
+    <message>
+        <source>id</source>
+        <translation>编号</translation>
+    </message>
+    <message>
+        <source>newtype</source>
+        <translation>新类型</translation>
+    </message>
+    <message>
+        <source>tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>type name and remark cannot be empty.</source>
+        <translation>类型名称不能为空。</translation>
+    </message>
+    <message>
+        <source>type %1 is using.cannot delete this type.</source>
+        <translation>类型%1正在使用，不能删除。</translation>
+    </message>
+    <message>
+        <source>confirm</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>are you sure delete type %1?</source>
+        <translation>确定删除类型%1吗？</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaTypePicker</name>
+    <message>
+        <source>type name</source>
+        <translation>类型名称</translation>
+    </message>
+    <message>
+        <source>type remark</source>
+        <translation>类型备注</translation>
+    </message>
+    <message>
+        <source>id</source>
+        <translation>编号</translation>
     </message>
 </context>
 <context>
@@ -3088,6 +3713,8 @@
     <message>
         <source>send goods manager</source>
         <translation>发货管理</translation>
+        <source>Supply Management</source>
+        <translation>采购管理</translation>
     </message>
 </context>
 </TS>

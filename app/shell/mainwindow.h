@@ -171,4 +171,5 @@ private:
     QPointer<QWidget> m_orderManagerPage;
     QPointer<QWidget> m_advanceMoneyPage;
     QPointer<QWidget> m_sendOutsPage;
+    QPointer<QWidget> m_purchasePage;
 };
