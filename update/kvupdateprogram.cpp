@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QDebug>
-#include <QEventLoop>
 #include <QFile>
 #include <QTranslator>
 #include <QUrl>
@@ -100,10 +99,8 @@ int run()
     {
         MainWindow window;
         window.init(softName, restartCommand, version, closePort);
-        if (!window.isFinished()) {
-            QEventLoop loop;
-            loop.exec();
-        }
+        if (!window.isFinished())
+            QApplication::exec();
         code = window.exitCode();
     }
     QApplication::setQuitOnLastWindowClosed(quitOnLastWindow);
