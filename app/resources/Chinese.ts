@@ -59,6 +59,18 @@
         <source>database restore success.restart software please.</source>
         <translation>数据库恢复成功，请重新启动软件。</translation>
     </message>
+    <message>
+        <source>fail to restore database from file %1: no copy of the current database could be written to the backup folder first, so nothing was changed.</source>
+        <translation>无法从文件 %1 恢复数据库：未能先在备份文件夹中写入当前数据库的副本，因此没有做任何更改。</translation>
+    </message>
+    <message>
+        <source>fail to restore database from file %1. The database was put back as it was before the restore, from the copy %2.</source>
+        <translation>无法从文件 %1 恢复数据库。已用副本 %2 将数据库还原为恢复之前的状态。</translation>
+    </message>
+    <message>
+        <source>fail to restore database from file %1, and the database could not be put back from the copy %2 either. The program ends now; restore that copy before working again.</source>
+        <translation>无法从文件 %1 恢复数据库，也无法用副本 %2 将数据库还原。程序现在退出；请先恢复该副本再继续工作。</translation>
+    </message>
 </context>
 <context>
     <name>KVBackupRestoreWaitDialog</name>
@@ -218,6 +230,14 @@
         <source>cost accounting</source>
         <translation>成本核算</translation>
     </message>
+    <message>
+        <source>main page</source>
+        <translation>返回主页</translation>
+    </message>
+    <message>
+        <source>lock the system</source>
+        <translation>锁定系统</translation>
+    </message>
 </context>
 <context>
     <name>KVRibbonOrderWorkDialog</name>
@@ -240,6 +260,14 @@
     <message>
         <source>order querycount</source>
         <translation>订单统计</translation>
+    </message>
+    <message>
+        <source>main page</source>
+        <translation>返回主页</translation>
+    </message>
+    <message>
+        <source>lock the system</source>
+        <translation>锁定系统</translation>
     </message>
 </context>
 <context>
@@ -268,6 +296,14 @@
         <source>sendout querycount</source>
         <translation>发货统计</translation>
     </message>
+    <message>
+        <source>main page</source>
+        <translation>返回主页</translation>
+    </message>
+    <message>
+        <source>lock the system</source>
+        <translation>锁定系统</translation>
+    </message>
 </context>
 <context>
     <name>KVRibbonSupplyManageDialog</name>
@@ -291,6 +327,14 @@
         <source>Supply Query Count</source>
         <translation>采购统计</translation>
     </message>
+    <message>
+        <source>main page</source>
+        <translation>返回主页</translation>
+    </message>
+    <message>
+        <source>lock the system</source>
+        <translation>锁定系统</translation>
+    </message>
 </context>
 <context>
     <name>KVRibbonSystemDialog</name>
@@ -309,6 +353,14 @@
     <message>
         <source>restore db</source>
         <translation>恢复数据库</translation>
+    </message>
+    <message>
+        <source>main page</source>
+        <translation>返回主页</translation>
+    </message>
+    <message>
+        <source>lock the system</source>
+        <translation>锁定系统</translation>
     </message>
 </context>
 <context>
@@ -483,6 +535,10 @@
         <source>remark</source>
         <translation>备注</translation>
     </message>
+    <message>
+        <source>refresh advance money list.</source>
+        <translation>刷新预付款记录。</translation>
+    </message>
 </context>
 <context>
     <name>KVSofaCustomerAdvanceMoneyMagDialog</name>
@@ -645,7 +701,7 @@
         <translation>确认</translation>
     </message>
     <message>
-        <source>are you sure to delete customer "%1"?</source>
+        <source>are you sure to delete customer &quot;%1&quot;?</source>
         <translation>确定要删除客户“%1”吗？</translation>
     </message>
     <message>
@@ -877,6 +933,10 @@
         <source>Save Style Failed.Maybe Style Has Exist.</source>
         <translation>保存款式失败，款式名称可能已存在。</translation>
     </message>
+    <message>
+        <source>work order type manager</source>
+        <translation>工序管理</translation>
+    </message>
 </context>
 <context>
     <name>KVSofaStyleInfoTemplateDialog</name>
@@ -1058,6 +1118,14 @@
     <message>
         <source>are you sure to disable style %1? </source>
         <translation>确定要停用款式 %1 吗？</translation>
+    </message>
+    <message>
+        <source>add color</source>
+        <translation>添加颜色</translation>
+    </message>
+    <message>
+        <source>delete color</source>
+        <translation>删除颜色</translation>
     </message>
 </context>
 <context>
@@ -1302,7 +1370,7 @@
         <translation>确认</translation>
     </message>
     <message>
-        <source>are you sure to delete login user "%1"?</source>
+        <source>are you sure to delete login user &quot;%1&quot;?</source>
         <translation>确定要删除登录用户“%1”吗？</translation>
     </message>
     <message>
@@ -1322,7 +1390,7 @@
         <translation>修改用户信息，登录名：%1 -&gt; %2，用户名：%3 -&gt; %4</translation>
     </message>
     <message>
-        <source>are you sure reset password to "%1"?</source>
+        <source>are you sure reset password to &quot;%1&quot;?</source>
         <translation>确定要将密码重置为“%1”吗？</translation>
     </message>
     <message>
@@ -1332,6 +1400,10 @@
     <message>
         <source>user name with %1 's password was reset to %2</source>
         <translation>登录名为 %1 的用户密码已重置为 %2</translation>
+    </message>
+    <message>
+        <source>enter login name please.</source>
+        <translation>请输入登录名。</translation>
     </message>
 </context>
 <context>
@@ -1406,6 +1478,10 @@
     <message>
         <source>login system.</source>
         <translation>登录系统。</translation>
+    </message>
+    <message>
+        <source>database config</source>
+        <translation>数据库配置</translation>
     </message>
 </context>
 <context>
@@ -1510,6 +1586,34 @@
         <source>system is ready.login please.</source>
         <translation>系统已就绪，请登录。</translation>
     </message>
+    <message>
+        <source>The database %1 could not be brought up to date: %2</source>
+        <translation>无法将数据库 %1 升级到当前版本：%2</translation>
+    </message>
+    <message>
+        <source>The database %1 could not be built: %2</source>
+        <translation>无法创建数据库 %1：%2</translation>
+    </message>
+    <message>
+        <source>post a suggestion</source>
+        <translation>提交建议</translation>
+    </message>
+    <message>
+        <source>minimize</source>
+        <translation>最小化</translation>
+    </message>
+    <message>
+        <source>close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>send goods manager</source>
+        <translation>发货管理</translation>
+    </message>
+    <message>
+        <source>Supply Management</source>
+        <translation>采购管理</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -1535,131 +1639,18 @@
     </message>
 </context>
 <context>
-    <name>KVBackupRestore</name>
+    <name>KVInputBehaviours</name>
     <message>
-        <source>fail to restore database from file %1: no copy of the current database could be written to the backup folder first, so nothing was changed.</source>
-        <translation>无法从文件 %1 恢复数据库：未能先在备份文件夹中写入当前数据库的副本，因此没有做任何更改。</translation>
+        <source>tip</source>
+        <translation>提示</translation>
     </message>
     <message>
-        <source>fail to restore database from file %1. The database was put back as it was before the restore, from the copy %2.</source>
-        <translation>无法从文件 %1 恢复数据库。已用副本 %2 将数据库还原为恢复之前的状态。</translation>
-    </message>
-    <message>
-        <source>fail to restore database from file %1, and the database could not be put back from the copy %2 either. The program ends now; restore that copy before working again.</source>
-        <translation>无法从文件 %1 恢复数据库，也无法用副本 %2 将数据库还原。程序现在退出；请先恢复该副本再继续工作。</translation>
-    <name>KVRibbonAccountMagDialog</name>
-    <message>
-        <source>main page</source>
-        <translation>返回主页</translation>
-    </message>
-    <message>
-        <source>lock the system</source>
-        <translation>锁定系统</translation>
+        <source>only whole numbers can be entered here.</source>
+        <translation>此处只能输入整数，不能输入小数点。</translation>
     </message>
 </context>
 <context>
-    <name>KVRibbonOrderWorkDialog</name>
-    <message>
-        <source>main page</source>
-        <translation>返回主页</translation>
-    </message>
-    <message>
-        <source>lock the system</source>
-        <translation>锁定系统</translation>
-    </message>
-</context>
-<context>
-    <name>KVRibbonSendOutMagDialog</name>
-    <message>
-        <source>main page</source>
-        <translation>返回主页</translation>
-    </message>
-    <message>
-        <source>lock the system</source>
-        <translation>锁定系统</translation>
-    </message>
-</context>
-<context>
-    <name>KVRibbonSupplyManageDialog</name>
-    <message>
-        <source>main page</source>
-        <translation>返回主页</translation>
-    </message>
-    <message>
-        <source>lock the system</source>
-        <translation>锁定系统</translation>
-    </message>
-</context>
-<context>
-    <name>KVRibbonSystemDialog</name>
-    <message>
-        <source>main page</source>
-        <translation>返回主页</translation>
-    </message>
-    <message>
-        <source>lock the system</source>
-        <translation>锁定系统</translation>
-    </message>
-</context>
-<context>
-    <name>KVSofaCustomerAdvanceMoneyListDialog</name>
-    <message>
-        <source>refresh advance money list.</source>
-        <translation>刷新预付款记录。</translation>
-    </message>
-</context>
-<context>
-    <name>KVSofaStyleDetailDialog</name>
-    <message>
-        <source>work order type manager</source>
-        <translation>工序管理</translation>
-    </message>
-</context>
-<context>
-    <name>KVSofaStyleListDialog</name>
-    <message>
-        <source>add color</source>
-        <translation>添加颜色</translation>
-    </message>
-    <message>
-        <source>delete color</source>
-        <translation>删除颜色</translation>
-    </message>
-</context>
-<context>
-    <name>KvLoginDialog</name>
-    <message>
-        <source>database config</source>
-        <translation>数据库配置</translation>
-    </message>
-</context>
-<context>
-    <name>MainWindow</name>
-    <message>
-        <source>The database %1 could not be brought up to date: %2</source>
-        <translation>无法将数据库 %1 升级到当前版本：%2</translation>
-    </message>
-    <message>
-        <source>The database %1 could not be built: %2</source>
-        <translation>无法创建数据库 %1：%2</translation>
-    <name>KVUserManagerDialog</name>
-    <message>
-        <source>enter login name please.</source>
-        <translation>请输入登录名。</translation>
-        <source>post a suggestion</source>
-        <translation>提交建议</translation>
-    </message>
-    <message>
-        <source>minimize</source>
-        <translation>最小化</translation>
-    </message>
-    <message>
-        <source>close</source>
-        <translation>关闭</translation>
-    </message>
-</context>
     <name>KVSofaODListForPieceWorkSortDialog</name>
-    <name>KVSofaBackGoodsListDialog</name>
     <message>
         <source>Dialog</source>
         <translation>对话框</translation>
@@ -1971,20 +1962,6 @@
     <message>
         <source>show offer off staffs</source>
         <translation>显示离职员工</translation>
-        <source>Back Goods List:</source>
-        <translation>退货列表:</translation>
-    </message>
-    <message>
-        <source>input customer name or pinyin or tel or style name or pinyin to query</source>
-        <translation>输入客户名称、拼音、电话或款式名称、拼音查询</translation>
-    </message>
-    <message>
-        <source>refresh back goods list.</source>
-        <translation>刷新商品列表。</translation>
-    </message>
-    <message>
-        <source>show Disable Back Goods</source>
-        <translation>显示不可用商品</translation>
     </message>
     <message>
         <source>PrevPage</source>
@@ -2080,6 +2057,50 @@
 </context>
 <context>
     <name>KVSofaStaffWorkTypeListDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
+    </message>
+    <message>
+        <source>Work Type List Of Staff:</source>
+        <translation>员工工种列表：</translation>
+    </message>
+    <message>
+        <source>work type name</source>
+        <translation>工种名称</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaBackGoodsListDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
+    </message>
+    <message>
+        <source>Back Goods List:</source>
+        <translation>退货列表:</translation>
+    </message>
+    <message>
+        <source>input customer name or pinyin or tel or style name or pinyin to query</source>
+        <translation>输入客户名称、拼音、电话或款式名称、拼音查询</translation>
+    </message>
+    <message>
+        <source>refresh back goods list.</source>
+        <translation>刷新商品列表。</translation>
+    </message>
+    <message>
+        <source>show Disable Back Goods</source>
+        <translation>显示不可用商品</translation>
+    </message>
+    <message>
+        <source>PrevPage</source>
+        <translation>上一页</translation>
+    </message>
+    <message>
+        <source>NextPage</source>
+        <translation>下一页</translation>
+    </message>
+    <message>
         <source>back goods time</source>
         <translation>退货时间</translation>
     </message>
@@ -2167,12 +2188,6 @@
         <translation>对话框</translation>
     </message>
     <message>
-        <source>Work Type List Of Staff:</source>
-        <translation>员工工种列表：</translation>
-    </message>
-    <message>
-        <source>work type name</source>
-        <translation>工种名称</translation>
         <source>Goods List:</source>
         <translation>商品列表:</translation>
     </message>
@@ -2693,22 +2708,6 @@
     <message>
         <source>Save Print</source>
         <translation>保存并打印</translation>
-    <name>KVSofaAccountTypeManagerDialog</name>
-    <message>
-        <source>Account type management</source>
-        <translation>账务类型管理</translation>
-    </message>
-    <message>
-        <source>system account type:</source>
-        <translation>系统账务类型：</translation>
-    </message>
-    <message>
-        <source>type name:</source>
-        <translation>类型名称：</translation>
-    </message>
-    <message>
-        <source>type remark:</source>
-        <translation>类型备注：</translation>
     </message>
     <message>
         <source>Save</source>
@@ -2804,6 +2803,324 @@
     <message>
         <source>Next Page</source>
         <translation>下一页</translation>
+    </message>
+    <message>
+        <source>id</source>
+        <translation>编号</translation>
+    </message>
+    <message>
+        <source>sendout number</source>
+        <translation>发货单号</translation>
+    </message>
+    <message>
+        <source>state name</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>customer name</source>
+        <translation>客户名称</translation>
+    </message>
+    <message>
+        <source>sendout amount</source>
+        <translation>发货金额</translation>
+    </message>
+    <message>
+        <source>receive money</source>
+        <translation>已收金额</translation>
+    </message>
+    <message>
+        <source>sendout money free</source>
+        <translation>优惠金额</translation>
+    </message>
+    <message>
+        <source>money left</source>
+        <translation>欠款金额</translation>
+    </message>
+    <message>
+        <source>express send time</source>
+        <translation>快递发货时间</translation>
+    </message>
+    <message>
+        <source>repress no</source>
+        <translation>快递单号</translation>
+    </message>
+    <message>
+        <source>sendout time</source>
+        <translation>发货单时间</translation>
+    </message>
+    <message>
+        <source>print count</source>
+        <translation>打印次数</translation>
+    </message>
+    <message>
+        <source>remark</source>
+        <translation>备注</translation>
+    </message>
+    <message>
+        <source>state</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>recv address</source>
+        <translation>收货地址</translation>
+    </message>
+    <message>
+        <source>Prepare Send(%1)</source>
+        <translation>待发货(%1)</translation>
+    </message>
+    <message>
+        <source>Prepare Recv Money(%1)</source>
+        <translation>待收款(%1)</translation>
+    </message>
+    <message>
+        <source>Part Recv Money(%1)</source>
+        <translation>部分收款(%1)</translation>
+    </message>
+    <message>
+        <source>All Complete(%1)</source>
+        <translation>全部完成(%1)</translation>
+    </message>
+    <message>
+        <source>Canceled(%1)</source>
+        <translation>已取消(%1)</translation>
+    </message>
+    <message>
+        <source>Uncompleted(%1)</source>
+        <translation>未完成(%1)</translation>
+    </message>
+    <message>
+        <source>cannot cancel sendout because has send out.</source>
+        <translation>发货单已经发出,不能取消。</translation>
+    </message>
+    <message>
+        <source>tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>confirm</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>cancel sendout will cancel sendout detail related order detail or goodsback detail.are you sure cancel sendout. sendout No:%1?</source>
+        <translation>取消发货单将释放发货明细占用的订单商品或退货商品。确定取消发货单吗?发货单号:%1</translation>
+    </message>
+    <message>
+        <source>Cannot sendout sendout.may be have none detail.</source>
+        <translation>无法发货,可能没有发货明细。</translation>
+    </message>
+    <message>
+        <source>open...</source>
+        <translation>打开...</translation>
+    </message>
+    <message>
+        <source>print...</source>
+        <translation>打印...</translation>
+    </message>
+    <message>
+        <source>send out sendout...</source>
+        <translation>发货...</translation>
+    </message>
+    <message>
+        <source>receive sendout money...</source>
+        <translation>发货单收款...</translation>
+    </message>
+    <message>
+        <source>cancel sendout...</source>
+        <translation>取消发货单...</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>刷新</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaSendOutsManagerDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaSendoutRecvMoneyDialog</name>
+    <message>
+        <source>Receive Sendout Money</source>
+        <translation>发货单收款</translation>
+    </message>
+    <message>
+        <source>Sendout NO:</source>
+        <translation>发货单号:</translation>
+    </message>
+    <message>
+        <source>Customer Name:</source>
+        <translation>客户名称：</translation>
+    </message>
+    <message>
+        <source>Sendout Prices:</source>
+        <translation>发货金额:</translation>
+    </message>
+    <message>
+        <source>Received Money:</source>
+        <translation>已收金额:</translation>
+    </message>
+    <message>
+        <source>Money Left:</source>
+        <translation>欠款金额:</translation>
+    </message>
+    <message>
+        <source>Has Free Money:</source>
+        <translation>已优惠金额:</translation>
+    </message>
+    <message>
+        <source>Receive Money This Time:</source>
+        <translation>本次收款:</translation>
+    </message>
+    <message>
+        <source>This Free Money:</source>
+        <translation>本次优惠:</translation>
+    </message>
+    <message>
+        <source>Left Money Free</source>
+        <translation>余款优惠</translation>
+    </message>
+    <message>
+        <source>Receive Money Type:</source>
+        <translation>收款方式:</translation>
+    </message>
+    <message>
+        <source>Remark:</source>
+        <translation>备注:</translation>
+    </message>
+    <message>
+        <source>Remark less than 20 characters</source>
+        <translation>备注不超过20个字符</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>current customer none advance money left.</source>
+        <translation>当前客户没有预付款余额。</translation>
+    </message>
+    <message>
+        <source>current customer advance money left:%1</source>
+        <translation>当前客户预付款余额:%1</translation>
+    </message>
+    <message>
+        <source>Customer %1 today recv money total:%2,big:%3</source>
+        <translation>客户%1今日收款合计:%2,大写:%3</translation>
+    </message>
+    <message>
+        <source>tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>receive money value cannot zero.</source>
+        <translation>收款金额不能为零。</translation>
+    </message>
+    <message>
+        <source>check receive money type please.</source>
+        <translation>请选择收款方式。</translation>
+    </message>
+    <message>
+        <source>customer current advance money is %1 yuan.less than %2yuan</source>
+        <translation>客户当前预付款为%1元,少于%2元</translation>
+    </message>
+    <message>
+        <source>Error! Free money add Recv Money large than Left money.</source>
+        <translation>错误!优惠金额加收款金额大于欠款金额。</translation>
+    </message>
+    <message>
+        <source>confirm</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>are you sure add recv money?</source>
+        <translation>确定添加收款吗?</translation>
+    </message>
+    <message>
+        <source>the sendout is not waiting for payment any more.</source>
+        <translation>该发货单已不在待收款状态。</translation>
+    </message>
+    <message>
+        <source>auto deduct from sendout recv money,sendoutno:%1</source>
+        <translation>发货单收款自动扣除,发货单号:%1</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaStdGoodsNamesDialog</name>
+    <message>
+        <source>Common Goods Name:</source>
+        <translation>常用商品名称:</translation>
+    </message>
+    <message>
+        <source>Common Goods Name List:</source>
+        <translation>常用商品名称列表:</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>名称：</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>common goods name cannot more than 100.</source>
+        <translation>常用商品名称不能超过100个。</translation>
+    </message>
+    <message>
+        <source>failed to add common goods name.maybe name duplicate.</source>
+        <translation>添加常用商品名称失败,可能名称重复。</translation>
+    </message>
+    <message>
+        <source>cannot delete system common goods name.</source>
+        <translation>不能删除系统常用商品名称。</translation>
+    </message>
+    <message>
+        <source>confirm</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>are you sure delete common goods name %1 ?</source>
+        <translation>确定删除常用商品名称%1吗?</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaAccountTypeManagerDialog</name>
+    <message>
+        <source>Account type management</source>
+        <translation>账务类型管理</translation>
+    </message>
+    <message>
+        <source>system account type:</source>
+        <translation>系统账务类型：</translation>
+    </message>
+    <message>
+        <source>type name:</source>
+        <translation>类型名称：</translation>
+    </message>
+    <message>
+        <source>type remark:</source>
+        <translation>类型备注：</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
         <source>New</source>
         <translation>新建</translation>
     </message>
@@ -2859,48 +3176,6 @@
         <translation>编号</translation>
     </message>
     <message>
-        <source>sendout number</source>
-        <translation>发货单号</translation>
-    </message>
-    <message>
-        <source>state name</source>
-        <translation>状态</translation>
-    </message>
-    <message>
-        <source>customer name</source>
-        <translation>客户名称</translation>
-    </message>
-    <message>
-        <source>sendout amount</source>
-        <translation>发货金额</translation>
-    </message>
-    <message>
-        <source>receive money</source>
-        <translation>已收金额</translation>
-    </message>
-    <message>
-        <source>sendout money free</source>
-        <translation>优惠金额</translation>
-    </message>
-    <message>
-        <source>money left</source>
-        <translation>欠款金额</translation>
-    </message>
-    <message>
-        <source>express send time</source>
-        <translation>快递发货时间</translation>
-    </message>
-    <message>
-        <source>repress no</source>
-        <translation>快递单号</translation>
-    </message>
-    <message>
-        <source>sendout time</source>
-        <translation>发货单时间</translation>
-    </message>
-    <message>
-        <source>print count</source>
-        <translation>打印次数</translation>
         <source>time</source>
         <translation>时间</translation>
     </message>
@@ -2921,36 +3196,6 @@
         <translation>状态</translation>
     </message>
     <message>
-        <source>recv address</source>
-        <translation>收货地址</translation>
-    </message>
-    <message>
-        <source>Prepare Send(%1)</source>
-        <translation>待发货(%1)</translation>
-    </message>
-    <message>
-        <source>Prepare Recv Money(%1)</source>
-        <translation>待收款(%1)</translation>
-    </message>
-    <message>
-        <source>Part Recv Money(%1)</source>
-        <translation>部分收款(%1)</translation>
-    </message>
-    <message>
-        <source>All Complete(%1)</source>
-        <translation>全部完成(%1)</translation>
-    </message>
-    <message>
-        <source>Canceled(%1)</source>
-        <translation>已取消(%1)</translation>
-    </message>
-    <message>
-        <source>Uncompleted(%1)</source>
-        <translation>未完成(%1)</translation>
-    </message>
-    <message>
-        <source>cannot cancel sendout because has send out.</source>
-        <translation>发货单已经发出,不能取消。</translation>
         <source>stateid</source>
         <translation>状态编号</translation>
     </message>
@@ -2983,40 +3228,6 @@
         <translation>确认</translation>
     </message>
     <message>
-        <source>cancel sendout will cancel sendout detail related order detail or goodsback detail.are you sure cancel sendout. sendout No:%1?</source>
-        <translation>取消发货单将释放发货明细占用的订单商品或退货商品。确定取消发货单吗?发货单号:%1</translation>
-    </message>
-    <message>
-        <source>Cannot sendout sendout.may be have none detail.</source>
-        <translation>无法发货,可能没有发货明细。</translation>
-    </message>
-    <message>
-        <source>open...</source>
-        <translation>打开...</translation>
-    </message>
-    <message>
-        <source>print...</source>
-        <translation>打印...</translation>
-    </message>
-    <message>
-        <source>send out sendout...</source>
-        <translation>发货...</translation>
-    </message>
-    <message>
-        <source>receive sendout money...</source>
-        <translation>发货单收款...</translation>
-    </message>
-    <message>
-        <source>cancel sendout...</source>
-        <translation>取消发货单...</translation>
-    </message>
-    <message>
-        <source>Refresh</source>
-        <translation>刷新</translation>
-    </message>
-</context>
-<context>
-    <name>KVSofaSendOutsManagerDialog</name>
         <source>are you sure cancel this account?</source>
         <translation>确定作废这笔账务吗？</translation>
     </message>
@@ -3203,58 +3414,6 @@
     </message>
 </context>
 <context>
-    <name>KVSofaSendoutRecvMoneyDialog</name>
-    <message>
-        <source>Receive Sendout Money</source>
-        <translation>发货单收款</translation>
-    </message>
-    <message>
-        <source>Sendout NO:</source>
-        <translation>发货单号:</translation>
-    </message>
-    <message>
-        <source>Customer Name:</source>
-        <translation>客户名称：</translation>
-    </message>
-    <message>
-        <source>Sendout Prices:</source>
-        <translation>发货金额:</translation>
-    </message>
-    <message>
-        <source>Received Money:</source>
-        <translation>已收金额:</translation>
-    </message>
-    <message>
-        <source>Money Left:</source>
-        <translation>欠款金额:</translation>
-    </message>
-    <message>
-        <source>Has Free Money:</source>
-        <translation>已优惠金额:</translation>
-    </message>
-    <message>
-        <source>Receive Money This Time:</source>
-        <translation>本次收款:</translation>
-    </message>
-    <message>
-        <source>This Free Money:</source>
-        <translation>本次优惠:</translation>
-    </message>
-    <message>
-        <source>Left Money Free</source>
-        <translation>余款优惠</translation>
-    </message>
-    <message>
-        <source>Receive Money Type:</source>
-        <translation>收款方式:</translation>
-    </message>
-    <message>
-        <source>Remark:</source>
-        <translation>备注:</translation>
-    </message>
-    <message>
-        <source>Remark less than 20 characters</source>
-        <translation>备注不超过20个字符</translation>
     <name>KVSofaPurchasePaymentDialog</name>
     <message>
         <source>New Purchase Payment</source>
@@ -3344,71 +3503,6 @@
         <translation>取消</translation>
     </message>
     <message>
-        <source>current customer none advance money left.</source>
-        <translation>当前客户没有预付款余额。</translation>
-    </message>
-    <message>
-        <source>current customer advance money left:%1</source>
-        <translation>当前客户预付款余额:%1</translation>
-    </message>
-    <message>
-        <source>Customer %1 today recv money total:%2,big:%3</source>
-        <translation>客户%1今日收款合计:%2,大写:%3</translation>
-    </message>
-    <message>
-        <source>tip</source>
-        <translation>提示</translation>
-    </message>
-    <message>
-        <source>receive money value cannot zero.</source>
-        <translation>收款金额不能为零。</translation>
-    </message>
-    <message>
-        <source>check receive money type please.</source>
-        <translation>请选择收款方式。</translation>
-    </message>
-    <message>
-        <source>customer current advance money is %1 yuan.less than %2yuan</source>
-        <translation>客户当前预付款为%1元,少于%2元</translation>
-    </message>
-    <message>
-        <source>Error! Free money add Recv Money large than Left money.</source>
-        <translation>错误!优惠金额加收款金额大于欠款金额。</translation>
-    </message>
-    <message>
-        <source>confirm</source>
-        <translation>确认</translation>
-    </message>
-    <message>
-        <source>are you sure add recv money?</source>
-        <translation>确定添加收款吗?</translation>
-    </message>
-    <message>
-        <source>the sendout is not waiting for payment any more.</source>
-        <translation>该发货单已不在待收款状态。</translation>
-    </message>
-    <message>
-        <source>auto deduct from sendout recv money,sendoutno:%1</source>
-        <translation>发货单收款自动扣除,发货单号:%1</translation>
-    </message>
-</context>
-<context>
-    <name>KVSofaStdGoodsNamesDialog</name>
-    <message>
-        <source>Common Goods Name:</source>
-        <translation>常用商品名称:</translation>
-    </message>
-    <message>
-        <source>Common Goods Name List:</source>
-        <translation>常用商品名称列表:</translation>
-    </message>
-    <message>
-        <source>Name:</source>
-        <translation>名称：</translation>
-    </message>
-    <message>
-        <source>Add</source>
-        <translation>添加</translation>
         <source>add time:</source>
         <translation>添加时间：</translation>
     </message>
@@ -3618,16 +3712,6 @@
         <translation>提示</translation>
     </message>
     <message>
-        <source>common goods name cannot more than 100.</source>
-        <translation>常用商品名称不能超过100个。</translation>
-    </message>
-    <message>
-        <source>failed to add common goods name.maybe name duplicate.</source>
-        <translation>添加常用商品名称失败,可能名称重复。</translation>
-    </message>
-    <message>
-        <source>cannot delete system common goods name.</source>
-        <translation>不能删除系统常用商品名称。</translation>
         <source>new supplier exist ,modify new supplier please.</source>
         <translation>已有未修改的新供应商，请先修改该新供应商。</translation>
     </message>
@@ -3648,8 +3732,6 @@
         <translation>确认</translation>
     </message>
     <message>
-        <source>are you sure delete common goods name %1 ?</source>
-        <translation>确定删除常用商品名称%1吗?</translation>
         <source>are you sure to delete supplier &quot;%1&quot;?</source>
         <translation>确定删除供应商“%1”吗？</translation>
     </message>
@@ -3706,15 +3788,6 @@
     <message>
         <source>id</source>
         <translation>编号</translation>
-    </message>
-</context>
-<context>
-    <name>MainWindow</name>
-    <message>
-        <source>send goods manager</source>
-        <translation>发货管理</translation>
-        <source>Supply Management</source>
-        <translation>采购管理</translation>
     </message>
 </context>
 </TS>
