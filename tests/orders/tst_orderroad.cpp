@@ -75,6 +75,7 @@ private slots:
     void saveTempKeepsEditing();
     void workNumberRebuildsPiecework();
     void styleChangeDropsAdjustments();
+    void priceDialogWorkNumberSurvivesSave();
     void styleRefusals_data();
     void styleRefusals();
     void colourRemarkPrefix();
@@ -278,6 +279,28 @@ void TestOrderRoad::styleChangeDropsAdjustments()
     QVERIFY(dialog.saveOrder(false));
     QCOMPARE(number("select count(*) from t_orderworkadjust"), 0);
     QCOMPARE(number("select f_styleid from t_orders"), other);
+}
+
+void TestOrderRoad::priceDialogWorkNumberSurvivesSave()
+{
+    const int orderId = addOrder(m_shop.styleId, m_shop.colorId, 2, 100, 150000, QStringLiteral("2026-0306"));
+    KVTestDb::exec(QStringLiteral("update t_orders set f_detail='d', f_structureinfo='s' where f_id=%1").arg(orderId));
+    KVDBGlobal::rebuildDetailPieceWorks(addLine(orderId, m_shop.customerA));
+    KVSofaNewOrderDialog dialog;
+    dialog.setOrderID(orderId);
+    QString opened;
+    KVOrdersTest::onNextModal([&](QWidget *prices) {
+        opened = QLatin1String(prices->metaObject()->className());
+        child<QDoubleSpinBox>(prices, "sbNewPercent")->setValue(1.5);
+        button(prices, "btnSetNewPercent")->click();
+        static_cast<QDialog *>(prices)->reject();
+    });
+    QTest::mouseClick(button(&dialog, "btnWorkPriceAdjust"), Qt::LeftButton);
+    QCOMPARE(opened, QStringLiteral("KVSofaPieceWorkSetDialog"));
+    QCOMPARE(child<QDoubleSpinBox>(&dialog, "sbWorkNumber")->value(), 1.5);
+    QVERIFY(dialog.saveOrder(true));
+    QCOMPARE(number("select f_worknumber from t_orders"), 150);
+    QCOMPARE(KVTestDb::rows("select f_workprice from t_orderdetailwork order by f_worktypeid"), QStringLiteral("1500|3075"));
 }
 
 void TestOrderRoad::styleRefusals_data()
