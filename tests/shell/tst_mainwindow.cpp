@@ -400,6 +400,8 @@ void TestMainWindow::lockAndUnlock()
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     loginAs("admin");
+    // Showing the ribbon page again reopens its current function: the unlock comes back to that page.
+    const QString pathBefore = window->pathLabel()->text();
     QWidget stray; // an open dialog of some area: the lock closes it
     stray.show();
     bool settingsDisabled = false;
@@ -415,7 +417,7 @@ void TestMainWindow::lockAndUnlock()
     QCOMPARE(shownName, QStringLiteral("admin"));
     QVERIFY(!stray.isVisible());
     QVERIFY(window->isVisible());
-    QCOMPARE(window->pathLabel()->text(), QStringLiteral("main page"));
+    QCOMPARE(window->pathLabel()->text(), pathBefore);
 }
 
 void TestMainWindow::lockRefusesOtherUser()
@@ -743,6 +745,7 @@ void TestMainWindow::modalOpenerShowsPageBehind()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     loginAs("cust");
+    QWidget *before = window.currentPage();
     QString modalClass;
     whenModal<QDialog>([&](QDialog *dialog) {
         modalClass = QLatin1String(dialog->metaObject()->className());
@@ -753,7 +756,7 @@ void TestMainWindow::modalOpenerShowsPageBehind()
     QCOMPARE(m_messages->count(), 1);
     QCOMPARE(m_messages->last().text, QStringLiteral("you has no power to do this."));
     QCOMPARE(modalClass, QStringLiteral("KVSofaCustomerManagerDialog"));
-    QCOMPARE(QLatin1String(window.currentPage()->metaObject()->className()), QLatin1String("KVSofaMainPageDialog"));
+    QCOMPARE(window.currentPage(), before);
 }
 
 void TestMainWindow::settingsOkRetitles()
