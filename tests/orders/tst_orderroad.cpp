@@ -8,6 +8,7 @@
 #include "kvsofaorderdetaileditdialog.h"
 #include "kvsofaorderdetaillistdialog.h"
 #include "kvsofaorderlistdialog.h"
+#include "kvsofaprintbase.h"
 #include "kvtest.h"
 #include "kvtestschema.h"
 #include "kvwidgetpopupcombox.h"
@@ -81,6 +82,7 @@ private slots:
     void colourRemarkPrefix();
     void workPriceLine();
     void lineCountWarningOnce();
+    void savePrintAndListPrint();
     void loadsNewestUnfinishedOrder();
     void deletedElsewhereIsRefused();
     void lineEditorChecks_data();
@@ -388,6 +390,41 @@ void TestOrderRoad::lineCountWarningOnce()
     QCOMPARE(m_messages->last().text,
              QStringLiteral("Order Detail and Remark lines more than 18.may be cause print page exception."));
     QCOMPARE(number("select f_printcount from t_orders"), 0);
+}
+
+void TestOrderRoad::savePrintAndListPrint()
+{
+    QVERIFY(KVOrderFixture::installOrderTemplate(QStringLiteral(KV_TEST_SOURCE_DIR)));
+    KVSofaPrintBase::setTestPdfOutput(KVTest::appDir() + QStringLiteral("printed.pdf"));
+    const int orderId = newOrder();
+    KVTestDb::exec(QStringLiteral("update t_orders set f_styleid=%1, f_stylecolorid=%2, f_oneprice=150000, f_worknumber=100, "
+                                  "f_detail='d', f_structureinfo='s' where f_id=%3")
+                       .arg(m_shop.styleId)
+                       .arg(m_shop.colorId)
+                       .arg(orderId));
+    KVDBGlobal::rebuildDetailPieceWorks(addLine(orderId, m_shop.customerA));
+    {
+        KVSofaNewOrderDialog dialog;
+        dialog.setOrderID(orderId);
+        fillOrder(&dialog, m_shop.styleId, 1.0);
+        KVOrderFixture::answerPrinter(true);
+        QTest::mouseClick(button(&dialog, "btnSavePrint"), Qt::LeftButton);
+        QVERIFY2(m_messages->isEmpty(), qPrintable(m_messages->summary()));
+        // Saved, numbered and printed; the dialog shows the new number and no temp save any more.
+        QCOMPARE(child<QLineEdit>(&dialog, "edtOrderNo")->text(), QStringLiteral("2026-0301"));
+        QVERIFY(!button(&dialog, "btnSaveTemp")->isVisibleTo(&dialog));
+    }
+    QCOMPARE(KVTestDb::rows("select f_state,f_printcount from t_orders"), QStringLiteral("2,1"));
+    QCOMPARE(number("select count(*) from t_ordersprint"), 1);
+
+    KVSofaOrderListDialog list;
+    list.queryOrders(true, true, false);
+    QVERIFY(button(&list, "btnPrintOrder")->isEnabled());
+    KVOrderFixture::answerPrinter(true);
+    QTest::mouseClick(button(&list, "btnPrintOrder"), Qt::LeftButton);
+    QCOMPARE(child<QTableView>(&list, "tableView")->model()->index(0, 13).data().toInt(), 2);
+    QCOMPARE(number("select count(*) from t_ordersprint"), 2);
+    KVSofaPrintBase::setTestPdfOutput(QString());
 }
 
 void TestOrderRoad::loadsNewestUnfinishedOrder()
