@@ -1,5 +1,7 @@
 #include "kvinputbehaviours.h"
 
+#include "kvmessage.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -67,7 +69,37 @@ private:
     QWidget* m_dialog;
 };
 
+// A key press reaches the spin box itself (its line edit is only the box's display).
+class WholeNumberGuard : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto* box = qobject_cast<QSpinBox*>(watched);
+        if (!box || box->isReadOnly() || !isDecimalPoint(box, static_cast<QKeyEvent*>(event)->text()))
+            return false;
+        event->accept();
+        KVMessage::warning(box->window(), QCoreApplication::translate("KVInputBehaviours", "tip"),
+            QCoreApplication::translate("KVInputBehaviours", "only whole numbers can be entered here."));
+        // Selected, so the number is typed again rather than continued behind the point.
+        box->setFocus();
+        box->selectAll();
+        return true;
+    }
+
+private:
+    static bool isDecimalPoint(const QSpinBox* box, const QString& typed)
+    {
+        // The full-width points come from Chinese input methods.
+        return typed == QLatin1String(".") || typed == QString(QChar(0x3002)) || typed == QString(QChar(0xFF0E))
+            || typed == QString(box->locale().decimalPoint());
+    }
+};
+
 QPointer<WheelGuard> g_wheelGuard;
+QPointer<WholeNumberGuard> g_wholeNumberGuard;
 
 } // namespace
 
@@ -77,6 +109,14 @@ void KVInputBehaviours::installWheelGuard(QCoreApplication* app)
         return;
     g_wheelGuard = new WheelGuard(app);
     app->installEventFilter(g_wheelGuard);
+}
+
+void KVInputBehaviours::installWholeNumberGuard(QCoreApplication* app)
+{
+    if (!app || g_wholeNumberGuard)
+        return;
+    g_wholeNumberGuard = new WholeNumberGuard(app);
+    app->installEventFilter(g_wholeNumberGuard);
 }
 
 bool KVInputBehaviours::swallowEmbeddedEscape(QKeyEvent* event)

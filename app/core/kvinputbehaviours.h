@@ -18,6 +18,11 @@ namespace KVInputBehaviours {
  *  once after creating the application object. Calling it again does nothing. */
 void installWheelGuard(QCoreApplication* app);
 
+/** Every integer spin box of the application (whole-yuan prices among them) refuses a typed
+ *  decimal point with a warning and selects its text, instead of dropping the point silently and
+ *  reading "12.5" as 125; main() calls it once. Calling it again does nothing. */
+void installWholeNumberGuard(QCoreApplication* app);
+
 /** For the key-press handler of an embedded dialog: true (the event accepted) for Escape,
  *  which the handler then drops; false for every other key, which goes on as usual. */
 bool swallowEmbeddedEscape(QKeyEvent* event);

@@ -1541,4 +1541,15 @@
         <translation>请输入登录名。</translation>
     </message>
 </context>
+<context>
+    <name>KVInputBehaviours</name>
+    <message>
+        <source>tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>only whole numbers can be entered here.</source>
+        <translation>此处只能输入整数，不能输入小数点。</translation>
+    </message>
+</context>
 </TS>

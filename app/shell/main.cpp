@@ -41,6 +41,8 @@ int main(int argc, char *argv[])
     KVSofaGlobal::initResources();
     // No combo or spin box of the program changes under the mouse wheel.
     KVInputBehaviours::installWheelGuard(&app);
+    // Nor does a whole-number box read a typed "12.5" as 125.
+    KVInputBehaviours::installWholeNumberGuard(&app);
 
     QTranslator programTranslator;
     programTranslator.load(QStringLiteral(":/Chinese.qm"));

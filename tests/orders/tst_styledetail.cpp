@@ -1,4 +1,5 @@
 #include "kvglobal.h"
+#include "kvinputbehaviours.h"
 #include "kvorderstest.h"
 #include "kvrulesfixture.h"
 #include "kvsofaglobal.h"
@@ -139,6 +140,51 @@ private slots:
         QCOMPARE(
             number("select count(*) from t_useroperatelog where f_content like 'delete style work order%'"),
             1);
+    }
+
+    void decimalPointInAWholeYuanPrice_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("point");
+        QTest::newRow("step price, point") << "sbWorkOrderPrice" << ".";
+        QTest::newRow("step price, full-width point") << "sbWorkOrderPrice" << QString(QChar(0xFF0E));
+        QTest::newRow("style price, ideographic point") << "sbSofaOnePrice" << QString(QChar(0x3002));
+    }
+
+    void decimalPointInAWholeYuanPrice()
+    {
+        // As the program does at start.
+        KVInputBehaviours::installWholeNumberGuard(qApp);
+        QFETCH(QString, box);
+        QFETCH(QString, point);
+        const int id = addStyle(QStringLiteral("sofa"));
+        KVSofaStyleDetailDialog d;
+        show(d, id);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        auto* price = child<QSpinBox>(&d, box.toLatin1().constData());
+        price->setFocus();
+        price->selectAll();
+        KVMessageRecorder boxes;
+        QTest::keyClicks(price, QStringLiteral("12"));
+        // As an input method delivers it: text without a Latin key (QTest types ASCII only).
+        QTest::sendKeyEvent(QTest::Click, price, point == QLatin1String(".") ? Qt::Key_Period : Qt::Key_unknown,
+            point, Qt::NoModifier);
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().text, QStringLiteral("only whole numbers can be entered here."));
+        QCOMPARE(price->value(), 12);
+        QCOMPARE(price->text(), QStringLiteral("12"));
+        // The number is typed again, not continued behind the refused point.
+        QTest::keyClicks(price, QStringLiteral("13"));
+        QCOMPARE(price->value(), 13);
+        QCOMPARE(boxes.count(), 1);
+
+        if (box == QLatin1String("sbWorkOrderPrice")) {
+            QListView* types = child<QListView>(&d, "listWorkOrderType");
+            types->setCurrentIndex(types->model()->index(0, 0));
+            QTest::mouseClick(button(&d, "btnAddWorkOrder"), Qt::LeftButton);
+            QCOMPARE(number("select f_price from t_styleworks where f_styleid=" + QString::number(id)), 1300);
+        }
     }
 
     void saveChecksInOrder()
