@@ -2,7 +2,10 @@
 
 #include "kvmessage.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QDialog>
+#include <QPushButton>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QKeyEvent>
@@ -98,6 +101,55 @@ private:
     }
 };
 
+// Sees the Enter that no field of the form used, before QDialog would press a button of its own
+// choosing (the first one, without a default).
+class EnterSaves : public QObject {
+public:
+    EnterSaves(QDialog* form, QPushButton* save, const QList<QWidget*>& ownEnter)
+        : QObject(form)
+        , m_form(form)
+        , m_save(save)
+    {
+        for (QWidget* w : ownEnter)
+            m_ownEnter.append(w);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_form || event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            return false;
+        if (key->modifiers() & ~Qt::KeypadModifier)
+            return false;
+        if (pressesSave() && m_save && m_save->isVisible() && m_save->isEnabled())
+            m_save->click();
+        return true;
+    }
+
+private:
+    bool pressesSave() const
+    {
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus || !m_form->isAncestorOf(focus) || qobject_cast<QAbstractItemView*>(focus)
+            || qobject_cast<QPushButton*>(focus))
+            return false;
+        for (QWidget* w = focus->parentWidget(); w && w != m_form; w = w->parentWidget()) {
+            if (qobject_cast<QDialog*>(w))
+                return false;
+        }
+        for (const QPointer<QWidget>& own : m_ownEnter) {
+            if (own && (own == focus || own->isAncestorOf(focus)))
+                return false;
+        }
+        return true;
+    }
+
+    QDialog* m_form;
+    QPointer<QPushButton> m_save;
+    QList<QPointer<QWidget>> m_ownEnter;
+};
+
 QPointer<WheelGuard> g_wheelGuard;
 QPointer<WholeNumberGuard> g_wholeNumberGuard;
 
@@ -170,6 +222,14 @@ void KVInputBehaviours::installListDialogKeys(QWidget* dialog, bool consumeEscap
 {
     if (dialog)
         dialog->installEventFilter(new ListDialogKeys(dialog, consumeEscape));
+}
+
+void KVInputBehaviours::installEnterSaves(QDialog* form, QPushButton* save, const QList<QWidget*>& ownEnter)
+{
+    if (!form || !save)
+        return;
+    save->setDefault(true);
+    form->installEventFilter(new EnterSaves(form, save, ownEnter));
 }
 
 void KVInputBehaviours::installClearFilterOnShow(QWidget* dialog)

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QList>
+
 class QCoreApplication;
+class QDialog;
 class QEvent;
 class QKeyEvent;
+class QPushButton;
 class QWidget;
 
 /**
@@ -37,6 +41,12 @@ bool moveFocusInTabChain(QWidget* window, bool next);
 /** Installs on the dialog a filter that applies handleListDialogKey, for dialogs that do not
  *  filter their own events. */
 void installListDialogKeys(QWidget* dialog, bool consumeEscape = false);
+
+/** For an edit form: Enter in one of its fields presses `save`, the form's default button, and
+ *  no other. A focused button still takes Enter itself; Enter inside an embedded dialog (a list),
+ *  an item view or one of the `ownEnter` containers (fields with an Enter of their own) presses
+ *  nothing of the form. */
+void installEnterSaves(QDialog* form, QPushButton* save, const QList<QWidget*>& ownEnter = {});
 
 /** Installs on the dialog a filter that empties its child QLineEdit "edtPinYin" whenever the
  *  dialog is shown. */

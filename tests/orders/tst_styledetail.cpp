@@ -187,6 +187,36 @@ private slots:
         }
     }
 
+    void enterSavesTheStyleButNotFromTheStepFields()
+    {
+        const int id = addStyle(QStringLiteral("sofa"));
+        addStyleColor(id, QStringLiteral("grey"));
+        addStyleColor(id, QStringLiteral("blue"));
+        for (int type = 1; type <= 5; ++type)
+            addStyleWork(id, type, 1000);
+        KVSofaStyleDetailDialog d;
+        show(d, id);
+        child<QLineEdit>(&d, "edtStructureInfo")->setText(QStringLiteral("3+1"));
+        d.show();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        KVMessageRecorder boxes;
+        // A step price and Enter lead on to the step's remark; the style is not saved.
+        auto* price = child<QSpinBox>(&d, "sbWorkOrderPrice");
+        price->setFocus();
+        price->setValue(20);
+        QTest::keyClick(price, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), child<QWidget>(&d, "edtWorkOrderRemark"));
+        QCOMPARE(number("select f_oneprice from t_sofastyles where f_id=" + QString::number(id)), 0);
+
+        auto* onePrice = child<QSpinBox>(&d, "sbSofaOnePrice");
+        onePrice->setFocus();
+        onePrice->setValue(2500);
+        QTest::keyClick(onePrice, Qt::Key_Return);
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
+        QCOMPARE(number("select f_oneprice from t_sofastyles where f_id=" + QString::number(id)), 250000);
+        QCOMPARE(number("select count(*) from t_styleworks"), 5);
+    }
+
     void saveChecksInOrder()
     {
         KVMessageRecorder boxes;
