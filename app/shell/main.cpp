@@ -10,6 +10,7 @@
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QPixmap>
 #include <QProcess>
 #include <QSplashScreen>
@@ -37,6 +38,9 @@ int main(int argc, char *argv[])
     if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 
+    // A normal run logs start-up and failures (warnings), not the developers' debug lines;
+    // QT_LOGGING_RULES="*.debug=true" brings them back when a fault is looked into.
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
     QApplication app(argc, argv);
     KVSofaGlobal::initResources();
     // No combo or spin box of the program changes under the mouse wheel.
@@ -76,7 +80,6 @@ int main(int argc, char *argv[])
     guard.AppRun(20088);
     KVSingleRunObject closeListener;
     closeListener.AppRun(20089);
-    qDebug() << 20089;
 
     int exitCode = 0;
     {
