@@ -15,6 +15,8 @@ KvLoginDialog::KvLoginDialog(QWidget *parent)
     , ui(new Ui::KvLoginDialog)
 {
     ui->setupUi(this);
+    // The designer's placeholder text is no message: the start-up fills this line.
+    ui->lblMessage->clear();
     setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint & ~Qt::WindowContextHelpButtonHint);
 }
 

@@ -286,6 +286,7 @@ void TestMainWindow::loginFillsLastUser()
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QCOMPARE(dialog.findChild<QLineEdit *>("edtLoginName")->text(), QStringLiteral("clerk"));
     QCOMPARE(QApplication::focusWidget(), dialog.findChild<QLineEdit *>("edtPassword"));
+    QCOMPARE(dialog.findChild<QLabel *>("lblMessage")->text(), QString());
 }
 
 void TestMainWindow::refusedLoginReturnsToTheField_data()
