@@ -48,7 +48,9 @@ QTemporaryFile* writeOptionFile(const QString& password, QProcess* process)
         return nullptr;
     }
     file->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    const QByteArray content = "[client]\npassword=" + quotedOptionValue(password) + "\n";
+    QByteArray content = "[client]\n";
+    if (!password.isEmpty())
+        content += "password=" + quotedOptionValue(password) + "\n";
     const bool written = file->write(content) == content.size() && file->flush();
     file->close();
     if (!written) {
@@ -71,15 +73,16 @@ QStringList connectionArguments(const QString& host, int port, const QString& us
 }
 
 /* Creates the process with its option file; false when the password could not be stored, in which
- * case the process is not started at all rather than run without its password. */
+ * case the process is not started at all rather than run without its password. The option file is
+ * the only one the program reads (--defaults-file, which must come first): the machine's and the
+ * user's option files could change the character set or the account behind the program's back. */
 bool prepareProcess(QProcess* process, const QString& password, QStringList& arguments)
 {
-    if (password.isEmpty())
-        return true;
     QTemporaryFile* file = writeOptionFile(password, process);
     if (!file)
         return false;
-    arguments << QStringLiteral("--defaults-extra-file=") + file->fileName();
+    arguments << QStringLiteral("--defaults-file=") + file->fileName()
+              << QStringLiteral("--default-character-set=utf8mb4");
     return true;
 }
 // The printer reports no error of its own: a folder that is missing or not writable only gives a

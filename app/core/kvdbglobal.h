@@ -135,8 +135,11 @@ public:
     static QString getGoodsColorSizeText(int goodsId);
     /** Stores the express text and time, and moves a send-out waiting to ship to state 2. */
     static bool setSendoutExpressNo(int sendoutId, const QString &expressNo, const QDateTime &sendTime);
-    /** Recomputes a send-out's total, received and outstanding money and its state 3 or 4. */
-    static bool updateSendoutMoney(int sendoutId);
+    /** Recomputes a send-out's total, received and outstanding money and its state 3 or 4.
+     *  Inside a transaction pass emitRefresh false and emitSendoutNeedRefresh after the commit,
+     *  so that no list re-reads rows that may still be rolled back. */
+    static bool updateSendoutMoney(int sendoutId, bool emitRefresh = true);
+    static void emitSendoutNeedRefresh(int sendoutId);
     static int getCustomerAdvanceMoney(int customerId);
     static qint64 getCustomerTodayReceipts(int customerId);
     static qint64 getCustomerUnpaidMoney(int customerId, bool withState1 = false);
@@ -151,8 +154,11 @@ public:
     static bool getSalaryMonthId(const QDate &date, int &monthId);
     /** Recreates the sheets of every active worker; refused once anything of the month is completed. */
     static bool generateMonthSalarys(int monthId);
-    /** Recomputes one worker's open sheet of a month and marks the rows it counted; true with nothing to do. */
+    /** Recomputes one worker's open sheet of a month and marks the rows it counted; a worker with
+     *  unpaid bookings in an open month and no sheet gets one first. False when a statement failed. */
     static bool recalcStaffMonthSalary(int monthId, int staffId);
+    /** Gives the worker a sheet of the open month when unpaid bookings of the month need one. */
+    static bool ensureStaffSheet(int monthId, int staffId);
     static bool isSalaryMonthOpen(const QDate &date, int staffId, int &monthId);
     /** Whether piecework or a deduction may be dated on this day; shows why not. */
     static bool checkWorkCompleteDate(const QDate &date, int staffId, int &monthId);

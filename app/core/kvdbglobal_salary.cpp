@@ -5,6 +5,7 @@
 #include "kvdbglobal_rules_p.h"
 
 #include "kvclock.h"
+#include "kvdbtransaction.h"
 #include "kvglobal.h"
 #include "kvmessage.h"
 
@@ -36,13 +37,24 @@ const char* const kDeductsOfMonth = "f_staffid=? and f_monthid=0 and f_deducttim
 const char* const kWorksOfMonth
     = "f_staffid=? and f_monthid=0 and f_workcompletetime>=? and f_workcompletetime<?";
 
+// A new sheet: inputs empty, the staff's current minimum copied.
+const char* const kInsertSheet
+    = "insert into t_staffsalarys(f_monthid,f_staffid,f_workdays,f_overhours,f_salarymin,"
+      "f_salarybase,f_salaryallowance,f_salarybouns,f_salaryoverhours,f_salaryelseadd,"
+      "f_salaryfoodfee,f_borrowdeduct,f_salarycount,f_salarysend,f_salarypieces,f_addtime) "
+      "select ?,f_id,0,0,f_salarymin,0,0,0,0,0,0,0,0,0,0,now() from t_staffs where f_id=?";
+
 bool generateSheets(int monthId)
 {
     QSqlQuery month = query();
-    if (!run(month, QStringLiteral("select f_complete from t_staffsalarymonth where f_id=?"), { monthId }))
+    if (!run(month, QStringLiteral("select f_complete, f_month from t_staffsalarymonth where f_id=?"), { monthId }))
         return false;
     if (!month.next() || month.value(0).toInt() >= 1)
         return false; // no sheets for a month that does not exist or is completed
+    QString from;
+    QString to;
+    if (!monthRange(month.value(1).toString(), from, to))
+        return false;
     bool ok = false;
     const qint64 completedSheets
         = value64(QStringLiteral("select count(*) from t_staffsalarys where f_monthid=? and f_complete>0"),
@@ -52,22 +64,24 @@ bool generateSheets(int monthId)
     if (!exec(QStringLiteral("delete from t_staffsalarys where f_monthid=?"), { monthId }))
         return false;
 
+    // Everybody employed, and a worker who has left but still has unpaid work or deductions dated
+    // in the month: that money is still owed.
     QSqlQuery staffs = query();
-    if (!run(staffs, QStringLiteral("select f_id, f_salarymin from t_staffs where f_enable=1 order by f_id"),
-            {}))
+    if (!run(staffs,
+            QStringLiteral("select f_id from t_staffs t where f_enable=1 "
+                           "or exists(select 1 from t_orderdetailwork w where w.f_staffid=t.f_id and w.f_monthid=0 "
+                           "and w.f_workcompletetime>=? and w.f_workcompletetime<?) "
+                           "or exists(select 1 from t_staffdeduct d where d.f_staffid=t.f_id and d.f_monthid=0 "
+                           "and d.f_deducttime>=? and d.f_deducttime<?) order by f_id"),
+            { from, to, from, to }))
         return false;
-    QList<QPair<int, int>> workers;
+    QList<int> workers;
     while (staffs.next())
-        workers.append(qMakePair(staffs.value(0).toInt(), staffs.value(1).toInt()));
-    for (const auto& worker : workers) {
-        if (!exec(QStringLiteral(
-                      "insert into t_staffsalarys(f_monthid,f_staffid,f_workdays,f_overhours,f_salarymin,"
-                      "f_salarybase,f_salaryallowance,f_salarybouns,f_salaryoverhours,f_salaryelseadd,"
-                      "f_salaryfoodfee,f_borrowdeduct,f_salarycount,f_salarysend,f_salarypieces,f_addtime) "
-                      "values(?,?,0,0,?,0,0,0,0,0,0,0,0,0,0,now())"),
-                { monthId, worker.first, worker.second }))
+        workers.append(staffs.value(0).toInt());
+    for (int worker : workers) {
+        if (!exec(QLatin1String(kInsertSheet), { monthId, worker }))
             return false;
-        if (!KVDBGlobal::recalcStaffMonthSalary(monthId, worker.first))
+        if (!KVDBGlobal::recalcStaffMonthSalary(monthId, worker))
             return false;
     }
     return true;
@@ -75,10 +89,11 @@ bool generateSheets(int monthId)
 
 bool recalcSheet(int monthId, int staffId)
 {
-    const int workDaysOfMonth
-        = KVDBGlobal::getConfigValue(QStringLiteral("WORKDAYOFMONTH")).trimmed().toInt();
+    if (!KVDBGlobal::ensureStaffSheet(monthId, staffId))
+        return false;
+    const int workDaysOfMonth = KVDBGlobal::getConfigValue(QStringLiteral("WORKDAYOFMONTH")).trimmed().toInt();
     if (workDaysOfMonth <= 0)
-        return true; // no computation without the days of a month
+        return true;
 
     QSqlQuery sheet = query();
     if (!run(sheet,
@@ -192,6 +207,42 @@ bool KVDBGlobal::recalcStaffMonthSalary(int monthId, int staffId)
     // The marks are cleared, counted and set again together: a failure in between would leave
     // rows unmarked that completing the month then never books as paid.
     return inTransaction([monthId, staffId] { return recalcSheet(monthId, staffId); });
+}
+
+bool KVDBGlobal::ensureStaffSheet(int monthId, int staffId)
+{
+    QSqlQuery month = query();
+    if (!run(month, QStringLiteral("select f_month, f_complete from t_staffsalarymonth where f_id=?"), { monthId }))
+        return false;
+    if (!month.next() || month.value(1).toInt() > 0)
+        return true; // no month, or a completed one: it gets no new sheets
+    QString from;
+    QString to;
+    if (!monthRange(month.value(0).toString(), from, to))
+        return true;
+    bool ok = false;
+    const qint64 sheets = value64(
+        QStringLiteral("select count(*) from t_staffsalarys where f_monthid=? and f_staffid=?"), { monthId, staffId },
+        0, &ok);
+    if (!ok)
+        return false;
+    if (sheets > 0)
+        return true;
+    // A worker added after the month was made (or one who has left) books work or a deduction
+    // in it: the booking must be counted, so the worker gets a sheet of the month.
+    const qint64 works = value64(QStringLiteral("select count(*) from t_orderdetailwork where ")
+            + QLatin1String(kWorksOfMonth),
+        { staffId, from, to }, 0, &ok);
+    if (!ok)
+        return false;
+    const qint64 deducts = value64(
+        QStringLiteral("select count(*) from t_staffdeduct where ") + QLatin1String(kDeductsOfMonth),
+        { staffId, from, to }, 0, &ok);
+    if (!ok)
+        return false;
+    if (works + deducts == 0)
+        return true;
+    return exec(QLatin1String(kInsertSheet), { monthId, staffId });
 }
 
 bool KVDBGlobal::isSalaryMonthOpen(const QDate& date, int staffId, int& monthId)

@@ -174,7 +174,7 @@ bool KVDBGlobal::setSendoutExpressNo(int sendoutId, const QString& expressNo, co
         { expressNo, sendTime, sendoutId });
 }
 
-bool KVDBGlobal::updateSendoutMoney(int sendoutId)
+bool KVDBGlobal::updateSendoutMoney(int sendoutId, bool emitRefresh)
 {
     // A failed read would write wrong money and a wrong state: stop instead of counting it as 0.
     bool ok = false;
@@ -202,9 +202,12 @@ bool KVDBGlobal::updateSendoutMoney(int sendoutId)
                              "f_state=if(?>0, ?, f_state) where f_id=?"),
             { receivable, received, outstanding, state, state, sendoutId }))
         return false;
-    KVDBTransaction::afterCommit([sendoutId] { emit instance()->onSendoutNeedRefresh(sendoutId); });
+    if (emitRefresh)
+        KVDBTransaction::afterCommit([sendoutId] { emit instance()->onSendoutNeedRefresh(sendoutId); });
     return true;
 }
+
+void KVDBGlobal::emitSendoutNeedRefresh(int sendoutId) { emit instance()->onSendoutNeedRefresh(sendoutId); }
 
 int KVDBGlobal::getCustomerAdvanceMoney(int customerId)
 {
