@@ -1560,4 +1560,30 @@
         <translation>无法创建数据库 %1：%2</translation>
     </message>
 </context>
+<context>
+    <name>KVSofaStyleInfoTemplateDialog</name>
+    <message>
+        <source>tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>The template could not be saved: %1</source>
+        <translation>模板无法保存：%1</translation>
+    </message>
+    <message>
+        <source>not every byte could be written; is the disk full?</source>
+        <translation>未能写入全部内容；磁盘是否已满？</translation>
+    </message>
+</context>
+<context>
+    <name>KVIniNormalConfig</name>
+    <message>
+        <source>tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>The settings could not be saved to %1 (is the disk full or the folder read-only?). The changed values are not kept.</source>
+        <translation>设置无法保存到 %1（磁盘已满或文件夹只读？）。更改的值没有保存。</translation>
+    </message>
+</context>
 </TS>
