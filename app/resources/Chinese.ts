@@ -956,6 +956,18 @@
         <source>Close</source>
         <translation>关闭</translation>
     </message>
+    <message>
+        <source>tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>The template could not be saved: %1</source>
+        <translation>模板无法保存：%1</translation>
+    </message>
+    <message>
+        <source>not every byte could be written; is the disk full?</source>
+        <translation>未能写入全部内容；磁盘是否已满？</translation>
+    </message>
 </context>
 <context>
     <name>KVSofaStyleListDialog</name>
@@ -3791,14 +3803,14 @@
     </message>
 </context>
 <context>
-    <name>KVInputBehaviours</name>
+    <name>KVIniNormalConfig</name>
     <message>
         <source>tip</source>
         <translation>提示</translation>
     </message>
     <message>
-        <source>only whole numbers can be entered here.</source>
-        <translation>此处只能输入整数，不能输入小数点。</translation>
+        <source>The settings could not be saved to %1 (is the disk full or the folder read-only?). The changed values are not kept.</source>
+        <translation>设置无法保存到 %1（磁盘已满或文件夹只读？）。更改的值没有保存。</translation>
     </message>
 </context>
 </TS>

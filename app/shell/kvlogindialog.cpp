@@ -136,6 +136,8 @@ void KvLoginDialog::on_btnDBConfig_clicked()
     KVDataBaseConfigDialog dialog(this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    dialog.saveConfig();
+    // A start-up with values that were not stored would still use the old ones.
+    if (!dialog.saveConfig())
+        return;
     emit dbConfigChanged();
 }

@@ -5,6 +5,7 @@
 #include "kvsofaglobal.h"
 #include "kvsofastyledetaildialog.h"
 #include "kvsofastyleinfotemplatedialog.h"
+#include "kvdiskfull.h"
 #include "kvsofastylelistdialog.h"
 #include "kvsofastylemanagerdialog.h"
 #include "kvtest.h"
@@ -345,14 +346,35 @@ private slots:
         }
         QCOMPARE(KVSofaGlobal::readStyleDetailTemplate(), QStringLiteral("框架：实木\n海绵：高密度\n"));
 
-        // Without the folder OK still accepts and new styles get an empty description.
+        // A full disk keeps the old text, and the editor stays open with the reason.
+        {
+            KVSofaStyleInfoTemplateDialog editor;
+            editor.show();
+            child<QPlainTextEdit>(&editor, "edtInfo")->setPlainText(QString(4000, QLatin1Char('x')));
+            KVMessageRecorder boxes;
+            {
+                KVDiskFull full(1000);
+                QVERIFY(full.isActive());
+                QTest::mouseClick(button(&editor, "btnOK"), Qt::LeftButton);
+            }
+            QVERIFY(editor.isVisible());
+            QCOMPARE(boxes.count(), 1);
+            QVERIFY2(boxes.last().text.startsWith("The template could not be saved: "), qPrintable(boxes.last().text));
+        }
+        QCOMPARE(KVSofaGlobal::readStyleDetailTemplate(), QStringLiteral("框架：实木\n海绵：高密度\n"));
+        QCOMPARE(QDir(KVTest::appDir() + QStringLiteral("templates")).entryList(QDir::Files | QDir::Hidden),
+            QStringList { QStringLiteral("sofadetail.txt") });
+
+        // Without the folder nothing can be saved: said so, and new styles get an empty description.
         QDir(KVTest::appDir() + QStringLiteral("templates")).removeRecursively();
         {
             KVSofaStyleInfoTemplateDialog editor;
             QVERIFY(child<QPlainTextEdit>(&editor, "edtInfo")->toPlainText().isEmpty());
             child<QPlainTextEdit>(&editor, "edtInfo")->setPlainText(QStringLiteral("x"));
+            KVMessageRecorder boxes;
             QTest::mouseClick(button(&editor, "btnOK"), Qt::LeftButton);
-            QCOMPARE(editor.result(), int(QDialog::Accepted));
+            QCOMPARE(boxes.count(), 1);
+            QVERIFY(editor.result() != int(QDialog::Accepted));
         }
         QVERIFY(!QFile::exists(KVTest::appDir() + QStringLiteral("templates/sofadetail.txt")));
     }
