@@ -51,10 +51,15 @@ QList<Use> namedIcons(const QString &folder)
     return uses;
 }
 
-// program name -> set name; a malformed line fails the build already, here it is only skipped.
-QHash<QString, QString> iconTable()
+struct TableIcon {
+    QString set;
+    int size = 0; // a picture enlarged to this size; 0: the icon as it is
+};
+
+// program name -> set icon; a malformed line fails the build already, here it is only skipped.
+QHash<QString, TableIcon> iconTable()
 {
-    QHash<QString, QString> table;
+    QHash<QString, TableIcon> table;
     QFile file(kSourceDir + QStringLiteral("app/resources/icons.txt"));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return table;
@@ -62,8 +67,8 @@ QHash<QString, QString> iconTable()
         QString line = QString::fromUtf8(file.readLine());
         line = line.left(line.indexOf(QLatin1Char('#'))).trimmed();
         const QStringList parts = line.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
-        if (parts.size() == 2)
-            table.insert(parts.at(0), parts.at(1));
+        if (parts.size() == 2 || parts.size() == 3)
+            table.insert(parts.at(0), { parts.at(1), parts.value(2).toInt() });
     }
     return table;
 }
@@ -106,7 +111,7 @@ void TestIcons::everyNamedIconIsInTheResources()
 // The update program builds its own resources from the same table.
 void TestIcons::updateProgramIconsAreInTheTable()
 {
-    const QHash<QString, QString> table = iconTable();
+    const QHash<QString, TableIcon> table = iconTable();
     QStringList missing;
     for (const Use &use : namedIcons(QStringLiteral("update"))) {
         const QString name = use.resource.section(QLatin1Char('/'), -1);
@@ -119,18 +124,27 @@ void TestIcons::updateProgramIconsAreInTheTable()
 
 void TestIcons::resourceIconsComeFromTheSet()
 {
-    const QHash<QString, QString> table = iconTable();
+    const QHash<QString, TableIcon> table = iconTable();
     QVERIFY2(table.size() > 30, "app/resources/icons.txt is missing or nearly empty");
     QStringList wrong;
     for (auto it = table.cbegin(); it != table.cend(); ++it) {
-        const QByteArray set = readAll(kSilkDir + it.value());
-        if (set.isEmpty())
-            wrong << it.key() + QStringLiteral(": the set has no ") + it.value();
-        else if (readAll(QStringLiteral(":/png/") + it.key()) != set)
-            wrong << it.key() + QStringLiteral(": the resource is not the set's ") + it.value();
+        const QString resource = QStringLiteral(":/png/") + it.key();
+        const QByteArray set = readAll(kSilkDir + it->set);
+        if (set.isEmpty()) {
+            wrong << it.key() + QStringLiteral(": the set has no ") + it->set;
+        } else if (it->size == 0) {
+            if (readAll(resource) != set)
+                wrong << it.key() + QStringLiteral(": the resource is not the set's ") + it->set;
+        } else {
+            const QImage enlarged = QImage::fromData(set).scaled(it->size, it->size, Qt::KeepAspectRatio,
+                                                                 Qt::FastTransformation);
+            if (QImage(resource).convertToFormat(QImage::Format_ARGB32) != enlarged.convertToFormat(QImage::Format_ARGB32))
+                wrong << it.key() + QStringLiteral(": the resource is not the set's %1 at %2 pixels")
+                                        .arg(it->set).arg(it->size);
+        }
     }
     QVERIFY(QFile::exists(QStringLiteral(":/kvcommon/png/help.png")));
-    if (readAll(QStringLiteral(":/kvcommon/png/help.png")) != readAll(kSilkDir + table.value(QStringLiteral("help.png"))))
+    if (readAll(QStringLiteral(":/kvcommon/png/help.png")) != readAll(kSilkDir + table.value(QStringLiteral("help.png")).set))
         wrong << QStringLiteral("kvcommon's help.png is not the set's icon");
     // Nothing drawn by hand slips in besides the logo, the splash and the login pictures.
     QDirIterator it(QStringLiteral(":/png"), QDir::Files);
