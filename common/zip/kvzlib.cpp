@@ -545,3 +545,64 @@ bool KVZlib::extractCurrentEntry(
     extractedPath = target;
     return true;
 }
+
+namespace {
+// Unix permission bits as Qt spells them.
+QFileDevice::Permissions permissionsFromMode(uint mode)
+{
+    QFileDevice::Permissions p;
+    const struct {
+        uint bit;
+        QFileDevice::Permission flag;
+    } bits[] = {
+        { 0400, QFileDevice::ReadOwner }, { 0200, QFileDevice::WriteOwner }, { 0100, QFileDevice::ExeOwner },
+        { 0040, QFileDevice::ReadGroup }, { 0020, QFileDevice::WriteGroup }, { 0010, QFileDevice::ExeGroup },
+        { 0004, QFileDevice::ReadOther }, { 0002, QFileDevice::WriteOther }, { 0001, QFileDevice::ExeOther },
+    };
+    for (const auto& b : bits) {
+        if (mode & b.bit)
+            p |= b.flag;
+    }
+    return p;
+}
+} // namespace
+
+QString KVZlib::extractOneFile(
+    const QString& archivePath, const QString& destinationFolder, const QString& password)
+{
+    QDir().mkpath(destinationFolder);
+    if (!QFileInfo(destinationFolder).isDir())
+        return QString();
+    unzFile uf = unzOpen64(QFile::encodeName(archivePath).constData());
+    if (!uf)
+        return QString();
+    unz_global_info64 global {};
+    if (unzGetGlobalInfo64(uf, &global) != UNZ_OK || global.number_entry != 1) {
+        unzClose(uf);
+        return QString();
+    }
+    // Archives made on Unix keep the mode in the upper half of the external attributes.
+    unz_file_info64 info {};
+    uint mode = 0;
+    if (unzGetCurrentFileInfo64(uf, &info, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK
+        && (info.version >> 8) == 3)
+        mode = uint(info.external_fa >> 16) & 0777;
+    QString extracted;
+    if (!extractCurrentEntry(uf, destinationFolder, password, extracted) || !QFileInfo(extracted).isFile()) {
+        unzClose(uf);
+        if (!extracted.isEmpty())
+            QFile::remove(extracted);
+        return QString();
+    }
+    unzClose(uf);
+    if (!QFile::setPermissions(extracted, permissionsFromMode(mode ? mode : 0644))) {
+        QFile::remove(extracted);
+        return QString();
+    }
+    if (m_lastTotalPercent != 100) {
+        m_lastTotalPercent = 100;
+        emit unzippingPercentTotal(100);
+    }
+    QCoreApplication::processEvents();
+    return extracted;
+}
