@@ -3790,4 +3790,39 @@
         <translation>编号</translation>
     </message>
 </context>
+<context>
+    <name>KVSofaOrderDetailEditDialog</name>
+    <message>
+        <source>add customer</source>
+        <translation>添加客户</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaOrderListDialog</name>
+    <message>
+        <source>refresh order list.</source>
+        <translation>刷新订单列表。</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaSendOutNewDetailDialog</name>
+    <message>
+        <source>manage goods type names</source>
+        <translation>管理商品类型名称</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaSendoutRecvMoneyDialog</name>
+    <message>
+        <source>receive all the money left</source>
+        <translation>收取全部余款</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaPieceWorkDetailListDialog</name>
+    <message>
+        <source>clear filter</source>
+        <translation>清除筛选</translation>
+    </message>
+</context>
 </TS>

@@ -8,6 +8,7 @@
 #include <QDirIterator>
 #include <QPushButton>
 #include <QTranslator>
+#include <QXmlStreamReader>
 #include <QFile>
 #include <QImage>
 #include <QRegularExpression>
@@ -88,6 +89,7 @@ private slots:
     void updateProgramIconsAreInTheTable();
     void resourceIconsComeFromTheSet();
     void ribbonIconsTellButtonsApart();
+    void iconOnlyButtonsHaveToolTips();
     void mainPageCreditsTheSet();
 };
 
@@ -193,6 +195,55 @@ void TestIcons::ribbonIconsTellButtonsApart()
         }
     }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+// A button that shows only an icon says in its tool tip what it does (help buttons have their own).
+void TestIcons::iconOnlyButtonsHaveToolTips()
+{
+    QStringList faults;
+    for (const char *folder : { "app", "common", "update" }) {
+        QDirIterator it(kSourceDir + QLatin1String(folder), { QStringLiteral("*.ui") }, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QXmlStreamReader xml(&file);
+            // One frame per open widget element: its name, class and the properties seen so far.
+            struct Widget {
+                QString name, cls;
+                bool text = false, icon = false, tip = false;
+            };
+            QList<Widget> open;
+            QString property;
+            while (!xml.atEnd()) {
+                xml.readNext();
+                if (xml.isStartElement() && xml.name() == QLatin1String("widget")) {
+                    open.append({ xml.attributes().value(QLatin1String("name")).toString(),
+                                  xml.attributes().value(QLatin1String("class")).toString() });
+                } else if (xml.isStartElement() && xml.name() == QLatin1String("property") && !open.isEmpty()) {
+                    property = xml.attributes().value(QLatin1String("name")).toString();
+                } else if (xml.isCharacters() && !xml.isWhitespace() && !open.isEmpty()) {
+                    Widget &w = open.last();
+                    if (property == QLatin1String("text"))
+                        w.text = true;
+                    else if (property == QLatin1String("icon"))
+                        w.icon = true;
+                    else if (property == QLatin1String("toolTip"))
+                        w.tip = true;
+                } else if (xml.isEndElement() && xml.name() == QLatin1String("property")) {
+                    property.clear();
+                } else if (xml.isEndElement() && xml.name() == QLatin1String("widget")) {
+                    const Widget w = open.takeLast();
+                    const bool button = w.cls == QLatin1String("QPushButton") || w.cls == QLatin1String("QToolButton");
+                    if (button && w.icon && !w.text && !w.tip)
+                        faults << file.fileName().mid(kSourceDir.size()) + QStringLiteral(": ") + w.name;
+                }
+            }
+            QVERIFY2(!xml.hasError(), qPrintable(file.fileName() + QStringLiteral(": ") + xml.errorString()));
+        }
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("icon-only buttons without a tool tip:\n")
+                                          + faults.join(QLatin1Char('\n'))));
 }
 
 // The licence of the set asks for its author, its source and the licence where the program shows it.
