@@ -404,7 +404,9 @@ void TestMainWindow::lockAndUnlock()
     stray.show();
     bool settingsDisabled = false;
     QString shownName;
+    QString pathWhileLocked;
     whenModal<KvLoginDialog>([&](KvLoginDialog *lock) {
+        pathWhileLocked = window->pathLabel()->text();
         settingsDisabled = !lock->findChild<QPushButton *>("btnDBConfig")->isEnabled();
         shownName = lock->findChild<QLineEdit *>("edtLoginName")->text();
         typeInto(lock, "edtPassword", defaultPassword());
@@ -415,7 +417,10 @@ void TestMainWindow::lockAndUnlock()
     QCOMPARE(shownName, QStringLiteral("admin"));
     QVERIFY(!stray.isVisible());
     QVERIFY(window->isVisible());
-    QCOMPARE(window->pathLabel()->text(), QStringLiteral("main page"));
+    // Locked, the work area shows the main page; shown again, the order page brings back its
+    // current function.
+    QCOMPARE(pathWhileLocked, QStringLiteral("main page"));
+    QCOMPARE(window->pathLabel()->text(), QStringLiteral("style order manager -> order manager"));
 }
 
 void TestMainWindow::lockRefusesOtherUser()
@@ -743,6 +748,9 @@ void TestMainWindow::modalOpenerShowsPageBehind()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     loginAs("cust");
+    // Earlier windows of this test run used up the order page's first show: the page shown now
+    // repeated its current function for the user before; start from the main page.
+    window.onMainWidgetExit();
     QString modalClass;
     whenModal<QDialog>([&](QDialog *dialog) {
         modalClass = QLatin1String(dialog->metaObject()->className());
