@@ -2662,6 +2662,10 @@
         <source>the sendout detail does not exist any more.</source>
         <translation>该发货明细已不存在。</translation>
     </message>
+    <message>
+        <source>manage goods type names</source>
+        <translation>管理商品类型名称</translation>
+    </message>
 </context>
 <context>
     <name>KVSofaSendOutNewEditDialog</name>
@@ -3061,6 +3065,10 @@
     <message>
         <source>auto deduct from sendout recv money,sendoutno:%1</source>
         <translation>发货单收款自动扣除,发货单号:%1</translation>
+    </message>
+    <message>
+        <source>receive all the money left</source>
+        <translation>收取全部余款</translation>
     </message>
 </context>
 <context>
@@ -3811,6 +3819,27 @@
     <message>
         <source>The settings could not be saved to %1 (is the disk full or the folder read-only?). The changed values are not kept.</source>
         <translation>设置无法保存到 %1（磁盘已满或文件夹只读？）。更改的值没有保存。</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaOrderDetailEditDialog</name>
+    <message>
+        <source>add customer</source>
+        <translation>添加客户</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaOrderListDialog</name>
+    <message>
+        <source>refresh order list.</source>
+        <translation>刷新订单列表。</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaPieceWorkDetailListDialog</name>
+    <message>
+        <source>clear filter</source>
+        <translation>清除筛选</translation>
     </message>
 </context>
 </TS>
