@@ -107,6 +107,19 @@ QString KVSofaGlobal::sofaSizeText(int width, int deepth)
     return text;
 }
 
+QString KVSofaGlobal::fenToYuanText(qint64 fen)
+{
+    const bool negative = fen < 0;
+    const quint64 magnitude = negative ? quint64(0) - quint64(fen) : quint64(fen);
+    QString text = QString::number(magnitude / 100);
+    const int cents = int(magnitude % 100);
+    if (cents % 10 != 0)
+        text += QStringLiteral(".%1").arg(cents, 2, 10, QLatin1Char('0'));
+    else if (cents != 0)
+        text += QStringLiteral(".%1").arg(cents / 10);
+    return negative ? QLatin1Char('-') + text : text;
+}
+
 void KVSofaGlobal::limitPlainTextLength(int maxChars, QPlainTextEdit *edit, QLabel *label)
 {
     if (!edit)

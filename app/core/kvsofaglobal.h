@@ -45,6 +45,8 @@ public:
     static QString readStyleDetailTemplate();
 
     static QString sofaSizeText(int width, int deepth);
+    /** An amount of fen as yuan in full: the shortest plain decimal (12, 12.3, 12.34), never an exponent. */
+    static QString fenToYuanText(qint64 fen);
     static void limitPlainTextLength(int maxChars, QPlainTextEdit *edit, QLabel *label);
 
     static bool isAdvertDue();

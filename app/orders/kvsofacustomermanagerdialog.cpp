@@ -132,7 +132,10 @@ void KVSofaCustomerManagerDialog::addNewCustomer(bool newestOnly)
         KVDBGlobal::showQueryError(insert, this);
         return;
     }
-    m_customerList->queryCustomers(QStringList(QString()), true, true, true, newestOnly);
+    // The row of this insert, not the newest one: another workstation may have added a customer
+    // since, and Save or Cancel would then change or delete that one.
+    const int newId = insert.lastInsertId().toInt();
+    m_customerList->queryCustomers(QStringList(QString()), true, true, true, newestOnly, newestOnly ? newId : 0);
     ui->edtCustomerName->selectAll();
     ui->edtCustomerName->setFocus();
     emit KVSofaGlobal::instance()->sig_CustomerChanged();

@@ -20,6 +20,8 @@
 #include "kvsofaaccounttypemanagerdialog.h"
 #include "kvsofaglobal.h"
 #include "kvsofamainpagedialog.h"
+#include "kvsofaordermanagerdialog.h"
+#include "kvsofasendoutsmanagerdialog.h"
 #include "kvsofapurchasemanagementdialog.h"
 #include "kvsofapurchasepaymentdialog.h"
 #include "kvsofapurchasetypemanagedialog.h"
@@ -123,20 +125,24 @@ void MainWindow::initTitleBar(QVBoxLayout *layout)
     auto *suggest = new QPushButton(QIcon(QStringLiteral(":/png/suggestpost.png")), QString());
     suggest->setObjectName(QStringLiteral("btnSuggest"));
     suggest->setStyleSheet(smallStyle);
+    suggest->setToolTip(tr("post a suggestion"));
     connect(suggest, &QPushButton::clicked, this, &MainWindow::onSuggestPostclick);
     row->addWidget(suggest);
     m_settingsButton = new QPushButton(QIcon(QStringLiteral(":/png/setting.png")), QString());
     m_settingsButton->setObjectName(QStringLiteral("btnSettings"));
     m_settingsButton->setStyleSheet(smallStyle);
+    m_settingsButton->setToolTip(tr("system settings"));
     connect(m_settingsButton, &QPushButton::clicked, this, &MainWindow::onSettingclick);
     row->addWidget(m_settingsButton);
     auto *minimise = new QPushButton(QStringLiteral("-"));
     minimise->setObjectName(QStringLiteral("btnMin"));
+    minimise->setToolTip(tr("minimize"));
     minimise->setStyleSheet(smallStyle + QStringLiteral("QPushButton {color: #FFFFFF;}"));
     connect(minimise, &QPushButton::clicked, this, &MainWindow::onMinclick);
     row->addWidget(minimise);
     auto *closeButton = new QPushButton(QStringLiteral("X"));
     closeButton->setObjectName(QStringLiteral("btnClose"));
+    closeButton->setToolTip(tr("close"));
     closeButton->setStyleSheet(smallStyle + QStringLiteral("QPushButton {color: #FFFFFF;}"));
     connect(closeButton, &QPushButton::clicked, this, &MainWindow::onClose);
     row->addWidget(closeButton);
@@ -599,6 +605,20 @@ void MainWindow::onCustomerAdvanceMoneyClicked()
         [](KVSofaCustomerAdvanceMoneyMagDialog *) {}, [](KVSofaCustomerAdvanceMoneyMagDialog *) {});
 }
 
+void MainWindow::onOrderManagerClicked()
+{
+    openInMain<KVSofaOrderManagerDialog>(
+        m_orderManagerPage, QStringLiteral("ordermanager"), tr("order manager"), [](KVSofaOrderManagerDialog *) {},
+        [](KVSofaOrderManagerDialog *page) { page->onPageShown(); });
+}
+
+void MainWindow::onSendOutsManagerClicked()
+{
+    openInMain<KVSofaSendOutsManagerDialog>(
+        m_sendOutsPage, QStringLiteral("sendgoodsmanager"), tr("send goods manager"),
+        [](KVSofaSendOutsManagerDialog *) {}, [](KVSofaSendOutsManagerDialog *) {});
+}
+
 void MainWindow::onCustomerManagerClicked()
 {
     if (!checkPower(QStringLiteral("customermanager")))
@@ -676,10 +696,8 @@ void MainWindow::onAddAccountClicked()
 }
 
 // Openers of the areas still to come: the permission step only, until their pages exist.
-void MainWindow::onOrderManagerClicked() { checkPower(QStringLiteral("ordermanager")); }
 void MainWindow::onOrderQueryManagerClicked() { checkPower(QStringLiteral("orderquerycount")); }
 void MainWindow::onPieceWorkManagerClicked() { checkPower(QStringLiteral("pieceworkmanager")); }
-void MainWindow::onSendOutsManagerClicked() { checkPower(QStringLiteral("sendgoodsmanager")); }
 void MainWindow::onBackGoodsManagerClicked() { checkPower(QStringLiteral("backgoodsmanager")); }
 void MainWindow::onSendoutQueryManagerClicked() { checkPower(QStringLiteral("sendgoodsquery")); }
 void MainWindow::onUnSendGoodsList() { }
