@@ -30,6 +30,20 @@ int fileGets(const Service& service)
 }
 
 QString workFolder() { return KVTest::appDir() + KVUpdate::workFolderName(); }
+
+// One downloaded archive per target in the work folder, each holding one entry named "same.txt".
+QList<KVUpdate::Installer::Item> archivesFor(const QStringList& targets, const QByteArray& prefix)
+{
+    QList<KVUpdate::Installer::Item> items;
+    QDir().mkpath(workFolder());
+    for (int i = 0; i < targets.size(); ++i) {
+        QFile archive(workFolder() + "/" + QString::number(i) + ".zip");
+        if (archive.open(QIODevice::WriteOnly))
+            archive.write(makeZip({ { "same.txt", prefix + QByteArray::number(i) } }));
+        items.append({ archive.fileName(), targets.at(i) });
+    }
+    return items;
+}
 } // namespace
 
 /**
@@ -490,22 +504,13 @@ void TestUpdateCheck::installerSteps()
 {
     // Three archives whose entries share one name; one target is the update program's own file.
     const QString app = KVTest::appDir();
-    const QString work = workFolder() + "/";
-    QDir().mkpath(work);
     QFile own(app + "kvupdate");
     QVERIFY(own.open(QIODevice::WriteOnly));
     own.write("old updater");
     own.close();
     QVERIFY(own.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    QList<KVUpdate::Installer::Item> items;
     const QStringList targets { "kvupdate", "a/one.txt", "b/c/two.txt" };
-    for (int i = 0; i < targets.size(); ++i) {
-        QFile archive(work + QString::number(i) + ".zip");
-        QVERIFY(archive.open(QIODevice::WriteOnly));
-        archive.write(makeZip({ { "same.txt", "content " + QByteArray::number(i) } }));
-        archive.close();
-        items.append({ archive.fileName(), targets.at(i) });
-    }
+    const QList<KVUpdate::Installer::Item> items = archivesFor(targets, "content ");
     KVUpdate::Installer installer(app);
     QSignalSpy progress(&installer, &KVUpdate::Installer::progress);
     QVERIFY2(installer.install(items), qPrintable(installer.failure()));
@@ -526,7 +531,6 @@ void TestUpdateCheck::installerRollsBack()
 {
     // A replaced file, a new file in new folders, then a file that cannot be moved aside.
     const QString app = KVTest::appDir();
-    const QString work = workFolder() + "/";
     QDir().mkpath(app + "old");
     for (const QString& name : { QStringLiteral("old/one.txt"), QStringLiteral("old/two.txt") }) {
         QFile f(app + name);
@@ -535,16 +539,8 @@ void TestUpdateCheck::installerRollsBack()
     }
     QVERIFY(QDir().mkpath(app + "old/two.txt.kvtmp/keep"));
     const QStringList before = snapshot(app);
-    QDir().mkpath(work);
-    QList<KVUpdate::Installer::Item> items;
-    const QStringList targets { "old/one.txt", "new/deep/file.txt", "old/two.txt" };
-    for (int i = 0; i < targets.size(); ++i) {
-        QFile archive(work + QString::number(i) + ".zip");
-        QVERIFY(archive.open(QIODevice::WriteOnly));
-        archive.write(makeZip({ { "f", "new " + QByteArray::number(i) } }));
-        archive.close();
-        items.append({ archive.fileName(), targets.at(i) });
-    }
+    const QList<KVUpdate::Installer::Item> items
+        = archivesFor({ "old/one.txt", "new/deep/file.txt", "old/two.txt" }, "new ");
     KVUpdate::Installer installer(app);
     QVERIFY(!installer.install(items));
     QCOMPARE(installer.failure(), QStringLiteral("升级失败！无法升级文件！") + app + "old/two.txt");
