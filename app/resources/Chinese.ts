@@ -956,6 +956,18 @@
         <source>Close</source>
         <translation>关闭</translation>
     </message>
+    <message>
+        <source>tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>The template could not be saved: %1</source>
+        <translation>模板无法保存：%1</translation>
+    </message>
+    <message>
+        <source>not every byte could be written; is the disk full?</source>
+        <translation>未能写入全部内容；磁盘是否已满？</translation>
+    </message>
 </context>
 <context>
     <name>KVSofaStyleListDialog</name>
@@ -1487,10 +1499,6 @@
 <context>
     <name>MainWindow</name>
     <message>
-        <source>order manager</source>
-        <translation>订单管理</translation>
-    </message>
-    <message>
         <source>MainWindow</source>
         <translation>沙发工厂管理系统</translation>
     </message>
@@ -1617,6 +1625,10 @@
     <message>
         <source>Supply Management</source>
         <translation>采购管理</translation>
+    </message>
+    <message>
+        <source>order manager</source>
+        <translation>订单管理</translation>
     </message>
 </context>
 <context>
@@ -2654,6 +2666,10 @@
         <source>the sendout detail does not exist any more.</source>
         <translation>该发货明细已不存在。</translation>
     </message>
+    <message>
+        <source>manage goods type names</source>
+        <translation>管理商品类型名称</translation>
+    </message>
 </context>
 <context>
     <name>KVSofaSendOutNewEditDialog</name>
@@ -3053,6 +3069,10 @@
     <message>
         <source>auto deduct from sendout recv money,sendoutno:%1</source>
         <translation>发货单收款自动扣除,发货单号:%1</translation>
+    </message>
+    <message>
+        <source>receive all the money left</source>
+        <translation>收取全部余款</translation>
     </message>
 </context>
 <context>
@@ -3795,6 +3815,334 @@
     </message>
 </context>
 <context>
+    <name>KVIniNormalConfig</name>
+    <message>
+        <source>tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>The settings could not be saved to %1 (is the disk full or the folder read-only?). The changed values are not kept.</source>
+        <translation>设置无法保存到 %1（磁盘已满或文件夹只读？）。更改的值没有保存。</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaOrderDetailEditDialog</name>
+    <message>
+        <source>add customer</source>
+        <translation>添加客户</translation>
+    </message>
+    <message>
+        <source>Order Detail Edit</source>
+        <translation>订单明细</translation>
+    </message>
+    <message>
+        <source>Order Detail NO:</source>
+        <translation>明细号：</translation>
+    </message>
+    <message>
+        <source>Customer Name:</source>
+        <translation>客户名称：</translation>
+    </message>
+    <message>
+        <source>PrincessDirection:</source>
+        <translation>贵妃方向：</translation>
+    </message>
+    <message>
+        <source>Number:</source>
+        <translation>数量：</translation>
+    </message>
+    <message>
+        <source>Set Unit</source>
+        <translation>套</translation>
+    </message>
+    <message>
+        <source>If Number More Than 1 ,Systme Will  Slipt to 1.</source>
+        <translation>数量大于1时，系统将拆分为多条数量为1的明细。</translation>
+    </message>
+    <message>
+        <source>remark:</source>
+        <translation>备注：</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Order NO:</source>
+        <translation>订单号：</translation>
+    </message>
+    <message>
+        <source>Edit Order Detail</source>
+        <translation>编辑订单明细</translation>
+    </message>
+    <message>
+        <source>New Order Detail</source>
+        <translation>新建订单明细</translation>
+    </message>
+    <message>
+        <source>tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>you must select a customer.</source>
+        <translation>请选择客户。</translation>
+    </message>
+    <message>
+        <source>please input sofa order detail number.</source>
+        <translation>请输入明细数量。</translation>
+    </message>
+    <message>
+        <source>please select a Pricess Direction color.</source>
+        <translation>请选择贵妃方向。</translation>
+    </message>
+    <message>
+        <source>database error:</source>
+        <translation>数据库错误：</translation>
+    </message>
+    <message>
+        <source>the order no longer exists, it may have been deleted elsewhere.</source>
+        <translation>该订单已不存在，可能已在别处被删除。</translation>
+    </message>
+    <message>
+        <source>no free key for the new lines, please save again.</source>
+        <translation>暂时无法为新明细取得编号，请再保存一次。</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaOrderListDialog</name>
+    <message>
+        <source>refresh order list.</source>
+        <translation>刷新订单列表。</translation>
+    </message>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
+    </message>
+    <message>
+        <source>system order list:</source>
+        <translation>订单列表：</translation>
+    </message>
+    <message>
+        <source>input customer or style pinyin to query</source>
+        <translation>输入客户或款式拼音、订单号查询</translation>
+    </message>
+    <message>
+        <source>Editing</source>
+        <translation>编辑中</translation>
+    </message>
+    <message>
+        <source>Uncompleted</source>
+        <translation>未完成</translation>
+    </message>
+    <message>
+        <source>Processing</source>
+        <translation>生产中</translation>
+    </message>
+    <message>
+        <source>Part Complete</source>
+        <translation>部分完成</translation>
+    </message>
+    <message>
+        <source>All Complete</source>
+        <translation>全部完成</translation>
+    </message>
+    <message>
+        <source>Canceled</source>
+        <translation>已取消</translation>
+    </message>
+    <message>
+        <source>New Order</source>
+        <translation>新建订单</translation>
+    </message>
+    <message>
+        <source>Edit Order</source>
+        <translation>编辑订单</translation>
+    </message>
+    <message>
+        <source>Cancel Order</source>
+        <translation>取消订单</translation>
+    </message>
+    <message>
+        <source>Print Order</source>
+        <translation>打印订单</translation>
+    </message>
+    <message>
+        <source>Delete Order</source>
+        <translation>删除订单</translation>
+    </message>
+    <message>
+        <source>Quick Piece Work</source>
+        <translation>快速计件</translation>
+    </message>
+    <message>
+        <source>RealTime Help</source>
+        <translation>实时帮助</translation>
+    </message>
+    <message>
+        <source>Prev Page</source>
+        <translation>上一页</translation>
+    </message>
+    <message>
+        <source>Next Page</source>
+        <translation>下一页</translation>
+    </message>
+    <message>
+        <source>order time</source>
+        <translation>下单时间</translation>
+    </message>
+    <message>
+        <source>order number</source>
+        <translation>订单号</translation>
+    </message>
+    <message>
+        <source>state name</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>order amount</source>
+        <translation>订单金额</translation>
+    </message>
+    <message>
+        <source>state</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>Style Name</source>
+        <translation>款式名称</translation>
+    </message>
+    <message>
+        <source>Style Color Name</source>
+        <translation>颜色</translation>
+    </message>
+    <message>
+        <source>WorkNumber</source>
+        <translation>工价系数</translation>
+    </message>
+    <message>
+        <source>One Price</source>
+        <translation>单价</translation>
+    </message>
+    <message>
+        <source>Sofa Width</source>
+        <translation>宽度</translation>
+    </message>
+    <message>
+        <source>Sofa Deepth</source>
+        <translation>深度</translation>
+    </message>
+    <message>
+        <source>print count</source>
+        <translation>打印次数</translation>
+    </message>
+    <message>
+        <source>structure info</source>
+        <translation>结构</translation>
+    </message>
+    <message>
+        <source>remark</source>
+        <translation>备注</translation>
+    </message>
+    <message>
+        <source>Detail</source>
+        <translation>要求</translation>
+    </message>
+    <message>
+        <source>EditingDetail(%1)</source>
+        <translation>编辑中(%1)</translation>
+    </message>
+    <message>
+        <source>Processing(%1)</source>
+        <translation>生产中(%1)</translation>
+    </message>
+    <message>
+        <source>Part Complete(%1)</source>
+        <translation>部分完成(%1)</translation>
+    </message>
+    <message>
+        <source>All Complete(%1)</source>
+        <translation>全部完成(%1)</translation>
+    </message>
+    <message>
+        <source>Canceled(%1)</source>
+        <translation>已取消(%1)</translation>
+    </message>
+    <message>
+        <source>Uncompleted(%1)</source>
+        <translation>未完成(%1)</translation>
+    </message>
+    <message>
+        <source>tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>cannot new order.no style or customer.</source>
+        <translation>没有款式或客户，不能新建订单。</translation>
+    </message>
+    <message>
+        <source>current user temp orders should be processed first.</source>
+        <translation>您的编辑中订单已达上限，请先处理这些订单。</translation>
+    </message>
+    <message>
+        <source>confirm</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>copy order will copy details and detail work.are you sure copy order. orderNO:%1?</source>
+        <translation>复制订单将同时复制明细和计件，确定复制订单 %1 吗？</translation>
+    </message>
+    <message>
+        <source>copy completed.view it from editing or uncompleted orders list.</source>
+        <translation>复制完成，可在“编辑中”或“未完成”列表中查看。</translation>
+    </message>
+    <message>
+        <source>cannot cancel order because of detail work has added.</source>
+        <translation>该订单已登记计件，不能取消。</translation>
+    </message>
+    <message>
+        <source>are you sure cancel order. orderNO:%1?</source>
+        <translation>确定取消订单 %1 吗？</translation>
+    </message>
+    <message>
+        <source>cannot delete order because of detail work has added.</source>
+        <translation>只能删除编辑中的订单。</translation>
+    </message>
+    <message>
+        <source>delete operation undo.are you sure delete order. orderNO:%1?</source>
+        <translation>删除后不能恢复，确定删除订单 %1 吗？</translation>
+    </message>
+    <message>
+        <source>open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>copy...</source>
+        <translation>复制...</translation>
+    </message>
+    <message>
+        <source>quick peice work</source>
+        <translation>快速计件</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaPieceWorkDetailListDialog</name>
+    <message>
+        <source>clear filter</source>
+        <translation>清除筛选</translation>
+    </message>
+</context>
+<context>
     <name>KVSofaNewOrderDialog</name>
     <message>
         <source>New Order Dialog</source>
@@ -3974,89 +4322,6 @@
     </message>
 </context>
 <context>
-    <name>KVSofaOrderDetailEditDialog</name>
-    <message>
-        <source>Order Detail Edit</source>
-        <translation>订单明细</translation>
-    </message>
-    <message>
-        <source>Order Detail NO:</source>
-        <translation>明细号：</translation>
-    </message>
-    <message>
-        <source>Customer Name:</source>
-        <translation>客户名称：</translation>
-    </message>
-    <message>
-        <source>PrincessDirection:</source>
-        <translation>贵妃方向：</translation>
-    </message>
-    <message>
-        <source>Number:</source>
-        <translation>数量：</translation>
-    </message>
-    <message>
-        <source>Set Unit</source>
-        <translation>套</translation>
-    </message>
-    <message>
-        <source>If Number More Than 1 ,Systme Will  Slipt to 1.</source>
-        <translation>数量大于1时，系统将拆分为多条数量为1的明细。</translation>
-    </message>
-    <message>
-        <source>remark:</source>
-        <translation>备注：</translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation>保存</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>取消</translation>
-    </message>
-    <message>
-        <source>Order NO:</source>
-        <translation>订单号：</translation>
-    </message>
-    <message>
-        <source>Edit Order Detail</source>
-        <translation>编辑订单明细</translation>
-    </message>
-    <message>
-        <source>New Order Detail</source>
-        <translation>新建订单明细</translation>
-    </message>
-    <message>
-        <source>tip</source>
-        <translation>提示</translation>
-    </message>
-    <message>
-        <source>you must select a customer.</source>
-        <translation>请选择客户。</translation>
-    </message>
-    <message>
-        <source>please input sofa order detail number.</source>
-        <translation>请输入明细数量。</translation>
-    </message>
-    <message>
-        <source>please select a Pricess Direction color.</source>
-        <translation>请选择贵妃方向。</translation>
-    </message>
-    <message>
-        <source>database error:</source>
-        <translation>数据库错误：</translation>
-    </message>
-    <message>
-        <source>the order no longer exists, it may have been deleted elsewhere.</source>
-        <translation>该订单已不存在，可能已在别处被删除。</translation>
-    </message>
-    <message>
-        <source>no free key for the new lines, please save again.</source>
-        <translation>暂时无法为新明细取得编号，请再保存一次。</translation>
-    </message>
-</context>
-<context>
     <name>KVSofaOrderDetailListDialog</name>
     <message>
         <source>Dialog</source>
@@ -4193,229 +4458,6 @@
     <message>
         <source>Refresh</source>
         <translation>刷新</translation>
-    </message>
-</context>
-<context>
-    <name>KVSofaOrderListDialog</name>
-    <message>
-        <source>Dialog</source>
-        <translation>对话框</translation>
-    </message>
-    <message>
-        <source>system order list:</source>
-        <translation>订单列表：</translation>
-    </message>
-    <message>
-        <source>input customer or style pinyin to query</source>
-        <translation>输入客户或款式拼音、订单号查询</translation>
-    </message>
-    <message>
-        <source>Editing</source>
-        <translation>编辑中</translation>
-    </message>
-    <message>
-        <source>Uncompleted</source>
-        <translation>未完成</translation>
-    </message>
-    <message>
-        <source>Processing</source>
-        <translation>生产中</translation>
-    </message>
-    <message>
-        <source>Part Complete</source>
-        <translation>部分完成</translation>
-    </message>
-    <message>
-        <source>All Complete</source>
-        <translation>全部完成</translation>
-    </message>
-    <message>
-        <source>Canceled</source>
-        <translation>已取消</translation>
-    </message>
-    <message>
-        <source>New Order</source>
-        <translation>新建订单</translation>
-    </message>
-    <message>
-        <source>Edit Order</source>
-        <translation>编辑订单</translation>
-    </message>
-    <message>
-        <source>Cancel Order</source>
-        <translation>取消订单</translation>
-    </message>
-    <message>
-        <source>Print Order</source>
-        <translation>打印订单</translation>
-    </message>
-    <message>
-        <source>Delete Order</source>
-        <translation>删除订单</translation>
-    </message>
-    <message>
-        <source>Quick Piece Work</source>
-        <translation>快速计件</translation>
-    </message>
-    <message>
-        <source>RealTime Help</source>
-        <translation>实时帮助</translation>
-    </message>
-    <message>
-        <source>Prev Page</source>
-        <translation>上一页</translation>
-    </message>
-    <message>
-        <source>Next Page</source>
-        <translation>下一页</translation>
-    </message>
-    <message>
-        <source>refresh order list.</source>
-        <translation>刷新订单列表。</translation>
-    </message>
-    <message>
-        <source>order time</source>
-        <translation>下单时间</translation>
-    </message>
-    <message>
-        <source>order number</source>
-        <translation>订单号</translation>
-    </message>
-    <message>
-        <source>state name</source>
-        <translation>状态</translation>
-    </message>
-    <message>
-        <source>order amount</source>
-        <translation>订单金额</translation>
-    </message>
-    <message>
-        <source>state</source>
-        <translation>状态</translation>
-    </message>
-    <message>
-        <source>Style Name</source>
-        <translation>款式名称</translation>
-    </message>
-    <message>
-        <source>Style Color Name</source>
-        <translation>颜色</translation>
-    </message>
-    <message>
-        <source>WorkNumber</source>
-        <translation>工价系数</translation>
-    </message>
-    <message>
-        <source>One Price</source>
-        <translation>单价</translation>
-    </message>
-    <message>
-        <source>Sofa Width</source>
-        <translation>宽度</translation>
-    </message>
-    <message>
-        <source>Sofa Deepth</source>
-        <translation>深度</translation>
-    </message>
-    <message>
-        <source>print count</source>
-        <translation>打印次数</translation>
-    </message>
-    <message>
-        <source>structure info</source>
-        <translation>结构</translation>
-    </message>
-    <message>
-        <source>remark</source>
-        <translation>备注</translation>
-    </message>
-    <message>
-        <source>Detail</source>
-        <translation>要求</translation>
-    </message>
-    <message>
-        <source>EditingDetail(%1)</source>
-        <translation>编辑中(%1)</translation>
-    </message>
-    <message>
-        <source>Processing(%1)</source>
-        <translation>生产中(%1)</translation>
-    </message>
-    <message>
-        <source>Part Complete(%1)</source>
-        <translation>部分完成(%1)</translation>
-    </message>
-    <message>
-        <source>All Complete(%1)</source>
-        <translation>全部完成(%1)</translation>
-    </message>
-    <message>
-        <source>Canceled(%1)</source>
-        <translation>已取消(%1)</translation>
-    </message>
-    <message>
-        <source>Uncompleted(%1)</source>
-        <translation>未完成(%1)</translation>
-    </message>
-    <message>
-        <source>tip</source>
-        <translation>提示</translation>
-    </message>
-    <message>
-        <source>cannot new order.no style or customer.</source>
-        <translation>没有款式或客户，不能新建订单。</translation>
-    </message>
-    <message>
-        <source>current user temp orders should be processed first.</source>
-        <translation>您的编辑中订单已达上限，请先处理这些订单。</translation>
-    </message>
-    <message>
-        <source>confirm</source>
-        <translation>确认</translation>
-    </message>
-    <message>
-        <source>copy order will copy details and detail work.are you sure copy order. orderNO:%1?</source>
-        <translation>复制订单将同时复制明细和计件，确定复制订单 %1 吗？</translation>
-    </message>
-    <message>
-        <source>copy completed.view it from editing or uncompleted orders list.</source>
-        <translation>复制完成，可在“编辑中”或“未完成”列表中查看。</translation>
-    </message>
-    <message>
-        <source>cannot cancel order because of detail work has added.</source>
-        <translation>该订单已登记计件，不能取消。</translation>
-    </message>
-    <message>
-        <source>are you sure cancel order. orderNO:%1?</source>
-        <translation>确定取消订单 %1 吗？</translation>
-    </message>
-    <message>
-        <source>cannot delete order because of detail work has added.</source>
-        <translation>只能删除编辑中的订单。</translation>
-    </message>
-    <message>
-        <source>delete operation undo.are you sure delete order. orderNO:%1?</source>
-        <translation>删除后不能恢复，确定删除订单 %1 吗？</translation>
-    </message>
-    <message>
-        <source>open</source>
-        <translation>打开</translation>
-    </message>
-    <message>
-        <source>copy...</source>
-        <translation>复制...</translation>
-    </message>
-    <message>
-        <source>quick peice work</source>
-        <translation>快速计件</translation>
-    </message>
-    <message>
-        <source>Refresh</source>
-        <translation>刷新</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>取消</translation>
     </message>
 </context>
 <context>
