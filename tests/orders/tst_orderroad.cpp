@@ -76,6 +76,8 @@ private slots:
     void saveTempKeepsEditing();
     void workNumberRebuildsPiecework();
     void styleChangeDropsAdjustments();
+    void locks_data();
+    void locks();
     void priceDialogWorkNumberSurvivesSave();
     void styleRefusals_data();
     void styleRefusals();
@@ -281,6 +283,48 @@ void TestOrderRoad::styleChangeDropsAdjustments()
     QVERIFY(dialog.saveOrder(false));
     QCOMPARE(number("select count(*) from t_orderworkadjust"), 0);
     QCOMPARE(number("select f_styleid from t_orders"), other);
+}
+
+void TestOrderRoad::locks_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<bool>("line");
+    QTest::addColumn<bool>("work");
+    // style box, colour and sizes, texts and work number, unit price, temp save
+    QTest::addColumn<QString>("open");
+    QTest::newRow("editing, no lines") << 1 << false << false << "11111";
+    QTest::newRow("editing with a line") << 1 << true << false << "01111";
+    QTest::newRow("in progress, work done") << 3 << true << true << "00010";
+    QTest::newRow("cancelled") << 5 << true << false << "01100";
+}
+
+void TestOrderRoad::locks()
+{
+    QFETCH(int, state);
+    QFETCH(bool, line);
+    QFETCH(bool, work);
+    QFETCH(QString, open);
+    const int orderId = addOrder(m_shop.styleId, m_shop.colorId, state, 100, 150000, QStringLiteral("2026-0311"));
+    if (line) {
+        const int detail = addLine(orderId, m_shop.customerA);
+        if (work)
+            KVTestDb::exec(QStringLiteral("update t_orderdetail set f_workcomplete=1 where f_id=%1").arg(detail));
+    }
+    KVSofaNewOrderDialog dialog;
+    dialog.setOrderID(orderId);
+    QString got;
+    got += child<KVWidgetPopupCombox>(&dialog, "cmbStyle")->isEnabled() ? '1' : '0';
+    const bool sizes = child<QComboBox>(&dialog, "cmbStyleColor")->isEnabled()
+        && child<QSpinBox>(&dialog, "sbSofaWidth")->isEnabled() && child<QSpinBox>(&dialog, "sbSofaDeepth")->isEnabled();
+    got += sizes ? '1' : '0';
+    const bool texts = !child<QLineEdit>(&dialog, "edtColor")->isReadOnly()
+        && !child<QDoubleSpinBox>(&dialog, "sbWorkNumber")->isReadOnly()
+        && !child<QPlainTextEdit>(&dialog, "edtDetail")->isReadOnly()
+        && !child<QLineEdit>(&dialog, "edtStructureInfo")->isReadOnly();
+    got += texts ? '1' : '0';
+    got += child<QSpinBox>(&dialog, "sbOnePrice")->isEnabled() ? '1' : '0';
+    got += button(&dialog, "btnSaveTemp")->isVisibleTo(&dialog) ? '1' : '0';
+    QCOMPARE(got, open);
 }
 
 void TestOrderRoad::priceDialogWorkNumberSurvivesSave()
