@@ -4502,4 +4502,11 @@
         <translation>打印机未接受打印任务，本次打印未计数。</translation>
     </message>
 </context>
+<context>
+    <name>KVSofaPrintOrder</name>
+    <message>
+        <source>the order was printed, but its PDF copy could not be written to %1.</source>
+        <translation>生产单已打印，但其PDF副本无法写入 %1。</translation>
+    </message>
+</context>
 </TS>
