@@ -75,9 +75,10 @@ void KVSofaAddAccountDialog::queryRecentAccounts()
     int row = before.isValid() ? before.row() : 0;
 
     QSqlQuery query(KVListPaging::db());
+    query.setNumericalPrecisionPolicy(QSql::HighPrecision); // the yuan as exact text
     query.exec(QStringLiteral(
         "SELECT a.f_id, DATE_FORMAT(a.f_time, '%Y-%m-%d %H:%i:%s') AS f_time, t.f_typename, "
-        "a.f_amount / 100.0 AS f_amount, a.f_remark, s.f_statename, a.f_state FROM t_accounts a "
+        "CAST(a.f_amount / 100 AS DECIMAL(20, 2)) AS f_amount, a.f_remark, s.f_statename, a.f_state FROM t_accounts a "
         "LEFT JOIN t_accounttype t ON t.f_typeid = a.f_type LEFT JOIN t_accountstate s ON s.f_id = a.f_state "
         "ORDER BY a.f_id DESC LIMIT %1")
                    .arg(kRecentRows));

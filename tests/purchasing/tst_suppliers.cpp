@@ -259,7 +259,9 @@ private slots:
         child<QLineEdit>(&d, "edtRemark")->setText(QStringLiteral("月结"));
         child<QCheckBox>(&d, "cbBlackList")->setChecked(true);
         QSignalSpy changed(KVSofaGlobal::instance(), &KVSofaGlobal::sig_SupplierChanged);
-        QTest::mouseClick(button(&d, "btnSaveSupplier"), Qt::LeftButton);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QTest::keyClick(child<QLineEdit>(&d, "edtRemark"), Qt::Key_Return); // Enter saves
         QVERIFY2(changed.count() == 1, qPrintable(boxes.summary()));
         QCOMPARE(text("select concat_ws('|',f_namepinyin,f_tel,f_address,f_remark,f_blacklist) from "
                       "t_suppliers where f_name='海绵厂'"),
