@@ -53,8 +53,11 @@ void KVSofaAddAccountDialog::onTimerUpdate() { }
 
 void KVSofaAddAccountDialog::on_btnClose_clicked() { close(); }
 
-void KVSofaAddAccountDialog::onCurrentAccountTypeChanged(int)
+void KVSofaAddAccountDialog::onCurrentAccountTypeChanged(int index)
 {
+    // After a pick the amount comes next; emptying the box after an entry leaves the focus on it.
+    if (index < 0)
+        return;
     ui->spinBoxAmount->setFocus();
     ui->spinBoxAmount->selectAll();
 }

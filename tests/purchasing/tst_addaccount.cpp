@@ -109,6 +109,7 @@ private slots:
         QVERIFY(child<QPlainTextEdit>(&d, "edtRemark")->toPlainText().isEmpty());
         QCOMPARE(types->currentIndex(), -1);
         QVERIFY(types->currentText().isEmpty());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(types));
         QCOMPARE(d.typePicker()->currentTypeId(), 0);
         QCOMPARE(child<QDateTimeEdit>(&d, "dtAccountTime")->dateTime(), QDateTime(QDate(2021, 9, 1), QTime(8, 30)));
         QCOMPARE(table(&d)->model()->rowCount(), 1);
