@@ -3528,7 +3528,7 @@
     </message>
     <message>
         <source>purchase goods name:</source>
-        <translation>收货单号：</translation>
+        <translation>货物信息：</translation>
     </message>
     <message>
         <source>purchase type:</source>
