@@ -175,7 +175,14 @@ void MainWindow::onGetVersionFilesResult(QString strResult, QString strError)
     for (int column : { ColId, ColName, ColVersion, ColUrl, ColCreated, ColVerified, ColLocalPath })
         table->setColumnHidden(column, true);
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    table->horizontalHeader()->setStretchLastSection(true);
+    // The window has a fixed width: long target paths are cut, in full in their tool tips.
+    table->horizontalHeader()->setSectionResizeMode(ColTarget, QHeaderView::Stretch);
+    table->horizontalHeader()->setSectionResizeMode(ColState, QHeaderView::Fixed);
+    table->setColumnWidth(ColState, table->fontMetrics().horizontalAdvance(kDownloadFailed) + 12);
+    table->setTextElideMode(Qt::ElideMiddle);
+    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    for (int row = 0; row < m_files.size(); ++row)
+        table->item(row, ColTarget)->setToolTip(m_files.at(row).target);
     table->show();
     ui->newverinfo->hide();
     startDownloads(kFirstDownloads);
@@ -190,8 +197,11 @@ QString MainWindow::cell(int row, int column) const
 void MainWindow::setCell(int row, int column, const QString& text)
 {
     QTableWidgetItem* item = ui->tableFiles->item(row, column);
-    if (item)
-        item->setText(text);
+    if (!item)
+        return;
+    item->setText(text);
+    if (column == ColState)
+        item->setToolTip(text);
 }
 
 QString MainWindow::workFolder() const { return KVGlobal::getAppPath() + workFolderName(); }
@@ -241,9 +251,9 @@ void MainWindow::startDownloads(int count)
         allDone = allDone && !cell(row, ColVerified).isEmpty();
     if (allDone && !m_updateStarted) {
         m_updateStarted = true;
+        ui->btnCancel->setEnabled(false);
         KVMessage::warning(this, kTitle,
             QStringLiteral("全部下载完成，开始进行升级，请勿强行退出升级程序，否则可能导致软件系统无法正常运行！"));
-        ui->btnCancel->setEnabled(false);
         applyUpdate();
     }
 }

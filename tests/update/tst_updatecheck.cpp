@@ -3,6 +3,7 @@
 #include "kvsinglerunobject.h"
 #include "kvtest.h"
 #include "kvupdatefilelist.h"
+#include "kvupdateinstaller.h"
 #include "kvupdatemainwindow.h"
 #include "kvupdateprogram.h"
 #include "kvupdatetestkit.h"
@@ -29,6 +30,20 @@ int fileGets(const Service& service)
 }
 
 QString workFolder() { return KVTest::appDir() + KVUpdate::workFolderName(); }
+
+// One downloaded archive per target in the work folder, each holding one entry named "same.txt".
+QList<KVUpdate::Installer::Item> archivesFor(const QStringList& targets, const QByteArray& prefix)
+{
+    QList<KVUpdate::Installer::Item> items;
+    QDir().mkpath(workFolder());
+    for (int i = 0; i < targets.size(); ++i) {
+        QFile archive(workFolder() + "/" + QString::number(i) + ".zip");
+        if (archive.open(QIODevice::WriteOnly))
+            archive.write(makeZip({ { "same.txt", prefix + QByteArray::number(i) } }));
+        items.append({ archive.fileName(), targets.at(i) });
+    }
+    return items;
+}
 } // namespace
 
 /**
@@ -54,6 +69,9 @@ private slots:
     void brokenArchives_data();
     void brokenArchives();
     void mainProgramThatDoesNotEnd();
+    void failedRestartIsTold();
+    void installerSteps();
+    void installerRollsBack();
 
 private:
     /** A service offering version 4 over the installed 3, and kvver.ini pointing at it. */
@@ -466,6 +484,68 @@ void TestUpdateCheck::mainProgramThatDoesNotEnd()
     QCOMPARE(KVGlobal::getFileContent(app + "data/a.txt"), old);
     QCOMPARE(installedVersion(), 3);
     QCOMPARE(restartCount(), 1);
+}
+
+void TestUpdateCheck::failedRestartIsTold()
+{
+    Service service;
+    prepare(service);
+    writeVersionFile(kClosePort, kSoftName, QStringLiteral("\"/nonexistent/davenko\""), service.installed);
+    KVMessageRecorder messages;
+    const RunResult run = runUpdate([&](MainWindow* window) { clickButton(window, "btnCancel"); });
+    QVERIFY(!run.timedOut);
+    QCOMPARE(run.code, 0);
+    QCOMPARE(messages.count(), 1);
+    QCOMPARE(messages.last().title, QStringLiteral("提示"));
+    QCOMPARE(messages.last().text, QStringLiteral("无法重新启动主程序：\"/nonexistent/davenko\""));
+}
+
+void TestUpdateCheck::installerSteps()
+{
+    // Three archives whose entries share one name; one target is the update program's own file.
+    const QString app = KVTest::appDir();
+    QFile own(app + "kvupdate");
+    QVERIFY(own.open(QIODevice::WriteOnly));
+    own.write("old updater");
+    own.close();
+    QVERIFY(own.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QStringList targets { "kvupdate", "a/one.txt", "b/c/two.txt" };
+    const QList<KVUpdate::Installer::Item> items = archivesFor(targets, "content ");
+    KVUpdate::Installer installer(app);
+    QSignalSpy progress(&installer, &KVUpdate::Installer::progress);
+    QVERIFY2(installer.install(items), qPrintable(installer.failure()));
+    QList<int> values;
+    for (const QList<QVariant>& args : qAsConst(progress))
+        values << args.at(0).toInt();
+    // Unpacking all, then replacing all: three rows give 0, 33, 66 among their steps, then 100.
+    QCOMPARE(values, QList<int>({ 0, 16, 33, 50, 66, 83, 100 }));
+    for (int i = 0; i < targets.size(); ++i)
+        QCOMPARE(KVGlobal::getFileContent(app + targets.at(i)), "content " + QByteArray::number(i));
+    QVERIFY(QFileInfo(app + "kvupdate").isExecutable());
+    // Its own backup goes at once: this platform lets a running program's file be removed.
+    QVERIFY(!QFileInfo::exists(app + "kvupdate.kvtmp"));
+    QVERIFY(!QFileInfo::exists(installer.tmpFolder()));
+}
+
+void TestUpdateCheck::installerRollsBack()
+{
+    // A replaced file, a new file in new folders, then a file that cannot be moved aside.
+    const QString app = KVTest::appDir();
+    QDir().mkpath(app + "old");
+    for (const QString& name : { QStringLiteral("old/one.txt"), QStringLiteral("old/two.txt") }) {
+        QFile f(app + name);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("old " + name.toUtf8());
+    }
+    QVERIFY(QDir().mkpath(app + "old/two.txt.kvtmp/keep"));
+    const QStringList before = snapshot(app);
+    const QList<KVUpdate::Installer::Item> items
+        = archivesFor({ "old/one.txt", "new/deep/file.txt", "old/two.txt" }, "new ");
+    KVUpdate::Installer installer(app);
+    QVERIFY(!installer.install(items));
+    QCOMPARE(installer.failure(), QStringLiteral("升级失败！无法升级文件！") + app + "old/two.txt");
+    QDir(workFolder()).removeRecursively();
+    QCOMPARE(snapshot(app), before);
 }
 
 KV_TEST_MAIN(TestUpdateCheck)
