@@ -3552,7 +3552,7 @@
     </message>
     <message>
         <source>purchase goods name:</source>
-        <translation>收货单号：</translation>
+        <translation>货物信息：</translation>
     </message>
     <message>
         <source>purchase type:</source>
@@ -4501,9 +4501,6 @@
         <source>the printer did not take the order print; it was not counted.</source>
         <translation>打印机未接受打印任务，本次打印未计数。</translation>
     </message>
-</context>
-<context>
-    <name>KVSofaPrintOrder</name>
     <message>
         <source>the order was printed, but its PDF copy could not be written to %1.</source>
         <translation>生产单已打印，但其PDF副本无法写入 %1。</translation>
