@@ -60,6 +60,7 @@ private slots:
     void versionCheck_data();
     void versionCheck();
     void sevenFilesFiveAtATime();
+    void quickDownloadsEachFetchedOnce();
     void missingLists_data();
     void missingLists();
     void hostileLists_data();
@@ -214,6 +215,26 @@ void TestUpdateCheck::sevenFilesFiveAtATime()
     QCOMPARE(installedVersion(), 4);
     QVERIFY(!QFileInfo::exists(workFolder()));
     QCOMPARE(restartCount(), 1);
+}
+
+void TestUpdateCheck::quickDownloadsEachFetchedOnce()
+{
+    // Answered at once: downloads end inside the size probes of the next ones and ask for more
+    // while the first walk still runs.
+    Service service;
+    prepare(service);
+    for (int i = 0; i < 9; ++i)
+        service.addFile(QStringLiteral("data/q%1.txt").arg(i), makeZip({ { "q.txt", QByteArray::number(i) } }));
+    service.publishList();
+    KVMessageRecorder messages;
+    const RunResult run = runUpdate([&](MainWindow* window) { clickButton(window, "btnUpdate"); });
+    QVERIFY(!run.timedOut);
+    QCOMPARE(run.code, 1);
+    for (int i = 0; i < 9; ++i)
+        QCOMPARE(service.getCount(service.filePath(i)), 1);
+    QCOMPARE(messages.count(), 2);
+    QCOMPARE(messages.messages().at(0).text, kAllDone);
+    QCOMPARE(installedVersion(), 4);
 }
 
 void TestUpdateCheck::missingLists_data()
