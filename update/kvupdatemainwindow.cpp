@@ -27,15 +27,15 @@
 namespace KVUpdate {
 
 namespace {
-// A download whose digest does not match is fetched again this many times, then the row fails.
-const int kMaxChecksRetried = 3;
-const int kFirstDownloads = 5;
-int g_closeWaitMs = 15000;
+    // A download whose digest does not match is fetched again this many times, then the row fails.
+    const int kMaxChecksRetried = 3;
+    const int kFirstDownloads = 5;
+    int g_closeWaitMs = 15000;
 
-const QString kTitle = QStringLiteral("提示");
-const QString kDownloadFailed = QStringLiteral("下载失败，无法升级");
+    const QString kTitle = QStringLiteral("提示");
+    const QString kDownloadFailed = QStringLiteral("下载失败，无法升级");
 
-QString pathSegment(const QString& text) { return QString::fromLatin1(QUrl::toPercentEncoding(text)); }
+    QString pathSegment(const QString& text) { return QString::fromLatin1(QUrl::toPercentEncoding(text)); }
 } // namespace
 
 void MainWindow::setCloseWaitMs(int ms) { g_closeWaitMs = ms; }
@@ -162,9 +162,10 @@ void MainWindow::onGetVersionFilesResult(QString strResult, QString strError)
     QTableWidget* table = ui->tableFiles;
     table->setColumnCount(ColumnCount);
     table->setRowCount(m_files.size());
-    table->setHorizontalHeaderLabels({ QStringLiteral("ID"), QStringLiteral("目标文件"), QStringLiteral("文件大小"),
-        QStringLiteral("名称"), QStringLiteral("当前升级版本"), QStringLiteral("当前软件版本"),
-        QStringLiteral("CreateTime"), QStringLiteral("下载进度"), QStringLiteral("状态"), QString(), QString() });
+    table->setHorizontalHeaderLabels({ QStringLiteral("ID"), QStringLiteral("目标文件"),
+        QStringLiteral("文件大小"), QStringLiteral("名称"), QStringLiteral("当前升级版本"),
+        QStringLiteral("当前软件版本"), QStringLiteral("CreateTime"), QStringLiteral("下载进度"),
+        QStringLiteral("状态"), QString(), QString() });
     for (int row = 0; row < m_files.size(); ++row) {
         const FileEntry& f = m_files.at(row);
         const QStringList texts { QString::number(f.id), f.target, QString::number(f.size), f.fileName,
@@ -236,7 +237,8 @@ void MainWindow::startDownloads(int count)
             client->setTaskTag(QString::number(row));
             client->requsetDownloadFile(cell(row, ColUrl), localFile);
             connect(client, &KVRestfullApi::sigFileDownloaded, this, &MainWindow::onFileDownload);
-            connect(client, &KVRestfullApi::sigFileDownloadProgress, this, &MainWindow::onFileDownloadProgress);
+            connect(
+                client, &KVRestfullApi::sigFileDownloadProgress, this, &MainWindow::onFileDownloadProgress);
             client->requestNow();
         }
         count = m_pendingStarts;
@@ -253,7 +255,8 @@ void MainWindow::startDownloads(int count)
         m_updateStarted = true;
         ui->btnCancel->setEnabled(false);
         KVMessage::warning(this, kTitle,
-            QStringLiteral("全部下载完成，开始进行升级，请勿强行退出升级程序，否则可能导致软件系统无法正常运行！"));
+            QStringLiteral(
+                "全部下载完成，开始进行升级，请勿强行退出升级程序，否则可能导致软件系统无法正常运行！"));
         applyUpdate();
     }
 }

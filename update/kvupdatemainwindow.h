@@ -13,15 +13,14 @@ class QCloseEvent;
 namespace KVUpdate {
 
 namespace Ui {
-class MainWindow;
+    class MainWindow;
 }
 
 /**
  * The update window: hidden while the version check runs, shown only when a newer version exists.
  * The user cannot close it; it ends the program through finish() with the program's exit code.
  */
-class MainWindow : public QMainWindow
-{
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     /** Columns of tableFiles. */

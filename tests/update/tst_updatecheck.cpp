@@ -18,7 +18,8 @@ using namespace KVUpdateTest;
 using KVUpdate::MainWindow;
 
 namespace {
-const QString kAllDone = QStringLiteral("全部下载完成，开始进行升级，请勿强行退出升级程序，否则可能导致软件系统无法正常运行！");
+const QString kAllDone
+    = QStringLiteral("全部下载完成，开始进行升级，请勿强行退出升级程序，否则可能导致软件系统无法正常运行！");
 const QString kFailed = QStringLiteral("下载失败，无法升级");
 
 int fileGets(const Service& service)
@@ -50,8 +51,7 @@ QList<KVUpdate::Installer::Item> archivesFor(const QStringList& targets, const Q
  * The update program in this process against a fake update service: when the window shows, how
  * many downloads run at once, and which lists and downloads are refused before any file changes.
  */
-class TestUpdateCheck : public QObject
-{
+class TestUpdateCheck : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -113,20 +113,24 @@ void TestUpdateCheck::versionCheck_data()
     QTest::addColumn<bool>("silent");
     QTest::addColumn<QString>("label"); // empty: the window never shows
 
-    QTest::newRow("installed 0, 5 offered") << 0 << QByteArray(R"({"newver":"5.0","newverint":"5","verinfo":"说明"})")
-                                            << false << QStringLiteral("发现新的版本：5.0");
-    QTest::newRow("installed 4, 5 offered") << 4 << QByteArray(R"({"newver":"5.0","newverint":"5","verinfo":""})")
-                                            << false << QStringLiteral("发现新的版本：5.0");
-    QTest::newRow("offered 0") << 0 << QByteArray(R"({"newver":"0","newverint":"0","verinfo":""})") << false << QString();
-    QTest::newRow("equal") << 5 << QByteArray(R"({"newver":"5.0","newverint":"5","verinfo":""})") << false << QString();
-    QTest::newRow("installed newer") << 6 << QByteArray(R"({"newver":"5.0","newverint":"5","verinfo":""})") << false
-                                     << QString();
+    QTest::newRow("installed 0, 5 offered")
+        << 0 << QByteArray(R"({"newver":"5.0","newverint":"5","verinfo":"说明"})") << false
+        << QStringLiteral("发现新的版本：5.0");
+    QTest::newRow("installed 4, 5 offered")
+        << 4 << QByteArray(R"({"newver":"5.0","newverint":"5","verinfo":""})") << false
+        << QStringLiteral("发现新的版本：5.0");
+    QTest::newRow("offered 0") << 0 << QByteArray(R"({"newver":"0","newverint":"0","verinfo":""})") << false
+                               << QString();
+    QTest::newRow("equal") << 5 << QByteArray(R"({"newver":"5.0","newverint":"5","verinfo":""})") << false
+                           << QString();
+    QTest::newRow("installed newer") << 6 << QByteArray(R"({"newver":"5.0","newverint":"5","verinfo":""})")
+                                     << false << QString();
     QTest::newRow("empty newver") << 0 << QByteArray(R"({"newver":"","newverint":"5","verinfo":""})") << false
                                   << QString();
-    QTest::newRow("newverint as a number") << 0 << QByteArray(R"({"newver":"5.0","newverint":5,"verinfo":""})")
-                                           << false << QString();
-    QTest::newRow("newverint no number") << 0 << QByteArray(R"({"newver":"5.0","newverint":"5a","verinfo":""})")
-                                         << false << QString();
+    QTest::newRow("newverint as a number")
+        << 0 << QByteArray(R"({"newver":"5.0","newverint":5,"verinfo":""})") << false << QString();
+    QTest::newRow("newverint no number")
+        << 0 << QByteArray(R"({"newver":"5.0","newverint":"5a","verinfo":""})") << false << QString();
     QTest::newRow("empty reply") << 0 << QByteArray() << false << QString();
     QTest::newRow("no JSON") << 0 << QByteArray("<html>error</html>") << false << QString();
     QTest::newRow("array") << 0 << QByteArray(R"([{"newver":"5.0","newverint":"5"}])") << false << QString();
@@ -179,7 +183,8 @@ void TestUpdateCheck::sevenFilesFiveAtATime()
     prepare(service);
     for (int i = 0; i < 7; ++i) {
         const QByteArray content = "file " + QByteArray::number(i);
-        service.addFile(QStringLiteral("data/file%1.txt").arg(i), makeZip({ { "file.txt", content } }), "GET");
+        service.addFile(
+            QStringLiteral("data/file%1.txt").arg(i), makeZip({ { "file.txt", content } }), "GET");
     }
     service.publishList();
     KVMessageRecorder messages;
@@ -224,7 +229,8 @@ void TestUpdateCheck::quickDownloadsEachFetchedOnce()
     Service service;
     prepare(service);
     for (int i = 0; i < 9; ++i)
-        service.addFile(QStringLiteral("data/q%1.txt").arg(i), makeZip({ { "q.txt", QByteArray::number(i) } }));
+        service.addFile(
+            QStringLiteral("data/q%1.txt").arg(i), makeZip({ { "q.txt", QByteArray::number(i) } }));
     service.publishList();
     KVMessageRecorder messages;
     const RunResult run = runUpdate([&](MainWindow* window) { clickButton(window, "btnUpdate"); });
@@ -295,10 +301,11 @@ void TestUpdateCheck::hostileLists_data()
     QTest::newRow("work folder") << target << QJsonValue(KVUpdate::workFolderName() + "/tmp/x") << QString();
     QTest::newRow("existing folder") << target << QJsonValue("folder") << QStringLiteral("folder");
     QTest::newRow("through a link out") << target << QJsonValue("outside/a.txt") << QStringLiteral("linkout");
-    QTest::newRow("link to the version file") << target << QJsonValue("vlink") << QStringLiteral("linkversion");
+    QTest::newRow("link to the version file")
+        << target << QJsonValue("vlink") << QStringLiteral("linkversion");
     QTest::newRow("same target twice") << target << QJsonValue("data/file0.txt") << QString();
-    QTest::newRow("same target through a link") << target << QJsonValue("datalink/file0.txt")
-                                                << QStringLiteral("linkdata");
+    QTest::newRow("same target through a link")
+        << target << QJsonValue("datalink/file0.txt") << QStringLiteral("linkdata");
     QTest::newRow("name upper case") << name << QJsonValue(digest.toUpper() + ".zip") << QString();
     QTest::newRow("name with a path") << name << QJsonValue("../" + digest + ".zip") << QString();
     QTest::newRow("name 31 digits") << name << QJsonValue(digest.left(31) + ".zip") << QString();
@@ -309,14 +316,16 @@ void TestUpdateCheck::hostileLists_data()
     QTest::newRow("other port") << url << QJsonValue("http://127.0.0.1:1/files/x.zip") << QString();
     QTest::newRow("other scheme") << url << QJsonValue("ftp://127.0.0.1:%PORT%/files/x.zip") << QString();
     QTest::newRow("network path") << url << QJsonValue("//example.invalid/files/x.zip") << QString();
-    QTest::newRow("user in address") << url << QJsonValue("http://a@127.0.0.1:%PORT%/files/x.zip") << QString();
+    QTest::newRow("user in address") << url << QJsonValue("http://a@127.0.0.1:%PORT%/files/x.zip")
+                                     << QString();
     QTest::newRow("empty address") << url << QJsonValue("") << QString();
-    QTest::newRow("missing size") << QStringLiteral("file_size") << QJsonValue(QJsonValue::Undefined) << QString();
+    QTest::newRow("missing size") << QStringLiteral("file_size") << QJsonValue(QJsonValue::Undefined)
+                                  << QString();
     QTest::newRow("size as text") << QStringLiteral("file_size") << QJsonValue("12") << QString();
     QTest::newRow("ID as text") << QStringLiteral("ID") << QJsonValue("2") << QString();
     QTest::newRow("target as number") << target << QJsonValue(7) << QString();
-    QTest::newRow("missing CreatedAt") << QStringLiteral("CreatedAt") << QJsonValue(QJsonValue::Undefined)
-                                       << QString();
+    QTest::newRow("missing CreatedAt")
+        << QStringLiteral("CreatedAt") << QJsonValue(QJsonValue::Undefined) << QString();
 }
 
 void TestUpdateCheck::hostileLists()
