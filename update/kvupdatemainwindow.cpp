@@ -48,6 +48,8 @@ MainWindow::MainWindow(QWidget* parent)
     setWindowFlags((windowFlags() | Qt::CustomizeWindowHint)
         & ~(Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     setFixedSize(size());
+    // The version text comes from the service: shown as it is, never as markup.
+    ui->lblNewVer->setTextFormat(Qt::PlainText);
     ui->tableFiles->hide();
     ui->progressBarUpdate->hide();
 }
@@ -152,7 +154,13 @@ void MainWindow::onGetVersionFilesResult(QString strResult, QString strError)
     }
     if (result == FileList::BadRow) {
         // Nothing was fetched or touched: one bad row refuses the whole list.
-        KVMessage::warning(this, kTitle, QStringLiteral("升级文件列表有误，无法升级！\n") + list.error());
+        KVMessageRequest request;
+        request.icon = QMessageBox::Warning;
+        request.parent = this;
+        request.title = kTitle;
+        request.text = QStringLiteral("升级文件列表有误，无法升级！\n") + list.error();
+        request.format = Qt::PlainText; // the row's texts come from the service
+        KVMessage::show(request);
         leave(ExitNothingDone);
         return;
     }

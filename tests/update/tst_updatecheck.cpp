@@ -116,6 +116,9 @@ void TestUpdateCheck::versionCheck_data()
     QTest::newRow("installed 0, 5 offered")
         << 0 << QByteArray(R"({"newver":"5.0","newverint":"5","verinfo":"说明"})") << false
         << QStringLiteral("发现新的版本：5.0");
+    QTest::newRow("markup in the version text")
+        << 0 << QByteArray(R"({"newver":"<b>5.0</b>","newverint":"5","verinfo":"<i>x</i>"})") << false
+        << QStringLiteral("发现新的版本：<b>5.0</b>");
     QTest::newRow("installed 4, 5 offered")
         << 4 << QByteArray(R"({"newver":"5.0","newverint":"5","verinfo":""})") << false
         << QStringLiteral("发现新的版本：5.0");
@@ -159,6 +162,7 @@ void TestUpdateCheck::versionCheck()
 
     QString shownLabel, shownNotes;
     const RunResult run = runUpdate([&](MainWindow* window) {
+        QCOMPARE(window->findChild<QLabel*>("lblNewVer")->textFormat(), Qt::PlainText);
         shownLabel = window->findChild<QLabel*>("lblNewVer")->text();
         shownNotes = window->findChild<QPlainTextEdit*>("newverinfo")->toPlainText();
         clickButton(window, "btnCancel");
@@ -379,6 +383,7 @@ void TestUpdateCheck::hostileLists()
     QCOMPARE(messages.count(), 1);
     QCOMPARE(messages.last().title, QStringLiteral("提示"));
     QVERIFY2(messages.last().text.contains(QStringLiteral("第2项")), qPrintable(messages.last().text));
+    QCOMPARE(messages.last().format, Qt::PlainText);
     QCOMPARE(fileGets(service), 0);
     QCOMPARE(service.server.requestCount(), 2);
     QTest::qWait(100);
