@@ -40,6 +40,18 @@ namespace {
 
 void MainWindow::setCloseWaitMs(int ms) { g_closeWaitMs = ms; }
 
+void MainWindow::tell(QMessageBox::Icon icon, const QString& text)
+{
+    KVMessageRequest request;
+    request.icon = icon;
+    request.parent = this;
+    request.title = kTitle;
+    request.text = text;
+    // Paths and names in the texts come from the service: never read as markup.
+    request.format = Qt::PlainText;
+    KVMessage::show(request);
+}
+
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent)
     , ui(new Ui::MainWindow)
@@ -154,13 +166,7 @@ void MainWindow::onGetVersionFilesResult(QString strResult, QString strError)
     }
     if (result == FileList::BadRow) {
         // Nothing was fetched or touched: one bad row refuses the whole list.
-        KVMessageRequest request;
-        request.icon = QMessageBox::Warning;
-        request.parent = this;
-        request.title = kTitle;
-        request.text = QStringLiteral("升级文件列表有误，无法升级！\n") + list.error();
-        request.format = Qt::PlainText; // the row's texts come from the service
-        KVMessage::show(request);
+        tell(QMessageBox::Warning, QStringLiteral("升级文件列表有误，无法升级！\n") + list.error());
         leave(ExitNothingDone);
         return;
     }
@@ -262,7 +268,7 @@ void MainWindow::startDownloads(int count)
     if (allDone && !m_updateStarted) {
         m_updateStarted = true;
         ui->btnCancel->setEnabled(false);
-        KVMessage::warning(this, kTitle,
+        tell(QMessageBox::Warning,
             QStringLiteral(
                 "全部下载完成，开始进行升级，请勿强行退出升级程序，否则可能导致软件系统无法正常运行！"));
         applyUpdate();
@@ -348,7 +354,7 @@ void MainWindow::applyUpdate()
     KVSingleRunObject closer;
     closer.testAppClose(m_closePort);
     if (!waitForMainProgramEnd()) {
-        KVMessage::warning(this, kTitle, QStringLiteral("升级失败！主程序没有退出，无法升级文件！"));
+        tell(QMessageBox::Warning, QStringLiteral("升级失败！主程序没有退出，无法升级文件！"));
         leave(ExitNothingDone);
         return;
     }
@@ -362,7 +368,7 @@ void MainWindow::applyUpdate()
     });
     if (!installer.install(items)) {
         // Every old file is back in place and the version file keeps the old number.
-        KVMessage::warning(this, kTitle, installer.failure());
+        tell(QMessageBox::Warning, installer.failure());
         leave(ExitNothingDone);
         return;
     }
@@ -378,7 +384,7 @@ void MainWindow::applyUpdate()
             box->done(QMessageBox::Ok);
     });
     autoClose.start(2000);
-    KVMessage::information(this, kTitle, QStringLiteral("成功完成升级！2秒钟后将关闭该窗口！"));
+    tell(QMessageBox::Information, QStringLiteral("成功完成升级！2秒钟后将关闭该窗口！"));
     autoClose.stop();
 
     KVGlobal::writeSoftVersion(m_newVersion);
@@ -391,7 +397,7 @@ void MainWindow::restartMainProgram()
     QStringList arguments = QProcess::splitCommand(m_restartCommand);
     const QString program = arguments.isEmpty() ? QString() : arguments.takeFirst();
     if (program.isEmpty() || !QProcess::startDetached(program, arguments, KVGlobal::getAppPath()))
-        KVMessage::warning(this, kTitle, QStringLiteral("无法重新启动主程序：") + m_restartCommand);
+        tell(QMessageBox::Warning, QStringLiteral("无法重新启动主程序：") + m_restartCommand);
 }
 
 void MainWindow::leave(int c)

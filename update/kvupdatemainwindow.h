@@ -3,6 +3,7 @@
 #include "kvupdatefilelist.h"
 
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QSet>
 #include <QString>
 #include <QVector>
@@ -74,6 +75,8 @@ private:
     QString workFolder() const;
     bool waitForMainProgramEnd();
     void restartMainProgram();
+    /** A box titled "提示" with the text as it stands. */
+    void tell(QMessageBox::Icon icon, const QString& text);
     /** Ends the program with code c. */
     void finish(int c);
     /** Ends the program once the window was shown: the main program is started again first. */
