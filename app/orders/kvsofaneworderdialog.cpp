@@ -7,6 +7,7 @@
 #include "kvmessage.h"
 #include "kvsofaglobal.h"
 #include "kvsofaorderdetaillistdialog.h"
+#include "kvsofapieceworksetdialog.h"
 #include "kvsofaprintorder.h"
 #include "kvsofastyledetaildialog.h"
 #include "kvsofastylelistdialog.h"
@@ -401,6 +402,14 @@ void KVSofaNewOrderDialog::on_btnWorkPriceAdjust_clicked()
 {
     if (!saveOrder(false))
         return;
-    // The piece price dialog of the workforce area is opened here.
+    {
+        KVSofaPieceWorkSetDialog dialog;
+        connect(&dialog, &KVSofaPieceWorkSetDialog::onOrderPiecePriceChanged, this,
+                &KVSofaNewOrderDialog::onOrderPiecePriceChanged);
+        dialog.setOrder(ui->sbWorkNumber->value(), m_orderId);
+        dialog.exec();
+    }
+    // The dialog may have stored a new work number: the form must show it, or the next save would
+    // write the old one back and re-price every piece at the old rate.
     RefreshNewOrder();
 }

@@ -13,6 +13,7 @@
 #include "kvsofaglobal.h"
 #include "kvsofaneworderdialog.h"
 #include "kvsofaprintorder.h"
+#include "kvsofaquickpieceworkdialog.h"
 #include "kvwaitcursor.h"
 
 #include <QHeaderView>
@@ -505,7 +506,9 @@ void KVSofaOrderListDialog::on_btnQuickPieceWork_clicked()
     int state = 0;
     QString orderNo;
     currentOrder(id, orderNo, state);
-    // The quick piecework dialog of the workforce area is opened here.
+    KVSofaQuickPieceWorkDialog dialog(this);
+    dialog.loadOrder(id);
+    dialog.exec();
 }
 
 void KVSofaOrderListDialog::onCustomContextMenu(const QPoint &pos)

@@ -227,7 +227,7 @@ bool KVSofaPrintOrder::printOrder(int orderId)
     for (int i = 0; i < sheets.size(); ++i) {
         QString sheet = sheets.at(i);
         if (i + 1 < sheets.size())
-            sheet += QStringLiteral("<div style=\"page-break-after:always\"></div>");
+            sheet += QStringLiteral("<p style=\"page-break-after:always;margin:0px;font-size:1pt;\">&nbsp;</p>");
         pages << sheet;
     }
     KVGlobal::PrintHtmlstoPdf(pdf, printer()->pageLayout().pageSize(), pages);

@@ -956,6 +956,18 @@
         <source>Close</source>
         <translation>关闭</translation>
     </message>
+    <message>
+        <source>tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>The template could not be saved: %1</source>
+        <translation>模板无法保存：%1</translation>
+    </message>
+    <message>
+        <source>not every byte could be written; is the disk full?</source>
+        <translation>未能写入全部内容；磁盘是否已满？</translation>
+    </message>
 </context>
 <context>
     <name>KVSofaStyleListDialog</name>
@@ -1613,6 +1625,10 @@
     <message>
         <source>Supply Management</source>
         <translation>采购管理</translation>
+    </message>
+    <message>
+        <source>order manager</source>
+        <translation>订单管理</translation>
     </message>
 </context>
 <context>
@@ -2650,6 +2666,10 @@
         <source>the sendout detail does not exist any more.</source>
         <translation>该发货明细已不存在。</translation>
     </message>
+    <message>
+        <source>manage goods type names</source>
+        <translation>管理商品类型名称</translation>
+    </message>
 </context>
 <context>
     <name>KVSofaSendOutNewEditDialog</name>
@@ -3049,6 +3069,10 @@
     <message>
         <source>auto deduct from sendout recv money,sendoutno:%1</source>
         <translation>发货单收款自动扣除,发货单号:%1</translation>
+    </message>
+    <message>
+        <source>receive all the money left</source>
+        <translation>收取全部余款</translation>
     </message>
 </context>
 <context>
@@ -3788,6 +3812,694 @@
     <message>
         <source>id</source>
         <translation>编号</translation>
+    </message>
+</context>
+<context>
+    <name>KVIniNormalConfig</name>
+    <message>
+        <source>tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>The settings could not be saved to %1 (is the disk full or the folder read-only?). The changed values are not kept.</source>
+        <translation>设置无法保存到 %1（磁盘已满或文件夹只读？）。更改的值没有保存。</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaOrderDetailEditDialog</name>
+    <message>
+        <source>add customer</source>
+        <translation>添加客户</translation>
+    </message>
+    <message>
+        <source>Order Detail Edit</source>
+        <translation>订单明细</translation>
+    </message>
+    <message>
+        <source>Order Detail NO:</source>
+        <translation>明细号：</translation>
+    </message>
+    <message>
+        <source>Customer Name:</source>
+        <translation>客户名称：</translation>
+    </message>
+    <message>
+        <source>PrincessDirection:</source>
+        <translation>贵妃方向：</translation>
+    </message>
+    <message>
+        <source>Number:</source>
+        <translation>数量：</translation>
+    </message>
+    <message>
+        <source>Set Unit</source>
+        <translation>套</translation>
+    </message>
+    <message>
+        <source>If Number More Than 1 ,Systme Will  Slipt to 1.</source>
+        <translation>数量大于1时，系统将拆分为多条数量为1的明细。</translation>
+    </message>
+    <message>
+        <source>remark:</source>
+        <translation>备注：</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Order NO:</source>
+        <translation>订单号：</translation>
+    </message>
+    <message>
+        <source>Edit Order Detail</source>
+        <translation>编辑订单明细</translation>
+    </message>
+    <message>
+        <source>New Order Detail</source>
+        <translation>新建订单明细</translation>
+    </message>
+    <message>
+        <source>tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>you must select a customer.</source>
+        <translation>请选择客户。</translation>
+    </message>
+    <message>
+        <source>please input sofa order detail number.</source>
+        <translation>请输入明细数量。</translation>
+    </message>
+    <message>
+        <source>please select a Pricess Direction color.</source>
+        <translation>请选择贵妃方向。</translation>
+    </message>
+    <message>
+        <source>database error:</source>
+        <translation>数据库错误：</translation>
+    </message>
+    <message>
+        <source>the order no longer exists, it may have been deleted elsewhere.</source>
+        <translation>该订单已不存在，可能已在别处被删除。</translation>
+    </message>
+    <message>
+        <source>no free key for the new lines, please save again.</source>
+        <translation>暂时无法为新明细取得编号，请再保存一次。</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaOrderListDialog</name>
+    <message>
+        <source>refresh order list.</source>
+        <translation>刷新订单列表。</translation>
+    </message>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
+    </message>
+    <message>
+        <source>system order list:</source>
+        <translation>订单列表：</translation>
+    </message>
+    <message>
+        <source>input customer or style pinyin to query</source>
+        <translation>输入客户或款式拼音、订单号查询</translation>
+    </message>
+    <message>
+        <source>Editing</source>
+        <translation>编辑中</translation>
+    </message>
+    <message>
+        <source>Uncompleted</source>
+        <translation>未完成</translation>
+    </message>
+    <message>
+        <source>Processing</source>
+        <translation>生产中</translation>
+    </message>
+    <message>
+        <source>Part Complete</source>
+        <translation>部分完成</translation>
+    </message>
+    <message>
+        <source>All Complete</source>
+        <translation>全部完成</translation>
+    </message>
+    <message>
+        <source>Canceled</source>
+        <translation>已取消</translation>
+    </message>
+    <message>
+        <source>New Order</source>
+        <translation>新建订单</translation>
+    </message>
+    <message>
+        <source>Edit Order</source>
+        <translation>编辑订单</translation>
+    </message>
+    <message>
+        <source>Cancel Order</source>
+        <translation>取消订单</translation>
+    </message>
+    <message>
+        <source>Print Order</source>
+        <translation>打印订单</translation>
+    </message>
+    <message>
+        <source>Delete Order</source>
+        <translation>删除订单</translation>
+    </message>
+    <message>
+        <source>Quick Piece Work</source>
+        <translation>快速计件</translation>
+    </message>
+    <message>
+        <source>RealTime Help</source>
+        <translation>实时帮助</translation>
+    </message>
+    <message>
+        <source>Prev Page</source>
+        <translation>上一页</translation>
+    </message>
+    <message>
+        <source>Next Page</source>
+        <translation>下一页</translation>
+    </message>
+    <message>
+        <source>order time</source>
+        <translation>下单时间</translation>
+    </message>
+    <message>
+        <source>order number</source>
+        <translation>订单号</translation>
+    </message>
+    <message>
+        <source>state name</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>order amount</source>
+        <translation>订单金额</translation>
+    </message>
+    <message>
+        <source>state</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>Style Name</source>
+        <translation>款式名称</translation>
+    </message>
+    <message>
+        <source>Style Color Name</source>
+        <translation>颜色</translation>
+    </message>
+    <message>
+        <source>WorkNumber</source>
+        <translation>工价系数</translation>
+    </message>
+    <message>
+        <source>One Price</source>
+        <translation>单价</translation>
+    </message>
+    <message>
+        <source>Sofa Width</source>
+        <translation>宽度</translation>
+    </message>
+    <message>
+        <source>Sofa Deepth</source>
+        <translation>深度</translation>
+    </message>
+    <message>
+        <source>print count</source>
+        <translation>打印次数</translation>
+    </message>
+    <message>
+        <source>structure info</source>
+        <translation>结构</translation>
+    </message>
+    <message>
+        <source>remark</source>
+        <translation>备注</translation>
+    </message>
+    <message>
+        <source>Detail</source>
+        <translation>要求</translation>
+    </message>
+    <message>
+        <source>EditingDetail(%1)</source>
+        <translation>编辑中(%1)</translation>
+    </message>
+    <message>
+        <source>Processing(%1)</source>
+        <translation>生产中(%1)</translation>
+    </message>
+    <message>
+        <source>Part Complete(%1)</source>
+        <translation>部分完成(%1)</translation>
+    </message>
+    <message>
+        <source>All Complete(%1)</source>
+        <translation>全部完成(%1)</translation>
+    </message>
+    <message>
+        <source>Canceled(%1)</source>
+        <translation>已取消(%1)</translation>
+    </message>
+    <message>
+        <source>Uncompleted(%1)</source>
+        <translation>未完成(%1)</translation>
+    </message>
+    <message>
+        <source>tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>cannot new order.no style or customer.</source>
+        <translation>没有款式或客户，不能新建订单。</translation>
+    </message>
+    <message>
+        <source>current user temp orders should be processed first.</source>
+        <translation>您的编辑中订单已达上限，请先处理这些订单。</translation>
+    </message>
+    <message>
+        <source>confirm</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>copy order will copy details and detail work.are you sure copy order. orderNO:%1?</source>
+        <translation>复制订单将同时复制明细和计件，确定复制订单 %1 吗？</translation>
+    </message>
+    <message>
+        <source>copy completed.view it from editing or uncompleted orders list.</source>
+        <translation>复制完成，可在“编辑中”或“未完成”列表中查看。</translation>
+    </message>
+    <message>
+        <source>cannot cancel order because of detail work has added.</source>
+        <translation>该订单已登记计件，不能取消。</translation>
+    </message>
+    <message>
+        <source>are you sure cancel order. orderNO:%1?</source>
+        <translation>确定取消订单 %1 吗？</translation>
+    </message>
+    <message>
+        <source>cannot delete order because of detail work has added.</source>
+        <translation>只能删除编辑中的订单。</translation>
+    </message>
+    <message>
+        <source>delete operation undo.are you sure delete order. orderNO:%1?</source>
+        <translation>删除后不能恢复，确定删除订单 %1 吗？</translation>
+    </message>
+    <message>
+        <source>open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>copy...</source>
+        <translation>复制...</translation>
+    </message>
+    <message>
+        <source>quick peice work</source>
+        <translation>快速计件</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaPieceWorkDetailListDialog</name>
+    <message>
+        <source>clear filter</source>
+        <translation>清除筛选</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaNewOrderDialog</name>
+    <message>
+        <source>New Order Dialog</source>
+        <translation>新建订单</translation>
+    </message>
+    <message>
+        <source>OrderInfo</source>
+        <translation>订单信息</translation>
+    </message>
+    <message>
+        <source>Order No:</source>
+        <translation>订单号：</translation>
+    </message>
+    <message>
+        <source>Sofa Style:</source>
+        <translation>沙发款式：</translation>
+    </message>
+    <message>
+        <source>Style Color:</source>
+        <translation>款式颜色：</translation>
+    </message>
+    <message>
+        <source>color remark less than 20 characters</source>
+        <translation>颜色备注，不超过20个字</translation>
+    </message>
+    <message>
+        <source>Sofa Width:</source>
+        <translation>沙发宽度：</translation>
+    </message>
+    <message>
+        <source>cm</source>
+        <translation>厘米</translation>
+    </message>
+    <message>
+        <source>Sofa Deepth or priness len:</source>
+        <translation>沙发深度或贵妃长度：</translation>
+    </message>
+    <message>
+        <source>Work Unit Number:</source>
+        <translation>工价系数：</translation>
+    </message>
+    <message>
+        <source>Work Price</source>
+        <translation>工价调整</translation>
+    </message>
+    <message>
+        <source>OnePrice:</source>
+        <translation>单价：</translation>
+    </message>
+    <message>
+        <source>yuan</source>
+        <translation>元</translation>
+    </message>
+    <message>
+        <source>Order Amount:</source>
+        <translation>订单金额：</translation>
+    </message>
+    <message>
+        <source>Structure Info:</source>
+        <translation>结构：</translation>
+    </message>
+    <message>
+        <source>structure info like dan+fei+shuang...,less than 30 chars</source>
+        <translation>结构如 单+妃+双...，不超过30个字</translation>
+    </message>
+    <message>
+        <source>Detail:</source>
+        <translation>要求：</translation>
+    </message>
+    <message>
+        <source>Send Time:</source>
+        <translation>交货日期：</translation>
+    </message>
+    <message>
+        <source>Remark:</source>
+        <translation>备注：</translation>
+    </message>
+    <message>
+        <source>less than 50 characters</source>
+        <translation>不超过50个字</translation>
+    </message>
+    <message>
+        <source>Save Print</source>
+        <translation>保存打印</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Save Temp</source>
+        <translation>暂存</translation>
+    </message>
+    <message>
+        <source>Order Detail List</source>
+        <translation>订单明细</translation>
+    </message>
+    <message>
+        <source>System Style Detail</source>
+        <translation>款式资料</translation>
+    </message>
+    <message>
+        <source>edit order</source>
+        <translation>编辑订单</translation>
+    </message>
+    <message>
+        <source>Style Has None WorkType.Cannot Selected.</source>
+        <translation>该款式没有工序工价，不能选择。</translation>
+    </message>
+    <message>
+        <source>Style Has None Color.Cannot Selected.</source>
+        <translation>该款式没有颜色，不能选择。</translation>
+    </message>
+    <message>
+        <source>Style Name is Empty.Cannot Selected.</source>
+        <translation>款式名称为空，不能选择。</translation>
+    </message>
+    <message>
+        <source>tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>style work prices:%1,current work prices:%2</source>
+        <translation>款式工价：%1，当前工价：%2</translation>
+    </message>
+    <message>
+        <source>please select a sofa style.</source>
+        <translation>请选择沙发款式。</translation>
+    </message>
+    <message>
+        <source>please select a sofa style color.</source>
+        <translation>请选择款式颜色。</translation>
+    </message>
+    <message>
+        <source>please input sofa order detail work order number.</source>
+        <translation>请输入工价系数。</translation>
+    </message>
+    <message>
+        <source>please input sofa width.</source>
+        <translation>请输入沙发宽度。</translation>
+    </message>
+    <message>
+        <source>please input sofa deepth.</source>
+        <translation>请输入沙发深度。</translation>
+    </message>
+    <message>
+        <source>sofa one price must more than zero.</source>
+        <translation>单价必须大于零。</translation>
+    </message>
+    <message>
+        <source>sofa detail cannot be empty.</source>
+        <translation>要求不能为空。</translation>
+    </message>
+    <message>
+        <source>sofa detail list cannot be empty.</source>
+        <translation>订单明细不能为空。</translation>
+    </message>
+    <message>
+        <source>confirm</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>StructureInfo is Empty.are you sure continue?</source>
+        <translation>结构为空，确定继续吗？</translation>
+    </message>
+    <message>
+        <source>the order no longer exists, it may have been deleted elsewhere.</source>
+        <translation>该订单已不存在，可能已在别处被删除。</translation>
+    </message>
+    <message>
+        <source>Order Detail and Remark lines more than 18.may be cause print page exception.</source>
+        <translation>要求和备注超过18行，打印时可能超出页面。</translation>
+    </message>
+    <message>
+        <source>order style info cannot be modified after add detail.are you sure add detail?</source>
+        <translation>添加明细后不能再修改订单款式，确定添加明细吗？</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaOrderDetailListDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
+    </message>
+    <message>
+        <source>Order Detail List:</source>
+        <translation>订单明细：</translation>
+    </message>
+    <message>
+        <source>Add Order Detail</source>
+        <translation>添加订单明细</translation>
+    </message>
+    <message>
+        <source>Edit Order Detail</source>
+        <translation>编辑订单明细</translation>
+    </message>
+    <message>
+        <source>Delete Order Detail</source>
+        <translation>删除订单明细</translation>
+    </message>
+    <message>
+        <source>Refresh Order Detail List</source>
+        <translation>刷新订单明细</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <source>Uncompleted</source>
+        <translation>未完成</translation>
+    </message>
+    <message>
+        <source>Completed Part</source>
+        <translation>部分完成</translation>
+    </message>
+    <message>
+        <source>Completed</source>
+        <translation>已完成</translation>
+    </message>
+    <message>
+        <source>Completed More</source>
+        <translation>超额完成</translation>
+    </message>
+    <message>
+        <source>Completed Part More</source>
+        <translation>部分超额完成</translation>
+    </message>
+    <message>
+        <source>RealTime Help</source>
+        <translation>实时帮助</translation>
+    </message>
+    <message>
+        <source>Right Click Show Menu To Display PieceWork</source>
+        <translation>右键点击明细可查看计件</translation>
+    </message>
+    <message>
+        <source>Prev Page</source>
+        <translation>上一页</translation>
+    </message>
+    <message>
+        <source>Next Page</source>
+        <translation>下一页</translation>
+    </message>
+    <message>
+        <source>Order NO</source>
+        <translation>订单号</translation>
+    </message>
+    <message>
+        <source>Detail NO</source>
+        <translation>明细号</translation>
+    </message>
+    <message>
+        <source>Customer Name</source>
+        <translation>客户名称</translation>
+    </message>
+    <message>
+        <source>PricessDirect</source>
+        <translation>贵妃方向</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation>数量</translation>
+    </message>
+    <message>
+        <source>Remark</source>
+        <translation>备注</translation>
+    </message>
+    <message>
+        <source>Complete State</source>
+        <translation>完工状态</translation>
+    </message>
+    <message>
+        <source>Complete Work Types</source>
+        <translation>已完工序</translation>
+    </message>
+    <message>
+        <source>tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>order has no style.cannot add order detail.</source>
+        <translation>订单没有款式，不能添加明细。</translation>
+    </message>
+    <message>
+        <source>cannot delete order detail because of detail work has added.</source>
+        <translation>该明细已登记计件，不能删除。</translation>
+    </message>
+    <message>
+        <source>confirm</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>are you sure delete order detailNO:%1?detailNO will be updated after delete.</source>
+        <translation>确定删除明细 %1 吗？删除后明细号将重新编排。</translation>
+    </message>
+    <message>
+        <source>open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>add detail</source>
+        <translation>添加明细</translation>
+    </message>
+    <message>
+        <source>view detail work</source>
+        <translation>查看计件</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>刷新</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaOrderManagerDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaPrintOrder</name>
+    <message>
+        <source>the print template %1 is missing or empty; nothing was printed.</source>
+        <translation>打印模板 %1 不存在或为空，未打印。</translation>
+    </message>
+    <message>
+        <source>the order has no lines; nothing was printed.</source>
+        <translation>该订单没有明细，未打印。</translation>
+    </message>
+    <message>
+        <source>remark:</source>
+        <translation>备注：</translation>
+    </message>
+    <message>
+        <source>see require on right </source>
+        <translation>见右侧要求 </translation>
+    </message>
+    <message>
+        <source>%1 set</source>
+        <translation>%1套</translation>
+    </message>
+    <message>
+        <source>the order has no piecework steps; nothing was printed.</source>
+        <translation>该订单没有计件工序，未打印。</translation>
+    </message>
+    <message>
+        <source>tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>the printer did not take the order print; it was not counted.</source>
+        <translation>打印机未接受打印任务，本次打印未计数。</translation>
     </message>
 </context>
 </TS>
