@@ -18,9 +18,13 @@
 #include "kvsofacustomermanagerdialog.h"
 #include "kvsofaglobal.h"
 #include "kvsofamainpagedialog.h"
+#include "kvsofapieceworkmanagerdialog.h"
+#include "kvsofasalarymanagerdialog.h"
+#include "kvsofastaffmanagerdialog.h"
 #include "kvsoftwarenews.h"
 #include "kvsofastylemanagerdialog.h"
 #include "kvsofaworkordermanagerdialog.h"
+#include "kvstaffborrowdeductdialog.h"
 #include "kvsuggestreportdialog.h"
 #include "kvsystemsettingsdialog.h"
 #include "kvusermanagerdialog.h"
@@ -586,6 +590,34 @@ void MainWindow::onStyleManagerClicked()
         [](KVSofaStyleManagerDialog *) {});
 }
 
+void MainWindow::onPieceWorkManagerClicked()
+{
+    openInMain<KVSofaPieceWorkManagerDialog>(
+        m_pieceWorkManagerPage, QStringLiteral("pieceworkmanager"), tr("piecework manager"),
+        [](KVSofaPieceWorkManagerDialog *) {}, [](KVSofaPieceWorkManagerDialog *page) { page->refreshLists(); });
+}
+
+void MainWindow::onStaffManagerClicked()
+{
+    openInMain<KVSofaStaffManagerDialog>(
+        m_staffManagerPage, QStringLiteral("staffmanagement"), tr("staff manager"),
+        [](KVSofaStaffManagerDialog *) {}, [](KVSofaStaffManagerDialog *) {});
+}
+
+void MainWindow::onSalaryManagerClicked()
+{
+    openInMain<KVSofaSalaryManagerDialog>(
+        m_salaryManagerPage, QStringLiteral("salarymanagement"), tr("salary manager"),
+        [](KVSofaSalaryManagerDialog *) {}, [](KVSofaSalaryManagerDialog *page) { page->queryMonths(); });
+}
+
+void MainWindow::onForwardAccountMagClicked()
+{
+    openInMain<KVStaffBorrowDeductDialog>(
+        m_borrowDeductPage, QStringLiteral("borrowdeductmag"), tr("forward account manager"),
+        [](KVStaffBorrowDeductDialog *) {}, [](KVStaffBorrowDeductDialog *page) { page->refreshStaffs(); }, false);
+}
+
 void MainWindow::onCustomerAdvanceMoneyClicked()
 {
     openInMain<KVSofaCustomerAdvanceMoneyMagDialog>(
@@ -615,7 +647,6 @@ void MainWindow::onWorkTypeManagerClicked()
 // Openers of the areas still to come: the permission step only, until their pages exist.
 void MainWindow::onOrderManagerClicked() { checkPower(QStringLiteral("ordermanager")); }
 void MainWindow::onOrderQueryManagerClicked() { checkPower(QStringLiteral("orderquerycount")); }
-void MainWindow::onPieceWorkManagerClicked() { checkPower(QStringLiteral("pieceworkmanager")); }
 void MainWindow::onSendOutsManagerClicked() { checkPower(QStringLiteral("sendgoodsmanager")); }
 void MainWindow::onBackGoodsManagerClicked() { checkPower(QStringLiteral("backgoodsmanager")); }
 void MainWindow::onSendoutQueryManagerClicked() { checkPower(QStringLiteral("sendgoodsquery")); }
@@ -629,6 +660,3 @@ void MainWindow::onAccountQueryClicked() { checkPower(QStringLiteral("accountque
 void MainWindow::onAccountTypeManagerClicked() { checkPower(QStringLiteral("accounttypemanagement")); }
 void MainWindow::onAddAccountClicked() { checkPower(QStringLiteral("addaccount")); }
 void MainWindow::onCostAccountingClicked() { checkPower(QStringLiteral("costaccounting")); }
-void MainWindow::onStaffManagerClicked() { checkPower(QStringLiteral("staffmanagement")); }
-void MainWindow::onSalaryManagerClicked() { checkPower(QStringLiteral("salarymanagement")); }
-void MainWindow::onForwardAccountMagClicked() { checkPower(QStringLiteral("borrowdeductmag")); }

@@ -170,4 +170,8 @@ private:
     QPointer<QWidget> m_styleManagerPage;
     QPointer<QWidget> m_orderManagerPage;
     QPointer<QWidget> m_advanceMoneyPage;
+    QPointer<QWidget> m_pieceWorkManagerPage;
+    QPointer<QWidget> m_staffManagerPage;
+    QPointer<QWidget> m_salaryManagerPage;
+    QPointer<QWidget> m_borrowDeductPage;
 };
