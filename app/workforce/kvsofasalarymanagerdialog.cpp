@@ -25,12 +25,26 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QSqlQuery>
+#include <QSqlDriver>
+#include <QSqlField>
 #include <QSqlRecord>
 
 namespace {
 const int kGridColumns = 21;
 const int kCompleteColumn = 20;
 const QColor kInputColour(40, 0, 0);
+
+// The state words as SQL literals: the server cannot type a placeholder in a select list, and
+// the driver then reads the other columns of the row wrongly.
+QString stateWords()
+{
+    QSqlField field(QString(), QVariant::String);
+    const QSqlDriver* driver = KVDBGlobal::database().driver();
+    field.setValue(KVSofaSalaryManagerDialog::tr("complete"));
+    const QString complete = driver->formatValue(field);
+    field.setValue(KVSofaSalaryManagerDialog::tr("uncomplete"));
+    return QStringLiteral("IF(%2 >= 1, %1, ") .arg(complete) + driver->formatValue(field) + QStringLiteral(")");
+}
 
 // The sheet rows of a month; the money as yuan with two decimals, the inputs as whole numbers.
 const char* const kSheetSelect
@@ -40,7 +54,7 @@ const char* const kSheetSelect
       "CAST(s.f_salarypieces/100 AS DECIMAL(14,2)), CAST(s.f_salaryoverhours/100 AS DECIMAL(14,2)), "
       "CAST(s.f_salaryfoodfee/100 AS DECIMAL(14,2)), CAST(s.f_borrowdeduct/100 AS DECIMAL(14,2)), "
       "CAST(s.f_salarycount/100 AS DECIMAL(14,2)), CAST(s.f_salarysend/100 AS DECIMAL(14,2)), "
-      "IF(s.f_complete >= 1, ?, ?), s.f_completetime, s.f_remark, s.f_complete "
+      "%1, s.f_completetime, s.f_remark, s.f_complete "
       "FROM t_staffsalarys s LEFT JOIN t_staffsalarymonth m ON m.f_id = s.f_monthid "
       "LEFT JOIN t_staffs t ON t.f_id = s.f_staffid ";
 } // namespace
@@ -121,9 +135,9 @@ void KVSofaSalaryManagerDialog::queryMonths()
     const int monthId = currentMonthId();
     QSqlQuery query(KVDBGlobal::database());
     KVDBGlobal::execQuery(query,
-        QStringLiteral("SELECT f_id, f_month, f_addtime, f_complete, IF(f_complete >= 1, ?, ?), f_completetime "
-                       "FROM t_staffsalarymonth ORDER BY f_month DESC LIMIT 24"),
-        { tr("complete"), tr("uncomplete") });
+        QStringLiteral("SELECT f_id, f_month, f_addtime, f_complete, %1, f_completetime "
+                       "FROM t_staffsalarymonth ORDER BY f_month DESC LIMIT 24")
+            .arg(stateWords().arg(QStringLiteral("f_complete"))));
     m_monthModel->setQuery(query);
     const QStringList headers { QString(), tr("salary month"), tr("add time"), QString(), tr("complete state"),
         tr("complete time") };
@@ -229,9 +243,10 @@ void KVSofaSalaryManagerDialog::queryStaffSalaries(bool recount)
 
     QSqlQuery query(KVDBGlobal::database());
     KVDBGlobal::execQuery(query,
-        QLatin1String(kSheetSelect) + QStringLiteral("WHERE s.f_monthid = ? ORDER BY s.f_staffid ASC")
+        QString::fromLatin1(kSheetSelect).arg(stateWords().arg(QStringLiteral("s.f_complete")))
+            + QStringLiteral("WHERE s.f_monthid = ? ORDER BY s.f_staffid ASC")
             + KVListPaging::pageClause(m_pageSize, m_currentPage),
-        { tr("complete"), tr("uncomplete"), monthId });
+        { monthId });
     QList<QList<QVariant>> rows;
     while (query.next()) {
         QList<QVariant> values;
@@ -405,8 +420,9 @@ void KVSofaSalaryManagerDialog::refreshSalaryRow(int row)
     const int staffId = m_gridModel->index(row, 1).data().toInt();
     QSqlQuery query(KVDBGlobal::database());
     if (!KVDBGlobal::execQuery(query,
-            QLatin1String(kSheetSelect) + QStringLiteral("WHERE s.f_monthid = ? AND s.f_staffid = ?"),
-            { tr("complete"), tr("uncomplete"), monthId, staffId }, false)) {
+            QString::fromLatin1(kSheetSelect).arg(stateWords().arg(QStringLiteral("s.f_complete")))
+                + QStringLiteral("WHERE s.f_monthid = ? AND s.f_staffid = ?"),
+            { monthId, staffId }, false)) {
         KVDBGlobal::showQueryError(query, this);
         return;
     }
