@@ -211,15 +211,18 @@ void KVSofaPieceWorkDetailListDialog::on_btnAddPieceWork_clicked()
     if (!KVDBGlobal::checkWorkCompleteDate(date, m_staffId, monthId))
         return; // the selection and the date stay for another try
     ui->btnAddPieceWork->setEnabled(false);
-    const bool written = assignSelected();
-    if (written)
+    bool reached = false;
+    if (assignSelected(reached))
         ui->dtComplete->setDate(KVClock::currentDate());
-    queryPieceWorks(true);
-    // queryPieceWorks gave Add its state back from the (new) selection
+    if (reached)
+        queryPieceWorks(true); // the list shows what is stored now
+    else
+        updateSelectionInfo(); // stopped before writing: selection and Add stay as they were
 }
 
-bool KVSofaPieceWorkDetailListDialog::assignSelected()
+bool KVSofaPieceWorkDetailListDialog::assignSelected(bool& reached)
 {
+    reached = false;
     KVWaitCursor wait;
     const QDate date = ui->dtComplete->date();
     int monthId = 0;
@@ -281,6 +284,7 @@ bool KVSofaPieceWorkDetailListDialog::assignSelected()
     }
 
     // The assignment, the sheets it changes and the states of lines and orders land together.
+    reached = true;
     KVDBTransaction tx;
     if (!tx.isOpen()) {
         wait.setToDefaultCursor();
