@@ -248,6 +248,13 @@ void KVUserManagerDialog::on_btnSaveUser_clicked()
     const QString newName = ui->edtUserName->text();
     // The admin's login name is fixed; its field is locked, and this holds whatever it shows.
     const QString newLogin = oldLogin == kAdmin ? oldLogin : ui->edtLoginName->text();
+    if (newLogin.trimmed().isEmpty()) {
+        // A user without a login name could never be selected for editing, reset or delete again.
+        KVMessage::warning(this, tr("tip"), tr("enter login name please."));
+        ui->edtLoginName->setFocus();
+        ui->edtLoginName->selectAll();
+        return;
+    }
     bool ok = false;
     if (newLogin == oldLogin) {
         ok = KVDBGlobal::execSQL(QStringLiteral("update t_user set f_username=? where f_loginname=?"), false,

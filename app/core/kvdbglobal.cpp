@@ -1,6 +1,7 @@
 #include "kvdbglobal.h"
 
 #include "kvbuildconfig.h"
+#include "kvdbtransaction.h"
 #include "kvglobal.h"
 #include "kvmessage.h"
 #include "kvsofaglobal.h"
@@ -309,7 +310,21 @@ QString KVDBGlobal::sanitizeSearchText(const QString &text)
 
 // --- change signals -------------------------------------------------------------------------
 
-void KVDBGlobal::emitAdvanceMoneyListRefresh() { emit instance()->onAdvanceMoneyListRefresh(); }
-void KVDBGlobal::emitOrderStateUpdated() { emit instance()->onOrderStateUpdated(0); }
-void KVDBGlobal::emitPurchaseListRefresh() { emit instance()->onPurchaseListRefresh(); }
-void KVDBGlobal::emitStaffSalaryChanged() { emit instance()->onStaffSalaryChanged(); }
+// Inside a transaction the signals wait for its commit, so the lists never show rows that may
+// still roll back.
+void KVDBGlobal::emitAdvanceMoneyListRefresh()
+{
+    KVDBTransaction::afterCommit([] { emit instance()->onAdvanceMoneyListRefresh(); });
+}
+void KVDBGlobal::emitOrderStateUpdated()
+{
+    KVDBTransaction::afterCommit([] { emit instance()->onOrderStateUpdated(0); });
+}
+void KVDBGlobal::emitPurchaseListRefresh()
+{
+    KVDBTransaction::afterCommit([] { emit instance()->onPurchaseListRefresh(); });
+}
+void KVDBGlobal::emitStaffSalaryChanged()
+{
+    KVDBTransaction::afterCommit([] { emit instance()->onStaffSalaryChanged(); });
+}

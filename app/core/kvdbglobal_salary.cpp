@@ -44,34 +44,8 @@ const char* const kInsertSheet
       "f_salaryfoodfee,f_borrowdeduct,f_salarycount,f_salarysend,f_salarypieces,f_addtime) "
       "select ?,f_id,0,0,f_salarymin,0,0,0,0,0,0,0,0,0,0,now() from t_staffs where f_id=?";
 
-} // namespace
-
-bool KVDBGlobal::getSalaryMonthId(const QDate& date, int& monthId)
+bool generateSheets(int monthId)
 {
-    const QString key = monthKey(date);
-    const QString select = QStringLiteral("select f_id from t_staffsalarymonth where f_month=?");
-    monthId = valueInt(select, { key });
-    if (monthId >= 1)
-        return true;
-    if (!exec(QStringLiteral("insert into t_staffsalarymonth(f_month,f_addtime) values(?,now())"), { key },
-            false)) {
-        // Another workstation may have created the month at the same moment: take its row.
-        monthId = valueInt(select, { key });
-        return monthId >= 1;
-    }
-    monthId = valueInt(select, { key });
-    if (monthId < 1)
-        return false;
-    generateMonthSalarys(monthId);
-    return true;
-}
-
-bool KVDBGlobal::generateMonthSalarys(int monthId)
-{
-    // All sheets of the month are replaced together or not at all.
-    KVDBTransaction tx;
-    if (!tx.isOpen())
-        return showSqlError(tx.lastError());
     QSqlQuery month = query();
     if (!run(month, QStringLiteral("select f_complete, f_month from t_staffsalarymonth where f_id=?"), { monthId }))
         return false;
@@ -107,19 +81,17 @@ bool KVDBGlobal::generateMonthSalarys(int monthId)
     for (int worker : workers) {
         if (!exec(QLatin1String(kInsertSheet), { monthId, worker }))
             return false;
-        if (!recalcStaffMonthSalary(monthId, worker))
+        if (!KVDBGlobal::recalcStaffMonthSalary(monthId, worker))
             return false;
     }
-    if (!tx.commit())
-        return showSqlError(tx.lastError());
     return true;
 }
 
-bool KVDBGlobal::recalcStaffMonthSalary(int monthId, int staffId)
+bool recalcSheet(int monthId, int staffId)
 {
-    if (!ensureStaffSheet(monthId, staffId))
+    if (!KVDBGlobal::ensureStaffSheet(monthId, staffId))
         return false;
-    const int workDaysOfMonth = getConfigValue(QStringLiteral("WORKDAYOFMONTH")).trimmed().toInt();
+    const int workDaysOfMonth = KVDBGlobal::getConfigValue(QStringLiteral("WORKDAYOFMONTH")).trimmed().toInt();
     if (workDaysOfMonth <= 0)
         return true;
 
@@ -131,13 +103,17 @@ bool KVDBGlobal::recalcStaffMonthSalary(int monthId, int staffId)
                            "where s.f_monthid=? and s.f_staffid=? and s.f_complete=0"),
             { monthId, staffId }))
         return false;
-    const bool hasSheet = sheet.next();
+    if (!sheet.next())
+        return true; // no open sheet: nothing to compute
+    bool ok = false;
     const QString month
-        = valueText(QStringLiteral("select f_month from t_staffsalarymonth where f_id=?"), { monthId });
+        = valueText(QStringLiteral("select f_month from t_staffsalarymonth where f_id=?"), { monthId }, &ok);
+    if (!ok)
+        return false;
     QString from;
     QString to;
-    if (!hasSheet || month.isEmpty() || !monthRange(month, from, to))
-        return true; // no open sheet: nothing to compute
+    if (month.isEmpty() || !monthRange(month, from, to))
+        return true;
 
     const qint64 workDays = sheet.value(0).toLongLong();
     const qint64 overHours = sheet.value(1).toLongLong();
@@ -161,7 +137,6 @@ bool KVDBGlobal::recalcStaffMonthSalary(int monthId, int staffId)
     if (!exec(clearDeducts, { staffId, monthId, from, to }) || !exec(clearWorks, { staffId, monthId, from, to }))
         return false;
 
-    bool ok = false;
     const qint64 pieces = value64(QStringLiteral("select sum(f_workprice) from t_orderdetailwork where ")
             + QLatin1String(kWorksOfMonth),
         { staffId, from, to }, 0, &ok);
@@ -197,6 +172,41 @@ bool KVDBGlobal::recalcStaffMonthSalary(int monthId, int staffId)
         && exec(QStringLiteral("update t_orderdetailwork set f_monthidprepare=? where ")
                 + QLatin1String(kWorksOfMonth),
             { monthId, staffId, from, to });
+}
+
+} // namespace
+
+bool KVDBGlobal::getSalaryMonthId(const QDate& date, int& monthId)
+{
+    const QString key = monthKey(date);
+    const QString select = QStringLiteral("select f_id from t_staffsalarymonth where f_month=?");
+    monthId = valueInt(select, { key });
+    if (monthId >= 1)
+        return true;
+    if (!exec(QStringLiteral("insert into t_staffsalarymonth(f_month,f_addtime) values(?,now())"), { key },
+            false)) {
+        // Another workstation may have created the month at the same moment: take its row.
+        monthId = valueInt(select, { key });
+        return monthId >= 1;
+    }
+    monthId = valueInt(select, { key });
+    if (monthId < 1)
+        return false;
+    generateMonthSalarys(monthId);
+    return true;
+}
+
+bool KVDBGlobal::generateMonthSalarys(int monthId)
+{
+    // A month gets all its sheets or keeps the ones it had.
+    return inTransaction([monthId] { return generateSheets(monthId); });
+}
+
+bool KVDBGlobal::recalcStaffMonthSalary(int monthId, int staffId)
+{
+    // The marks are cleared, counted and set again together: a failure in between would leave
+    // rows unmarked that completing the month then never books as paid.
+    return inTransaction([monthId, staffId] { return recalcSheet(monthId, staffId); });
 }
 
 bool KVDBGlobal::ensureStaffSheet(int monthId, int staffId)

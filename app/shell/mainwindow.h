@@ -131,7 +131,7 @@ private:
     bool checkPower(const QString &powerId);
     /** Ends the program after a failed start-up: no question, since the answer could not matter. */
     void failStartup();
-    void applyUpgradeSteps(int storedVersion);
+    bool applyUpgradeSteps(int storedVersion, QString* error);
     void writeExitLog();
 
     // Work-area page of type T: built once without parent, kept, shown under the path label.
@@ -170,6 +170,8 @@ private:
     QPointer<QWidget> m_styleManagerPage;
     QPointer<QWidget> m_orderManagerPage;
     QPointer<QWidget> m_advanceMoneyPage;
+    QPointer<QWidget> m_sendOutsPage;
+    QPointer<QWidget> m_purchasePage;
     QPointer<QWidget> m_pieceWorkManagerPage;
     QPointer<QWidget> m_staffManagerPage;
     QPointer<QWidget> m_salaryManagerPage;

@@ -26,7 +26,9 @@ struct UpgradeStep {
 };
 
 // The history of the schema. A step runs when the stored version is older than its own; they run
-// in this order, and a statement that fails (a column that exists already) is skipped.
+// in this order. A step whose work is there already (the column, table or row exists, the column
+// to drop is gone) is passed over; any other failure stops the upgrade with the old version kept,
+// so that the next start tries again.
 const UpgradeStep kUpgradeSteps[] = {
     { 20210602, "ALTER TABLE t_orderdetail ADD COLUMN f_workcompletename varchar(100) DEFAULT NULL" },
     { 20210901,
@@ -82,6 +84,21 @@ const UpgradeStep kUpgradeSteps[] = {
     { 20210919, "INSERT INTO t_paymenttype (f_id, f_name, f_system) VALUES (8, '预付款扣除', 1)" },
     { 20210927, "ALTER TABLE t_sendouts ADD COLUMN f_moneyfree int DEFAULT 0" },
 };
+
+// Server errors that mean a step's work is there already.
+bool isAlreadyDone(int code)
+{
+    switch (code) {
+    case 1050: // ER_TABLE_EXISTS_ERROR
+    case 1060: // ER_DUP_FIELDNAME
+    case 1061: // ER_DUP_KEYNAME
+    case 1062: // ER_DUP_ENTRY
+    case 1091: // ER_CANT_DROP_FIELD_OR_KEY: the column to drop is gone
+        return true;
+    default:
+        return false;
+    }
+}
 
 // Stock rows of older databases lived in the order lines; they moved with this version.
 const int kStockMigrationVersion = 20210916;
@@ -152,8 +169,11 @@ bool MainWindow::importSchemaScript()
     QString error;
     const bool ok = KVSchema::run(QSqlDatabase::database(KVSofaGlobal::dataConnectionName(), false),
         KVSofaGlobal::databaseName(), &error);
-    if (!ok)
+    if (!ok) {
         qWarning() << "schema script failed:" << error;
+        KVMessage::warning(this, tr("Database Error"),
+            tr("The database %1 could not be built: %2").arg(KVSofaGlobal::databaseName(), error));
+    }
     return ok;
 }
 
@@ -221,8 +241,23 @@ void MainWindow::initAppInfo()
     int storedVersion = KVDBGlobal::getConfigValue(QStringLiteral("DBVERSION")).toInt(&numeric, 10);
     if (!numeric)
         storedVersion = 0;
-    applyUpgradeSteps(storedVersion);
-    KVDBGlobal::setConfigValue(QStringLiteral("DBVERSION"), QString::fromLatin1(kSchemaVersionText));
+    QString upgradeError;
+    const QSqlDatabase data = QSqlDatabase::database(KVSofaGlobal::dataConnectionName(), false);
+    bool upgraded = applyUpgradeSteps(storedVersion, &upgradeError)
+        && KVDBGlobal::setConfigValue(QStringLiteral("DBVERSION"), QString::fromLatin1(kSchemaVersionText));
+    // A build that stopped half-way after its version row (as earlier scripts wrote it early) is
+    // finished now that the layout is the current one.
+    if (upgraded && !KVSchema::missingTables(data, dbName, &upgradeError).isEmpty())
+        upgraded = KVSchema::finish(data, dbName, &upgradeError);
+    if (!upgraded) {
+        if (upgradeError.isEmpty())
+            upgradeError = QSqlDatabase::database(KVSofaGlobal::dataConnectionName(), false).lastError().text();
+        qWarning() << "database upgrade failed:" << upgradeError;
+        KVMessage::warning(this, tr("Database Error"),
+            tr("The database %1 could not be brought up to date: %2").arg(dbName, upgradeError));
+        failStartup();
+        return;
+    }
     dlg.saveConfig();
 
     // Creates the current month's order counter when it is missing.
@@ -234,16 +269,25 @@ void MainWindow::initAppInfo()
     m_dbCheckTimer.start(5000);
 }
 
-void MainWindow::applyUpgradeSteps(int storedVersion)
+bool MainWindow::applyUpgradeSteps(int storedVersion, QString* error)
 {
     if (storedVersion >= kSchemaVersion)
-        return;
+        return true;
+    QSqlQuery q(QSqlDatabase::database(KVSofaGlobal::dataConnectionName(), false));
     for (const UpgradeStep& step : kUpgradeSteps) {
-        if (storedVersion < step.version)
-            KVDBGlobal::execSQL(QString::fromUtf8(step.sql), false);
+        if (storedVersion >= step.version)
+            continue;
+        if (q.exec(QString::fromUtf8(step.sql)))
+            continue;
+        const int code = q.lastError().nativeErrorCode().toInt();
+        if (!isAlreadyDone(code)) {
+            *error = QStringLiteral("%1 (%2)").arg(q.lastError().text(), QString::fromUtf8(step.sql));
+            return false;
+        }
     }
     if (storedVersion < kStockMigrationVersion)
         KVDBGlobal::migrateBackGoodsLinks();
+    return true;
 }
 
 void MainWindow::checkDbState()

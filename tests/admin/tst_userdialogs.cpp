@@ -42,7 +42,8 @@ private slots:
     void deleteUser_data();
     void deleteUser();
     void resetPassword();
-    void emptyLoginNameIsAccepted();
+    void emptyLoginNameIsRefused_data();
+    void emptyLoginNameIsRefused();
 
 private:
     void openDialog();
@@ -390,16 +391,32 @@ void TestUserDialogs::resetPassword()
         KVGlobal::MD5String("secret1"));
 }
 
-void TestUserDialogs::emptyLoginNameIsAccepted()
+void TestUserDialogs::emptyLoginNameIsRefused_data()
 {
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("blanks") << QString("   ");
+    QTest::newRow("tab and blank") << QString("\t ");
+}
+
+void TestUserDialogs::emptyLoginNameIsRefused()
+{
+    // A user without a login name could never be edited, reset or deleted again.
+    QFETCH(QString, typed);
     QVERIFY(KVTestDb::exec("INSERT INTO t_user (f_loginname, f_username) VALUES ('1001', 'one')"));
     openDialog();
     selectUser("1001");
-    edit("edtLoginName")->clear();
+    edit("edtLoginName")->setText(typed);
+    edit("edtUserName")->setText("changed");
     KVMessageRecorder recorder;
     clickButton("btnSaveUser");
-    QVERIFY2(recorder.isEmpty(), qPrintable(recorder.summary()));
-    QCOMPARE(count("SELECT count(*) FROM t_user WHERE f_loginname = ''"), 1);
+    QCOMPARE(recorder.count(), 1);
+    QCOMPARE(recorder.last().title, QString("tip"));
+    QCOMPARE(recorder.last().text, QString("enter login name please."));
+    QCOMPARE(KVTestDb::rows("SELECT f_loginname, f_username FROM t_user WHERE f_loginname <> 'admin'"),
+        QString("1001,one"));
+    QCOMPARE(QApplication::focusWidget(), edit("edtLoginName"));
+    QCOMPARE(count("SELECT count(*) FROM t_useroperatelog"), 0);
 }
 
 KV_TEST_MAIN(TestUserDialogs)

@@ -349,6 +349,39 @@ private slots:
         QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
     }
 
+    void quickModeKeepsToItsOwnRow_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::newRow("save") << true;
+        QTest::newRow("cancel") << false;
+    }
+
+    void quickModeKeepsToItsOwnRow()
+    {
+        QFETCH(bool, save);
+        // Another workstation's customer with a higher id than the one this dialog inserts, as when
+        // it was added between this dialog's insert and its reading of the list. The session's
+        // next auto-increment value puts this dialog's row below it.
+        QVERIFY(KVTestDb::exec(QStringLiteral("insert into t_customers(f_id,f_autonumber,f_name,f_namepinyin) "
+                                              "values(5000,7,'别的客户','bdkh')")));
+        QVERIFY(KVTestDb::exec(QStringLiteral("SET insert_id = 4000")));
+        KVMessageRecorder boxes;
+        {
+            KVSofaCustomerManagerDialog d;
+            d.setQuickNewCustomerMode();
+            QCOMPARE(d.findChild<QLineEdit*>(QStringLiteral("edtCustomerName"))->text(), QStringLiteral("xinkehu"));
+            QTimer::singleShot(0, &d, [&d, save] {
+                d.findChild<QLineEdit*>(QStringLiteral("edtCustomerName"))->setText(QStringLiteral("快客"));
+                QTest::mouseClick(
+                    d.findChild<QPushButton*>(save ? "btnSaveCustomer" : "btnDeleteCustomer"), Qt::LeftButton);
+            });
+            d.exec();
+        }
+        QCOMPARE(KVTestDb::rows(QStringLiteral("select f_id, f_name from t_customers where f_autonumber <> 1 order by f_id")),
+            save ? QStringLiteral("4000,快客|5000,别的客户") : QStringLiteral("5000,别的客户"));
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
+    }
+
     void photoOnlyFromTheCustomerFolder()
     {
         const QString folder = KVSofaGlobal::customerImageDir();

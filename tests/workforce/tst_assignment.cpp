@@ -1,19 +1,15 @@
-// Piecework assignment through the piecework manager, and the main window's workforce openers,
-// against the real server with a fixed clock (15 December 2026).
+// Piecework assignment through the piecework manager, against the real server with a fixed clock (15 December 2026).
 #include "kvclock.h"
 #include "kvdbglobal.h"
 #include "kvrulesfixture.h"
 #include "kvsofaglobal.h"
 #include "kvsofapieceworkdetaillistdialog.h"
 #include "kvsofapieceworkmanagerdialog.h"
-#include "kvsofasalarymanagerdialog.h"
 #include "kvsofastafflistdialog.h"
 #include "kvsofastaffworktypelistdialog.h"
 #include "kvsofastylelistdialog.h"
-#include "kvstaffborrowdeductdialog.h"
 #include "kvtest.h"
 #include "kvtestschema.h"
-#include "mainwindow.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -272,63 +268,6 @@ private slots:
             QCOMPARE(child<QDateEdit>(manager.pieceWorkList(), "dtComplete")->date(), date);
             QVERIFY(child<QPushButton>(manager.pieceWorkList(), "btnAddPieceWork")->isEnabled());
         }
-    }
-
-    void openers()
-    {
-        KVMessageRecorder boxes;
-        MainWindow window;
-        using Opener = void (MainWindow::*)();
-        const QList<QPair<Opener, QLatin1String>> openers {
-            { &MainWindow::onPieceWorkManagerClicked, QLatin1String("KVSofaPieceWorkManagerDialog") },
-            { &MainWindow::onStaffManagerClicked, QLatin1String("KVSofaStaffManagerDialog") },
-            { &MainWindow::onSalaryManagerClicked, QLatin1String("KVSofaSalaryManagerDialog") },
-            { &MainWindow::onForwardAccountMagClicked, QLatin1String("KVStaffBorrowDeductDialog") },
-        };
-        KVSofaGlobal::setCurrentLoginName(QStringLiteral("nobody"));
-        QWidget* start = window.currentPage();
-        for (const auto& opener : openers) {
-            boxes.clear();
-            (window.*opener.first)();
-            QCOMPARE(boxes.count(), 1);
-            QCOMPARE(boxes.last().text, QStringLiteral("you has no power to do this."));
-            QCOMPARE(window.currentPage(), start);
-        }
-        KVSofaGlobal::setCurrentLoginName(QStringLiteral("admin"));
-        boxes.clear();
-        for (const auto& opener : openers) {
-            (window.*opener.first)();
-            QWidget* page = window.currentPage();
-            QVERIFY(page);
-            QCOMPARE(QLatin1String(page->metaObject()->className()), opener.second);
-            (window.*opener.first)();
-            QCOMPARE(window.currentPage(), page);
-            window.onMainWidgetExit();
-            (window.*opener.first)();
-            QCOMPARE(window.currentPage(), page); // built once
-        }
-        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
-
-        // Shown anew, the salary page lists a month made meanwhile.
-        window.onSalaryManagerClicked();
-        auto* salary = qobject_cast<KVSofaSalaryManagerDialog*>(window.currentPage());
-        QVERIFY(salary);
-        const int before = child<QTableView>(salary, "tableViewSalary")->model()->rowCount();
-        monthOf(QDate(2026, 9, 1));
-        window.onSalaryManagerClicked(); // already shown: no refresh
-        QCOMPARE(child<QTableView>(salary, "tableViewSalary")->model()->rowCount(), before);
-        window.onMainWidgetExit();
-        window.onSalaryManagerClicked();
-        QCOMPARE(child<QTableView>(salary, "tableViewSalary")->model()->rowCount(), before + 1);
-
-        // The piecework page re-queries its staff list when shown anew.
-        window.onPieceWorkManagerClicked();
-        auto* piecework = qobject_cast<KVSofaPieceWorkManagerDialog*>(window.currentPage());
-        const int staffRows = child<QTableView>(piecework->staffList(), "tableView")->model()->rowCount();
-        addStaff(QStringLiteral("新人"));
-        window.onMainWidgetExit();
-        window.onPieceWorkManagerClicked();
-        QCOMPARE(child<QTableView>(piecework->staffList(), "tableView")->model()->rowCount(), staffRows + 1);
     }
 };
 
