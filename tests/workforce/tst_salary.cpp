@@ -264,6 +264,25 @@ private slots:
         QVERIFY(child<QPlainTextEdit>(&page, "edtRemark")->isReadOnly());
     }
 
+    void completionPaysOnlyCountedRows()
+    {
+        KVMessageRecorder boxes;
+        const int staff = addStaff(QStringLiteral("甲"));
+        const int month = monthOf(kToday);
+        const int counted = addWork(0, 0, 1, 1000, staff, kToday);
+        KVDBGlobal::recalcStaffMonthSalary(month, staff);
+        // Booked while the work days of a month are 0: never counted, so never paid.
+        QVERIFY(KVTestDb::exec(QStringLiteral("update t_config set f_configvalue='0' where f_id='WORKDAYOFMONTH'")));
+        const int uncounted = addWork(0, 0, 1, 2000, staff, kToday);
+        KVSofaSalaryManagerDialog page;
+        QTest::mouseClick(child<QPushButton>(&page, "btnCompleteMonthSalary"), Qt::LeftButton);
+        QCOMPARE(boxes.last().text,
+            QStringLiteral("complete month salary 202612 will not editable any more.are you sure complete this month salary?"));
+        QCOMPARE(number(QStringLiteral("select f_monthid from t_orderdetailwork where f_id=%1").arg(counted)), month);
+        QCOMPARE(number(QStringLiteral("select f_monthid from t_orderdetailwork where f_id=%1").arg(uncounted)), 0);
+        QCOMPARE(sheet("f_salarypieces", month, staff), qint64(1000));
+    }
+
     void lateWorkerAndLeaverAreCounted()
     {
         KVMessageRecorder boxes;
