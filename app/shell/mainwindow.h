@@ -178,4 +178,9 @@ private:
     QPointer<QWidget> m_staffManagerPage;
     QPointer<QWidget> m_salaryManagerPage;
     QPointer<QWidget> m_borrowDeductPage;
+    QPointer<QWidget> m_orderQueryPage;
+    QPointer<QWidget> m_sendoutQueryPage;
+    QPointer<QWidget> m_purchaseQueryPage;
+    QPointer<QWidget> m_accountQueryPage;
+    QPointer<QWidget> m_costAccountingPage;
 };
