@@ -87,7 +87,7 @@ void KVSofaPurchaseManageQueryDialog::on_btnPaymentQuery_clicked()
                             .arg(KVSofaQueryFrame::yuan(QStringLiteral("p.f_payment")), supplierCondition(),
                                 KVSofaQueryFrame::dateCondition(QStringLiteral("p.f_purchasetime"), ui->dtStart, ui->dtEnd));
     KVSofaQueryFrame::show(ui->btnPaymentQuery, m_table,
-        { tr("payment time"), tr("supplier name"), tr("unpayment amount"), tr("payment type"), tr("payment remark"),
+        { tr("payment time"), tr("supplier name"), tr("unpayment amount", "paid money of a payment record"), tr("payment type"), tr("payment remark"),
             QString() },
         { 2 }, sql);
 }
