@@ -152,8 +152,9 @@ void KVSofaOrderManageQueryDialog::on_btnStaffPieceWorkQuery_clicked()
     if (styleId > 0)
         conditions += QStringLiteral(" and o.f_styleid=%1").arg(styleId);
     const QString sql = QStringLiteral(
-        "select st.f_username, w.f_workcompletetime, o.f_orderno, d.f_detailno, s.f_stylename, pd.f_name, "
-        "cu.f_name, wt.f_name, %1, %2, m.f_month, '' from t_orderdetailwork w "
+        "select st.f_username, w.f_workcompletetime, o.f_orderno, d.f_detailno, s.f_stylename, "
+        "pd.f_name as f_direction, cu.f_name as f_customer, wt.f_name as f_worktype, %1, %2, m.f_month, '' "
+        "from t_orderdetailwork w "
         "left join t_staffs st on st.f_id=w.f_staffid "
         "left join t_orders o on o.f_id=w.f_orderid "
         "left join t_orderdetail d on d.f_id=w.f_orderdetailid "

@@ -80,7 +80,7 @@ void KVSofaPurchaseManageQueryDialog::on_btnPaymentQueryCount_clicked()
 void KVSofaPurchaseManageQueryDialog::on_btnPaymentQuery_clicked()
 {
     const QString sql = QStringLiteral(
-        "select p.f_purchasetime, su.f_name, %1, pay.f_name, p.f_remark, '' from t_purchases p "
+        "select p.f_purchasetime, su.f_name, %1, pay.f_name as f_paymenttype, p.f_remark, '' from t_purchases p "
         "inner join t_suppliers su on su.f_id=p.f_supplierid%2 "
         "left join t_paymenttype pay on pay.f_id=p.f_paymenttypeid "
         "where p.f_payment<>0 and %3 order by p.f_purchasetime desc")
