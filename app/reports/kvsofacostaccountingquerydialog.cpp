@@ -72,6 +72,7 @@ KVSofaCostAccountingQueryDialog::KVSofaCostAccountingQueryDialog(QWidget* parent
     m_barSeries->attachAxis(m_barAxisY);
     m_barView = new QChartView(m_barChart);
     m_barView->setObjectName(QStringLiteral("chartViewBar"));
+    m_barView->setMinimumHeight(220);
 
     ui->layoutChart->addWidget(m_barView, 1);
     ui->layoutChart->addWidget(m_pieView, 2);

@@ -14,6 +14,7 @@
 #include "kvwidgetpopupcombox.h"
 
 #include <QDateEdit>
+#include <QFile>
 #include <QPushButton>
 #include <QTableView>
 #include <QtCharts/QBarSeries>
@@ -169,6 +170,10 @@ private slots:
         QCOMPARE(page.barValueAxis()->min(), -130.0);
         QCOMPARE(page.barValueAxis()->max(), 200.0);
 
+        // As the program shows it: with its style sheet.
+        QFile style(QStringLiteral("://style.qss"));
+        QVERIFY(style.open(QIODevice::ReadOnly));
+        qApp->setStyleSheet(QString::fromUtf8(style.readAll()));
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
         QTest::qWait(200);
