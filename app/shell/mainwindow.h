@@ -174,4 +174,6 @@ private:
     QPointer<QWidget> m_advanceMoneyPage;
     QPointer<QWidget> m_sendOutsPage;
     QPointer<QWidget> m_purchasePage;
+    QPointer<QWidget> m_backGoodsPage;
+    QPointer<QWidget> m_unsendGoodsPage;
 };
