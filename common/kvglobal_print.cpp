@@ -85,6 +85,25 @@ bool prepareProcess(QProcess* process, const QString& password, QStringList& arg
               << QStringLiteral("--default-character-set=utf8mb4");
     return true;
 }
+// The printer reports no error of its own: a folder that is missing or not writable only gives a
+// log line, a full disk a cut file. So the file is opened here first, and afterwards it must be a
+// whole PDF, which ends with its end-of-file marker.
+bool canWrite(const QString& pdfFile)
+{
+    QFile file(pdfFile);
+    return !pdfFile.isEmpty() && file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+}
+
+bool isWholePdf(const QString& pdfFile)
+{
+    QFile file(pdfFile);
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 16)
+        return false;
+    if (!file.read(5).startsWith("%PDF-"))
+        return false;
+    file.seek(file.size() - 16);
+    return file.read(16).contains("%%EOF");
+}
 } // namespace
 
 void KVGlobal::PrintHtml(QWidget* parent, const QString& html, bool landscape)
@@ -100,8 +119,10 @@ void KVGlobal::PrintHtml(QWidget* parent, const QString& html, bool landscape)
     doc.print(&printer);
 }
 
-void KVGlobal::PrintHtmlstoPdf(const QString& pdfFile, const QPageSize& pageSize, const QStringList& htmls)
+bool KVGlobal::PrintHtmlstoPdf(const QString& pdfFile, const QPageSize& pageSize, const QStringList& htmls)
 {
+    if (!canWrite(pdfFile))
+        return false;
     QPrinter printer(QPrinter::ScreenResolution);
     printer.setPageSize(pageSize);
     printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
@@ -114,10 +135,13 @@ void KVGlobal::PrintHtmlstoPdf(const QString& pdfFile, const QPageSize& pageSize
     doc.setPageSize(printer.pageRect(QPrinter::DevicePixel).size());
     doc.setHtml(htmls.join(QString()));
     doc.print(&printer);
+    return isWholePdf(pdfFile);
 }
 
-void KVGlobal::PrintHtmltoPdf(const QString& pdfFile, const QString& html)
+bool KVGlobal::PrintHtmltoPdf(const QString& pdfFile, const QString& html)
 {
+    if (!canWrite(pdfFile))
+        return false;
     QPrinter printer(QPrinter::ScreenResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -126,6 +150,7 @@ void KVGlobal::PrintHtmltoPdf(const QString& pdfFile, const QString& html)
     doc.setPageSize(printer.pageRect(QPrinter::DevicePixel).size());
     doc.setHtml(html);
     doc.print(&printer);
+    return isWholePdf(pdfFile);
 }
 
 QProcess* KVGlobal::backupMysqlDatabase(const QString& dumpProgram, const QString& host, int port,

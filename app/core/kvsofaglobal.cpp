@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QSettings>
@@ -62,6 +64,24 @@ QString KVSofaGlobal::supplierImageDir() { return ensureDir(QStringLiteral("imag
 QString KVSofaGlobal::orderPrintsDir() { return KVGlobal::getAppPath() + QStringLiteral("orderprints/"); }
 QString KVSofaGlobal::sendoutPrintsDir() { return KVGlobal::getAppPath() + QStringLiteral("sendoutprints/"); }
 
+QString KVSofaGlobal::pictureInFolder(const QString &folder, const QString &photo, const QString &fallback)
+{
+    if (photo.isEmpty())
+        return fallback;
+    // The name comes from the database: only a file that really lies in the folder is shown, and
+    // nothing that could leave the style sheet's url() is pasted into it.
+    const QString root = QDir(folder).canonicalPath();
+    const QFileInfo info(QDir(folder).filePath(photo));
+    const QString file = info.canonicalFilePath();
+    if (root.isEmpty() || file.isEmpty() || !info.isFile() || !file.startsWith(root + QLatin1Char('/')))
+        return fallback;
+    if (file.contains(QLatin1Char('"')) || file.contains(QLatin1Char('\\')) || file.contains(QLatin1Char('\n')))
+        return fallback;
+    if (QImage(file).isNull())
+        return fallback;
+    return file;
+}
+
 QString KVSofaGlobal::readStyleDetailTemplate()
 {
     QFile file(KVGlobal::getAppPath() + QStringLiteral("templates/sofadetail.txt"));
@@ -85,6 +105,19 @@ QString KVSofaGlobal::sofaSizeText(int width, int deepth)
     if (!text.isEmpty() && !text.endsWith(QLatin1String("cm")))
         text += QStringLiteral("cm");
     return text;
+}
+
+QString KVSofaGlobal::fenToYuanText(qint64 fen)
+{
+    const bool negative = fen < 0;
+    const quint64 magnitude = negative ? quint64(0) - quint64(fen) : quint64(fen);
+    QString text = QString::number(magnitude / 100);
+    const int cents = int(magnitude % 100);
+    if (cents % 10 != 0)
+        text += QStringLiteral(".%1").arg(cents, 2, 10, QLatin1Char('0'));
+    else if (cents != 0)
+        text += QStringLiteral(".%1").arg(cents / 10);
+    return negative ? QLatin1Char('-') + text : text;
 }
 
 void KVSofaGlobal::limitPlainTextLength(int maxChars, QPlainTextEdit *edit, QLabel *label)

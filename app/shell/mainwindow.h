@@ -172,4 +172,6 @@ private:
     QPointer<QWidget> m_styleManagerPage;
     QPointer<QWidget> m_orderManagerPage;
     QPointer<QWidget> m_advanceMoneyPage;
+    QPointer<QWidget> m_sendOutsPage;
+    QPointer<QWidget> m_purchasePage;
 };

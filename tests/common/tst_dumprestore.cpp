@@ -69,6 +69,8 @@ private slots:
     void restoreRefusesShellEscapes();
     void removeDir();
     void htmlsToPdf();
+    void pdfThatCannotBeWritten_data();
+    void pdfThatCannotBeWritten();
 
 private:
     QTemporaryDir m_dir;
@@ -265,11 +267,10 @@ void TestDumpRestore::removeDir()
 
 void TestDumpRestore::htmlsToPdf()
 {
-    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
-        QSKIP("pdftotext (poppler-utils) is not installed");
+    QVERIFY2(!QStandardPaths::findExecutable("pdftotext").isEmpty(), "pdftotext (poppler-utils) is needed");
     const QString pdf = m_dir.path() + "/three.pdf";
-    KVGlobal::PrintHtmlstoPdf(
-        pdf, QPageSize(QPageSize::A5), { "<p>FirstSheet</p>", "<p>SecondSheet</p>", "<p>ThirdSheet</p>" });
+    QVERIFY(KVGlobal::PrintHtmlstoPdf(
+        pdf, QPageSize(QPageSize::A5), { "<p>FirstSheet</p>", "<p>SecondSheet</p>", "<p>ThirdSheet</p>" }));
     QProcess p;
     p.start("pdftotext", { pdf, "-" });
     QVERIFY(p.waitForFinished(30000));
@@ -280,10 +281,26 @@ void TestDumpRestore::htmlsToPdf()
     QVERIFY2(first >= 0 && first < second && second < third, qPrintable(text));
 
     const QString single = m_dir.path() + "/single.pdf";
-    KVGlobal::PrintHtmltoPdf(single, "<h1>OnePage</h1>");
+    QVERIFY(KVGlobal::PrintHtmltoPdf(single, "<h1>OnePage</h1>"));
     p.start("pdftotext", { single, "-" });
     QVERIFY(p.waitForFinished(30000));
     QVERIFY(p.readAllStandardOutput().contains("OnePage"));
+}
+
+void TestDumpRestore::pdfThatCannotBeWritten_data()
+{
+    QTest::addColumn<QString>("pdfFile");
+    QTest::newRow("missing folder") << m_dir.path() + "/missing/copy.pdf";
+    QTest::newRow("a folder's name") << m_dir.path();
+    QTest::newRow("full disk") << QStringLiteral("/dev/full");
+    QTest::newRow("no name") << QString();
+}
+
+void TestDumpRestore::pdfThatCannotBeWritten()
+{
+    QFETCH(QString, pdfFile);
+    QVERIFY(!KVGlobal::PrintHtmlstoPdf(pdfFile, QPageSize(QPageSize::A4), { "<p>Sheet</p>" }));
+    QVERIFY(!KVGlobal::PrintHtmltoPdf(pdfFile, "<p>Sheet</p>"));
 }
 
 KV_TEST_MAIN(TestDumpRestore)

@@ -1,0 +1,5 @@
+#include "kvsofasendoutprinting.h"
+
+namespace KVSofaSendoutPrinting {
+bool printSendout(int, QWidget *) { return false; }
+} // namespace KVSofaSendoutPrinting

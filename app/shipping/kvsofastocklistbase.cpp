@@ -1,0 +1,193 @@
+#include "kvsofastocklistbase.h"
+
+#include "kvdbglobal.h"
+#include "kvfootertableview.h"
+#include "kvinputbehaviours.h"
+#include "kvlistpaging.h"
+#include "kvqrowbkclrsqlquerymodel.h"
+#include "kvwaitcursor.h"
+
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+
+KVSofaStockListBase::KVSofaStockListBase(QWidget *parent)
+    : QDialog(parent)
+{
+}
+
+KVSofaStockListBase::~KVSofaStockListBase() = default;
+
+void KVSofaStockListBase::initList(const Widgets &widgets, const Columns &columns)
+{
+    m_widgets = widgets;
+    m_columns = columns;
+    installEventFilter(this);
+    m_widgets.tableView->setFooterCountMode(true);
+    for (int c : m_columns.footer)
+        m_widgets.tableView->addFooterCountColumn(c);
+    m_widgets.tableView->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_widgets.tableView, &QWidget::customContextMenuRequested, this,
+        &KVSofaStockListBase::onGoodsListContextMenu);
+    KVListPaging::showPage(
+        m_widgets.lblPageNumber, m_widgets.btnPrevPage, m_widgets.btnNextPage, m_currentPage, m_pageCount);
+}
+
+void KVSofaStockListBase::setOnlyEnabledGoods(bool onlyEnabled)
+{
+    m_onlyEnabled = onlyEnabled;
+    m_widgets.cbShowDisableGoods->setVisible(false);
+}
+
+void KVSofaStockListBase::setPinnedGoodsId(int goodsId) { m_pinnedGoodsId = goodsId; }
+
+void KVSofaStockListBase::setContextMenuEnabled(bool enabled) { m_contextMenuEnabled = enabled; }
+
+QAbstractItemModel *KVSofaStockListBase::model() const { return m_model; }
+
+void KVSofaStockListBase::queryGoods(bool selectFirstRow, bool recount, bool firstPage)
+{
+    KVWaitCursor wait;
+    KVFooterTableView *view = m_widgets.tableView;
+    if (!m_model) {
+        m_model = KVListPaging::makeRowColourModel(this, m_columns.enabledColumn, QStringLiteral("1"));
+        view->setModel(m_model);
+        connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &KVSofaStockListBase::onBackGoodsRowChanged);
+        connect(view, &QAbstractItemView::doubleClicked, this, &KVSofaStockListBase::onBackGoodsDoubleClicked);
+    }
+    if (firstPage)
+        m_currentPage = 0;
+    const QModelIndex before = view->currentIndex();
+    const bool hadCurrent = before.isValid();
+    int row = (hadCurrent && !selectFirstRow) ? before.row() : 0;
+
+    const QString search = KVDBGlobal::sanitizeSearchText(m_widgets.edtPinYin->text());
+    QStringList conditions;
+    QVariantList values;
+    const bool joinForSearch = addConditions(search, conditions, values);
+    if (m_onlyEnabled || !m_widgets.cbShowDisableGoods->isChecked())
+        conditions << QStringLiteral("gb.f_goodsenable = 1");
+    const QString where = QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+
+    if (recount) {
+        QString count = QStringLiteral("SELECT COUNT(*) AS NUM FROM t_goodsback gb");
+        if (joinForSearch)
+            count += QStringLiteral(" LEFT JOIN t_customers c ON c.f_id = gb.f_customerid"
+                                    " LEFT JOIN t_sofastyles s ON s.f_id = gb.f_styleid");
+        KVListPaging::recountPages(count + where, values, m_pageSize, m_pageCount, m_currentPage, wait, this);
+    }
+
+    const QString from = QStringLiteral(" FROM t_goodsback gb ") + m_columns.joins;
+    QString sql;
+    QVariantList binds;
+    if (m_pinnedGoodsId > 0) {
+        // The pinned item first by an explicit key, and the page without it so it shows once.
+        sql = QStringLiteral("SELECT * FROM ((SELECT ") + m_columns.select + QStringLiteral(", 0 AS kv_pin") + from
+            + QStringLiteral(" WHERE gb.f_id = ?) UNION ALL (SELECT ") + m_columns.select
+            + QStringLiteral(", 1 AS kv_pin") + from + where + QStringLiteral(" AND gb.f_id <> ?")
+            + QStringLiteral(" ORDER BY gb.f_id DESC") + KVListPaging::pageClause(m_pageSize, m_currentPage)
+            + QStringLiteral(")) u ORDER BY kv_pin, f_id DESC");
+        binds << m_pinnedGoodsId << values << m_pinnedGoodsId;
+    } else {
+        sql = QStringLiteral("SELECT ") + m_columns.select + from + where + QStringLiteral(" ORDER BY gb.f_id DESC")
+            + KVListPaging::pageClause(m_pageSize, m_currentPage);
+        binds = values;
+    }
+    QSqlQuery query(KVListPaging::db());
+    query.prepare(sql);
+    for (const QVariant &v : binds)
+        query.addBindValue(v);
+    query.exec();
+    m_model->setQuery(query);
+    const int columnCount = m_columns.headers.size();
+    if (m_model->columnCount() < columnCount)
+        return;
+
+    QHeaderView *header = view->horizontalHeader();
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        if (c < columnCount && !m_columns.headers.at(c).isEmpty())
+            m_model->setHeaderData(c, Qt::Horizontal, m_columns.headers.at(c));
+        const bool shown = m_columns.visible.contains(c);
+        view->setColumnHidden(c, !shown);
+        if (shown)
+            header->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    }
+    const int rows = m_model->rowCount();
+    if (rows > 0)
+        header->setStretchLastSection(true);
+    if (row > rows - 1)
+        row = rows - 1;
+    if (row < 0 || (!hadCurrent && !selectFirstRow))
+        onBackGoodsRowChanged();
+    else
+        view->selectRow(row);
+
+    KVListPaging::showPage(
+        m_widgets.lblPageNumber, m_widgets.btnPrevPage, m_widgets.btnNextPage, m_currentPage, m_pageCount);
+    view->calculateFooters();
+}
+
+void KVSofaStockListBase::onBackGoodsRowChanged(const QModelIndex &, const QModelIndex &)
+{
+    KVWaitCursor wait;
+    const QModelIndex index = m_widgets.tableView->currentIndex();
+    if (m_model && index.isValid()) {
+        const int r = index.row();
+        auto cell = [this, r](int c) { return m_model->index(r, c).data(); };
+        emit sigBackGoodsRowChanged(cell(0).toInt(), cell(1).toInt(), cell(2).toInt(), cell(3).toString(),
+            cell(6).toString(), cell(9).toInt(), cell(10).toInt(), cell(11).toInt());
+        emit sigCurrentItemChanged(m_model, r);
+    } else {
+        emit sigBackGoodsRowChanged(0, 0, 0, QString(), QString(), 0, 0, 0);
+        emit sigCurrentItemChanged(m_model, -1);
+    }
+}
+
+void KVSofaStockListBase::onBackGoodsDoubleClicked(const QModelIndex &index)
+{
+    if (m_model)
+        emit sigBackGoodsDoubleClicked(m_model, index);
+}
+
+void KVSofaStockListBase::onGoodsListContextMenu(const QPoint &)
+{
+    // The split and merge entries arrive with the goods forms; until then the list offers no menu.
+    if (!m_contextMenuEnabled || !m_model || !m_widgets.tableView->currentIndex().isValid())
+        return;
+}
+
+void KVSofaStockListBase::on_btnNextPage_clicked()
+{
+    m_widgets.btnNextPage->setEnabled(false);
+    if (m_currentPage + 1 < m_pageCount) {
+        ++m_currentPage;
+        queryGoods(false, false, false);
+    }
+}
+
+void KVSofaStockListBase::on_btnPrevPage_clicked()
+{
+    m_widgets.btnPrevPage->setEnabled(false);
+    if (m_currentPage > 0) {
+        --m_currentPage;
+        queryGoods(false, false, false);
+    }
+}
+
+void KVSofaStockListBase::on_btnRefresh_clicked() { queryGoods(true, true, false); }
+
+void KVSofaStockListBase::on_edtPinYin_textChanged(const QString &) { queryGoods(true, true, false); }
+
+void KVSofaStockListBase::on_cbShowDisableGoods_stateChanged(int) { queryGoods(false, true, false); }
+
+bool KVSofaStockListBase::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == this && KVInputBehaviours::handleListDialogKey(this, event, true))
+        return true;
+    return QDialog::eventFilter(watched, event);
+}
