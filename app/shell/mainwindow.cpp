@@ -23,7 +23,10 @@
 #include "kvsofaglobal.h"
 #include "kvsofamainpagedialog.h"
 #include "kvsofaordermanagerdialog.h"
+#include "kvsofapieceworkmanagerdialog.h"
+#include "kvsofasalarymanagerdialog.h"
 #include "kvsofasendoutsmanagerdialog.h"
+#include "kvsofastaffmanagerdialog.h"
 #include "kvsofapurchasemanagementdialog.h"
 #include "kvsofapurchasepaymentdialog.h"
 #include "kvsofapurchasetypemanagedialog.h"
@@ -31,6 +34,7 @@
 #include "kvsofastylemanagerdialog.h"
 #include "kvsofasuppliermanagementdialog.h"
 #include "kvsofaworkordermanagerdialog.h"
+#include "kvstaffborrowdeductdialog.h"
 #include "kvsuggestreportdialog.h"
 #include "kvsystemsettingsdialog.h"
 #include "kvusermanagerdialog.h"
@@ -600,6 +604,34 @@ void MainWindow::onStyleManagerClicked()
         [](KVSofaStyleManagerDialog *) {});
 }
 
+void MainWindow::onPieceWorkManagerClicked()
+{
+    openInMain<KVSofaPieceWorkManagerDialog>(
+        m_pieceWorkManagerPage, QStringLiteral("pieceworkmanager"), tr("piecework manager"),
+        [](KVSofaPieceWorkManagerDialog *) {}, [](KVSofaPieceWorkManagerDialog *page) { page->refreshLists(); });
+}
+
+void MainWindow::onStaffManagerClicked()
+{
+    openInMain<KVSofaStaffManagerDialog>(
+        m_staffManagerPage, QStringLiteral("staffmanagement"), tr("staff manager"),
+        [](KVSofaStaffManagerDialog *) {}, [](KVSofaStaffManagerDialog *) {});
+}
+
+void MainWindow::onSalaryManagerClicked()
+{
+    openInMain<KVSofaSalaryManagerDialog>(
+        m_salaryManagerPage, QStringLiteral("salarymanagement"), tr("salary manager"),
+        [](KVSofaSalaryManagerDialog *) {}, [](KVSofaSalaryManagerDialog *page) { page->queryMonths(); });
+}
+
+void MainWindow::onForwardAccountMagClicked()
+{
+    openInMain<KVStaffBorrowDeductDialog>(
+        m_borrowDeductPage, QStringLiteral("borrowdeductmag"), tr("forward account manager"),
+        [](KVStaffBorrowDeductDialog *) {}, [](KVStaffBorrowDeductDialog *page) { page->refreshStaffs(); }, false);
+}
+
 void MainWindow::onCustomerAdvanceMoneyClicked()
 {
     openInMain<KVSofaCustomerAdvanceMoneyMagDialog>(
@@ -715,11 +747,7 @@ void MainWindow::onAddAccountClicked()
 
 // Openers of the areas still to come: the permission step only, until their pages exist.
 void MainWindow::onOrderQueryManagerClicked() { checkPower(QStringLiteral("orderquerycount")); }
-void MainWindow::onPieceWorkManagerClicked() { checkPower(QStringLiteral("pieceworkmanager")); }
 void MainWindow::onSendoutQueryManagerClicked() { checkPower(QStringLiteral("sendgoodsquery")); }
 void MainWindow::onPurchaseQueryManagerClicked() { checkPower(QStringLiteral("supplyquery")); }
 void MainWindow::onAccountQueryClicked() { checkPower(QStringLiteral("accountquery")); }
 void MainWindow::onCostAccountingClicked() { checkPower(QStringLiteral("costaccounting")); }
-void MainWindow::onStaffManagerClicked() { checkPower(QStringLiteral("staffmanagement")); }
-void MainWindow::onSalaryManagerClicked() { checkPower(QStringLiteral("salarymanagement")); }
-void MainWindow::onForwardAccountMagClicked() { checkPower(QStringLiteral("borrowdeductmag")); }

@@ -176,4 +176,8 @@ private:
     QPointer<QWidget> m_purchasePage;
     QPointer<QWidget> m_backGoodsPage;
     QPointer<QWidget> m_unsendGoodsPage;
+    QPointer<QWidget> m_pieceWorkManagerPage;
+    QPointer<QWidget> m_staffManagerPage;
+    QPointer<QWidget> m_salaryManagerPage;
+    QPointer<QWidget> m_borrowDeductPage;
 };
