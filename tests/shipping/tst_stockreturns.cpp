@@ -470,6 +470,50 @@ private slots:
         QCOMPARE(links(old), QStringLiteral("0,0,1"));
     }
 
+    // Free goods without a style come back unavailable, numbered "T"; a template without a
+    // customer cannot be split or merged, with no database message.
+    void itemsWithoutStyleOrCustomer()
+    {
+        KVMessageRecorder boxes;
+        const int customer = addCustomer(QStringLiteral("子"));
+        const int sendout = addSendout(customer, 2);
+        const int line = addSendoutLine(sendout, 30000);
+        KVDBGlobal::updateSendoutMoney(sendout);
+        {
+            KVSofaNewBackGoodsDialog dialog;
+            QVERIFY(dialog.setSendoutDetail(line));
+            QCOMPARE(child<QLineEdit>(&dialog, "edtGoodsNO")->text(), QStringLiteral("T"));
+            fillReturn(&dialog, 1, 300, 0);
+            QTest::mouseClick(button(&dialog, "btnOK"), Qt::LeftButton);
+        }
+        QCOMPARE(KVTestDb::rows(QStringLiteral("select f_goodsenable,f_goodsno,f_styleid from t_goodsback where f_id=%1")
+                                    .arg(lineMark(line))),
+            QStringLiteral("0,T,0"));
+
+        const int orphan = stockItem(customer, QStringLiteral("J1"));
+        QVERIFY(KVTestDb::exec(QStringLiteral("update t_goodsback set f_customerid=0 where f_id=%1").arg(orphan)));
+        boxes.clear();
+        KVSofaSplitGoodsDialog split;
+        split.setGoods(orphan);
+        QTest::mouseClick(button(&split, "btnOK"), Qt::LeftButton);
+        QCOMPARE(boxes.count(), 2);
+        QCOMPARE(boxes.last().text, QStringLiteral("Save Split Goods Failed."));
+        QCOMPARE(links(orphan), QStringLiteral("0,0,1"));
+
+        const int partner = stockItem(customer, QStringLiteral("J2"));
+        KVSofaMergeGoodsDialog merge;
+        merge.setGoods(partner);
+        child<KVWidgetPopupCombox>(&merge, "cmbTargetGoodsList")->setEverPopup(true);
+        QTableView *view = table(merge.targetList());
+        view->selectRow(rowOf(view, orphan));
+        boxes.clear();
+        QTest::mouseClick(button(&merge, "btnOK"), Qt::LeftButton);
+        QCOMPARE(boxes.count(), 2);
+        QCOMPARE(boxes.last().text, QStringLiteral("Save Merge Goods Failed."));
+        QCOMPARE(links(partner), QStringLiteral("0,0,1"));
+        QCOMPARE(KVRulesFixture::number("select count(*) from t_goodsback where f_goodsno like 'J%'"), 2);
+    }
+
     // A send-out line takes the item on another workstation while the split is saving, and the
     // other way round: exactly one of them gets it.
     void splitRacesASendoutLine()
