@@ -7,6 +7,7 @@
 #include "kvsofaglobal.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 namespace {
@@ -152,4 +153,15 @@ bool KVSofaGoodsInfoForMergeSplitDialog::insertNewGoods(int &key, int &newId)
 void KVSofaGoodsInfoForMergeSplitDialog::on_edtRemark_textChanged()
 {
     KVSofaGlobal::limitPlainTextLength(kRemarkChars, ui->edtRemark, ui->lblRemarkChars);
+}
+
+void KVSofaGoodsInfoForMergeSplitDialog::keyPressEvent(QKeyEvent *event)
+{
+    // Inside the split or merge window, Escape and Enter belong to that window: the form itself
+    // must never close and leave a gap.
+    if (!isWindow()) {
+        event->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }

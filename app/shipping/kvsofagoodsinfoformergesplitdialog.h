@@ -43,6 +43,9 @@ public:
     bool insertNewGoods(int &key, int &newId);
     void setHeaderStyle(const QString &text, const QColor &colour, int pointSize);
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private slots:
     void on_edtRemark_textChanged();
 

@@ -466,6 +466,10 @@ private slots:
         QCOMPARE(boxes.last().text, message);
         QVERIFY(split.focusWidget());
         QCOMPARE(split.focusWidget()->objectName(), field);
+        // Escape in a form closes the whole window, never the form alone.
+        QTest::keyClick(split.focusWidget(), Qt::Key_Escape);
+        QVERIFY(!second->isHidden());
+        QVERIFY(!split.isVisible());
         QCOMPARE(KVRulesFixture::number("select count(*) from t_goodsback"), 1);
         QCOMPARE(links(old), QStringLiteral("0,0,1"));
     }
