@@ -3,6 +3,7 @@
 
 #include "kvclock.h"
 #include "kvdbglobal.h"
+#include "kvinputbehaviours.h"
 #include "kvmessage.h"
 #include "kvsofaglobal.h"
 #include "kvwaitcursor.h"
@@ -26,6 +27,7 @@ KVSofaNewBackGoodsDialog::KVSofaNewBackGoodsDialog(QWidget *parent)
     ui->cmbGoodsName->setEnabled(false);
     ui->edtStructureInfo->setReadOnly(true);
     KVSofaGlobal::limitPlainTextLength(kRemarkChars, ui->edtRemark, ui->lblRemarkChars);
+    KVInputBehaviours::installEnterSaves(this, ui->btnOK);
 }
 
 KVSofaNewBackGoodsDialog::~KVSofaNewBackGoodsDialog() { delete ui; }

@@ -189,7 +189,7 @@ private slots:
             deductionMax = spin(w, "sbBackReceivableMoney")->maximum();
             fillReturn(w, 1, 300, 700);
             child<QPlainTextEdit>(w, "edtRemark")->setPlainText(QStringLiteral("客户退回"));
-            QTest::mouseClick(button(w, "btnOK"), Qt::LeftButton);
+            QTest::keyClick(spin(w, "sbBackReceivableMoney"), Qt::Key_Return); // Enter in a field saves
         });
         QTest::mouseClick(button(&list, "btnBackGoods"), Qt::LeftButton);
 
