@@ -56,7 +56,7 @@ void KVSofaBorrowDeductListDialog::queryDeducts(int staffId, bool recount)
     QSqlQuery query(KVDBGlobal::database());
     KVDBGlobal::execQuery(query,
         QStringLiteral("SELECT sd.f_id, DATE(sd.f_time), DATE(sd.f_deducttime), sdt.f_typename, "
-                       "CAST(sd.f_amount/100 AS DECIMAL(14,2)), sd.f_addtime, sd.f_remark, ssm.f_month, "
+                       "CAST(sd.f_amount/100 AS DECIMAL(14,2)), DATE_FORMAT(sd.f_addtime, '%Y-%m-%d %H:%i:%s'), sd.f_remark, ssm.f_month, "
                        "sd.f_username, st.f_username AS f_staffname FROM t_staffdeduct sd "
                        "LEFT JOIN t_staffdeducttype sdt ON sdt.f_id = sd.f_deducttype "
                        "LEFT JOIN t_staffs st ON st.f_id = sd.f_staffid "

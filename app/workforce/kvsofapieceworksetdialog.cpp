@@ -4,7 +4,7 @@
 #include "kvdbglobal.h"
 #include "kvglobal.h"
 #include "kvmessage.h"
-#include "kvqcolbkclrstandardmodel.h"
+#include "kvinputcellmodel.h"
 #include "kvreadonlydelegate.h"
 #include "kvspinboxdelegate.h"
 #include "kvwaitcursor.h"
@@ -51,7 +51,7 @@ void KVSofaPieceWorkSetDialog::loadWorkPrices()
     if (m_percent <= 0 || m_orderId == 0)
         return;
     if (!m_model) {
-        m_model = new KVQColBkclrStandardModel(this);
+        m_model = new KVInputCellModel(this);
         ui->tableView->setModel(m_model);
         ui->tableView->setItemDelegate(m_readOnly);
     }

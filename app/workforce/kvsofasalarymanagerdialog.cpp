@@ -8,7 +8,7 @@
 #include "kvinputbehaviours.h"
 #include "kvlistpaging.h"
 #include "kvmessage.h"
-#include "kvqcolbkclrstandardmodel.h"
+#include "kvinputcellmodel.h"
 #include "kvqrowbkclrsqlquerymodel.h"
 #include "kvreadonlydelegate.h"
 #include "kvsofaborrowdeductlistdialog.h"
@@ -54,7 +54,7 @@ const char* const kSheetSelect
       "CAST(s.f_salarypieces/100 AS DECIMAL(14,2)), CAST(s.f_salaryoverhours/100 AS DECIMAL(14,2)), "
       "CAST(s.f_salaryfoodfee/100 AS DECIMAL(14,2)), CAST(s.f_borrowdeduct/100 AS DECIMAL(14,2)), "
       "CAST(s.f_salarycount/100 AS DECIMAL(14,2)), CAST(s.f_salarysend/100 AS DECIMAL(14,2)), "
-      "%1, s.f_completetime, s.f_remark, s.f_complete "
+      "%1, DATE_FORMAT(s.f_completetime, '%Y-%m-%d %H:%i:%s'), s.f_remark, s.f_complete "
       "FROM t_staffsalarys s LEFT JOIN t_staffsalarymonth m ON m.f_id = s.f_monthid "
       "LEFT JOIN t_staffs t ON t.f_id = s.f_staffid ";
 } // namespace
@@ -135,7 +135,8 @@ void KVSofaSalaryManagerDialog::queryMonths()
     const int monthId = currentMonthId();
     QSqlQuery query(KVDBGlobal::database());
     KVDBGlobal::execQuery(query,
-        QStringLiteral("SELECT f_id, f_month, f_addtime, f_complete, %1, f_completetime "
+        QStringLiteral("SELECT f_id, f_month, DATE_FORMAT(f_addtime, '%Y-%m-%d %H:%i:%s'), f_complete, %1, "
+                       "DATE_FORMAT(f_completetime, '%Y-%m-%d %H:%i:%s') "
                        "FROM t_staffsalarymonth ORDER BY f_month DESC LIMIT 24")
             .arg(stateWords().arg(QStringLiteral("f_complete"))));
     m_monthModel->setQuery(query);
@@ -218,7 +219,7 @@ void KVSofaSalaryManagerDialog::queryStaffSalaries(bool recount)
     const QModelIndex before = ui->tableViewStaffSalary->currentIndex();
     int row = before.isValid() ? before.row() : 0;
     if (!m_gridModel) {
-        m_gridModel = new KVQColBkclrStandardModel(this);
+        m_gridModel = new KVInputCellModel(this);
         ui->tableViewStaffSalary->setModel(m_gridModel);
         connect(ui->tableViewStaffSalary->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &KVSofaSalaryManagerDialog::onStaffsSalaryRowChanged);

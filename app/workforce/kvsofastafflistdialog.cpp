@@ -109,7 +109,7 @@ void KVSofaStaffListDialog::queryStaffs(
                       "SELECT t.f_id, t.f_username, CAST(t.f_salarymin/100 AS DECIMAL(14,2)), CAST(t.f_salarybase/100 AS DECIMAL(14,2)), "
                       "CAST(t.f_salaryallowance/100 AS DECIMAL(14,2)), CAST(t.f_salaryoverhour/100 AS DECIMAL(14,2)), CAST(t.f_salaryfoodfee/100 AS DECIMAL(14,2)), "
                       "DATE(t.f_intime) AS f_intime, t.f_workerno, s.f_sex AS f_sexname, t.f_idnumber, "
-                      "t.f_phone, t.f_address, t.f_enable, t.f_sex, t.f_addtime "
+                      "t.f_phone, t.f_address, t.f_enable, t.f_sex, DATE_FORMAT(t.f_addtime, '%Y-%m-%d %H:%i:%s') AS f_addtime "
                       "FROM t_staffs t LEFT JOIN t_sex s ON s.f_id = t.f_sex")
         + where + QStringLiteral(" ORDER BY t.f_id DESC") + KVListPaging::pageClause(m_pageSize, m_currentPage));
     for (const QVariant& v : values)

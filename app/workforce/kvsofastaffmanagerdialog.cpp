@@ -36,15 +36,17 @@ KVSofaStaffManagerDialog::KVSofaStaffManagerDialog(QWidget* parent)
         KVDBGlobal::showQueryError(sex, this);
     }
 
-    m_staffList = new KVSofaStaffListDialog(this);
-    ui->layoutStaffList->addWidget(m_staffList);
-    connect(m_staffList, &KVSofaStaffListDialog::sigStaffRowChanged, this, &KVSofaStaffManagerDialog::onStaffRowChanged);
-    m_staffList->queryStaffs(QStringList(), true, true, false);
-
+    // The defaults come before the first row fills the form, so they never cover its values.
     ui->edtInTime->setDate(KVClock::currentDate());
     for (QLabel* label : { ui->lblSalaryMin, ui->lblSalaryBase, ui->lblSalaryAllowance, ui->lblSalaryOverHour,
              ui->lblSalaryFoodFee })
         label->setText(capital(0));
+
+    // Made without a parent: the layout adopts it as a child widget, not as a window of its own.
+    m_staffList = new KVSofaStaffListDialog;
+    ui->layoutStaffList->addWidget(m_staffList);
+    connect(m_staffList, &KVSofaStaffListDialog::sigStaffRowChanged, this, &KVSofaStaffManagerDialog::onStaffRowChanged);
+    m_staffList->queryStaffs(QStringList(), true, true, false);
     setModal(false);
     ui->btnExit->hide();
     ui->edtStaffName->setFocus();

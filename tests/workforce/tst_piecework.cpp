@@ -235,6 +235,7 @@ private slots:
             QCOMPARE(child<QSpinBox>(&d, "sbPieceWork")->value(), 1);
             const auto lists = d.findChildren<KVSofaODListForPieceWorkSortDialog*>();
             QCOMPARE(lists.size(), 2);
+            QVERIFY(!lists.at(0)->isWindow() && !lists.at(1)->isWindow()); // shown inside the dialog
             auto* openView = lists.at(0)->findChild<QTableView*>(QStringLiteral("tableView"));
             openView->selectionModel()->select(openView->model()->index(1, 0),
                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
