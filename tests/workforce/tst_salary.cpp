@@ -341,6 +341,56 @@ private slots:
         QVERIFY(gridRow(&page, early) >= 0);
     }
 
+    void detailsBehindARow()
+    {
+        KVMessageRecorder boxes;
+        const int staff = addStaff(QStringLiteral("甲"));
+        const int month = monthOf(kToday);
+        addWork(0, 0, 1, 1200, staff, kToday);
+        addDeduct(staff, 3000, kToday);
+        KVDBGlobal::recalcStaffMonthSalary(month, staff);
+        KVSofaSalaryManagerDialog page;
+        grid(&page)->selectRow(gridRow(&page, staff));
+        QVERIFY(child<QPushButton>(&page, "btnPieceWorkDetail")->isEnabled());
+        QVERIFY(child<QPushButton>(&page, "btnBorrowDetail")->isEnabled());
+
+        int pieceRows = -1;
+        KVOrdersTest::onNextModal([&pieceRows](QWidget* w) {
+            pieceRows = w->findChild<QTableView*>(QStringLiteral("tableView"))->model()->rowCount();
+            QCOMPARE(w->windowTitle(), QStringLiteral("Staff Month Salary Piece Work Detail"));
+            qobject_cast<QDialog*>(w)->reject();
+        });
+        QTest::mouseClick(child<QPushButton>(&page, "btnPieceWorkDetail"), Qt::LeftButton);
+        QCOMPARE(pieceRows, 1);
+
+        // In an open month the deductions page of this worker opens; what is booked there shows at once.
+        KVOrdersTest::onNextModal([](QWidget* w) {
+            auto* single = qobject_cast<KVStaffBorrowDeductDialog*>(w);
+            QVERIFY(single);
+            QVERIFY(single->windowTitle().endsWith(QStringLiteral(" - 甲")));
+            single->findChild<QSpinBox*>(QStringLiteral("sbAmount"))->setValue(20);
+            QTest::mouseClick(single->findChild<QPushButton*>(QStringLiteral("btnAdd")), Qt::LeftButton);
+            single->reject();
+        });
+        QTest::mouseClick(child<QPushButton>(&page, "btnBorrowDetail"), Qt::LeftButton);
+        QCOMPARE(child<QLabel>(&page, "lblBorrowDecuct")->text().toDouble(), 50.0);
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
+
+        // Completed, the month shows the paid deductions only.
+        QTest::mouseClick(child<QPushButton>(&page, "btnCompleteMonthSalary"), Qt::LeftButton);
+        grid(&page)->selectRow(gridRow(&page, staff));
+        int paidRows = -1;
+        KVOrdersTest::onNextModal([&paidRows](QWidget* w) {
+            QVERIFY(qobject_cast<KVSofaBorrowDeductListDialog*>(w));
+            QCOMPARE(w->windowTitle(), QStringLiteral("Staff Month Salary Borrow Deduct View"));
+            paidRows = w->findChild<QTableView*>(QStringLiteral("tableView"))->model()->rowCount();
+            QVERIFY(w->findChild<QPushButton*>(QStringLiteral("btnDelete"))->isHidden());
+            qobject_cast<QDialog*>(w)->reject();
+        });
+        QTest::mouseClick(child<QPushButton>(&page, "btnBorrowDetail"), Qt::LeftButton);
+        QCOMPARE(paidRows, 2);
+    }
+
     void monthsKeepTheCurrentMonth()
     {
         addStaff(QStringLiteral("w"));
