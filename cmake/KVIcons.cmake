@@ -1,6 +1,9 @@
 # Program icons come from Debian's famfamfam-silk set (16x16, by Mark James, Creative Commons Attribution).
 # app/resources/icons.txt maps each name the program uses to the set's file, one per line:
 #     <program name>.png <set name>.png      # a '#' starts a comment
+# A picture (the photo of a customer without one) adds its size in pixels, a multiple of 16; the
+# build enlarges the icon pixel by pixel (tools/iconscale):
+#     customerhand.png user_suit.png 96
 # Only the logo, the splash and the login pictures are drawn (app/resources/png, tools/makeicons).
 #
 # kv_icon_names(<out_var>)
@@ -15,6 +18,10 @@
 set(KV_ICON_TABLE ${CMAKE_CURRENT_LIST_DIR}/../app/resources/icons.txt)
 get_filename_component(KV_ICON_TABLE ${KV_ICON_TABLE} ABSOLUTE)
 set(KV_SILK_DIR /usr/share/icons/silk/16x16 CACHE PATH "Folder of Debian's famfamfam-silk 16x16 icons")
+
+add_executable(kviconscale ${CMAKE_CURRENT_LIST_DIR}/../tools/iconscale/main.cpp)
+target_link_libraries(kviconscale PRIVATE Qt5::Gui kv_options)
+set_target_properties(kviconscale PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
 
 # Reads the table into KV_ICON_<program name> variables and KV_ICON_NAMES, in the caller's scope.
 macro(_kv_read_icon_table)
@@ -32,19 +39,27 @@ macro(_kv_read_icon_table)
         if(_kv_line STREQUAL "")
             continue()
         endif()
-        if(NOT _kv_line MATCHES "^([A-Za-z0-9_.-]+\\.png)[ \t]+([A-Za-z0-9_.-]+\\.png)$")
+        if(NOT _kv_line MATCHES "^([A-Za-z0-9_.-]+\\.png)[ \t]+([A-Za-z0-9_.-]+\\.png)([ \t]+([0-9]+))?$")
             message(FATAL_ERROR "${KV_ICON_TABLE}:${_kv_lineno}: expected \"<program name>.png <set name>.png\", found \"${_kv_line}\"")
         endif()
         set(_kv_prog ${CMAKE_MATCH_1})
         set(_kv_set ${CMAKE_MATCH_2})
+        set(_kv_size "${CMAKE_MATCH_4}")
+        if(NOT _kv_size STREQUAL "")
+            math(EXPR _kv_rest "${_kv_size} % 16")
+            if(_kv_size LESS 16 OR NOT _kv_rest EQUAL 0)
+                message(FATAL_ERROR "${KV_ICON_TABLE}:${_kv_lineno}: the size of ${_kv_prog} must be a multiple of 16, not ${_kv_size}")
+            endif()
+        endif()
         if(DEFINED KV_ICON_${_kv_prog})
             # Lines merged from two branches may repeat; only a second, different meaning is a fault.
-            if(NOT KV_ICON_${_kv_prog} STREQUAL _kv_set)
+            if(NOT "${KV_ICON_${_kv_prog}} ${KV_ICON_SIZE_${_kv_prog}}" STREQUAL "${_kv_set} ${_kv_size}")
                 message(FATAL_ERROR "${KV_ICON_TABLE}:${_kv_lineno}: ${_kv_prog} is mapped twice, to ${KV_ICON_${_kv_prog}} and to ${_kv_set}")
             endif()
             continue()
         endif()
         set(KV_ICON_${_kv_prog} ${_kv_set})
+        set(KV_ICON_SIZE_${_kv_prog} "${_kv_size}")
         list(APPEND KV_ICON_NAMES ${_kv_prog})
     endforeach()
 endmacro()
@@ -69,7 +84,15 @@ function(kv_copy_icons out dest)
         if(NOT EXISTS ${_src})
             message(FATAL_ERROR "The icon set has no ${KV_ICON_${name}} (${_src}), named in ${KV_ICON_TABLE} for ${name}")
         endif()
-        configure_file(${_src} ${dest}/${name} COPYONLY)
+        if(KV_ICON_SIZE_${name} STREQUAL "")
+            configure_file(${_src} ${dest}/${name} COPYONLY)
+        else()
+            add_custom_command(OUTPUT ${dest}/${name}
+                COMMAND ${CMAKE_COMMAND} -E make_directory ${dest}
+                COMMAND kviconscale ${_src} ${dest}/${name} ${KV_ICON_SIZE_${name}}
+                DEPENDS ${_src} kviconscale ${KV_ICON_TABLE}
+                COMMENT "Enlarging ${KV_ICON_${name}} to ${KV_ICON_SIZE_${name}} pixels as ${name}")
+        endif()
         string(APPEND _qrc "    <file alias=\"png/${name}\">${dest}/${name}</file>\n")
     endforeach()
     set(${out} "${_qrc}" PARENT_SCOPE)

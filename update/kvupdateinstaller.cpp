@@ -48,13 +48,14 @@ bool Installer::install(const QList<Item>& items)
 bool Installer::unpackAll(const QList<Item>& items, QStringList& unpacked, int total)
 {
     // Each archive in a folder of its own: two archives may hold entries of one name.
+    KVZlib zip;
     for (int i = 0; i < items.size(); ++i) {
         emit progress(i * 100 / total);
         const QString& download = items.at(i).download;
         if (!QFileInfo(download).isFile())
             return fail(QStringLiteral("升级失败！升级过程中文件丢失！") + download);
-        KVZlib zip;
-        const QString file = zip.extractOneFile(download, tmpFolder() + QLatin1Char('/') + QString::number(i), QString());
+        const QString file
+            = zip.extractOneFile(download, tmpFolder() + QLatin1Char('/') + QString::number(i), QString());
         if (file.isEmpty() || !QFileInfo(file).isFile())
             return fail(QStringLiteral("升级失败！解压文件时发生错误！") + download);
         unpacked.append(file);

@@ -6,6 +6,7 @@
 #include "kvdbglobal.h"
 #include "kvdbtransaction.h"
 #include "kvglobal.h"
+#include "kvinputbehaviours.h"
 #include "kvmessage.h"
 #include "kvsofaglobal.h"
 #include "kvwaitcursor.h"
@@ -43,6 +44,7 @@ KVUserManagerDialog::KVUserManagerDialog(QWidget* parent)
     connect(m_checkDelegate, &KVCheckBoxDelegate::checkBoxClicked, this,
         &KVUserManagerDialog::onUserPowerChecked);
     ui->labelPassword->hide();
+    KVInputBehaviours::installEnterSaves(this, ui->btnSaveUser);
     setTabOrder(ui->tableView, ui->edtLoginName);
     setTabOrder(ui->edtLoginName, ui->edtUserName);
     setTabOrder(ui->edtUserName, ui->btnSaveUser);

@@ -68,7 +68,7 @@ QSqlDatabase KVDBGlobal::database()
         // A fresh connection talks 3-byte utf8; 4-byte characters need utf8mb4 on every open.
         QSqlQuery names(db);
         if (!names.exec(QStringLiteral("SET NAMES utf8mb4")))
-            qDebug() << "SET NAMES utf8mb4 failed:" << names.lastError().text();
+            qWarning() << "SET NAMES utf8mb4 failed:" << names.lastError().text();
     }
     return db;
 }

@@ -9,7 +9,6 @@
 #include "kvmessage.h"
 #include "kvsofaglobal.h"
 
-#include <QDebug>
 #include <QList>
 #include <QSet>
 #include <QThread>
@@ -51,7 +50,6 @@ bool KVDBGlobal::addOrderDetailToStock(int detailId)
         "left join t_orders o on o.f_id=d.f_orderid "
         "left join t_sofastyles s on s.f_id=o.f_styleid "
         "left join t_stylecolors c on c.f_id=o.f_stylecolorid where d.f_id=?");
-    qDebug() << "stock entry of order line" << detailId << sql;
     QSqlQuery line = query();
     if (!run(line, sql, { detailId }))
         return false;

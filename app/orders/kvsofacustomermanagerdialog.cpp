@@ -34,6 +34,8 @@ KVSofaCustomerManagerDialog::KVSofaCustomerManagerDialog(QWidget* parent)
         &KVSofaCustomerManagerDialog::onCustomerRowChanged);
     for (QPushButton* b : { ui->btnAddCustomer, ui->btnSaveCustomer, ui->btnDeleteCustomer })
         b->setStyleSheet(QString::fromLatin1(kBigButtonStyle));
+    // Enter in a field saves; before, it pressed the first button ("add customer").
+    KVInputBehaviours::installEnterSaves(this, ui->btnSaveCustomer);
     ui->btnRecvSendInfoAsk->setHtmlFileRelativePath(QStringLiteral("docs/apphelp/customersendrecvinfo.html"));
     ui->edtCustomerName->selectAll();
     ui->edtCustomerName->setFocus();
@@ -230,7 +232,6 @@ void KVSofaCustomerManagerDialog::setQuickNewCustomerMode()
     m_placeholderPending = true;
     ui->btnDeleteCustomer->setText(tr("Cancel"));
     setWindowTitle(tr("New Customer"));
-    ui->btnSaveCustomer->setDefault(true);
 }
 
 void KVSofaCustomerManagerDialog::closeEvent(QCloseEvent* event)

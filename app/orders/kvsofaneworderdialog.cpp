@@ -1,12 +1,14 @@
 #include "kvsofaneworderdialog.h"
 #include "ui_kvsofaneworderdialog.h"
 
+#include "kvclock.h"
 #include "kvdbglobal.h"
 #include "kvdbtransaction.h"
 #include "kvglobal.h"
 #include "kvmessage.h"
 #include "kvsofaglobal.h"
 #include "kvsofaorderdetaillistdialog.h"
+#include "kvsofapieceworksetdialog.h"
 #include "kvsofaprintorder.h"
 #include "kvsofastyledetaildialog.h"
 #include "kvsofastylelistdialog.h"
@@ -121,7 +123,8 @@ void KVSofaNewOrderDialog::RefreshNewOrder()
         m_detailList->setOrderID(m_orderId);
     else
         m_detailList->queryDetails(true);
-    ui->dtSendTime->setDate(q.value(12).toDateTime().date());
+    const QDate sendDate = q.value(12).toDateTime().date();
+    ui->dtSendTime->setDate(sendDate.isValid() ? sendDate : KVClock::currentDate().addDays(7));
     m_styleList->setPinnedStyleId(styleId);
     m_styleList->refreshStylesNotify();
     ui->cmbStyle->setCurrentIndex(0, styleId);
@@ -401,6 +404,14 @@ void KVSofaNewOrderDialog::on_btnWorkPriceAdjust_clicked()
 {
     if (!saveOrder(false))
         return;
-    // The piece price dialog of the workforce area is opened here.
+    {
+        KVSofaPieceWorkSetDialog dialog;
+        connect(&dialog, &KVSofaPieceWorkSetDialog::onOrderPiecePriceChanged, this,
+                &KVSofaNewOrderDialog::onOrderPiecePriceChanged);
+        dialog.setOrder(ui->sbWorkNumber->value(), m_orderId);
+        dialog.exec();
+    }
+    // The dialog may have stored a new work number: the form must show it, or the next save would
+    // write the old one back and re-price every piece at the old rate.
     RefreshNewOrder();
 }

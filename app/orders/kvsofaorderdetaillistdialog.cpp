@@ -8,6 +8,7 @@
 #include "kvmessage.h"
 #include "kvqrowbkclrsqlquerymodel.h"
 #include "kvsofaorderdetaileditdialog.h"
+#include "kvsofapieceworkdetailviewlistdialog.h"
 #include "kvwaitcursor.h"
 
 #include <QHeaderView>
@@ -84,6 +85,7 @@ void KVSofaOrderDetailListDialog::queryDetails(bool bRecount)
         KVListPaging::recountPages(QStringLiteral("select count(*) as NUM from t_orderdetail d") + where, values,
                                    m_pageSize, m_pageCount, m_currentPage, wait, this);
 
+    // By length first: past 99 lines "-100" must follow "-99".
     const QString sql
         = QStringLiteral("select d.f_id, d.f_orderid, o.f_orderno, d.f_detailno, d.f_customerid, "
                          "c.f_name as f_customername, d.f_princessdirection, p.f_name as f_pdname, d.f_number, "
@@ -93,7 +95,7 @@ void KVSofaOrderDetailListDialog::queryDetails(bool bRecount)
                          "left join t_orders o on o.f_id=d.f_orderid "
                          "left join t_princessdirection p on p.f_id=d.f_princessdirection "
                          "left join t_orderdetailstate s on s.f_id=d.f_workcomplete")
-        + where + QStringLiteral(" order by d.f_detailno asc, d.f_id asc")
+        + where + QStringLiteral(" order by char_length(d.f_detailno), d.f_detailno, d.f_id")
         + KVListPaging::pageClause(m_pageSize, m_currentPage);
     QSqlQuery query(KVListPaging::db());
     query.prepare(sql);
@@ -360,7 +362,9 @@ void KVSofaOrderDetailListDialog::onViewDetailWork()
     const int lineId = currentLineId();
     if (lineId <= 0)
         return;
-    // Wired to the piecework viewer of the workforce area.
+    KVSofaPieceWorkDetailViewListDialog dialog;
+    dialog.setOrderDetail(lineId, currentDetailNo());
+    dialog.exec();
 }
 
 void KVSofaOrderDetailListDialog::keyPressEvent(QKeyEvent *event)

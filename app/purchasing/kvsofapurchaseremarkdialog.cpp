@@ -25,6 +25,7 @@ bool KVSofaPurchaseRemarkDialog::loadPurchase(qint64 purchaseId)
 {
     KVWaitCursor wait;
     QSqlQuery q(KVListPaging::db());
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     q.prepare(KVSofaPurchaseAccountListDialog::purchaseSelect() + QStringLiteral(" WHERE p.f_id = ?"));
     q.addBindValue(purchaseId);
     if (!q.exec() || !q.next())

@@ -111,7 +111,7 @@ void KVSofaTypeManagerBase::newType(int parentId)
             QStringLiteral("INSERT INTO %1 (f_typeid, f_typename, f_typeremark, f_parent, f_order) "
                            "VALUES (?, ?, ?, ?, ?)")
                 .arg(m_table.table),
-            { id, tr("newtype"), QString(), parentId, id }, false)) {
+            { id, tr("newtype"), QStringLiteral(""), parentId, id }, false)) {
         KVDBGlobal::showQueryError(insert, this);
         return;
     }

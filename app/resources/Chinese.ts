@@ -1630,6 +1630,22 @@
         <source>order manager</source>
         <translation>订单管理</translation>
     </message>
+    <message>
+        <source>piecework manager</source>
+        <translation>计件管理</translation>
+    </message>
+    <message>
+        <source>staff manager</source>
+        <translation>员工管理</translation>
+    </message>
+    <message>
+        <source>salary manager</source>
+        <translation>工资管理</translation>
+    </message>
+    <message>
+        <source>forward account manager</source>
+        <translation>借支扣款</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -3552,7 +3568,7 @@
     </message>
     <message>
         <source>purchase goods name:</source>
-        <translation>收货单号：</translation>
+        <translation>货物信息：</translation>
     </message>
     <message>
         <source>purchase type:</source>
@@ -4141,6 +4157,130 @@
         <source>clear filter</source>
         <translation>清除筛选</translation>
     </message>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
+    </message>
+    <message>
+        <source>Show Detail Work Not Related With Salary</source>
+        <translation>显示未结算的已分配记录</translation>
+    </message>
+    <message>
+        <source>Show All Uncomplete Order Detail</source>
+        <translation>显示全部未完成明细</translation>
+    </message>
+    <message>
+        <source>Filter with order NO:</source>
+        <translation>按明细号过滤：</translation>
+    </message>
+    <message>
+        <source>Input Order DetailNo To Filter Record.</source>
+        <translation>输入订单明细号过滤记录。</translation>
+    </message>
+    <message>
+        <source>Current Staff:</source>
+        <translation>当前员工：</translation>
+    </message>
+    <message>
+        <source>Complete Date:</source>
+        <translation>完成日期：</translation>
+    </message>
+    <message>
+        <source>Add Piece Work</source>
+        <translation>添加计件</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>全选</translation>
+    </message>
+    <message>
+        <source>Reverse Select</source>
+        <translation>反选</translation>
+    </message>
+    <message>
+        <source>Clear Selection</source>
+        <translation>清除选择</translation>
+    </message>
+    <message>
+        <source>Prev Page</source>
+        <translation>上一页</translation>
+    </message>
+    <message>
+        <source>Next Page</source>
+        <translation>下一页</translation>
+    </message>
+    <message>
+        <source>Important:Staff Piece Work Changed Will Count With Uncompleted Month Salary.</source>
+        <translation>注意：计件的变动只计入未结算月份的工资。</translation>
+    </message>
+    <message>
+        <source>order detail time</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <source>order detail no</source>
+        <translation>订单明细号</translation>
+    </message>
+    <message>
+        <source>style name</source>
+        <translation>款式名称</translation>
+    </message>
+    <message>
+        <source>princessdirection name</source>
+        <translation>贵妃方向</translation>
+    </message>
+    <message>
+        <source>sofa length</source>
+        <translation>长度</translation>
+    </message>
+    <message>
+        <source>sofa deepth</source>
+        <translation>深度</translation>
+    </message>
+    <message>
+        <source>worktype name</source>
+        <translation>工种</translation>
+    </message>
+    <message>
+        <source>staff name</source>
+        <translation>员工姓名</translation>
+    </message>
+    <message>
+        <source>worktype price</source>
+        <translation>工种工价</translation>
+    </message>
+    <message>
+        <source>work number</source>
+        <translation>计件比例</translation>
+    </message>
+    <message>
+        <source>staff price</source>
+        <translation>员工工价</translation>
+    </message>
+    <message>
+        <source>order detail remark</source>
+        <translation>明细备注</translation>
+    </message>
+    <message>
+        <source>Complete Work Types</source>
+        <translation>已完成工种</translation>
+    </message>
+    <message>
+        <source>order detail detail</source>
+        <translation>订单详情</translation>
+    </message>
+    <message>
+        <source>%1 rows selected.work number count:%2.work prices:%3</source>
+        <translation>已选 %1 行。计件比例合计：%2。工价合计：%3</translation>
+    </message>
+    <message>
+        <source>confirm</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>Selected Piece work exist overwrite.continue?</source>
+        <translation>所选计件中有已分配的记录，将被覆盖。是否继续？</translation>
+    </message>
 </context>
 <context>
     <name>KVSofaNewOrderDialog</name>
@@ -4501,6 +4641,10 @@
         <source>the printer did not take the order print; it was not counted.</source>
         <translation>打印机未接受打印任务，本次打印未计数。</translation>
     </message>
+    <message>
+        <source>the order was printed, but its PDF copy could not be written to %1.</source>
+        <translation>生产单已打印，但其PDF副本无法写入 %1。</translation>
+    </message>
 </context>
 <context>
     <name>KVSofaBorrowDeductListDialog</name>
@@ -4646,133 +4790,6 @@
     <message>
         <source>are you sure delete deduct type %1 ?</source>
         <translation>确定删除借支扣款类型 %1 吗？</translation>
-    </message>
-</context>
-<context>
-    <name>KVSofaPieceWorkDetailListDialog</name>
-    <message>
-        <source>Dialog</source>
-        <translation>对话框</translation>
-    </message>
-    <message>
-        <source>Show Detail Work Not Related With Salary</source>
-        <translation>显示未结算的已分配记录</translation>
-    </message>
-    <message>
-        <source>Show All Uncomplete Order Detail</source>
-        <translation>显示全部未完成明细</translation>
-    </message>
-    <message>
-        <source>Filter with order NO:</source>
-        <translation>按明细号过滤：</translation>
-    </message>
-    <message>
-        <source>Input Order DetailNo To Filter Record.</source>
-        <translation>输入订单明细号过滤记录。</translation>
-    </message>
-    <message>
-        <source>Current Staff:</source>
-        <translation>当前员工：</translation>
-    </message>
-    <message>
-        <source>Complete Date:</source>
-        <translation>完成日期：</translation>
-    </message>
-    <message>
-        <source>Add Piece Work</source>
-        <translation>添加计件</translation>
-    </message>
-    <message>
-        <source>Select All</source>
-        <translation>全选</translation>
-    </message>
-    <message>
-        <source>Reverse Select</source>
-        <translation>反选</translation>
-    </message>
-    <message>
-        <source>Clear Selection</source>
-        <translation>清除选择</translation>
-    </message>
-    <message>
-        <source>Prev Page</source>
-        <translation>上一页</translation>
-    </message>
-    <message>
-        <source>Next Page</source>
-        <translation>下一页</translation>
-    </message>
-    <message>
-        <source>Important:Staff Piece Work Changed Will Count With Uncompleted Month Salary.</source>
-        <translation>注意：计件的变动只计入未结算月份的工资。</translation>
-    </message>
-    <message>
-        <source>order detail time</source>
-        <translation>时间</translation>
-    </message>
-    <message>
-        <source>order detail no</source>
-        <translation>订单明细号</translation>
-    </message>
-    <message>
-        <source>style name</source>
-        <translation>款式名称</translation>
-    </message>
-    <message>
-        <source>princessdirection name</source>
-        <translation>贵妃方向</translation>
-    </message>
-    <message>
-        <source>sofa length</source>
-        <translation>长度</translation>
-    </message>
-    <message>
-        <source>sofa deepth</source>
-        <translation>深度</translation>
-    </message>
-    <message>
-        <source>worktype name</source>
-        <translation>工种</translation>
-    </message>
-    <message>
-        <source>staff name</source>
-        <translation>员工姓名</translation>
-    </message>
-    <message>
-        <source>worktype price</source>
-        <translation>工种工价</translation>
-    </message>
-    <message>
-        <source>work number</source>
-        <translation>计件比例</translation>
-    </message>
-    <message>
-        <source>staff price</source>
-        <translation>员工工价</translation>
-    </message>
-    <message>
-        <source>order detail remark</source>
-        <translation>明细备注</translation>
-    </message>
-    <message>
-        <source>Complete Work Types</source>
-        <translation>已完成工种</translation>
-    </message>
-    <message>
-        <source>order detail detail</source>
-        <translation>订单详情</translation>
-    </message>
-    <message>
-        <source>%1 rows selected.work number count:%2.work prices:%3</source>
-        <translation>已选 %1 行。计件比例合计：%2。工价合计：%3</translation>
-    </message>
-    <message>
-        <source>confirm</source>
-        <translation>确认</translation>
-    </message>
-    <message>
-        <source>Selected Piece work exist overwrite.continue?</source>
-        <translation>所选计件中有已分配的记录，将被覆盖。是否继续？</translation>
     </message>
 </context>
 <context>
@@ -5258,25 +5275,6 @@
     <message>
         <source>no staff selected.cannot add borrow deduct.</source>
         <translation>未选择员工，不能添加借支扣款。</translation>
-    </message>
-</context>
-<context>
-    <name>MainWindow</name>
-    <message>
-        <source>piecework manager</source>
-        <translation>计件管理</translation>
-    </message>
-    <message>
-        <source>staff manager</source>
-        <translation>员工管理</translation>
-    </message>
-    <message>
-        <source>salary manager</source>
-        <translation>工资管理</translation>
-    </message>
-    <message>
-        <source>forward account manager</source>
-        <translation>借支扣款</translation>
     </message>
 </context>
 </TS>

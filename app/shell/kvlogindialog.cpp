@@ -15,6 +15,8 @@ KvLoginDialog::KvLoginDialog(QWidget *parent)
     , ui(new Ui::KvLoginDialog)
 {
     ui->setupUi(this);
+    // The designer's placeholder text is no message: the start-up fills this line.
+    ui->lblMessage->clear();
     setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint & ~Qt::WindowContextHelpButtonHint);
 }
 
@@ -134,6 +136,8 @@ void KvLoginDialog::on_btnDBConfig_clicked()
     KVDataBaseConfigDialog dialog(this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    dialog.saveConfig();
+    // A start-up with values that were not stored would still use the old ones.
+    if (!dialog.saveConfig())
+        return;
     emit dbConfigChanged();
 }

@@ -386,7 +386,7 @@ void MainWindow::onLoginSystem(QString strLoginName, QString strUserName)
     // Reload first: the connection settings dialog may have stored values since we read them.
     m_settings.loadSettings();
     m_settings.LastLoginUser = strLoginName;
-    m_settings.saveSettings();
+    m_settings.saveSettingsOrWarn(this);
 }
 
 void MainWindow::onDbConfigChanged()

@@ -132,6 +132,8 @@ private:
     /** Ends the program after a failed start-up: no question, since the answer could not matter. */
     void failStartup();
     bool applyUpgradeSteps(int storedVersion, QString* error);
+    /** The health check's quick question to the server, on a connection of its own with short time-outs. */
+    bool probeServer();
     void writeExitLog();
 
     // Work-area page of type T: built once without parent, kept, shown under the path label.

@@ -100,6 +100,18 @@ bool isAlreadyDone(int code)
     }
 }
 
+/* Every call of the program waits at most this long for the server: without a limit a network
+ * that stops answering without a reset holds the window until TCP gives up (minutes). Statements
+ * of ordinary work return well within it; restores and dumps run in the client programs, which
+ * keep their own. */
+const char kDataConnectOptions[]
+    = "MYSQL_OPT_CONNECT_TIMEOUT=5;MYSQL_OPT_READ_TIMEOUT=30;MYSQL_OPT_WRITE_TIMEOUT=30";
+// The health check's own connection to the same server answers within a few seconds or counts
+// as lost, so that a frozen network is noticed before the work connection is touched.
+const char kProbeConnectOptions[]
+    = "MYSQL_OPT_CONNECT_TIMEOUT=3;MYSQL_OPT_READ_TIMEOUT=3;MYSQL_OPT_WRITE_TIMEOUT=3";
+const char kProbeConnection[] = "kvhealthprobe";
+
 // Stock rows of older databases lived in the order lines; they moved with this version.
 const int kStockMigrationVersion = 20210916;
 
@@ -126,6 +138,9 @@ bool MainWindow::openDatabase(const QString& dbName, const QString& connName, in
         return false;
     if (QSqlDatabase::contains(connName))
         QSqlDatabase::removeDatabase(connName);
+    // The probe follows the work connection to whatever server it now uses.
+    if (connName == KVSofaGlobal::dataConnectionName() && QSqlDatabase::contains(QLatin1String(kProbeConnection)))
+        QSqlDatabase::removeDatabase(QLatin1String(kProbeConnection));
 
     QString driver;
     if (kind == LocalSqliteDatabase)
@@ -146,6 +161,7 @@ bool MainWindow::openDatabase(const QString& dbName, const QString& connName, in
             db.setPort(port);
             db.setUserName(user);
             db.setPassword(password);
+            db.setConnectOptions(QLatin1String(kDataConnectOptions));
         }
         if (!db.open()) {
             error = db.lastError().text();
@@ -290,13 +306,38 @@ bool MainWindow::applyUpgradeSteps(int storedVersion, QString* error)
     return true;
 }
 
+bool MainWindow::probeServer()
+{
+    const QString name = QLatin1String(kProbeConnection);
+    if (!QSqlDatabase::contains(name)) {
+        const QSqlDatabase data = QSqlDatabase::database(KVSofaGlobal::dataConnectionName(), false);
+        if (!data.isValid())
+            return false;
+        QSqlDatabase probe = QSqlDatabase::cloneDatabase(data, name);
+        probe.setConnectOptions(QLatin1String(kProbeConnectOptions));
+    }
+    QSqlDatabase probe = QSqlDatabase::database(name, false);
+    if (!probe.isOpen() && !probe.open()) {
+        qWarning() << "database probe:" << probe.lastError().text();
+        return false;
+    }
+    QSqlQuery q(probe);
+    if (q.exec(QStringLiteral("SELECT 1")))
+        return true;
+    qWarning() << "database probe:" << q.lastError().text();
+    probe.close();
+    return false;
+}
+
 void MainWindow::checkDbState()
 {
     m_dbCheckTimer.stop();
     // The running start-up restarts the probe when it succeeds.
     if (m_bDbStarting)
         return;
-    if (!KVDBGlobal::getMySQLVersion().isEmpty()) {
+    // A server that does not answer the probe is not asked on the work connection at all, which
+    // would wait out its longer time-out.
+    if (probeServer() && !KVDBGlobal::getMySQLVersion().isEmpty()) {
         m_dbCheckTimer.start(5000);
         return;
     }

@@ -42,6 +42,7 @@ private slots:
     void deleteUser_data();
     void deleteUser();
     void resetPassword();
+    void enterInAFieldSaves();
     void emptyLoginNameIsRefused_data();
     void emptyLoginNameIsRefused();
 
@@ -389,6 +390,22 @@ void TestUserDialogs::resetPassword()
     clickButton("btnResetPassword");
     QCOMPARE(scalar("SELECT f_password FROM t_user WHERE f_loginname = '1001'").toString(),
         KVGlobal::MD5String("secret1"));
+}
+
+void TestUserDialogs::enterInAFieldSaves()
+{
+    QVERIFY(KVTestDb::exec("INSERT INTO t_user (f_loginname, f_username) VALUES ('1001', 'one')"));
+    openDialog();
+    QVERIFY(QTest::qWaitForWindowActive(m_dialog));
+    selectUser("1001");
+    KVMessageRecorder recorder;
+    QLineEdit* name = edit("edtUserName");
+    name->setFocus();
+    name->setText("renamed");
+    QTest::keyClick(name, Qt::Key_Return);
+    QVERIFY2(recorder.isEmpty(), qPrintable(recorder.summary()));
+    QCOMPARE(scalar("SELECT f_username FROM t_user WHERE f_loginname = '1001'").toString(), QString("renamed"));
+    QCOMPARE(count("SELECT count(*) FROM t_user"), 2); // no user added by a stray "new user"
 }
 
 void TestUserDialogs::emptyLoginNameIsRefused_data()

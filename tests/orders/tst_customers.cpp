@@ -263,6 +263,38 @@ private slots:
         QCOMPARE(number("select count(*) from t_customers where f_name='张三'"), 1);
     }
 
+    void enterInAFieldSaves()
+    {
+        const int id = addCustomer(QStringLiteral("王五"));
+        KVTestDb::exec(QStringLiteral("update t_customers set f_lastusetime=now() where f_id=%1").arg(id));
+        KVSofaCustomerManagerDialog d;
+        d.show();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        view(d.customerList())->selectRow(0);
+        QCOMPARE(child<QLineEdit>(&d, "edtCustomerName")->text(), QStringLiteral("王五"));
+        KVMessageRecorder boxes;
+        QLineEdit* tel = child<QLineEdit>(&d, "edtTel");
+        tel->setFocus();
+        tel->setText(QStringLiteral("138 1111"));
+        QTest::keyClick(tel, Qt::Key_Return);
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
+        QCOMPARE(text(QStringLiteral("select f_tel from t_customers where f_id=%1").arg(id)),
+            QStringLiteral("138 1111"));
+        QCOMPARE(number("select count(*) from t_customers"), 2); // the seeded one and this: none added
+        QVERIFY(button(&d, "btnSaveCustomer")->isDefault());
+        QVERIFY(!button(&d, "btnAddCustomer")->isDefault());
+        QVERIFY(!button(&d, "btnDeleteCustomer")->isDefault());
+
+        // Enter in the embedded list's search field saves nothing.
+        QLineEdit* search = child<QLineEdit>(&d, "edtPinYin");
+        QVERIFY(search);
+        tel->setText(QStringLiteral("000"));
+        search->setFocus();
+        QTest::keyClick(search, Qt::Key_Return);
+        QCOMPARE(text(QStringLiteral("select f_tel from t_customers where f_id=%1").arg(id)),
+            QStringLiteral("138 1111"));
+    }
+
     void deleteRefusedWhileUsed_data()
     {
         QTest::addColumn<QString>("use");

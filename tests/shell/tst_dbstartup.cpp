@@ -2,10 +2,12 @@
 #include "kvininormalconfig.h"
 #include "kvschema.h"
 #include "kvsofaglobal.h"
+#include "kvtcprelay.h"
 #include "kvtest.h"
 #include "kvtestschema.h"
 #include "mainwindow.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
@@ -147,6 +149,7 @@ private slots:
     void interruptedFirstStartIsFinished_data();
     void interruptedFirstStartIsFinished();
     void healthCheckReconnects();
+    void healthCheckNoticesAFrozenNetwork();
     void probeWaitsForRunningStartup();
     void cancelEndsTheProgram();
 
@@ -458,6 +461,40 @@ void TestDbStartup::healthCheckReconnects()
     QVERIFY(after != before);
     QCOMPARE(KVTestDb::scalar("SELECT @@character_set_client").toString(), QStringLiteral("utf8mb4"));
     QCOMPARE(KVTestDb::scalar("SELECT DATABASE()").toString(), KVSofaGlobal::databaseName());
+}
+
+void TestDbStartup::healthCheckNoticesAFrozenNetwork()
+{
+    QVERIFY2(KVTestSchema::create(), qPrintable(KVTestSchema::lastError()));
+    KVTcpRelay relay(KVTestDb::port());
+    QVERIFY(relay.port() > 0);
+    writeServerPort(relay.port());
+    QVERIFY(startWindow());
+    m_window->checkDbState();
+    QVERIFY(m_window->isDbReady());
+    QVERIFY2(m_boxes->isEmpty(), qPrintable(m_boxes->summary()));
+
+    // The network stops answering: no byte passes, no connection is reset.
+    relay.freeze(90000);
+    int dialogs = 0;
+    onSettingsDialog([&](KVDataBaseConfigDialog* dlg) {
+        ++dialogs;
+        // The user points the program at a server that answers.
+        dlg->findChild<QSpinBox*>("spinMysqlPort")->setValue(KVTestDb::port());
+        QTest::mouseClick(dlg->findChild<QPushButton*>("btnOK"), Qt::LeftButton);
+    });
+    QElapsedTimer clock;
+    clock.start();
+    m_window->checkDbState();
+    const qint64 waited = clock.elapsed();
+    QVERIFY2(relay.isFrozen(), "the health check waited until the network came back");
+    QVERIFY2(waited < 30000, qPrintable(QString::number(waited)));
+    QCOMPARE(dialogs, 1);
+    QVERIFY(m_window->isDbReady());
+    QCOMPARE(m_ready->count(), 2);
+    QVERIFY(m_window->dbCheckTimer()->isActive());
+    QCOMPARE(KVTestDb::scalar("SELECT DATABASE()").toString(), KVSofaGlobal::databaseName());
+    relay.thaw();
 }
 
 void TestDbStartup::probeWaitsForRunningStartup()

@@ -8,6 +8,7 @@
 #include <QDirIterator>
 #include <QPushButton>
 #include <QTranslator>
+#include <QXmlStreamReader>
 #include <QFile>
 #include <QImage>
 #include <QRegularExpression>
@@ -51,10 +52,15 @@ QList<Use> namedIcons(const QString &folder)
     return uses;
 }
 
-// program name -> set name; a malformed line fails the build already, here it is only skipped.
-QHash<QString, QString> iconTable()
+struct TableIcon {
+    QString set;
+    int size = 0; // a picture enlarged to this size; 0: the icon as it is
+};
+
+// program name -> set icon; a malformed line fails the build already, here it is only skipped.
+QHash<QString, TableIcon> iconTable()
 {
-    QHash<QString, QString> table;
+    QHash<QString, TableIcon> table;
     QFile file(kSourceDir + QStringLiteral("app/resources/icons.txt"));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return table;
@@ -62,8 +68,8 @@ QHash<QString, QString> iconTable()
         QString line = QString::fromUtf8(file.readLine());
         line = line.left(line.indexOf(QLatin1Char('#'))).trimmed();
         const QStringList parts = line.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
-        if (parts.size() == 2)
-            table.insert(parts.at(0), parts.at(1));
+        if (parts.size() == 2 || parts.size() == 3)
+            table.insert(parts.at(0), { parts.at(1), parts.value(2).toInt() });
     }
     return table;
 }
@@ -83,6 +89,7 @@ private slots:
     void updateProgramIconsAreInTheTable();
     void resourceIconsComeFromTheSet();
     void ribbonIconsTellButtonsApart();
+    void iconOnlyButtonsHaveToolTips();
     void mainPageCreditsTheSet();
 };
 
@@ -106,7 +113,7 @@ void TestIcons::everyNamedIconIsInTheResources()
 // The update program builds its own resources from the same table.
 void TestIcons::updateProgramIconsAreInTheTable()
 {
-    const QHash<QString, QString> table = iconTable();
+    const QHash<QString, TableIcon> table = iconTable();
     QStringList missing;
     for (const Use &use : namedIcons(QStringLiteral("update"))) {
         const QString name = use.resource.section(QLatin1Char('/'), -1);
@@ -119,18 +126,27 @@ void TestIcons::updateProgramIconsAreInTheTable()
 
 void TestIcons::resourceIconsComeFromTheSet()
 {
-    const QHash<QString, QString> table = iconTable();
+    const QHash<QString, TableIcon> table = iconTable();
     QVERIFY2(table.size() > 30, "app/resources/icons.txt is missing or nearly empty");
     QStringList wrong;
     for (auto it = table.cbegin(); it != table.cend(); ++it) {
-        const QByteArray set = readAll(kSilkDir + it.value());
-        if (set.isEmpty())
-            wrong << it.key() + QStringLiteral(": the set has no ") + it.value();
-        else if (readAll(QStringLiteral(":/png/") + it.key()) != set)
-            wrong << it.key() + QStringLiteral(": the resource is not the set's ") + it.value();
+        const QString resource = QStringLiteral(":/png/") + it.key();
+        const QByteArray set = readAll(kSilkDir + it->set);
+        if (set.isEmpty()) {
+            wrong << it.key() + QStringLiteral(": the set has no ") + it->set;
+        } else if (it->size == 0) {
+            if (readAll(resource) != set)
+                wrong << it.key() + QStringLiteral(": the resource is not the set's ") + it->set;
+        } else {
+            const QImage enlarged = QImage::fromData(set).scaled(it->size, it->size, Qt::KeepAspectRatio,
+                                                                 Qt::FastTransformation);
+            if (QImage(resource).convertToFormat(QImage::Format_ARGB32) != enlarged.convertToFormat(QImage::Format_ARGB32))
+                wrong << it.key() + QStringLiteral(": the resource is not the set's %1 at %2 pixels")
+                                        .arg(it->set).arg(it->size);
+        }
     }
     QVERIFY(QFile::exists(QStringLiteral(":/kvcommon/png/help.png")));
-    if (readAll(QStringLiteral(":/kvcommon/png/help.png")) != readAll(kSilkDir + table.value(QStringLiteral("help.png"))))
+    if (readAll(QStringLiteral(":/kvcommon/png/help.png")) != readAll(kSilkDir + table.value(QStringLiteral("help.png")).set))
         wrong << QStringLiteral("kvcommon's help.png is not the set's icon");
     // Nothing drawn by hand slips in besides the logo, the splash and the login pictures.
     QDirIterator it(QStringLiteral(":/png"), QDir::Files);
@@ -179,6 +195,55 @@ void TestIcons::ribbonIconsTellButtonsApart()
         }
     }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+// A button that shows only an icon says in its tool tip what it does (help buttons have their own).
+void TestIcons::iconOnlyButtonsHaveToolTips()
+{
+    QStringList faults;
+    for (const char *folder : { "app", "common", "update" }) {
+        QDirIterator it(kSourceDir + QLatin1String(folder), { QStringLiteral("*.ui") }, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QXmlStreamReader xml(&file);
+            // One frame per open widget element: its name, class and the properties seen so far.
+            struct Widget {
+                QString name, cls;
+                bool text = false, icon = false, tip = false;
+            };
+            QList<Widget> open;
+            QString property;
+            while (!xml.atEnd()) {
+                xml.readNext();
+                if (xml.isStartElement() && xml.name() == QLatin1String("widget")) {
+                    open.append({ xml.attributes().value(QLatin1String("name")).toString(),
+                                  xml.attributes().value(QLatin1String("class")).toString() });
+                } else if (xml.isStartElement() && xml.name() == QLatin1String("property") && !open.isEmpty()) {
+                    property = xml.attributes().value(QLatin1String("name")).toString();
+                } else if (xml.isCharacters() && !xml.isWhitespace() && !open.isEmpty()) {
+                    Widget &w = open.last();
+                    if (property == QLatin1String("text"))
+                        w.text = true;
+                    else if (property == QLatin1String("icon"))
+                        w.icon = true;
+                    else if (property == QLatin1String("toolTip"))
+                        w.tip = true;
+                } else if (xml.isEndElement() && xml.name() == QLatin1String("property")) {
+                    property.clear();
+                } else if (xml.isEndElement() && xml.name() == QLatin1String("widget")) {
+                    const Widget w = open.takeLast();
+                    const bool button = w.cls == QLatin1String("QPushButton") || w.cls == QLatin1String("QToolButton");
+                    if (button && w.icon && !w.text && !w.tip)
+                        faults << file.fileName().mid(kSourceDir.size()) + QStringLiteral(": ") + w.name;
+                }
+            }
+            QVERIFY2(!xml.hasError(), qPrintable(file.fileName() + QStringLiteral(": ") + xml.errorString()));
+        }
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("icon-only buttons without a tool tip:\n")
+                                          + faults.join(QLatin1Char('\n'))));
 }
 
 // The licence of the set asks for its author, its source and the licence where the program shows it.
