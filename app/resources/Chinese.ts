@@ -5277,4 +5277,18 @@
         <translation>未选择员工，不能添加借支扣款。</translation>
     </message>
 </context>
+<context>
+    <name>KVSofaSalaryManagerDialog</name>
+    <message>
+        <source>refresh month salary list.</source>
+        <translation>刷新月工资列表。</translation>
+    </message>
+</context>
+<context>
+    <name>KVStaffBorrowDeductDialog</name>
+    <message>
+        <source>Borrow Deduct Type Management</source>
+        <translation>借支扣款类型管理</translation>
+    </message>
+</context>
 </TS>
