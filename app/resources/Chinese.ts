@@ -2569,4 +2569,11 @@
         <translation>发货管理</translation>
     </message>
 </context>
+<context>
+    <name>KVSofaSendOutNewEditDialog</name>
+    <message>
+        <source>you has no power to do this.</source>
+        <translation>您没有权限执行此操作。</translation>
+    </message>
+</context>
 </TS>

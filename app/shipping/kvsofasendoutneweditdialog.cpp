@@ -54,6 +54,18 @@ void KVSofaSendOutNewEditDialog::setSendoutId(int sendoutId)
     setWindowTitle(tr("edit sendout"));
 }
 
+bool KVSofaSendOutNewEditDialog::editFromOutside(int sendoutId, QWidget *parent)
+{
+    if (!KVDBGlobal::hasPower(QStringLiteral("sendgoodsmanager"))) {
+        KVMessage::warning(parent, tr("tip"), tr("you has no power to do this."));
+        return false;
+    }
+    KVSofaSendOutNewEditDialog editor(parent);
+    editor.setSendoutId(sendoutId);
+    editor.exec();
+    return true;
+}
+
 void KVSofaSendOutNewEditDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
