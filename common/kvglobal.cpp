@@ -130,7 +130,7 @@ QString KVGlobal::FileMD5String(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        qDebug() << "FileMD5String file open error.";
+        qWarning() << "FileMD5String file open error.";
         return QString();
     }
     const qint64 blockSize = 4931584;

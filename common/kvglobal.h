@@ -88,8 +88,10 @@ public:
 
     // --- printing, PDF, dump and restore processes, folders --------------------------------
     static void PrintHtml(QWidget *parent, const QString &html, bool landscape);
-    static void PrintHtmlstoPdf(const QString &pdfFile, const QPageSize &pageSize, const QStringList &htmls);
-    static void PrintHtmltoPdf(const QString &pdfFile, const QString &html);
+    /** Writes the pages into one PDF file; false when the file could not be written whole. */
+    static bool PrintHtmlstoPdf(const QString &pdfFile, const QPageSize &pageSize, const QStringList &htmls);
+    /** One A4 document into a PDF file; false when the file could not be written whole. */
+    static bool PrintHtmltoPdf(const QString &pdfFile, const QString &html);
     static QProcess *backupMysqlDatabase(const QString &dumpProgram, const QString &host, int port,
                                          const QString &database, const QString &user,
                                          const QString &password, const QString &outFile);

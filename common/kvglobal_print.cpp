@@ -48,7 +48,9 @@ QTemporaryFile* writeOptionFile(const QString& password, QProcess* process)
         return nullptr;
     }
     file->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    const QByteArray content = "[client]\npassword=" + quotedOptionValue(password) + "\n";
+    QByteArray content = "[client]\n";
+    if (!password.isEmpty())
+        content += "password=" + quotedOptionValue(password) + "\n";
     const bool written = file->write(content) == content.size() && file->flush();
     file->close();
     if (!written) {
@@ -71,16 +73,36 @@ QStringList connectionArguments(const QString& host, int port, const QString& us
 }
 
 /* Creates the process with its option file; false when the password could not be stored, in which
- * case the process is not started at all rather than run without its password. */
+ * case the process is not started at all rather than run without its password. The option file is
+ * the only one the program reads (--defaults-file, which must come first): the machine's and the
+ * user's option files could change the character set or the account behind the program's back. */
 bool prepareProcess(QProcess* process, const QString& password, QStringList& arguments)
 {
-    if (password.isEmpty())
-        return true;
     QTemporaryFile* file = writeOptionFile(password, process);
     if (!file)
         return false;
-    arguments << QStringLiteral("--defaults-extra-file=") + file->fileName();
+    arguments << QStringLiteral("--defaults-file=") + file->fileName()
+              << QStringLiteral("--default-character-set=utf8mb4");
     return true;
+}
+// The printer reports no error of its own: a folder that is missing or not writable only gives a
+// log line, a full disk a cut file. So the file is opened here first, and afterwards it must be a
+// whole PDF, which ends with its end-of-file marker.
+bool canWrite(const QString& pdfFile)
+{
+    QFile file(pdfFile);
+    return !pdfFile.isEmpty() && file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+}
+
+bool isWholePdf(const QString& pdfFile)
+{
+    QFile file(pdfFile);
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 16)
+        return false;
+    if (!file.read(5).startsWith("%PDF-"))
+        return false;
+    file.seek(file.size() - 16);
+    return file.read(16).contains("%%EOF");
 }
 } // namespace
 
@@ -97,8 +119,10 @@ void KVGlobal::PrintHtml(QWidget* parent, const QString& html, bool landscape)
     doc.print(&printer);
 }
 
-void KVGlobal::PrintHtmlstoPdf(const QString& pdfFile, const QPageSize& pageSize, const QStringList& htmls)
+bool KVGlobal::PrintHtmlstoPdf(const QString& pdfFile, const QPageSize& pageSize, const QStringList& htmls)
 {
+    if (!canWrite(pdfFile))
+        return false;
     QPrinter printer(QPrinter::ScreenResolution);
     printer.setPageSize(pageSize);
     printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
@@ -111,10 +135,13 @@ void KVGlobal::PrintHtmlstoPdf(const QString& pdfFile, const QPageSize& pageSize
     doc.setPageSize(printer.pageRect(QPrinter::DevicePixel).size());
     doc.setHtml(htmls.join(QString()));
     doc.print(&printer);
+    return isWholePdf(pdfFile);
 }
 
-void KVGlobal::PrintHtmltoPdf(const QString& pdfFile, const QString& html)
+bool KVGlobal::PrintHtmltoPdf(const QString& pdfFile, const QString& html)
 {
+    if (!canWrite(pdfFile))
+        return false;
     QPrinter printer(QPrinter::ScreenResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -123,6 +150,7 @@ void KVGlobal::PrintHtmltoPdf(const QString& pdfFile, const QString& html)
     doc.setPageSize(printer.pageRect(QPrinter::DevicePixel).size());
     doc.setHtml(html);
     doc.print(&printer);
+    return isWholePdf(pdfFile);
 }
 
 QProcess* KVGlobal::backupMysqlDatabase(const QString& dumpProgram, const QString& host, int port,

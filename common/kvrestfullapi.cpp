@@ -177,7 +177,7 @@ void KVRestfullApi::requestNow()
     m_total = total;
     m_received = 0;
     if (m_total <= 0 || !m_downloadFile.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        qDebug() << "download not started:" << m_url << "size" << m_total << m_downloadFile.errorString();
+        qWarning() << "download not started:" << m_url << "size" << m_total << m_downloadFile.errorString();
         QMetaObject::invokeMethod(this, "onDownloadNotStarted", Qt::QueuedConnection);
         return;
     }
@@ -278,14 +278,14 @@ qint64 KVRestfullApi::getFileTotalSize(const QString& url, int tries)
         timer.start(kProbeAttemptMs);
         loop.exec();
         if (!reply->isFinished()) {
-            qDebug() << "Request Timeout";
+            qWarning() << "Request Timeout";
             reply->disconnect();
             reply->abort();
             delete reply;
             continue;
         }
         if (reply->error() != QNetworkReply::NoError) {
-            qDebug() << reply->errorString();
+            qWarning() << reply->errorString();
             delete reply;
             continue;
         }

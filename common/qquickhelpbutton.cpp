@@ -12,7 +12,8 @@ QQuickHelpButton::QQuickHelpButton(QWidget* parent)
 {
     setStyleSheet(QStringLiteral("QPushButton {border: 0px solid #333333;padding: 4px; min-width: 20px; "
                                  "min-height: 16px;}"));
-    setIcon(QIcon(QStringLiteral(":/kvcommon/help.png")));
+    setIcon(QIcon(QStringLiteral(":/kvcommon/png/help.png")));
+    setToolTip(QStringLiteral("使用帮助"));
     setFlat(true);
     connect(this, &QPushButton::clicked, this, &QQuickHelpButton::onClicked);
 }

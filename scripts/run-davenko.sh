@@ -9,7 +9,8 @@ data=${KV_DATA_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}/davenko/db}
 
 bash "$top/scripts/install-deps.sh"
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j "$(nproc)"
+# The programs only: the tests are the test command's (scripts/run-tests.sh) business.
+cmake --build "$build" -j "$(nproc)" --target kvprograms
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "davenko is a desktop program and needs a display, but neither DISPLAY nor WAYLAND_DISPLAY is set." >&2

@@ -19,7 +19,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QWidget>
 
 #include <memory>
@@ -100,6 +105,163 @@ bool KVBackupRestore::isCompleteDump(const QString& path)
     return !lines.isEmpty() && lines.last().startsWith("-- Dump completed");
 }
 
+
+namespace {
+// Runs the dump program into dumpFile; true only for a clean exit with the closing line written.
+bool runDump(QWidget* parent, const QString& dumpFile, KVBackupRestoreWaitDialog* wait)
+{
+    const QString program = KVBackupRestore::dumpProgram();
+    if (program.isEmpty())
+        return false;
+    // The connection values as the connection settings dialog reads them; it is never shown.
+    const KVDataBaseConfigDialog connection(parent);
+    std::unique_ptr<QProcess> dump(KVGlobal::backupMysqlDatabase(program, connection.getMysqlServerIp(),
+        connection.getMysqlServerPort(), KVSofaGlobal::databaseName(), connection.getMysqlServerUserName(),
+        connection.getMysqlServerPassword(), dumpFile));
+    const bool started = dump->waitForStarted(kStartTimeoutMs);
+    const double sizeMB = KVDBGlobal::getDatabaseSizeMB();
+    while (dump->state() != QProcess::NotRunning) {
+        if (sizeMB > 0 && wait) {
+            const int percent = int(double(QFileInfo(dumpFile).size()) / 1048576.0 * 100.0 / sizeMB);
+            wait->zippingPercentTotal(percent);
+            wait->zippingFile(QString(), percent);
+        }
+        QCoreApplication::processEvents();
+        dump->waitForFinished(kPollMs);
+    }
+    logChildErrors("dump", *dump, started);
+    // A failed dump still writes its header: only a clean exit and the closing line make a backup.
+    return exitedCleanly(*dump, started) && KVBackupRestore::isCompleteDump(dumpFile);
+}
+
+// Feeds dumpFile to the client program; true for a clean exit.
+bool runClient(QWidget* parent, const QString& dumpFile, KVBackupRestoreWaitDialog* wait)
+{
+    const QString program = KVBackupRestore::clientProgram();
+    if (program.isEmpty())
+        return false;
+    const KVDataBaseConfigDialog connection(parent);
+    std::unique_ptr<QProcess> client(KVGlobal::restoreMysqlDatabase(program, connection.getMysqlServerIp(),
+        connection.getMysqlServerPort(), KVSofaGlobal::databaseName(), connection.getMysqlServerUserName(),
+        connection.getMysqlServerPassword(), dumpFile));
+    const bool started = client->waitForStarted(kStartTimeoutMs);
+    int tick = 0;
+    while (client->state() != QProcess::NotRunning) {
+        wait->zippingPercentTotal(tick);
+        tick = tick >= 99 ? 0 : tick + 1;
+        QCoreApplication::processEvents();
+        client->waitForFinished(kPollMs);
+    }
+    logChildErrors("restore", *client, started);
+    return exitedCleanly(*client, started);
+}
+
+// A name in the backup folder that no archive has yet: two backups in one second both stay.
+QString freeArchiveName(const QString& backupDir, const QDateTime& when)
+{
+    const QString base = backupDir + KVBackupRestore::archiveFileName(when);
+    QString name = base;
+    for (int n = 2; QFileInfo::exists(name); ++n)
+        name = base.left(base.size() - 4) + QStringLiteral("-%1.bak").arg(n);
+    return name;
+}
+
+/* Dumps the database and packs it into a new archive of the backup folder, named in archive.
+ * Everything is written below names this run created itself: the dump into a private folder, the
+ * archive into an owner-only temporary file renamed into place only when it is complete. A
+ * failure removes only those. */
+bool writeArchive(QWidget* parent, const QString& backupDir, KVBackupRestoreWaitDialog* wait, QString* archive)
+{
+    QTemporaryDir work(backupDir + QStringLiteral(".kvdump-XXXXXX"));
+    if (!work.isValid())
+        return false;
+    const QString workFolder = work.path() + QLatin1Char('/');
+    const QString dumpFile = workFolder + QLatin1String(kDumpFile);
+    wait->setFileProgressVisible(false);
+    if (!runDump(parent, dumpFile, wait))
+        return false;
+
+    QTemporaryFile packed(backupDir + QStringLiteral(".kvbackup-XXXXXX.tmp"));
+    if (!packed.open())
+        return false;
+    packed.close();
+    wait->setFileProgressVisible(true);
+    KVZlib zip;
+    QObject::connect(&zip, &KVZlib::zippingFile, wait, &KVBackupRestoreWaitDialog::zippingFile);
+    QObject::connect(&zip, &KVZlib::zippingPercentTotal, wait, &KVBackupRestoreWaitDialog::zippingPercentTotal);
+    bool ok = zip.addFile(dumpFile) && zip.zipToArchive(packed.fileName(), KVBackupRestore::archivePassword(), workFolder);
+    QFile::remove(dumpFile);
+    wait->zippingPercentTotal(100);
+    wait->zippingFile(QString(), 100);
+    if (!ok)
+        return false;
+    const QString target = freeArchiveName(backupDir, KVClock::currentDateTime());
+    if (!QFile::setPermissions(packed.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        || !packed.rename(target))
+        return false;
+    packed.setAutoRemove(false);
+    *archive = target;
+    return true;
+}
+
+QStringList tableNames()
+{
+    QSqlQuery q(QSqlDatabase::database(KVSofaGlobal::dataConnectionName(), false));
+    q.prepare(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = ?"));
+    q.addBindValue(KVSofaGlobal::databaseName());
+    QStringList names;
+    if (!q.exec())
+        return names;
+    while (q.next())
+        names << q.value(0).toString();
+    return names;
+}
+
+// Tables a failed restore created that the database did not have before it.
+bool dropTablesNotIn(const QStringList& keep)
+{
+    QSqlQuery q(QSqlDatabase::database(KVSofaGlobal::dataConnectionName(), false));
+    for (const QString& table : tableNames()) {
+        if (keep.contains(table))
+            continue;
+        QString quoted = table;
+        quoted.replace(QLatin1Char('`'), QStringLiteral("``"));
+        if (!q.exec(QStringLiteral("DROP TABLE IF EXISTS `%1`").arg(quoted)))
+            return false;
+    }
+    return true;
+}
+
+bool sameTables(const QStringList& a, const QStringList& b)
+{
+    return QSet<QString>(a.begin(), a.end()) == QSet<QString>(b.begin(), b.end());
+}
+
+void createWorkFolder(const QString& workFolder)
+{
+    // The extracted dump is the whole database in clear: a fresh folder only its owner can enter.
+    QDir(workFolder).removeRecursively();
+    QDir().mkpath(workFolder);
+    QFile::setPermissions(workFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// Unpacks the dump of an archive into the work folder; empty when it is not a complete dump.
+QString extractDump(const QString& archivePath, const QString& workFolder, KVBackupRestoreWaitDialog* wait)
+{
+    createWorkFolder(workFolder);
+    KVZlib zip;
+    zip.setOwnerOnlyFiles(true);
+    QObject::connect(&zip, &KVZlib::unzippingFile, wait, &KVBackupRestoreWaitDialog::zippingFile);
+    QObject::connect(&zip, &KVZlib::unzippingPercentTotal, wait, &KVBackupRestoreWaitDialog::zippingPercentTotal);
+    const QString dumpFile = workFolder + QLatin1String(kDumpFile);
+    // A dump cut short (a full disk when it was made, a damaged copy) would replace part of the tables.
+    if (zip.extractArchive(archivePath, workFolder, KVBackupRestore::archivePassword()) && zip.lastEntryCount() > 0
+        && KVBackupRestore::isCompleteDump(dumpFile))
+        return dumpFile;
+    return QString();
+}
+} // namespace
+
 bool KVBackupRestore::backupDatabase(QWidget* mainWindow, bool showResult)
 {
     if (mainWindow)
@@ -118,47 +280,10 @@ bool KVBackupRestore::backupDatabase(QWidget* mainWindow, bool showResult)
                 mainWindow, tr("tip"), tr("folder is invalid.fail to backup database %1.").arg(database));
         return false;
     }
-    wait->setFileProgressVisible(false);
-    const QString archive = backupDir + archiveFileName(KVClock::currentDateTime());
-    const QString dumpFile = backupDir + QLatin1String(kDumpFile);
 
     KVWaitCursor cursor;
-    bool ok = false;
-    const QString program = dumpProgram();
-    if (!program.isEmpty()) {
-        // The connection values as the connection settings dialog reads them; it is never shown.
-        const KVDataBaseConfigDialog connection(mainWindow);
-        std::unique_ptr<QProcess> dump(KVGlobal::backupMysqlDatabase(program, connection.getMysqlServerIp(),
-            connection.getMysqlServerPort(), database, connection.getMysqlServerUserName(),
-            connection.getMysqlServerPassword(), dumpFile));
-        const bool started = dump->waitForStarted(kStartTimeoutMs);
-        const double sizeMB = KVDBGlobal::getDatabaseSizeMB();
-        while (dump->state() != QProcess::NotRunning) {
-            if (sizeMB > 0) {
-                const int percent = int(double(QFileInfo(dumpFile).size()) / 1048576.0 * 100.0 / sizeMB);
-                wait->zippingPercentTotal(percent);
-                wait->zippingFile(QString(), percent);
-            }
-            QCoreApplication::processEvents();
-            dump->waitForFinished(kPollMs);
-        }
-        logChildErrors("dump", *dump, started);
-        // A failed dump still writes its header: only a clean exit and the closing line make a backup.
-        ok = exitedCleanly(*dump, started) && isCompleteDump(dumpFile);
-    }
-    if (ok) {
-        wait->setFileProgressVisible(true);
-        KVZlib zip;
-        QObject::connect(&zip, &KVZlib::zippingFile, wait.get(), &KVBackupRestoreWaitDialog::zippingFile);
-        QObject::connect(
-            &zip, &KVZlib::zippingPercentTotal, wait.get(), &KVBackupRestoreWaitDialog::zippingPercentTotal);
-        ok = zip.addFile(dumpFile) && zip.zipToArchive(archive, archivePassword(), backupDir);
-        wait->zippingPercentTotal(100);
-        wait->zippingFile(QString(), 100);
-    }
-    QFile::remove(dumpFile);
-    if (!ok)
-        QFile::remove(archive);
+    QString archive;
+    const bool ok = writeArchive(mainWindow, backupDir, wait.get(), &archive);
     cursor.setToDefaultCursor();
 
     if (showResult) {
@@ -181,55 +306,51 @@ void KVBackupRestore::onBackupDatabase(QWidget* mainWindow)
         mainWindow->show();
 }
 
-bool KVBackupRestore::restoreFromArchive(QWidget* mainWindow, const QString& archivePath)
+KVBackupRestore::RestoreResult KVBackupRestore::restoreFromArchive(
+    QWidget* mainWindow, const QString& archivePath, QString* safetyArchive)
 {
     if (mainWindow)
         mainWindow->hide();
     std::unique_ptr<KVBackupRestoreWaitDialog> wait
         = showWaitWindow(tr("restore db"), tr("restore data now,wait please..."));
     KVWaitCursor cursor;
-
-    // The extracted dump is the whole database in clear: a fresh folder only its owner can enter.
     const QString workFolder = restoreWorkFolder();
-    QDir(workFolder).removeRecursively();
-    QDir().mkpath(workFolder);
-    QFile::setPermissions(
-        workFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const auto finish = [&](RestoreResult result) {
+        removeWorkFolder(workFolder);
+        wait->zippingPercentTotal(100);
+        wait->zippingFile(QString(), 100);
+        wait->finish();
+        return result;
+    };
 
-    KVZlib zip;
-    zip.setOwnerOnlyFiles(true);
-    QObject::connect(&zip, &KVZlib::unzippingFile, wait.get(), &KVBackupRestoreWaitDialog::zippingFile);
-    QObject::connect(
-        &zip, &KVZlib::unzippingPercentTotal, wait.get(), &KVBackupRestoreWaitDialog::zippingPercentTotal);
-    const QString dumpFile = workFolder + QLatin1String(kDumpFile);
-    bool ok = zip.extractArchive(archivePath, workFolder, archivePassword()) && zip.lastEntryCount() > 0
-        && QFileInfo(dumpFile).isFile() && QFileInfo(dumpFile).size() > 0;
+    const QString dumpFile = extractDump(archivePath, workFolder, wait.get());
+    if (dumpFile.isEmpty() || clientProgram().isEmpty())
+        return finish(NotStarted);
 
-    const QString program = ok ? clientProgram() : QString();
-    if (ok && program.isEmpty())
-        ok = false;
-    if (ok) {
-        const KVDataBaseConfigDialog connection(mainWindow);
-        std::unique_ptr<QProcess> client(KVGlobal::restoreMysqlDatabase(program,
-            connection.getMysqlServerIp(), connection.getMysqlServerPort(), KVSofaGlobal::databaseName(),
-            connection.getMysqlServerUserName(), connection.getMysqlServerPassword(), dumpFile));
-        wait->setFileProgressVisible(false);
-        const bool started = client->waitForStarted(kStartTimeoutMs);
-        int tick = 0;
-        while (client->state() != QProcess::NotRunning) {
-            wait->zippingPercentTotal(tick);
-            tick = tick >= 99 ? 0 : tick + 1;
-            QCoreApplication::processEvents();
-            client->waitForFinished(kPollMs);
-        }
-        logChildErrors("restore", *client, started);
-        ok = exitedCleanly(*client, started);
-    }
-    removeWorkFolder(workFolder);
-    wait->zippingPercentTotal(100);
-    wait->zippingFile(QString(), 100);
-    wait->finish();
-    return ok;
+    // The client runs the script statement by statement and stops at its first error, with the
+    // tables before it already replaced: a copy of the database as it is now makes that undoable.
+    KVIniNormalConfig settings;
+    const QString backupDir = settings.AutobackupDBDir;
+    QDir().mkdir(backupDir);
+    QString copy;
+    if (!QFileInfo(backupDir).isDir() || !writeArchive(mainWindow, backupDir, wait.get(), &copy))
+        return finish(NoSafetyCopy);
+    if (safetyArchive)
+        *safetyArchive = copy;
+    const QStringList tablesBefore = tableNames();
+
+    wait->setFileProgressVisible(false);
+    // The copy stays in the backup folder as an ordinary backup of the state before the restore.
+    if (runClient(mainWindow, dumpFile, wait.get()))
+        return finish(Restored);
+
+    qWarning() << "restore failed; putting back the copy" << copy;
+    const QString copyDump = extractDump(copy, workFolder, wait.get());
+    if (!copyDump.isEmpty() && dropTablesNotIn(tablesBefore) && runClient(mainWindow, copyDump, wait.get())
+        && sameTables(tableNames(), tablesBefore))
+        return finish(RolledBack);
+    qWarning() << "the copy taken before the restore could not be put back:" << copy;
+    return finish(Broken);
 }
 
 void KVBackupRestore::onRestoreDatabase(QWidget* mainWindow, const std::function<void()>& clearReadyFlag)
@@ -246,10 +367,41 @@ void KVBackupRestore::onRestoreDatabase(QWidget* mainWindow, const std::function
         != QMessageBox::Yes)
         return;
 
-    if (!restoreFromArchive(mainWindow, archive)) {
+    QString copy;
+    switch (restoreFromArchive(mainWindow, archive, &copy)) {
+    case Restored:
+        break;
+    case NotStarted:
         KVMessage::warning(mainWindow, tr("tip"), tr("fail to restore database from file %1.").arg(archive));
         if (mainWindow)
             mainWindow->show();
+        return;
+    case NoSafetyCopy:
+        KVMessage::warning(mainWindow, tr("tip"),
+            tr("fail to restore database from file %1: no copy of the current database could be written to the "
+               "backup folder first, so nothing was changed.")
+                .arg(archive));
+        if (mainWindow)
+            mainWindow->show();
+        return;
+    case RolledBack:
+        KVMessage::warning(mainWindow, tr("tip"),
+            tr("fail to restore database from file %1. The database was put back as it was before the restore, "
+               "from the copy %2.")
+                .arg(archive, copy));
+        if (mainWindow)
+            mainWindow->show();
+        return;
+    case Broken:
+        // Working on from here would build on missing tables: the program ends instead.
+        if (clearReadyFlag)
+            clearReadyFlag();
+        KVMessage::critical(mainWindow, tr("tip"),
+            tr("fail to restore database from file %1, and the database could not be put back from the copy %2 "
+               "either. The program ends now; restore that copy before working again.")
+                .arg(archive, copy));
+        QApplication::closeAllWindows();
+        QCoreApplication::exit(1);
         return;
     }
     if (clearReadyFlag)

@@ -13,7 +13,7 @@ class QWidget;
  * of the main window: the main window stays hidden and a wait window follows the work.
  *
  * A backup is the dump program's text, packed as the single entry "db.dat" of "yyyyMMddhhmmss.bak"
- * in the backup folder of settings.ini. A restore feeds that entry to the client program.
+ * in the backup folder of settings.ini (with "-2", "-3" … added when that second has one already). A restore feeds that entry to the client program.
  */
 class KVBackupRestore : public QObject {
     Q_OBJECT
@@ -30,8 +30,24 @@ public:
      * told and the main window comes back.
      */
     static void onRestoreDatabase(QWidget* mainWindow, const std::function<void()>& clearReadyFlag);
-    /** Steps of the restore after the confirmation; true when the database was restored. */
-    static bool restoreFromArchive(QWidget* mainWindow, const QString& archivePath);
+    enum RestoreResult {
+        Restored,
+        /** The archive held no complete dump (or no client program): nothing was touched. */
+        NotStarted,
+        /** No copy of the current database could be written first: nothing was touched. */
+        NoSafetyCopy,
+        /** The restore failed and the copy taken before it was put back. */
+        RolledBack,
+        /** The restore failed and the copy could not be put back: the database is damaged. */
+        Broken,
+    };
+    /**
+     * Steps of the restore after the confirmation. A copy of the current database is written to the
+     * backup folder first (where it stays, as an ordinary backup) and is put back when the restore
+     * fails; safetyArchive names that copy.
+     */
+    static RestoreResult restoreFromArchive(
+        QWidget* mainWindow, const QString& archivePath, QString* safetyArchive = nullptr);
 
     /** The archive password: the MD5 hex of the build's backup-password text. */
     static QString archivePassword();

@@ -31,18 +31,20 @@ KVSettingNormalDialog::KVSettingNormalDialog(QWidget* parent)
 
 KVSettingNormalDialog::~KVSettingNormalDialog() { delete ui; }
 
-void KVSettingNormalDialog::onApplySettings()
+bool KVSettingNormalDialog::onApplySettings()
 {
     // Only the two backup keys are ours: the rest of settings.ini keeps what the file holds now.
     m_config.loadSettings();
     m_config.AutobackupDB = m_autoBackup;
     m_config.AutobackupDBDir = m_backupDir;
-    m_config.saveSettings();
+    if (!m_config.saveSettingsOrWarn(this))
+        return false;
 
     KVDBGlobal::setConfigValue(QStringLiteral("COMPANYNAME"), ui->edtCompanyName->text());
     KVDBGlobal::setConfigValue(
         QStringLiteral("WORKDAYOFMONTH"), QString::number(ui->sbWorkDaysOfMonth->value()));
     KVDBGlobal::setConfigValue(QStringLiteral("SENDOUTFOOTERINFO"), ui->edtSendOutFooterInfo->toPlainText());
+    return true;
 }
 
 void KVSettingNormalDialog::keyPressEvent(QKeyEvent* event)

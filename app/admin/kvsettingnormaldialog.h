@@ -17,7 +17,7 @@ public:
     ~KVSettingNormalDialog() override;
 
 public slots:
-    void onApplySettings();
+    bool onApplySettings();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

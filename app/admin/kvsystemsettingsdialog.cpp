@@ -9,19 +9,26 @@ KVSystemSettingsDialog::KVSystemSettingsDialog(QWidget* parent)
     , ui(new Ui::KVSystemSettingsDialog)
 {
     ui->setupUi(this);
-    auto* normal = new KVSettingNormalDialog(this);
-    auto* print = new KVSofaSettingPrintDialog(this);
-    ui->tabWidget->addTab(normal, QIcon(QStringLiteral(":/png/setting.png")), tr("base"));
-    ui->tabWidget->addTab(print, QIcon(QStringLiteral(":/png/print.png")), tr("print"));
+    m_normal = new KVSettingNormalDialog(this);
+    m_print = new KVSofaSettingPrintDialog(this);
+    ui->tabWidget->addTab(m_normal, QIcon(QStringLiteral(":/png/setting.png")), tr("base"));
+    ui->tabWidget->addTab(m_print, QIcon(QStringLiteral(":/png/print.png")), tr("print"));
     ui->tabWidget->setCurrentIndex(0);
+}
+
+bool KVSystemSettingsDialog::applyPages()
+{
     // The base page saves settings.ini first; the print page then reads it before adding its keys.
-    connect(this, &KVSystemSettingsDialog::applyClicked, normal, &KVSettingNormalDialog::onApplySettings);
-    connect(this, &KVSystemSettingsDialog::applyClicked, print, &KVSofaSettingPrintDialog::onApplySettings);
+    // When the file cannot be written the print page would only fail the same way.
+    if (!m_normal->onApplySettings() || !m_print->onApplySettings())
+        return false;
+    emit applyClicked();
+    return true;
 }
 
 KVSystemSettingsDialog::~KVSystemSettingsDialog() { delete ui; }
 
-void KVSystemSettingsDialog::on_btnApply_clicked() { emit applyClicked(); }
+void KVSystemSettingsDialog::on_btnApply_clicked() { applyPages(); }
 
 void KVSystemSettingsDialog::on_btnCancel_clicked()
 {
@@ -31,6 +38,7 @@ void KVSystemSettingsDialog::on_btnCancel_clicked()
 
 void KVSystemSettingsDialog::on_btnOK_clicked()
 {
-    emit applyClicked();
-    accept();
+    // Values that were not stored would be gone at the next start: the dialog stays open.
+    if (applyPages())
+        accept();
 }

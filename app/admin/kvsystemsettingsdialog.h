@@ -23,5 +23,10 @@ private slots:
     void on_btnOK_clicked();
 
 private:
+    /** Stores both pages; false (with the reason told) when settings.ini could not be written. */
+    bool applyPages();
+
     Ui::KVSystemSettingsDialog* ui;
+    class KVSettingNormalDialog* m_normal = nullptr;
+    class KVSofaSettingPrintDialog* m_print = nullptr;
 };

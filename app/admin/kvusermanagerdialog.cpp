@@ -6,6 +6,7 @@
 #include "kvdbglobal.h"
 #include "kvdbtransaction.h"
 #include "kvglobal.h"
+#include "kvinputbehaviours.h"
 #include "kvmessage.h"
 #include "kvsofaglobal.h"
 #include "kvwaitcursor.h"
@@ -43,6 +44,7 @@ KVUserManagerDialog::KVUserManagerDialog(QWidget* parent)
     connect(m_checkDelegate, &KVCheckBoxDelegate::checkBoxClicked, this,
         &KVUserManagerDialog::onUserPowerChecked);
     ui->labelPassword->hide();
+    KVInputBehaviours::installEnterSaves(this, ui->btnSaveUser);
     setTabOrder(ui->tableView, ui->edtLoginName);
     setTabOrder(ui->edtLoginName, ui->edtUserName);
     setTabOrder(ui->edtUserName, ui->btnSaveUser);
@@ -248,6 +250,13 @@ void KVUserManagerDialog::on_btnSaveUser_clicked()
     const QString newName = ui->edtUserName->text();
     // The admin's login name is fixed; its field is locked, and this holds whatever it shows.
     const QString newLogin = oldLogin == kAdmin ? oldLogin : ui->edtLoginName->text();
+    if (newLogin.trimmed().isEmpty()) {
+        // A user without a login name could never be selected for editing, reset or delete again.
+        KVMessage::warning(this, tr("tip"), tr("enter login name please."));
+        ui->edtLoginName->setFocus();
+        ui->edtLoginName->selectAll();
+        return;
+    }
     bool ok = false;
     if (newLogin == oldLogin) {
         ok = KVDBGlobal::execSQL(QStringLiteral("update t_user set f_username=? where f_loginname=?"), false,

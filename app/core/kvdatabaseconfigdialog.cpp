@@ -62,7 +62,7 @@ void KVDataBaseConfigDialog::updateData(bool toSettings)
     }
 }
 
-void KVDataBaseConfigDialog::saveConfig()
+bool KVDataBaseConfigDialog::saveConfig()
 {
     // saveSettings writes every key of the file: take the other keys as they stand now, so that
     // what another part of the program stored since this dialog was built survives.
@@ -75,8 +75,9 @@ void KVDataBaseConfigDialog::saveConfig()
     m_config.mysqlserverport = port;
     m_config.mysqlserverusername = user;
     m_config.mysqlserverpassword = password;
-    m_config.saveSettings();
+    const bool saved = m_config.saveSettingsOrWarn(parentWidget() ? parentWidget() : this);
     updateData(false);
+    return saved;
 }
 
 QString KVDataBaseConfigDialog::getMysqlServerIp() const { return m_config.mysqlserverip; }

@@ -24,7 +24,8 @@ public:
     /** true: fields into the settings object; false: settings object into the fields. */
     void updateData(bool toSettings);
     /** Writes the connection values to settings.ini and shows them again. */
-    void saveConfig();
+    /** False, after telling the user, when settings.ini could not be written. */
+    bool saveConfig();
 
     QString getMysqlServerIp() const;
     int getMysqlServerPort() const;

@@ -1,6 +1,7 @@
 #include "kvdbglobal.h"
 
 #include "kvbuildconfig.h"
+#include "kvdbtransaction.h"
 #include "kvglobal.h"
 #include "kvmessage.h"
 #include "kvsofaglobal.h"
@@ -67,7 +68,7 @@ QSqlDatabase KVDBGlobal::database()
         // A fresh connection talks 3-byte utf8; 4-byte characters need utf8mb4 on every open.
         QSqlQuery names(db);
         if (!names.exec(QStringLiteral("SET NAMES utf8mb4")))
-            qDebug() << "SET NAMES utf8mb4 failed:" << names.lastError().text();
+            qWarning() << "SET NAMES utf8mb4 failed:" << names.lastError().text();
     }
     return db;
 }
@@ -309,7 +310,21 @@ QString KVDBGlobal::sanitizeSearchText(const QString &text)
 
 // --- change signals -------------------------------------------------------------------------
 
-void KVDBGlobal::emitAdvanceMoneyListRefresh() { emit instance()->onAdvanceMoneyListRefresh(); }
-void KVDBGlobal::emitOrderStateUpdated() { emit instance()->onOrderStateUpdated(0); }
-void KVDBGlobal::emitPurchaseListRefresh() { emit instance()->onPurchaseListRefresh(); }
-void KVDBGlobal::emitStaffSalaryChanged() { emit instance()->onStaffSalaryChanged(); }
+// Inside a transaction the signals wait for its commit, so the lists never show rows that may
+// still roll back.
+void KVDBGlobal::emitAdvanceMoneyListRefresh()
+{
+    KVDBTransaction::afterCommit([] { emit instance()->onAdvanceMoneyListRefresh(); });
+}
+void KVDBGlobal::emitOrderStateUpdated()
+{
+    KVDBTransaction::afterCommit([] { emit instance()->onOrderStateUpdated(0); });
+}
+void KVDBGlobal::emitPurchaseListRefresh()
+{
+    KVDBTransaction::afterCommit([] { emit instance()->onPurchaseListRefresh(); });
+}
+void KVDBGlobal::emitStaffSalaryChanged()
+{
+    KVDBTransaction::afterCommit([] { emit instance()->onStaffSalaryChanged(); });
+}

@@ -95,8 +95,11 @@ public:
     static bool incCurrentYearOrderNo();
     static QString getCurrentYearNextSendoutNo();
     static bool incCurrentYearSendoutNo();
+    // The rules that write several statements run in one KVDBTransaction (joining the caller's):
+    // false, with the error shown and nothing written, when any statement fails.
+
     /** Line numbers "<order number>-01", "-02" ... by chaise side, then customer. */
-    static void renumberOrderDetails(int orderId);
+    static bool renumberOrderDetails(int orderId);
     /** Order total = unit price times the number of lines. */
     static void updateOrderPrices(int orderId);
     /** Order state 2, 3 or 4 from its lines' work states; only orders in 2 or 3 change. */
@@ -104,10 +107,10 @@ public:
     /** Line work state 0, 1 or 2 from its piecework rows; a line finished for the first time enters stock. */
     static void updateOrderDetailWorkState(int detailId);
     /** Recreates the piecework rows of a line with no assigned work, else re-prices them. */
-    static void rebuildDetailPieceWorks(int detailId);
-    static void rebuildOrderPieceWorks(int orderId);
+    static bool rebuildDetailPieceWorks(int detailId);
+    static bool rebuildOrderPieceWorks(int orderId);
     /** Rebuilds the lines that were inserted together under one new-row key. */
-    static void rebuildNewDetailPieceWorks(int randForNew);
+    static bool rebuildNewDetailPieceWorks(int randForNew);
     /** Copies an order into a new unfinished order of the current user (state 1, "T" number). */
     static bool copyOrder(int orderId);
     static void incOrderPrintCount(int orderId);
@@ -117,7 +120,9 @@ public:
     static int getOrderWorkAdjust(int orderId, int workTypeId);
     static int getStyleColorCount(int styleId);
     static int getStyleWorkCount(int styleId);
+    /** True also when the query fails (error shown): paid work is never re-priced on a guess. */
     static bool hasSalaryCompletedPieceWork(int orderId);
+    /** True also when the query fails (error shown). */
     static bool hasOrderWorkComplete(int orderId);
     /** Piece wage in fen: price times ratio (hundredths) rounded half up, plus the adjustment. */
     static int pieceWorkPrice(int price, int ratio, int adjust);
@@ -149,8 +154,11 @@ public:
     static bool getSalaryMonthId(const QDate &date, int &monthId);
     /** Recreates the sheets of every active worker; refused once anything of the month is completed. */
     static bool generateMonthSalarys(int monthId);
-    /** Recomputes one worker's open sheet of a month and marks the rows it counted. */
-    static void recalcStaffMonthSalary(int monthId, int staffId);
+    /** Recomputes one worker's open sheet of a month and marks the rows it counted; a worker with
+     *  unpaid bookings in an open month and no sheet gets one first. False when a statement failed. */
+    static bool recalcStaffMonthSalary(int monthId, int staffId);
+    /** Gives the worker a sheet of the open month when unpaid bookings of the month need one. */
+    static bool ensureStaffSheet(int monthId, int staffId);
     static bool isSalaryMonthOpen(const QDate &date, int staffId, int &monthId);
     /** Whether piecework or a deduction may be dated on this day; shows why not. */
     static bool checkWorkCompleteDate(const QDate &date, int staffId, int &monthId);

@@ -78,6 +78,9 @@ QStandardItemModel* fillTypeTree(
             row.append(new QStandardItem(q.value(column).toString()));
         const int typeId = q.value(2).toInt();
         const int parentId = q.value(3).toInt();
+        // Like every filler's items: the record id in the user role, whichever column is clicked.
+        for (QStandardItem* item : row)
+            item->setData(typeId, Qt::UserRole);
 
         const auto parent = placed.constFind(parentId);
         if (parentId != 0 && parent != placed.constEnd()) {

@@ -7,7 +7,6 @@
 #include "kvclock.h"
 #include "kvsofaglobal.h"
 
-#include <QDebug>
 #include <QHash>
 #include <QList>
 #include <QPair>
@@ -79,17 +78,165 @@ AssignCounts twoCounts(const QString& sql, const QVariantList& binds)
     return counts;
 }
 
-void rebuildDetailsWhere(const QString& condition, const QVariant& value)
+// The lines of an order (or of one new-row key) go together: all re-priced, or none.
+bool rebuildDetailsWhere(const QString& condition, const QVariant& value)
 {
+    return inTransaction([&] {
+        QSqlQuery q = query();
+        if (!run(q, QStringLiteral("select f_id from t_orderdetail where %1=? order by f_id").arg(condition),
+                { value }))
+            return false;
+        QList<int> ids;
+        while (q.next())
+            ids.append(q.value(0).toInt());
+        for (int id : ids) {
+            if (!KVDBGlobal::rebuildDetailPieceWorks(id))
+                return false;
+        }
+        return true;
+    });
+}
+
+int workAdjust(int orderId, int workTypeId, bool* ok)
+{
+    return valueInt(
+        QStringLiteral("select f_priceadjust from t_orderworkadjust where f_orderid=? and f_worktypeid=? "
+                       "order by f_id limit 1"),
+        { orderId, workTypeId }, 0, ok);
+}
+
+bool renumberDetails(int orderId)
+{
+    bool ok = false;
+    const QString orderNo
+        = valueText(QStringLiteral("select f_orderno from t_orders where f_id=?"), { orderId }, &ok);
+    if (!ok)
+        return false;
+    if (orderNo.isEmpty())
+        return true;
     QSqlQuery q = query();
-    if (!run(q, QStringLiteral("select f_id from t_orderdetail where %1=? order by f_id").arg(condition),
-            { value }))
-        return;
+    // f_id last only makes lines equal in side and customer keep their entry order.
+    if (!run(q,
+            QStringLiteral("select f_id from t_orderdetail where f_orderid=? "
+                           "order by f_princessdirection asc, f_customerid asc, f_id asc"),
+            { orderId }))
+        return false;
     QList<int> ids;
     while (q.next())
         ids.append(q.value(0).toInt());
-    for (int id : ids)
-        KVDBGlobal::rebuildDetailPieceWorks(id);
+    int counter = 1;
+    for (int id : ids) {
+        const QString detailNo
+            = orderNo + QLatin1Char('-') + QStringLiteral("%1").arg(counter, 2, 10, QLatin1Char('0'));
+        if (!exec(QStringLiteral("update t_orderdetail set f_detailno=? where f_id=?"), { detailNo, id }))
+            return false;
+        ++counter;
+    }
+    return true;
+}
+
+bool rebuildLineWorks(int detailId)
+{
+    QSqlQuery line = query();
+    if (!run(line,
+            QStringLiteral("select d.f_id, o.f_styleid, o.f_id, o.f_worknumber from t_orderdetail d "
+                           "join t_orders o on o.f_id=d.f_orderid where d.f_id=?"),
+            { detailId }))
+        return false;
+    if (!line.next())
+        return true; // no such line: nothing to build
+    const int styleId = line.value(1).toInt();
+    const int orderId = line.value(2).toInt();
+    const int ratio = line.value(3).toInt();
+
+    bool ok = false;
+    const qint64 taken
+        = value64(QStringLiteral("select count(*) from t_orderdetailwork where f_orderdetailid=? "
+                                 "and (f_staffid<>0 or f_staffidprepare<>0)"),
+            { detailId }, 0, &ok);
+    if (!ok)
+        return false; // never rebuild (delete) rows whose assignment could not be read
+
+    if (taken == 0) {
+        if (!exec(QStringLiteral("delete from t_orderdetailwork where f_orderdetailid=?"), { detailId }))
+            return false;
+        QSqlQuery steps = query();
+        if (!run(steps,
+                QStringLiteral(
+                    "select f_worktypeid, f_price from t_styleworks where f_styleid=? order by f_id"),
+                { styleId }))
+            return false;
+        QList<QPair<int, int>> typeAndPrice;
+        while (steps.next())
+            typeAndPrice.append(qMakePair(steps.value(0).toInt(), steps.value(1).toInt()));
+        for (const auto& step : typeAndPrice) {
+            const int workTypeId = step.first;
+            const int price = step.second;
+            const int adjust = workAdjust(orderId, workTypeId, &ok);
+            if (!ok)
+                return false;
+            if (!exec(QStringLiteral(
+                          "insert into t_orderdetailwork(f_addtime,f_orderid,f_orderdetailid,f_worknumber,"
+                          "f_worktypeid,f_worktypeprice,f_workprice,f_loginname,f_username,"
+                          "f_workadjustprice) values(now(),?,?,?,?,?,?,?,?,?)"),
+                    { orderId, detailId, ratio, workTypeId, price,
+                        KVDBGlobal::pieceWorkPrice(price, ratio, adjust), KVSofaGlobal::currentLoginName(),
+                        KVSofaGlobal::currentUserName(), adjust }))
+                return false;
+        }
+        return true;
+    }
+
+    const qint64 paid = value64(
+        QStringLiteral("select count(*) from t_orderdetailwork where f_orderdetailid=? and f_monthid<>0"),
+        { detailId }, 0, &ok);
+    if (!ok)
+        return false;
+    if (paid > 0)
+        return true; // work in a completed salary is never re-priced
+
+    QSqlQuery rows = query();
+    if (!run(rows,
+            QStringLiteral(
+                "select f_id, f_worktypeid, f_worktypeprice from t_orderdetailwork where f_orderdetailid=?"),
+            { detailId }))
+        return false;
+    struct Row {
+        int id;
+        int workTypeId;
+        int price;
+    };
+    QList<Row> list;
+    while (rows.next())
+        list.append({ rows.value(0).toInt(), rows.value(1).toInt(), rows.value(2).toInt() });
+    QHash<int, int> adjustByType;
+    for (const Row& row : list) {
+        if (!adjustByType.contains(row.workTypeId)) {
+            adjustByType.insert(row.workTypeId, workAdjust(orderId, row.workTypeId, &ok));
+            if (!ok)
+                return false;
+        }
+        // f_workadjustprice keeps the adjustment the row was created with.
+        if (!exec(QStringLiteral("update t_orderdetailwork set f_worknumber=?, f_workprice=? where f_id=?"),
+                { ratio, KVDBGlobal::pieceWorkPrice(row.price, ratio, adjustByType.value(row.workTypeId)),
+                    row.id }))
+            return false;
+    }
+
+    QSqlQuery pairs = query();
+    if (!run(pairs,
+            QStringLiteral("select distinct f_monthidprepare, f_staffid from t_orderdetailwork "
+                           "where f_orderdetailid=? and f_monthidprepare>0 and f_staffid>0"),
+            { detailId }))
+        return false;
+    QList<QPair<int, int>> touched;
+    while (pairs.next())
+        touched.append(qMakePair(pairs.value(0).toInt(), pairs.value(1).toInt()));
+    for (const auto& pair : touched) {
+        if (!KVDBGlobal::recalcStaffMonthSalary(pair.first, pair.second))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -114,29 +261,10 @@ bool KVDBGlobal::incCurrentYearSendoutNo()
     return incMonthNumber(QStringLiteral("t_sendoutno"), QStringLiteral("f_sendoutno"));
 }
 
-void KVDBGlobal::renumberOrderDetails(int orderId)
+bool KVDBGlobal::renumberOrderDetails(int orderId)
 {
-    const QString orderNo
-        = valueText(QStringLiteral("select f_orderno from t_orders where f_id=?"), { orderId });
-    if (orderNo.isEmpty())
-        return;
-    QSqlQuery q = query();
-    // f_id last only makes lines equal in side and customer keep their entry order.
-    if (!run(q,
-            QStringLiteral("select f_id from t_orderdetail where f_orderid=? "
-                           "order by f_princessdirection asc, f_customerid asc, f_id asc"),
-            { orderId }))
-        return;
-    QList<int> ids;
-    while (q.next())
-        ids.append(q.value(0).toInt());
-    int counter = 1;
-    for (int id : ids) {
-        const QString detailNo
-            = orderNo + QLatin1Char('-') + QStringLiteral("%1").arg(counter, 2, 10, QLatin1Char('0'));
-        if (exec(QStringLiteral("update t_orderdetail set f_detailno=? where f_id=?"), { detailNo, id }))
-            ++counter;
-    }
+    // All numbers or none: a line left behind would share its number with the next one.
+    return inTransaction([orderId] { return renumberDetails(orderId); });
 }
 
 void KVDBGlobal::updateOrderPrices(int orderId)
@@ -171,7 +299,7 @@ void KVDBGlobal::updateOrderState(int orderId, bool emitSignal)
             { state, orderId }))
         return;
     if (emitSignal)
-        emit instance()->onOrderStateUpdated(orderId);
+        KVDBTransaction::afterCommit([orderId] { emit instance()->onOrderStateUpdated(orderId); });
 }
 
 void KVDBGlobal::updateOrderDetailWorkState(int detailId)
@@ -231,143 +359,60 @@ int KVDBGlobal::pieceWorkPrice(int price, int ratio, int adjust)
     return int(wage) + adjust;
 }
 
-void KVDBGlobal::rebuildDetailPieceWorks(int detailId)
+bool KVDBGlobal::rebuildDetailPieceWorks(int detailId)
 {
-    QSqlQuery line = query();
-    if (!run(line,
-            QStringLiteral("select d.f_id, o.f_styleid, o.f_id, o.f_worknumber from t_orderdetail d "
-                           "join t_orders o on o.f_id=d.f_orderid where d.f_id=?"),
-            { detailId }))
-        return;
-    if (!line.next())
-        return;
-    const int styleId = line.value(1).toInt();
-    const int orderId = line.value(2).toInt();
-    const int ratio = line.value(3).toInt();
-
-    bool ok = false;
-    const qint64 taken
-        = value64(QStringLiteral("select count(*) from t_orderdetailwork where f_orderdetailid=? "
-                                 "and (f_staffid<>0 or f_staffidprepare<>0)"),
-            { detailId }, 0, &ok);
-    if (!ok)
-        return; // never rebuild (delete) rows whose assignment could not be read
-
-    if (taken == 0) {
-        exec(QStringLiteral("delete from t_orderdetailwork where f_orderdetailid=?"), { detailId });
-        QSqlQuery steps = query();
-        if (!run(steps,
-                QStringLiteral(
-                    "select f_worktypeid, f_price from t_styleworks where f_styleid=? order by f_id"),
-                { styleId }))
-            return;
-        QList<QPair<int, int>> typeAndPrice;
-        while (steps.next())
-            typeAndPrice.append(qMakePair(steps.value(0).toInt(), steps.value(1).toInt()));
-        for (const auto& step : typeAndPrice) {
-            const int workTypeId = step.first;
-            const int price = step.second;
-            const int adjust = getOrderWorkAdjust(orderId, workTypeId);
-            exec(QStringLiteral(
-                     "insert into t_orderdetailwork(f_addtime,f_orderid,f_orderdetailid,f_worknumber,"
-                     "f_worktypeid,f_worktypeprice,f_workprice,f_loginname,f_username,f_workadjustprice) "
-                     "values(now(),?,?,?,?,?,?,?,?,?)"),
-                { orderId, detailId, ratio, workTypeId, price, pieceWorkPrice(price, ratio, adjust),
-                    KVSofaGlobal::currentLoginName(), KVSofaGlobal::currentUserName(), adjust });
-        }
-        return;
-    }
-
-    const qint64 paid = value64(
-        QStringLiteral("select count(*) from t_orderdetailwork where f_orderdetailid=? and f_monthid<>0"),
-        { detailId }, 0, &ok);
-    if (!ok || paid > 0)
-        return; // work in a completed salary is never re-priced
-
-    QSqlQuery rows = query();
-    if (!run(rows,
-            QStringLiteral(
-                "select f_id, f_worktypeid, f_worktypeprice from t_orderdetailwork where f_orderdetailid=?"),
-            { detailId }))
-        return;
-    struct Row {
-        int id;
-        int workTypeId;
-        int price;
-    };
-    QList<Row> list;
-    while (rows.next())
-        list.append({ rows.value(0).toInt(), rows.value(1).toInt(), rows.value(2).toInt() });
-    QHash<int, int> adjustByType;
-    for (const Row& row : list) {
-        if (!adjustByType.contains(row.workTypeId))
-            adjustByType.insert(row.workTypeId, getOrderWorkAdjust(orderId, row.workTypeId));
-        // f_workadjustprice keeps the adjustment the row was created with.
-        exec(QStringLiteral("update t_orderdetailwork set f_worknumber=?, f_workprice=? where f_id=?"),
-            { ratio, pieceWorkPrice(row.price, ratio, adjustByType.value(row.workTypeId)), row.id });
-    }
-
-    QSqlQuery pairs = query();
-    if (!run(pairs,
-            QStringLiteral("select distinct f_monthidprepare, f_staffid from t_orderdetailwork "
-                           "where f_orderdetailid=? and f_monthidprepare>0 and f_staffid>0"),
-            { detailId }))
-        return;
-    QList<QPair<int, int>> touched;
-    while (pairs.next())
-        touched.append(qMakePair(pairs.value(0).toInt(), pairs.value(1).toInt()));
-    for (const auto& pair : touched)
-        recalcStaffMonthSalary(pair.first, pair.second);
+    // The delete and the re-inserts land together: a line never keeps part of its steps.
+    return inTransaction([detailId] { return rebuildLineWorks(detailId); });
 }
 
-void KVDBGlobal::rebuildOrderPieceWorks(int orderId)
+bool KVDBGlobal::rebuildOrderPieceWorks(int orderId)
 {
-    rebuildDetailsWhere(QStringLiteral("f_orderid"), orderId);
+    return rebuildDetailsWhere(QStringLiteral("f_orderid"), orderId);
 }
 
-void KVDBGlobal::rebuildNewDetailPieceWorks(int randForNew)
+bool KVDBGlobal::rebuildNewDetailPieceWorks(int randForNew)
 {
-    rebuildDetailsWhere(QStringLiteral("f_randfornew"), randForNew);
+    return rebuildDetailsWhere(QStringLiteral("f_randfornew"), randForNew);
 }
 
 bool KVDBGlobal::copyOrder(int orderId)
 {
     const QDateTime now = KVClock::currentDateTime();
     const QString tempNo = QStringLiteral("T") + now.toString(QStringLiteral("yyyyMMddhhmmss"));
-    QSqlQuery insertOrder = query();
-    if (!run(insertOrder,
-            QStringLiteral(
-                "insert into t_orders(f_orderno,f_prices,f_addtime,f_styleid,f_stylecolorid,f_color,"
-                "f_worknumber,f_width,f_deepth,f_oneprice,f_detail,f_remark,f_structureinfo,f_state,"
-                "f_userstate,f_sendtime,f_printcount) "
-                "select ?,f_prices,now(),f_styleid,f_stylecolorid,f_color,f_worknumber,f_width,f_deepth,"
-                "f_oneprice,f_detail,f_remark,f_structureinfo,1,?,?,0 from t_orders where f_id=?"),
-            { tempNo, KVSofaGlobal::currentUserId(),
-                now.addDays(7).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), orderId }))
-        return false;
-    // No source row means no copy: never take an older order that has the same number for it.
-    if (insertOrder.numRowsAffected() < 1)
-        return false;
-    const int newId = valueInt(QStringLiteral("select f_id from t_orders where f_orderno=?"), { tempNo });
-    if (newId < 1)
-        return false;
-    // One statement for all lines: either every line is copied or none is.
-    if (!exec(QStringLiteral(
-                  "insert into "
-                  "t_orderdetail(f_orderid,f_princessdirection,f_number,f_prices,f_remark,f_customerid) "
-                  "select ?,f_princessdirection,f_number,f_prices,f_remark,f_customerid from t_orderdetail "
-                  "where f_orderid=? order by f_id"),
-            { newId, orderId })) {
-        exec(QStringLiteral("delete from t_orders where f_id=?"), { newId });
-        return false;
-    }
-    exec(QStringLiteral(
-             "insert into t_orderworkadjust(f_orderid,f_worktypeid,f_priceadjust) "
-             "select ?,f_worktypeid,f_priceadjust from t_orderworkadjust where f_orderid=? order by f_id"),
-        { newId, orderId });
-    renumberOrderDetails(newId);
-    rebuildOrderPieceWorks(newId);
-    return true;
+    // The copy is whole or absent: an order without its lines, adjustments or piecework rows
+    // would be priced and paid wrong.
+    return inTransaction([&] {
+        QSqlQuery insertOrder = query();
+        if (!run(insertOrder,
+                QStringLiteral(
+                    "insert into t_orders(f_orderno,f_prices,f_addtime,f_styleid,f_stylecolorid,f_color,"
+                    "f_worknumber,f_width,f_deepth,f_oneprice,f_detail,f_remark,f_structureinfo,f_state,"
+                    "f_userstate,f_sendtime,f_printcount) "
+                    "select ?,f_prices,now(),f_styleid,f_stylecolorid,f_color,f_worknumber,f_width,f_deepth,"
+                    "f_oneprice,f_detail,f_remark,f_structureinfo,1,?,?,0 from t_orders where f_id=?"),
+                { tempNo, KVSofaGlobal::currentUserId(),
+                    now.addDays(7).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), orderId }))
+            return false;
+        // No source row means no copy: never take an older order that has the same number for it.
+        if (insertOrder.numRowsAffected() < 1)
+            return false;
+        const int newId = valueInt(QStringLiteral("select f_id from t_orders where f_orderno=?"), { tempNo });
+        if (newId < 1)
+            return false;
+        if (!exec(QStringLiteral(
+                      "insert into "
+                      "t_orderdetail(f_orderid,f_princessdirection,f_number,f_prices,f_remark,f_customerid) "
+                      "select ?,f_princessdirection,f_number,f_prices,f_remark,f_customerid from "
+                      "t_orderdetail where f_orderid=? order by f_id"),
+                { newId, orderId }))
+            return false;
+        if (!exec(QStringLiteral("insert into t_orderworkadjust(f_orderid,f_worktypeid,f_priceadjust) "
+                                 "select ?,f_worktypeid,f_priceadjust from t_orderworkadjust "
+                                 "where f_orderid=? order by f_id"),
+                { newId, orderId }))
+            return false;
+        return renumberOrderDetails(newId) && rebuildOrderPieceWorks(newId);
+    });
 }
 
 void KVDBGlobal::incOrderPrintCount(int orderId)
@@ -396,10 +441,7 @@ qint64 KVDBGlobal::getOrderWorkAdjustSum(int orderId)
 
 int KVDBGlobal::getOrderWorkAdjust(int orderId, int workTypeId)
 {
-    return valueInt(
-        QStringLiteral("select f_priceadjust from t_orderworkadjust where f_orderid=? and f_worktypeid=? "
-                       "order by f_id limit 1"),
-        { orderId, workTypeId });
+    return workAdjust(orderId, workTypeId, nullptr);
 }
 
 int KVDBGlobal::getStyleColorCount(int styleId)
@@ -412,18 +454,21 @@ int KVDBGlobal::getStyleWorkCount(int styleId)
     return valueInt(QStringLiteral("select count(*) from t_styleworks where f_styleid=?"), { styleId });
 }
 
+// Both guard paid or started work against re-pricing: an unreadable answer blocks, like the checks.
 bool KVDBGlobal::hasSalaryCompletedPieceWork(int orderId)
 {
-    return valueInt(QStringLiteral(
-                        "select f_id from t_orderdetailwork where f_orderid=? and f_monthid<>0 limit 1"),
-               { orderId })
-        > 0;
+    bool ok = false;
+    const int id = valueInt(
+        QStringLiteral("select f_id from t_orderdetailwork where f_orderid=? and f_monthid<>0 limit 1"),
+        { orderId }, 0, &ok);
+    return !ok || id > 0;
 }
 
 bool KVDBGlobal::hasOrderWorkComplete(int orderId)
 {
-    return valueInt(QStringLiteral(
-                        "select f_id from t_orderdetail where f_orderid=? and f_workcomplete<>0 limit 1"),
-               { orderId })
-        > 0;
+    bool ok = false;
+    const int id = valueInt(
+        QStringLiteral("select f_id from t_orderdetail where f_orderid=? and f_workcomplete<>0 limit 1"),
+        { orderId }, 0, &ok);
+    return !ok || id > 0;
 }

@@ -5,6 +5,7 @@
 // and the money rules need so that a failed read never passes for an answer.
 
 #include "kvdbglobal.h"
+#include "kvdbtransaction.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -15,6 +16,7 @@
 #include <QVector>
 
 #include <cmath>
+#include <functional>
 
 namespace KVDBRules {
 
@@ -76,6 +78,23 @@ inline QString valueText(const QString& sql, const QVariantList& binds, bool* ok
     if (!done || !q.next())
         return QString();
     return q.value(0).toString();
+}
+
+/**
+ * Runs `work` in one transaction on the data connection, joining the caller's when there is one:
+ * either every write of it lands, or none does and the answer is false. `work` shows its own
+ * errors; a failed start or commit shows the connection's.
+ */
+inline bool inTransaction(const std::function<bool()>& work)
+{
+    KVDBTransaction tx;
+    if (!tx.isOpen())
+        return KVDBGlobal::showSqlError(tx.lastError());
+    if (!work())
+        return false; // tx rolls back
+    if (!tx.commit())
+        return KVDBGlobal::showSqlError(tx.lastError());
+    return true;
 }
 
 /** Cuts a text to the width of the column it is written into (strict mode refuses longer ones). */

@@ -5,6 +5,7 @@
 #include "kvdbglobal_rules_p.h"
 
 #include "kvclock.h"
+#include "kvdbtransaction.h"
 #include "kvglobal.h"
 #include "kvmessage.h"
 
@@ -36,6 +37,143 @@ const char* const kDeductsOfMonth = "f_staffid=? and f_monthid=0 and f_deducttim
 const char* const kWorksOfMonth
     = "f_staffid=? and f_monthid=0 and f_workcompletetime>=? and f_workcompletetime<?";
 
+// A new sheet: inputs empty, the staff's current minimum copied.
+const char* const kInsertSheet
+    = "insert into t_staffsalarys(f_monthid,f_staffid,f_workdays,f_overhours,f_salarymin,"
+      "f_salarybase,f_salaryallowance,f_salarybouns,f_salaryoverhours,f_salaryelseadd,"
+      "f_salaryfoodfee,f_borrowdeduct,f_salarycount,f_salarysend,f_salarypieces,f_addtime) "
+      "select ?,f_id,0,0,f_salarymin,0,0,0,0,0,0,0,0,0,0,now() from t_staffs where f_id=?";
+
+bool generateSheets(int monthId)
+{
+    QSqlQuery month = query();
+    if (!run(month, QStringLiteral("select f_complete, f_month from t_staffsalarymonth where f_id=?"), { monthId }))
+        return false;
+    if (!month.next() || month.value(0).toInt() >= 1)
+        return false; // no sheets for a month that does not exist or is completed
+    QString from;
+    QString to;
+    if (!monthRange(month.value(1).toString(), from, to))
+        return false;
+    bool ok = false;
+    const qint64 completedSheets
+        = value64(QStringLiteral("select count(*) from t_staffsalarys where f_monthid=? and f_complete>0"),
+            { monthId }, 0, &ok);
+    if (!ok || completedSheets > 0)
+        return false;
+    if (!exec(QStringLiteral("delete from t_staffsalarys where f_monthid=?"), { monthId }))
+        return false;
+
+    // Everybody employed, and a worker who has left but still has unpaid work or deductions dated
+    // in the month: that money is still owed.
+    QSqlQuery staffs = query();
+    if (!run(staffs,
+            QStringLiteral("select f_id from t_staffs t where f_enable=1 "
+                           "or exists(select 1 from t_orderdetailwork w where w.f_staffid=t.f_id and w.f_monthid=0 "
+                           "and w.f_workcompletetime>=? and w.f_workcompletetime<?) "
+                           "or exists(select 1 from t_staffdeduct d where d.f_staffid=t.f_id and d.f_monthid=0 "
+                           "and d.f_deducttime>=? and d.f_deducttime<?) order by f_id"),
+            { from, to, from, to }))
+        return false;
+    QList<int> workers;
+    while (staffs.next())
+        workers.append(staffs.value(0).toInt());
+    for (int worker : workers) {
+        if (!exec(QLatin1String(kInsertSheet), { monthId, worker }))
+            return false;
+        if (!KVDBGlobal::recalcStaffMonthSalary(monthId, worker))
+            return false;
+    }
+    return true;
+}
+
+bool recalcSheet(int monthId, int staffId)
+{
+    if (!KVDBGlobal::ensureStaffSheet(monthId, staffId))
+        return false;
+    const int workDaysOfMonth = KVDBGlobal::getConfigValue(QStringLiteral("WORKDAYOFMONTH")).trimmed().toInt();
+    if (workDaysOfMonth <= 0)
+        return true;
+
+    QSqlQuery sheet = query();
+    if (!run(sheet,
+            QStringLiteral("select s.f_workdays, s.f_overhours, s.f_salarybouns, s.f_salaryelseadd, "
+                           "t.f_salarymin, t.f_salarybase, t.f_salaryallowance, t.f_salaryoverhour, "
+                           "t.f_salaryfoodfee from t_staffsalarys s join t_staffs t on t.f_id=s.f_staffid "
+                           "where s.f_monthid=? and s.f_staffid=? and s.f_complete=0"),
+            { monthId, staffId }))
+        return false;
+    if (!sheet.next())
+        return true; // no open sheet: nothing to compute
+    bool ok = false;
+    const QString month
+        = valueText(QStringLiteral("select f_month from t_staffsalarymonth where f_id=?"), { monthId }, &ok);
+    if (!ok)
+        return false;
+    QString from;
+    QString to;
+    if (month.isEmpty() || !monthRange(month, from, to))
+        return true;
+
+    const qint64 workDays = sheet.value(0).toLongLong();
+    const qint64 overHours = sheet.value(1).toLongLong();
+    const qint64 bonus = sheet.value(2).toLongLong();
+    const qint64 elseAdd = sheet.value(3).toLongLong();
+    const qint64 salaryMin = sheet.value(4).toLongLong();
+    const qint64 salaryBase = sheet.value(5).toLongLong();
+    const qint64 allowance = sheet.value(6).toLongLong();
+    const qint64 overHourPay = sheet.value(7).toLongLong();
+    const qint64 foodFee = sheet.value(8).toLongLong();
+
+    // Clear the marks of this worker's unpaid rows: those dated in the month, and those a former
+    // computation of this month marked although their date has moved since, which completing the
+    // month would otherwise book as paid without having counted them.
+    const QString clearDeducts
+        = QStringLiteral("update t_staffdeduct set f_monthidprepare=0 where f_staffid=? and f_monthid=0 "
+                         "and (f_monthidprepare=? or (f_deducttime>=? and f_deducttime<?))");
+    const QString clearWorks
+        = QStringLiteral("update t_orderdetailwork set f_monthidprepare=0 where f_staffid=? and f_monthid=0 "
+                         "and (f_monthidprepare=? or (f_workcompletetime>=? and f_workcompletetime<?))");
+    if (!exec(clearDeducts, { staffId, monthId, from, to }) || !exec(clearWorks, { staffId, monthId, from, to }))
+        return false;
+
+    const qint64 pieces = value64(QStringLiteral("select sum(f_workprice) from t_orderdetailwork where ")
+            + QLatin1String(kWorksOfMonth),
+        { staffId, from, to }, 0, &ok);
+    if (!ok)
+        return false; // a sheet is never written from a sum that could not be read
+    const qint64 deducts = value64(
+        QStringLiteral("select sum(f_amount) from t_staffdeduct where ") + QLatin1String(kDeductsOfMonth),
+        { staffId, from, to }, 0, &ok);
+    if (!ok)
+        return false;
+
+    const qint64 days = std::min(workDays, qint64(workDaysOfMonth));
+    const qint64 base = salaryBase * days / workDaysOfMonth;
+    const qint64 allowancePaid = allowance * days / workDaysOfMonth;
+    const qint64 food = foodFee * days / workDaysOfMonth;
+    const qint64 overtime = overHourPay * overHours;
+    const qint64 gross = pieces + elseAdd + overtime + bonus + allowancePaid + base;
+    const qint64 taken = food + deducts;
+    const qint64 count = gross - taken;
+    const qint64 send = std::max(gross, salaryMin) - taken;
+
+    if (!exec(QStringLiteral(
+                  "update t_staffsalarys set f_salarymin=?, f_salarybase=?, f_salaryallowance=?, "
+                  "f_salaryoverhours=?, f_salarypieces=?, f_salaryfoodfee=?, f_borrowdeduct=?, "
+                  "f_salarycount=?, f_salarysend=? where f_monthid=? and f_staffid=? and f_complete=0"),
+            { salaryMin, base, allowancePaid, overtime, pieces, food, deducts, count, send, monthId,
+                staffId }))
+        return false;
+
+    return exec(QStringLiteral("update t_staffdeduct set f_monthidprepare=? where ")
+                   + QLatin1String(kDeductsOfMonth),
+               { monthId, staffId, from, to })
+        && exec(QStringLiteral("update t_orderdetailwork set f_monthidprepare=? where ")
+                + QLatin1String(kWorksOfMonth),
+            { monthId, staffId, from, to });
+}
+
 } // namespace
 
 bool KVDBGlobal::getSalaryMonthId(const QDate& date, int& monthId)
@@ -60,120 +198,51 @@ bool KVDBGlobal::getSalaryMonthId(const QDate& date, int& monthId)
 
 bool KVDBGlobal::generateMonthSalarys(int monthId)
 {
-    QSqlQuery month = query();
-    if (!run(month, QStringLiteral("select f_complete from t_staffsalarymonth where f_id=?"), { monthId }))
-        return false;
-    if (!month.next() || month.value(0).toInt() >= 1)
-        return false; // no sheets for a month that does not exist or is completed
-    bool ok = false;
-    const qint64 completedSheets
-        = value64(QStringLiteral("select count(*) from t_staffsalarys where f_monthid=? and f_complete>0"),
-            { monthId }, 0, &ok);
-    if (!ok || completedSheets > 0)
-        return false;
-    if (!exec(QStringLiteral("delete from t_staffsalarys where f_monthid=?"), { monthId }))
-        return false;
-
-    QSqlQuery staffs = query();
-    if (!run(staffs, QStringLiteral("select f_id, f_salarymin from t_staffs where f_enable=1 order by f_id"),
-            {}))
-        return false;
-    QList<QPair<int, int>> workers;
-    while (staffs.next())
-        workers.append(qMakePair(staffs.value(0).toInt(), staffs.value(1).toInt()));
-    for (const auto& worker : workers) {
-        if (!exec(QStringLiteral(
-                      "insert into t_staffsalarys(f_monthid,f_staffid,f_workdays,f_overhours,f_salarymin,"
-                      "f_salarybase,f_salaryallowance,f_salarybouns,f_salaryoverhours,f_salaryelseadd,"
-                      "f_salaryfoodfee,f_borrowdeduct,f_salarycount,f_salarysend,f_salarypieces,f_addtime) "
-                      "values(?,?,0,0,?,0,0,0,0,0,0,0,0,0,0,now())"),
-                { monthId, worker.first, worker.second }))
-            return false;
-        recalcStaffMonthSalary(monthId, worker.first);
-    }
-    return true;
+    // A month gets all its sheets or keeps the ones it had.
+    return inTransaction([monthId] { return generateSheets(monthId); });
 }
 
-void KVDBGlobal::recalcStaffMonthSalary(int monthId, int staffId)
+bool KVDBGlobal::recalcStaffMonthSalary(int monthId, int staffId)
 {
-    const int workDaysOfMonth = getConfigValue(QStringLiteral("WORKDAYOFMONTH")).trimmed().toInt();
-    if (workDaysOfMonth <= 0)
-        return;
+    // The marks are cleared, counted and set again together: a failure in between would leave
+    // rows unmarked that completing the month then never books as paid.
+    return inTransaction([monthId, staffId] { return recalcSheet(monthId, staffId); });
+}
 
-    QSqlQuery sheet = query();
-    if (!run(sheet,
-            QStringLiteral("select s.f_workdays, s.f_overhours, s.f_salarybouns, s.f_salaryelseadd, "
-                           "t.f_salarymin, t.f_salarybase, t.f_salaryallowance, t.f_salaryoverhour, "
-                           "t.f_salaryfoodfee from t_staffsalarys s join t_staffs t on t.f_id=s.f_staffid "
-                           "where s.f_monthid=? and s.f_staffid=? and s.f_complete=0"),
-            { monthId, staffId }))
-        return;
-    const bool hasSheet = sheet.next();
-    const QString month
-        = valueText(QStringLiteral("select f_month from t_staffsalarymonth where f_id=?"), { monthId });
+bool KVDBGlobal::ensureStaffSheet(int monthId, int staffId)
+{
+    QSqlQuery month = query();
+    if (!run(month, QStringLiteral("select f_month, f_complete from t_staffsalarymonth where f_id=?"), { monthId }))
+        return false;
+    if (!month.next() || month.value(1).toInt() > 0)
+        return true; // no month, or a completed one: it gets no new sheets
     QString from;
     QString to;
-    if (!hasSheet || month.isEmpty() || !monthRange(month, from, to))
-        return;
-
-    const qint64 workDays = sheet.value(0).toLongLong();
-    const qint64 overHours = sheet.value(1).toLongLong();
-    const qint64 bonus = sheet.value(2).toLongLong();
-    const qint64 elseAdd = sheet.value(3).toLongLong();
-    const qint64 salaryMin = sheet.value(4).toLongLong();
-    const qint64 salaryBase = sheet.value(5).toLongLong();
-    const qint64 allowance = sheet.value(6).toLongLong();
-    const qint64 overHourPay = sheet.value(7).toLongLong();
-    const qint64 foodFee = sheet.value(8).toLongLong();
-
-    // Clear the marks of this worker's unpaid rows: those dated in the month, and those a former
-    // computation of this month marked although their date has moved since, which completing the
-    // month would otherwise book as paid without having counted them.
-    const QString clearDeducts
-        = QStringLiteral("update t_staffdeduct set f_monthidprepare=0 where f_staffid=? and f_monthid=0 "
-                         "and (f_monthidprepare=? or (f_deducttime>=? and f_deducttime<?))");
-    const QString clearWorks
-        = QStringLiteral("update t_orderdetailwork set f_monthidprepare=0 where f_staffid=? and f_monthid=0 "
-                         "and (f_monthidprepare=? or (f_workcompletetime>=? and f_workcompletetime<?))");
-    exec(clearDeducts, { staffId, monthId, from, to });
-    exec(clearWorks, { staffId, monthId, from, to });
-
+    if (!monthRange(month.value(0).toString(), from, to))
+        return true;
     bool ok = false;
-    const qint64 pieces = value64(QStringLiteral("select sum(f_workprice) from t_orderdetailwork where ")
+    const qint64 sheets = value64(
+        QStringLiteral("select count(*) from t_staffsalarys where f_monthid=? and f_staffid=?"), { monthId, staffId },
+        0, &ok);
+    if (!ok)
+        return false;
+    if (sheets > 0)
+        return true;
+    // A worker added after the month was made (or one who has left) books work or a deduction
+    // in it: the booking must be counted, so the worker gets a sheet of the month.
+    const qint64 works = value64(QStringLiteral("select count(*) from t_orderdetailwork where ")
             + QLatin1String(kWorksOfMonth),
         { staffId, from, to }, 0, &ok);
     if (!ok)
-        return; // a sheet is never written from a sum that could not be read
+        return false;
     const qint64 deducts = value64(
-        QStringLiteral("select sum(f_amount) from t_staffdeduct where ") + QLatin1String(kDeductsOfMonth),
+        QStringLiteral("select count(*) from t_staffdeduct where ") + QLatin1String(kDeductsOfMonth),
         { staffId, from, to }, 0, &ok);
     if (!ok)
-        return;
-
-    const qint64 days = std::min(workDays, qint64(workDaysOfMonth));
-    const qint64 base = salaryBase * days / workDaysOfMonth;
-    const qint64 allowancePaid = allowance * days / workDaysOfMonth;
-    const qint64 food = foodFee * days / workDaysOfMonth;
-    const qint64 overtime = overHourPay * overHours;
-    const qint64 gross = pieces + elseAdd + overtime + bonus + allowancePaid + base;
-    const qint64 taken = food + deducts;
-    const qint64 count = gross - taken;
-    const qint64 send = std::max(gross, salaryMin) - taken;
-
-    if (!exec(QStringLiteral(
-                  "update t_staffsalarys set f_salarymin=?, f_salarybase=?, f_salaryallowance=?, "
-                  "f_salaryoverhours=?, f_salarypieces=?, f_salaryfoodfee=?, f_borrowdeduct=?, "
-                  "f_salarycount=?, f_salarysend=? where f_monthid=? and f_staffid=? and f_complete=0"),
-            { salaryMin, base, allowancePaid, overtime, pieces, food, deducts, count, send, monthId,
-                staffId }))
-        return;
-
-    exec(
-        QStringLiteral("update t_staffdeduct set f_monthidprepare=? where ") + QLatin1String(kDeductsOfMonth),
-        { monthId, staffId, from, to });
-    exec(QStringLiteral("update t_orderdetailwork set f_monthidprepare=? where ")
-            + QLatin1String(kWorksOfMonth),
-        { monthId, staffId, from, to });
+        return false;
+    if (works + deducts == 0)
+        return true;
+    return exec(QLatin1String(kInsertSheet), { monthId, staffId });
 }
 
 bool KVDBGlobal::isSalaryMonthOpen(const QDate& date, int staffId, int& monthId)

@@ -9,7 +9,6 @@
 #include "kvmessage.h"
 #include "kvsofaglobal.h"
 
-#include <QDebug>
 #include <QList>
 #include <QSet>
 #include <QThread>
@@ -51,7 +50,6 @@ bool KVDBGlobal::addOrderDetailToStock(int detailId)
         "left join t_orders o on o.f_id=d.f_orderid "
         "left join t_sofastyles s on s.f_id=o.f_styleid "
         "left join t_stylecolors c on c.f_id=o.f_stylecolorid where d.f_id=?");
-    qDebug() << "stock entry of order line" << detailId << sql;
     QSqlQuery line = query();
     if (!run(line, sql, { detailId }))
         return false;
@@ -170,10 +168,10 @@ QString KVDBGlobal::getGoodsColorSizeText(int goodsId)
 
 bool KVDBGlobal::setSendoutExpressNo(int sendoutId, const QString& expressNo, const QDateTime& sendTime)
 {
-    if (!exec(QStringLiteral("update t_sendouts set f_expressno=?, f_expresstime=? where f_id=?"),
-            { expressNo, sendTime, sendoutId }))
-        return false;
-    return exec(QStringLiteral("update t_sendouts set f_state=2 where f_id=? and f_state=1"), { sendoutId });
+    // One statement: the express number is never stored while the state stays unshipped.
+    return exec(QStringLiteral("update t_sendouts set f_expressno=?, f_expresstime=?, "
+                               "f_state=if(f_state=1, 2, f_state) where f_id=?"),
+        { expressNo, sendTime, sendoutId });
 }
 
 bool KVDBGlobal::updateSendoutMoney(int sendoutId, bool emitRefresh)
@@ -205,7 +203,7 @@ bool KVDBGlobal::updateSendoutMoney(int sendoutId, bool emitRefresh)
             { receivable, received, outstanding, state, state, sendoutId }))
         return false;
     if (emitRefresh)
-        emitSendoutNeedRefresh(sendoutId);
+        KVDBTransaction::afterCommit([sendoutId] { emit instance()->onSendoutNeedRefresh(sendoutId); });
     return true;
 }
 

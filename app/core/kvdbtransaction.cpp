@@ -3,6 +3,7 @@
 #include "kvdbglobal.h"
 
 #include <QHash>
+#include <QList>
 #include <QSqlError>
 
 namespace {
@@ -10,6 +11,7 @@ namespace {
 struct Nesting {
     int depth = 0;
     bool doomed = false;
+    QList<std::function<void()>> afterCommit;
 };
 
 QHash<QString, Nesting> &nesting()
@@ -82,8 +84,11 @@ bool KVDBTransaction::commit()
         rollback();
         return false;
     }
-    nesting().remove(m_name);
+    const QList<std::function<void()>> actions = nesting().take(m_name).afterCommit;
     m_open = false;
+    // Taken out first: an action may start a transaction of its own on the same connection.
+    for (const auto &action : actions)
+        action();
     return true;
 }
 
@@ -105,4 +110,19 @@ void KVDBTransaction::rollback()
 QSqlError KVDBTransaction::lastError() const
 {
     return m_error;
+}
+
+void KVDBTransaction::afterCommit(const QSqlDatabase &db, std::function<void()> action)
+{
+    const auto open = nesting().find(db.connectionName());
+    if (!db.isValid() || open == nesting().end() || open->depth == 0) {
+        action();
+        return;
+    }
+    open->afterCommit.append(std::move(action));
+}
+
+void KVDBTransaction::afterCommit(std::function<void()> action)
+{
+    afterCommit(KVDBGlobal::database(), std::move(action));
 }

@@ -4,6 +4,8 @@
 #include <QSqlError>
 #include <QString>
 
+#include <functional>
+
 /**
  * A scoped transaction for the writes of one user action that must land together or not at all:
  * it rolls back when it leaves scope uncommitted.
@@ -20,6 +22,9 @@
  * KVDBTransaction on a connection that already has one joins it. Its commit only gives its
  * consent; leaving it uncommitted dooms the outer one, whose commit then rolls back and fails.
  * CREATE and ALTER commit implicitly on the server and cannot be held by any transaction.
+ *
+ * A change signal must not reach the lists before the rows it announces are committed: send it
+ * through afterCommit(), which holds it until the outermost scope commits and drops it on rollback.
  */
 class KVDBTransaction
 {
@@ -37,6 +42,14 @@ public:
     void rollback();
     /** The connection's error after a failed start or commit. */
     QSqlError lastError() const;
+
+    /**
+     * Runs `action` once the transaction open on the connection has committed, at once when none
+     * is open; a rollback drops it.
+     */
+    static void afterCommit(const QSqlDatabase &db, std::function<void()> action);
+    /** As above, on the program's data connection. */
+    static void afterCommit(std::function<void()> action);
 
 private:
     Q_DISABLE_COPY(KVDBTransaction)

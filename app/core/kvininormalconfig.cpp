@@ -2,11 +2,19 @@
 
 #include "kvbuildconfig.h"
 #include "kvglobal.h"
+#include "kvmessage.h"
 #include "kvsofaglobal.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
+#include <QMap>
 #include <QSizeF>
+#include <QTemporaryFile>
+
+#include <cstdio>
 
 namespace {
 QPageSize sendoutPageSize(qreal width, qreal height, int unit)
@@ -110,46 +118,84 @@ void KVIniNormalConfig::loadSettings()
     ini.endGroup();
 }
 
-void KVIniNormalConfig::saveSettings()
+bool KVIniNormalConfig::saveSettings()
 {
     const QString path = KVSofaGlobal::settingsFilePath();
+    const QDateTime oldTime = QFileInfo(path).lastModified();
+    // Every key of the file as it is now: keys this instance does not know stay as they are.
+    QMap<QString, QVariant> values;
     {
-        QSettings ini(path, QSettings::IniFormat);
-        ini.beginGroup(QStringLiteral("NormalSettings"));
-        ini.setValue(QStringLiteral("AutobackupDB"), AutobackupDB ? 1 : 0);
-        ini.setValue(QStringLiteral("AutobackupDBDir"), AutobackupDBDir);
-        ini.setValue(QStringLiteral("LastLoginUser"), LastLoginUser);
-        ini.endGroup();
-
-        ini.beginGroup(QStringLiteral("DBSettings"));
-        ini.setValue(QStringLiteral("mysqlserverip"), mysqlserverip);
-        ini.setValue(QStringLiteral("mysqlserverport"), mysqlserverport);
-        ini.setValue(QStringLiteral("mysqlserverusername"), mysqlserverusername);
-        ini.setValue(QStringLiteral("mysqlserverpassword"),
-                     mysqlserverpassword.isEmpty() ? QString()
-                                                   : KVGlobal::AES128EncodeBase64(mysqlserverpassword, settingsKey()));
-        ini.endGroup();
-
-        ini.beginGroup(QStringLiteral("PrintSettings"));
-        ini.setValue(QStringLiteral("LastOrderPrinter"), LastOrderPrinter);
-        ini.setValue(QStringLiteral("LastSendoutPrinter"), LastSendoutPrinter);
-        const QSizeF size = LastSendoutPageSize.definitionSize();
-        ini.setValue(QStringLiteral("LastSendoutPGWidth"), size.width());
-        ini.setValue(QStringLiteral("LastSendoutPGHeight"), size.height());
-        ini.setValue(QStringLiteral("LastSendoutUnit"), int(LastSendoutPageSize.definitionUnits()));
-        ini.setValue(QStringLiteral("OrderPrintFontSize"), OrderPrintFontSize);
-        ini.setValue(QStringLiteral("SendoutPrintFontSize"), SendoutPrintFontSize);
-        ini.endGroup();
-        // Create the file owner-only before QSettings writes the password into it.
-        if (!QFile::exists(path)) {
-            QFile f(path);
-            if (f.open(QIODevice::WriteOnly))
-                f.close();
-        }
-        restrictToOwner(path);
-        ini.sync();
+        const QSettings current(path, QSettings::IniFormat);
+        for (const QString &key : current.allKeys())
+            values.insert(key, current.value(key));
     }
-    restrictToOwner(path);
+    values.insert(QStringLiteral("NormalSettings/AutobackupDB"), AutobackupDB ? 1 : 0);
+    values.insert(QStringLiteral("NormalSettings/AutobackupDBDir"), AutobackupDBDir);
+    values.insert(QStringLiteral("NormalSettings/LastLoginUser"), LastLoginUser);
+    values.insert(QStringLiteral("DBSettings/mysqlserverip"), mysqlserverip);
+    values.insert(QStringLiteral("DBSettings/mysqlserverport"), mysqlserverport);
+    values.insert(QStringLiteral("DBSettings/mysqlserverusername"), mysqlserverusername);
+    values.insert(QStringLiteral("DBSettings/mysqlserverpassword"),
+                  mysqlserverpassword.isEmpty() ? QString()
+                                                : KVGlobal::AES128EncodeBase64(mysqlserverpassword, settingsKey()));
+    values.insert(QStringLiteral("PrintSettings/LastOrderPrinter"), LastOrderPrinter);
+    values.insert(QStringLiteral("PrintSettings/LastSendoutPrinter"), LastSendoutPrinter);
+    const QSizeF size = LastSendoutPageSize.definitionSize();
+    values.insert(QStringLiteral("PrintSettings/LastSendoutPGWidth"), size.width());
+    values.insert(QStringLiteral("PrintSettings/LastSendoutPGHeight"), size.height());
+    values.insert(QStringLiteral("PrintSettings/LastSendoutUnit"), int(LastSendoutPageSize.definitionUnits()));
+    values.insert(QStringLiteral("PrintSettings/OrderPrintFontSize"), OrderPrintFontSize);
+    values.insert(QStringLiteral("PrintSettings/SendoutPrintFontSize"), SendoutPrintFontSize);
+
+    // The new file is written beside the old one under names of its own (created owner-only,
+    // before the password goes in) and replaces it only when it reads back whole: QSettings
+    // reports success even when the disk filled up half-way through its write.
+    QTemporaryFile written(path + QStringLiteral(".XXXXXX"));
+    QTemporaryFile checked(path + QStringLiteral(".XXXXXX"));
+    if (!written.open() || !checked.open())
+        return false;
+    written.close();
+    checked.close();
+    {
+        QSettings out(written.fileName(), QSettings::IniFormat);
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            out.setValue(it.key(), it.value());
+        out.sync();
+        if (out.status() != QSettings::NoError)
+            return false;
+    }
+    // Read back under a name QSettings has not seen, so that the text comes from the disk.
+    if (!QFile::remove(checked.fileName()) || !QFile::rename(written.fileName(), checked.fileName()))
+        return false;
+    {
+        const QSettings back(checked.fileName(), QSettings::IniFormat);
+        if (back.status() != QSettings::NoError || back.allKeys().size() != values.size())
+            return false;
+        for (auto it = values.cbegin(); it != values.cend(); ++it) {
+            if (back.value(it.key()).toString() != it.value().toString())
+                return false;
+        }
+    }
+    restrictToOwner(checked.fileName());
+    // rename(2) replaces the old file in one step.
+    if (std::rename(QFile::encodeName(checked.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+        return false;
+    // QSettings rereads a file it holds when its size or time changed: the time always does.
+    QFile replaced(path);
+    if (oldTime.isValid() && QFileInfo(path).lastModified() <= oldTime && replaced.open(QIODevice::ReadWrite))
+        replaced.setFileTime(oldTime.addMSecs(1), QFileDevice::FileModificationTime);
+    return true;
+}
+
+bool KVIniNormalConfig::saveSettingsOrWarn(QWidget *parent)
+{
+    if (saveSettings())
+        return true;
+    KVMessage::warning(parent, tr("tip"),
+                       tr("The settings could not be saved to %1 (is the disk full or the folder read-only?). "
+                          "The changed values are not kept.")
+                           .arg(QDir::toNativeSeparators(KVSofaGlobal::settingsFilePath())));
+    return false;
 }
 
 void KVIniNormalConfig::setBackupDir(QString &folder)

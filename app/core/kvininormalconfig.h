@@ -4,6 +4,8 @@
 #include <QPageSize>
 #include <QString>
 
+class QWidget;
+
 /**
  * The settings of one workstation, kept in settings.ini beside the program. Every user builds
  * its own instance; whoever changes keys loads the file right before assigning and saving, since
@@ -16,7 +18,10 @@ public:
     explicit KVIniNormalConfig(QObject *parent = nullptr);
 
     void loadSettings();
-    void saveSettings();
+    /** Writes every key; false when settings.ini could not be written (a full disk, a read-only folder). */
+    bool saveSettings();
+    /** saveSettings, telling the user in a warning box when it failed. */
+    bool saveSettingsOrWarn(QWidget *parent);
     /** Completes the folder with a trailing "/" (in the caller's text too) and keeps it. */
     void setBackupDir(QString &folder);
 

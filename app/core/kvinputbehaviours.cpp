@@ -1,6 +1,11 @@
 #include "kvinputbehaviours.h"
 
+#include "kvmessage.h"
+
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QDialog>
+#include <QPushButton>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QKeyEvent>
@@ -67,7 +72,86 @@ private:
     QWidget* m_dialog;
 };
 
+// A key press reaches the spin box itself (its line edit is only the box's display).
+class WholeNumberGuard : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto* box = qobject_cast<QSpinBox*>(watched);
+        if (!box || box->isReadOnly() || !isDecimalPoint(box, static_cast<QKeyEvent*>(event)->text()))
+            return false;
+        event->accept();
+        KVMessage::warning(box->window(), QCoreApplication::translate("KVInputBehaviours", "tip"),
+            QCoreApplication::translate("KVInputBehaviours", "only whole numbers can be entered here."));
+        // Selected, so the number is typed again rather than continued behind the point.
+        box->setFocus();
+        box->selectAll();
+        return true;
+    }
+
+private:
+    static bool isDecimalPoint(const QSpinBox* box, const QString& typed)
+    {
+        // The full-width points come from Chinese input methods.
+        return typed == QLatin1String(".") || typed == QString(QChar(0x3002)) || typed == QString(QChar(0xFF0E))
+            || typed == QString(box->locale().decimalPoint());
+    }
+};
+
+// Sees the Enter that no field of the form used, before QDialog would press a button of its own
+// choosing (the first one, without a default).
+class EnterSaves : public QObject {
+public:
+    EnterSaves(QDialog* form, QPushButton* save, const QList<QWidget*>& ownEnter)
+        : QObject(form)
+        , m_form(form)
+        , m_save(save)
+    {
+        for (QWidget* w : ownEnter)
+            m_ownEnter.append(w);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_form || event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            return false;
+        if (key->modifiers() & ~Qt::KeypadModifier)
+            return false;
+        if (pressesSave() && m_save && m_save->isVisible() && m_save->isEnabled())
+            m_save->click();
+        return true;
+    }
+
+private:
+    bool pressesSave() const
+    {
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus || !m_form->isAncestorOf(focus) || qobject_cast<QAbstractItemView*>(focus)
+            || qobject_cast<QPushButton*>(focus))
+            return false;
+        for (QWidget* w = focus->parentWidget(); w && w != m_form; w = w->parentWidget()) {
+            if (qobject_cast<QDialog*>(w))
+                return false;
+        }
+        for (const QPointer<QWidget>& own : m_ownEnter) {
+            if (own && (own == focus || own->isAncestorOf(focus)))
+                return false;
+        }
+        return true;
+    }
+
+    QDialog* m_form;
+    QPointer<QPushButton> m_save;
+    QList<QPointer<QWidget>> m_ownEnter;
+};
+
 QPointer<WheelGuard> g_wheelGuard;
+QPointer<WholeNumberGuard> g_wholeNumberGuard;
 
 } // namespace
 
@@ -77,6 +161,14 @@ void KVInputBehaviours::installWheelGuard(QCoreApplication* app)
         return;
     g_wheelGuard = new WheelGuard(app);
     app->installEventFilter(g_wheelGuard);
+}
+
+void KVInputBehaviours::installWholeNumberGuard(QCoreApplication* app)
+{
+    if (!app || g_wholeNumberGuard)
+        return;
+    g_wholeNumberGuard = new WholeNumberGuard(app);
+    app->installEventFilter(g_wholeNumberGuard);
 }
 
 bool KVInputBehaviours::swallowEmbeddedEscape(QKeyEvent* event)
@@ -130,6 +222,14 @@ void KVInputBehaviours::installListDialogKeys(QWidget* dialog, bool consumeEscap
 {
     if (dialog)
         dialog->installEventFilter(new ListDialogKeys(dialog, consumeEscape));
+}
+
+void KVInputBehaviours::installEnterSaves(QDialog* form, QPushButton* save, const QList<QWidget*>& ownEnter)
+{
+    if (!form || !save)
+        return;
+    save->setDefault(true);
+    form->installEventFilter(new EnterSaves(form, save, ownEnter));
 }
 
 void KVInputBehaviours::installClearFilterOnShow(QWidget* dialog)

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QList>
+
 class QCoreApplication;
+class QDialog;
 class QEvent;
 class QKeyEvent;
+class QPushButton;
 class QWidget;
 
 /**
@@ -18,6 +22,11 @@ namespace KVInputBehaviours {
  *  once after creating the application object. Calling it again does nothing. */
 void installWheelGuard(QCoreApplication* app);
 
+/** Every integer spin box of the application (whole-yuan prices among them) refuses a typed
+ *  decimal point with a warning and selects its text, instead of dropping the point silently and
+ *  reading "12.5" as 125; main() calls it once. Calling it again does nothing. */
+void installWholeNumberGuard(QCoreApplication* app);
+
 /** For the key-press handler of an embedded dialog: true (the event accepted) for Escape,
  *  which the handler then drops; false for every other key, which goes on as usual. */
 bool swallowEmbeddedEscape(QKeyEvent* event);
@@ -32,6 +41,12 @@ bool moveFocusInTabChain(QWidget* window, bool next);
 /** Installs on the dialog a filter that applies handleListDialogKey, for dialogs that do not
  *  filter their own events. */
 void installListDialogKeys(QWidget* dialog, bool consumeEscape = false);
+
+/** For an edit form: Enter in one of its fields presses `save`, the form's default button, and
+ *  no other. A focused button still takes Enter itself; Enter inside an embedded dialog (a list),
+ *  an item view or one of the `ownEnter` containers (fields with an Enter of their own) presses
+ *  nothing of the form. */
+void installEnterSaves(QDialog* form, QPushButton* save, const QList<QWidget*>& ownEnter = {});
 
 /** Installs on the dialog a filter that empties its child QLineEdit "edtPinYin" whenever the
  *  dialog is shown. */

@@ -2,6 +2,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 /**
  * The embedded schema script ":/davenkosys.sql": it creates the database and every table with
@@ -21,6 +22,22 @@ public:
      * connection itself. Succeeds when every statement ran, or when the batch ended
      * at a seeded row that already exists; any other failure of a statement returns false
      * with the server's text in error.
+     *
+     * A database whose build stopped half-way (no DBVERSION row, which the script writes last,
+     * and only the script's first tables there) is finished at once. A database with some other
+     * table missing is of an older layout, which the upgrade steps of the start-up bring forward.
      */
     static bool run(const QSqlDatabase& connection, const QString& databaseName, QString* error = nullptr);
+
+    /**
+     * Creates every missing table and every missing seeded row (the script with INSERT IGNORE);
+     * false with the reason in error unless every table and the DBVERSION row are there after it.
+     */
+    static bool finish(const QSqlDatabase& connection, const QString& databaseName, QString* error = nullptr);
+
+    /** The tables the script creates, in its order. */
+    static QStringList tableNames();
+    /** The script's tables that the database lacks (all of them when it cannot be read). */
+    static QStringList missingTables(
+        const QSqlDatabase& connection, const QString& databaseName, QString* error = nullptr);
 };

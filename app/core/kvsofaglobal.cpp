@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QSettings>
@@ -61,6 +63,24 @@ QString KVSofaGlobal::customerImageDir() { return ensureDir(QStringLiteral("imag
 QString KVSofaGlobal::supplierImageDir() { return ensureDir(QStringLiteral("images/supplier/")); }
 QString KVSofaGlobal::orderPrintsDir() { return KVGlobal::getAppPath() + QStringLiteral("orderprints/"); }
 QString KVSofaGlobal::sendoutPrintsDir() { return KVGlobal::getAppPath() + QStringLiteral("sendoutprints/"); }
+
+QString KVSofaGlobal::pictureInFolder(const QString &folder, const QString &photo, const QString &fallback)
+{
+    if (photo.isEmpty())
+        return fallback;
+    // The name comes from the database: only a file that really lies in the folder is shown, and
+    // nothing that could leave the style sheet's url() is pasted into it.
+    const QString root = QDir(folder).canonicalPath();
+    const QFileInfo info(QDir(folder).filePath(photo));
+    const QString file = info.canonicalFilePath();
+    if (root.isEmpty() || file.isEmpty() || !info.isFile() || !file.startsWith(root + QLatin1Char('/')))
+        return fallback;
+    if (file.contains(QLatin1Char('"')) || file.contains(QLatin1Char('\\')) || file.contains(QLatin1Char('\n')))
+        return fallback;
+    if (QImage(file).isNull())
+        return fallback;
+    return file;
+}
 
 QString KVSofaGlobal::readStyleDetailTemplate()
 {

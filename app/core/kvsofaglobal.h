@@ -39,6 +39,9 @@ public:
     static QString supplierImageDir();
     static QString orderPrintsDir();
     static QString sendoutPrintsDir();
+    /** The picture file for a photo name read from the database: only a loadable image that
+     *  really lies inside folder, and whose path is safe in a style sheet url(); else fallback. */
+    static QString pictureInFolder(const QString &folder, const QString &photo, const QString &fallback);
     static QString readStyleDetailTemplate();
 
     static QString sofaSizeText(int width, int deepth);

@@ -38,13 +38,22 @@ KVSofaCustomerAddAdvanceMoneyDialog::~KVSofaCustomerAddAdvanceMoneyDialog() { de
 void KVSofaCustomerAddAdvanceMoneyDialog::resetForm()
 {
     m_customerList->refreshCustomers();
-    ui->dtPurchase->setDateTime(KVClock::currentDateTime());
+    {
+        const QSignalBlocker blocker(ui->dtPurchase);
+        ui->dtPurchase->setDateTime(KVClock::currentDateTime());
+    }
+    m_timeChosen = false;
     ui->cmbCustomer->setCurrentIndex(-1);
     ui->spinBoxAmount->setValue(0);
     ui->edtRemark->clear();
     ui->cmbPaymentType->setCurrentIndex(-1);
     // A cleared box announces nothing: the button follows the box, not the last announcement.
     onCustomerChanged(ui->cmbCustomer->currentIndex());
+}
+
+void KVSofaCustomerAddAdvanceMoneyDialog::on_dtPurchase_dateTimeChanged(const QDateTime&)
+{
+    m_timeChosen = true;
 }
 
 void KVSofaCustomerAddAdvanceMoneyDialog::onSystemCustomerChanged()
@@ -121,7 +130,7 @@ void KVSofaCustomerAddAdvanceMoneyDialog::on_btnAddAdvanceMoney_clicked()
     KVSofaAdvanceMoney::Entry entry;
     entry.customerId = customerId;
     entry.amountFen = amount;
-    entry.advanceTime = ui->dtPurchase->dateTime();
+    entry.advanceTime = m_timeChosen ? ui->dtPurchase->dateTime() : KVClock::currentDateTime();
     entry.paymentTypeId = paymentType;
     entry.remark = ui->edtRemark->toPlainText();
     // The balance is checked again under the customer's lock: another workstation may have

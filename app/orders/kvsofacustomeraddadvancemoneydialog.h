@@ -29,8 +29,11 @@ private slots:
     void on_edtRemark_textChanged();
     void on_btnHelp_clicked();
     void on_btnAddAdvanceMoney_clicked();
+    void on_dtPurchase_dateTimeChanged(const QDateTime& dateTime);
 
 private:
     Ui::KVSofaCustomerAddAdvanceMoneyDialog* ui;
     KVSofaCustomerListDialog* m_customerList = nullptr;
+    // Until the user picks a time, a booking is dated when it is made, not when the form was reset.
+    bool m_timeChosen = false;
 };

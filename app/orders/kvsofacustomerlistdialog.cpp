@@ -48,8 +48,8 @@ int KVSofaCustomerListDialog::currentCustomer(QString& name) const
     return m_model->index(index.row(), 0).data().toInt();
 }
 
-void KVSofaCustomerListDialog::queryCustomers(
-    const QStringList& filters, bool selectFirstRow, bool recount, bool firstPage, bool newestOnly)
+void KVSofaCustomerListDialog::queryCustomers(const QStringList& filters, bool selectFirstRow, bool recount,
+    bool firstPage, bool newestOnly, int onlyCustomerId)
 {
     KVWaitCursor wait;
     if (!m_model) {
@@ -85,7 +85,10 @@ void KVSofaCustomerListDialog::queryCustomers(
             values, m_pageSize, m_pageCount, m_currentPage, wait, this);
 
     QString sql;
-    if (newestOnly) {
+    if (onlyCustomerId > 0) {
+        sql = select + where + QStringLiteral(" AND c.f_id = ?");
+        values << onlyCustomerId;
+    } else if (newestOnly) {
         sql = select + where + QStringLiteral(" ORDER BY c.f_id DESC LIMIT 1");
     } else {
         sql = select + where + QStringLiteral(" ORDER BY c.f_lastusetime DESC, c.f_id DESC")

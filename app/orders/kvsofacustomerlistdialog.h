@@ -21,8 +21,9 @@ public:
     explicit KVSofaCustomerListDialog(QWidget* parent = nullptr);
     ~KVSofaCustomerListDialog() override;
 
-    void queryCustomers(
-        const QStringList& filters, bool selectFirstRow, bool recount, bool firstPage, bool newestOnly);
+    /** With onlyCustomerId the list holds that one customer, whatever else was added meanwhile. */
+    void queryCustomers(const QStringList& filters, bool selectFirstRow, bool recount, bool firstPage,
+        bool newestOnly, int onlyCustomerId = 0);
     void refreshCustomers();
     void requeryCustomers();
     void setPinnedCustomerId(int id);

@@ -11,10 +11,7 @@
 #include "kvlistpaging.h"
 
 #include <QCloseEvent>
-#include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
-#include <QImage>
 #include <QScreen>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -37,6 +34,8 @@ KVSofaCustomerManagerDialog::KVSofaCustomerManagerDialog(QWidget* parent)
         &KVSofaCustomerManagerDialog::onCustomerRowChanged);
     for (QPushButton* b : { ui->btnAddCustomer, ui->btnSaveCustomer, ui->btnDeleteCustomer })
         b->setStyleSheet(QString::fromLatin1(kBigButtonStyle));
+    // Enter in a field saves; before, it pressed the first button ("add customer").
+    KVInputBehaviours::installEnterSaves(this, ui->btnSaveCustomer);
     ui->btnRecvSendInfoAsk->setHtmlFileRelativePath(QStringLiteral("docs/apphelp/customersendrecvinfo.html"));
     ui->edtCustomerName->selectAll();
     ui->edtCustomerName->setFocus();
@@ -51,22 +50,8 @@ KVSofaCustomerManagerDialog::~KVSofaCustomerManagerDialog()
 
 QString KVSofaCustomerManagerDialog::photoPath(const QString& photo)
 {
-    const QString fallback = QStringLiteral(":/png/customerhand.png");
-    if (photo.isEmpty())
-        return fallback;
-    // The name comes from the database: only a file that really lies in the customer folder is
-    // shown, and nothing that could leave the style sheet's url() is pasted into it.
-    const QString folder = QDir(KVSofaGlobal::customerImageDir()).canonicalPath();
-    const QFileInfo info(QDir(KVSofaGlobal::customerImageDir()).filePath(photo));
-    const QString file = info.canonicalFilePath();
-    if (folder.isEmpty() || file.isEmpty() || !info.isFile() || !file.startsWith(folder + QLatin1Char('/')))
-        return fallback;
-    if (file.contains(QLatin1Char('"')) || file.contains(QLatin1Char('\\'))
-        || file.contains(QLatin1Char('\n')))
-        return fallback;
-    if (QImage(file).isNull())
-        return fallback;
-    return file;
+    return KVSofaGlobal::pictureInFolder(
+        KVSofaGlobal::customerImageDir(), photo, QStringLiteral(":/png/customerhand.png"));
 }
 
 void KVSofaCustomerManagerDialog::showPhoto(const QString& photo)
@@ -149,7 +134,10 @@ void KVSofaCustomerManagerDialog::addNewCustomer(bool newestOnly)
         KVDBGlobal::showQueryError(insert, this);
         return;
     }
-    m_customerList->queryCustomers(QStringList(QString()), true, true, true, newestOnly);
+    // The row of this insert, not the newest one: another workstation may have added a customer
+    // since, and Save or Cancel would then change or delete that one.
+    const int newId = insert.lastInsertId().toInt();
+    m_customerList->queryCustomers(QStringList(QString()), true, true, true, newestOnly, newestOnly ? newId : 0);
     ui->edtCustomerName->selectAll();
     ui->edtCustomerName->setFocus();
     emit KVSofaGlobal::instance()->sig_CustomerChanged();
@@ -244,7 +232,6 @@ void KVSofaCustomerManagerDialog::setQuickNewCustomerMode()
     m_placeholderPending = true;
     ui->btnDeleteCustomer->setText(tr("Cancel"));
     setWindowTitle(tr("New Customer"));
-    ui->btnSaveCustomer->setDefault(true);
 }
 
 void KVSofaCustomerManagerDialog::closeEvent(QCloseEvent* event)

@@ -31,6 +31,8 @@ KVSofaStyleDetailDialog::KVSofaStyleDetailDialog(QWidget* parent)
     ui->setupUi(this);
     ui->lblWorkOrderInfo->setText(tr("Important: Style Work Order Changed.Only Apply Newer Order."));
     ui->btnWorkOrderTypeMag->setVisible(KVDBGlobal::hasPower(QString::fromLatin1(kWorkTypePower)));
+    // The work-step fields lead on to "add" with Enter: only the style's own fields save.
+    KVInputBehaviours::installEnterSaves(this, ui->btnSaveStyle, { ui->groupBoxWork });
 }
 
 KVSofaStyleDetailDialog::~KVSofaStyleDetailDialog() { delete ui; }

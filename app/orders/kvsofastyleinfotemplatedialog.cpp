@@ -2,9 +2,10 @@
 #include "ui_kvsofastyleinfotemplatedialog.h"
 
 #include "kvglobal.h"
+#include "kvmessage.h"
 #include "kvsofaglobal.h"
 
-#include <QFile>
+#include <QSaveFile>
 
 KVSofaStyleInfoTemplateDialog::KVSofaStyleInfoTemplateDialog(QWidget* parent)
     : QDialog(parent)
@@ -16,21 +17,33 @@ KVSofaStyleInfoTemplateDialog::KVSofaStyleInfoTemplateDialog(QWidget* parent)
 
 KVSofaStyleInfoTemplateDialog::~KVSofaStyleInfoTemplateDialog() { delete ui; }
 
-bool KVSofaStyleInfoTemplateDialog::writeTemplate(const QString& text)
+bool KVSofaStyleInfoTemplateDialog::writeTemplate(const QString& text, QString* error)
 {
+    // Written beside the old file and renamed over it only when complete: a full disk keeps the
+    // old text. Unbuffered, because a write cut short while a buffer is flushed goes unnoticed.
     // No QIODevice::Text: the lines keep single line feeds on every platform.
-    QFile file(KVGlobal::getAppPath() + QStringLiteral("templates/sofadetail.txt"));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
+    QSaveFile file(KVGlobal::getAppPath() + QStringLiteral("templates/sofadetail.txt"));
     const QByteArray bytes = text.toUtf8();
-    const bool ok = file.write(bytes) == bytes.size();
-    file.close();
-    return ok;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    if (file.write(bytes) == bytes.size() && file.commit())
+        return true;
+    if (error)
+        *error = tr("not every byte could be written; is the disk full?");
+    file.cancelWriting();
+    return false;
 }
 
 void KVSofaStyleInfoTemplateDialog::on_btnOK_clicked()
 {
-    writeTemplate(ui->edtInfo->toPlainText());
+    QString error;
+    if (!writeTemplate(ui->edtInfo->toPlainText(), &error)) {
+        KVMessage::warning(this, tr("tip"), tr("The template could not be saved: %1").arg(error));
+        return;
+    }
     accept();
 }
 

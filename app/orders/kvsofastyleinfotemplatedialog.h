@@ -13,8 +13,8 @@ public:
     explicit KVSofaStyleInfoTemplateDialog(QWidget* parent = nullptr);
     ~KVSofaStyleInfoTemplateDialog() override;
 
-    /** Writes the text as UTF-8 with line feeds; false when the file cannot be written. */
-    static bool writeTemplate(const QString& text);
+    /** Writes the text as UTF-8 with line feeds; false (the old file kept) when it cannot be written. */
+    static bool writeTemplate(const QString& text, QString* error = nullptr);
 
 private slots:
     void on_btnOK_clicked();

@@ -16,13 +16,13 @@ KVSofaSettingPrintDialog::KVSofaSettingPrintDialog(QWidget* parent)
 
 KVSofaSettingPrintDialog::~KVSofaSettingPrintDialog() { delete ui; }
 
-void KVSofaSettingPrintDialog::onApplySettings()
+bool KVSofaSettingPrintDialog::onApplySettings()
 {
     // Another page may have saved settings.ini a moment ago: start from what the file holds now.
     m_config.loadSettings();
     m_config.OrderPrintFontSize = ui->sbOrderFontSize->value();
     m_config.SendoutPrintFontSize = ui->sbSendoutFontSize->value();
-    m_config.saveSettings();
+    return m_config.saveSettingsOrWarn(this);
 }
 
 void KVSofaSettingPrintDialog::keyPressEvent(QKeyEvent* event)

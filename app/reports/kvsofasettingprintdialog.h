@@ -16,7 +16,7 @@ public:
     ~KVSofaSettingPrintDialog() override;
 
 public slots:
-    void onApplySettings();
+    bool onApplySettings();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

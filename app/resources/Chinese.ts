@@ -59,6 +59,18 @@
         <source>database restore success.restart software please.</source>
         <translation>数据库恢复成功，请重新启动软件。</translation>
     </message>
+    <message>
+        <source>fail to restore database from file %1: no copy of the current database could be written to the backup folder first, so nothing was changed.</source>
+        <translation>无法从文件 %1 恢复数据库：未能先在备份文件夹中写入当前数据库的副本，因此没有做任何更改。</translation>
+    </message>
+    <message>
+        <source>fail to restore database from file %1. The database was put back as it was before the restore, from the copy %2.</source>
+        <translation>无法从文件 %1 恢复数据库。已用副本 %2 将数据库还原为恢复之前的状态。</translation>
+    </message>
+    <message>
+        <source>fail to restore database from file %1, and the database could not be put back from the copy %2 either. The program ends now; restore that copy before working again.</source>
+        <translation>无法从文件 %1 恢复数据库，也无法用副本 %2 将数据库还原。程序现在退出；请先恢复该副本再继续工作。</translation>
+    </message>
 </context>
 <context>
     <name>KVBackupRestoreWaitDialog</name>
@@ -218,6 +230,14 @@
         <source>cost accounting</source>
         <translation>成本核算</translation>
     </message>
+    <message>
+        <source>main page</source>
+        <translation>返回主页</translation>
+    </message>
+    <message>
+        <source>lock the system</source>
+        <translation>锁定系统</translation>
+    </message>
 </context>
 <context>
     <name>KVRibbonOrderWorkDialog</name>
@@ -240,6 +260,14 @@
     <message>
         <source>order querycount</source>
         <translation>订单统计</translation>
+    </message>
+    <message>
+        <source>main page</source>
+        <translation>返回主页</translation>
+    </message>
+    <message>
+        <source>lock the system</source>
+        <translation>锁定系统</translation>
     </message>
 </context>
 <context>
@@ -268,6 +296,14 @@
         <source>sendout querycount</source>
         <translation>发货统计</translation>
     </message>
+    <message>
+        <source>main page</source>
+        <translation>返回主页</translation>
+    </message>
+    <message>
+        <source>lock the system</source>
+        <translation>锁定系统</translation>
+    </message>
 </context>
 <context>
     <name>KVRibbonSupplyManageDialog</name>
@@ -291,6 +327,14 @@
         <source>Supply Query Count</source>
         <translation>采购统计</translation>
     </message>
+    <message>
+        <source>main page</source>
+        <translation>返回主页</translation>
+    </message>
+    <message>
+        <source>lock the system</source>
+        <translation>锁定系统</translation>
+    </message>
 </context>
 <context>
     <name>KVRibbonSystemDialog</name>
@@ -309,6 +353,14 @@
     <message>
         <source>restore db</source>
         <translation>恢复数据库</translation>
+    </message>
+    <message>
+        <source>main page</source>
+        <translation>返回主页</translation>
+    </message>
+    <message>
+        <source>lock the system</source>
+        <translation>锁定系统</translation>
     </message>
 </context>
 <context>
@@ -483,6 +535,10 @@
         <source>remark</source>
         <translation>备注</translation>
     </message>
+    <message>
+        <source>refresh advance money list.</source>
+        <translation>刷新预付款记录。</translation>
+    </message>
 </context>
 <context>
     <name>KVSofaCustomerAdvanceMoneyMagDialog</name>
@@ -645,7 +701,7 @@
         <translation>确认</translation>
     </message>
     <message>
-        <source>are you sure to delete customer "%1"?</source>
+        <source>are you sure to delete customer &quot;%1&quot;?</source>
         <translation>确定要删除客户“%1”吗？</translation>
     </message>
     <message>
@@ -877,6 +933,10 @@
         <source>Save Style Failed.Maybe Style Has Exist.</source>
         <translation>保存款式失败，款式名称可能已存在。</translation>
     </message>
+    <message>
+        <source>work order type manager</source>
+        <translation>工序管理</translation>
+    </message>
 </context>
 <context>
     <name>KVSofaStyleInfoTemplateDialog</name>
@@ -895,6 +955,18 @@
     <message>
         <source>Close</source>
         <translation>关闭</translation>
+    </message>
+    <message>
+        <source>tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>The template could not be saved: %1</source>
+        <translation>模板无法保存：%1</translation>
+    </message>
+    <message>
+        <source>not every byte could be written; is the disk full?</source>
+        <translation>未能写入全部内容；磁盘是否已满？</translation>
     </message>
 </context>
 <context>
@@ -1058,6 +1130,14 @@
     <message>
         <source>are you sure to disable style %1? </source>
         <translation>确定要停用款式 %1 吗？</translation>
+    </message>
+    <message>
+        <source>add color</source>
+        <translation>添加颜色</translation>
+    </message>
+    <message>
+        <source>delete color</source>
+        <translation>删除颜色</translation>
     </message>
 </context>
 <context>
@@ -1302,7 +1382,7 @@
         <translation>确认</translation>
     </message>
     <message>
-        <source>are you sure to delete login user "%1"?</source>
+        <source>are you sure to delete login user &quot;%1&quot;?</source>
         <translation>确定要删除登录用户“%1”吗？</translation>
     </message>
     <message>
@@ -1322,7 +1402,7 @@
         <translation>修改用户信息，登录名：%1 -&gt; %2，用户名：%3 -&gt; %4</translation>
     </message>
     <message>
-        <source>are you sure reset password to "%1"?</source>
+        <source>are you sure reset password to &quot;%1&quot;?</source>
         <translation>确定要将密码重置为“%1”吗？</translation>
     </message>
     <message>
@@ -1332,6 +1412,10 @@
     <message>
         <source>user name with %1 's password was reset to %2</source>
         <translation>登录名为 %1 的用户密码已重置为 %2</translation>
+    </message>
+    <message>
+        <source>enter login name please.</source>
+        <translation>请输入登录名。</translation>
     </message>
 </context>
 <context>
@@ -1406,6 +1490,10 @@
     <message>
         <source>login system.</source>
         <translation>登录系统。</translation>
+    </message>
+    <message>
+        <source>database config</source>
+        <translation>数据库配置</translation>
     </message>
 </context>
 <context>
@@ -1510,6 +1598,38 @@
         <source>system is ready.login please.</source>
         <translation>系统已就绪，请登录。</translation>
     </message>
+    <message>
+        <source>The database %1 could not be brought up to date: %2</source>
+        <translation>无法将数据库 %1 升级到当前版本：%2</translation>
+    </message>
+    <message>
+        <source>The database %1 could not be built: %2</source>
+        <translation>无法创建数据库 %1：%2</translation>
+    </message>
+    <message>
+        <source>post a suggestion</source>
+        <translation>提交建议</translation>
+    </message>
+    <message>
+        <source>minimize</source>
+        <translation>最小化</translation>
+    </message>
+    <message>
+        <source>close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>send goods manager</source>
+        <translation>发货管理</translation>
+    </message>
+    <message>
+        <source>Supply Management</source>
+        <translation>采购管理</translation>
+    </message>
+    <message>
+        <source>order manager</source>
+        <translation>订单管理</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -1532,6 +1652,438 @@
     <message>
         <source>system is loading,wait please...</source>
         <translation>系统正在加载，请稍候……</translation>
+    </message>
+</context>
+<context>
+    <name>KVInputBehaviours</name>
+    <message>
+        <source>tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>only whole numbers can be entered here.</source>
+        <translation>此处只能输入整数，不能输入小数点。</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaODListForPieceWorkSortDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
+    </message>
+    <message>
+        <source>Order Detail List:</source>
+        <translation>订单明细列表：</translation>
+    </message>
+    <message>
+        <source>Right Click Show Menu To Display PieceWork</source>
+        <translation>右键显示菜单查看计件</translation>
+    </message>
+    <message>
+        <source>Prev Page</source>
+        <translation>上一页</translation>
+    </message>
+    <message>
+        <source>Next Page</source>
+        <translation>下一页</translation>
+    </message>
+    <message>
+        <source>Order Completed PieceWork List:</source>
+        <translation>订单已完成计件列表：</translation>
+    </message>
+    <message>
+        <source>Order Uncompleted PieceWork List:</source>
+        <translation>订单未完成计件列表：</translation>
+    </message>
+    <message>
+        <source>completed date</source>
+        <translation>完成日期</translation>
+    </message>
+    <message>
+        <source>order detail no</source>
+        <translation>订单明细号</translation>
+    </message>
+    <message>
+        <source>style name</source>
+        <translation>款式名称</translation>
+    </message>
+    <message>
+        <source>princessdirection name</source>
+        <translation>贵妃方向</translation>
+    </message>
+    <message>
+        <source>Complete Work Types</source>
+        <translation>已完成工种</translation>
+    </message>
+    <message>
+        <source>sofa length</source>
+        <translation>长度</translation>
+    </message>
+    <message>
+        <source>sofa deepth</source>
+        <translation>深度</translation>
+    </message>
+    <message>
+        <source>worktype name</source>
+        <translation>工种</translation>
+    </message>
+    <message>
+        <source>staff name</source>
+        <translation>员工姓名</translation>
+    </message>
+    <message>
+        <source>worktype price</source>
+        <translation>工种工价</translation>
+    </message>
+    <message>
+        <source>work number</source>
+        <translation>计件比例</translation>
+    </message>
+    <message>
+        <source>adjust price</source>
+        <translation>调整工价</translation>
+    </message>
+    <message>
+        <source>staff price</source>
+        <translation>员工工价</translation>
+    </message>
+    <message>
+        <source>order detail remark</source>
+        <translation>明细备注</translation>
+    </message>
+    <message>
+        <source>order detail detail</source>
+        <translation>订单详情</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaPieceWorkDetailViewListDialog</name>
+    <message>
+        <source>Staff Month Salary Piece Work Detail</source>
+        <translation>员工月工资计件详情</translation>
+    </message>
+    <message>
+        <source>Filter:</source>
+        <translation>过滤：</translation>
+    </message>
+    <message>
+        <source>Input Order DetailNo To Filter Record.</source>
+        <translation>输入订单明细号过滤记录。</translation>
+    </message>
+    <message>
+        <source>Current Order DetailNo:</source>
+        <translation>当前订单明细号：</translation>
+    </message>
+    <message>
+        <source>Order Detail Piece Work Detail</source>
+        <translation>订单明细计件详情</translation>
+    </message>
+    <message>
+        <source>Current Staff:</source>
+        <translation>当前员工：</translation>
+    </message>
+    <message>
+        <source>order detail time</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <source>order detail no</source>
+        <translation>订单明细号</translation>
+    </message>
+    <message>
+        <source>style name</source>
+        <translation>款式名称</translation>
+    </message>
+    <message>
+        <source>sofa length</source>
+        <translation>长度</translation>
+    </message>
+    <message>
+        <source>sofa deepth</source>
+        <translation>深度</translation>
+    </message>
+    <message>
+        <source>worktype name</source>
+        <translation>工种</translation>
+    </message>
+    <message>
+        <source>staff name</source>
+        <translation>员工姓名</translation>
+    </message>
+    <message>
+        <source>worktype price</source>
+        <translation>工种工价</translation>
+    </message>
+    <message>
+        <source>work number</source>
+        <translation>计件比例</translation>
+    </message>
+    <message>
+        <source>adjust price</source>
+        <translation>调整工价</translation>
+    </message>
+    <message>
+        <source>staff price</source>
+        <translation>员工工价</translation>
+    </message>
+    <message>
+        <source>order detail remark</source>
+        <translation>明细备注</translation>
+    </message>
+    <message>
+        <source>order detail detail</source>
+        <translation>订单详情</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaPieceWorkSetDialog</name>
+    <message>
+        <source>Work Price Adjust</source>
+        <translation>计件工价调整</translation>
+    </message>
+    <message>
+        <source>Current Order Piece Work Adjust Info:</source>
+        <translation>当前订单计件工价调整：</translation>
+    </message>
+    <message>
+        <source>Work Percent Set:</source>
+        <translation>计件比例设置：</translation>
+    </message>
+    <message>
+        <source>Set Work Percent</source>
+        <translation>设置计件比例</translation>
+    </message>
+    <message>
+        <source>style name</source>
+        <translation>款式名称</translation>
+    </message>
+    <message>
+        <source>work type name</source>
+        <translation>工种名称</translation>
+    </message>
+    <message>
+        <source>orignal price</source>
+        <translation>原始工价</translation>
+    </message>
+    <message>
+        <source>percent price</source>
+        <translation>比例工价</translation>
+    </message>
+    <message>
+        <source>adjust price</source>
+        <translation>调整工价</translation>
+    </message>
+    <message>
+        <source>end price</source>
+        <translation>最终工价</translation>
+    </message>
+    <message>
+        <source>tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>please input sofa order detail work order number.</source>
+        <translation>请输入订单的计件比例。</translation>
+    </message>
+    <message>
+        <source>Work Percent Cannot Adjust Because Of Salary Has Been Completed.</source>
+        <translation>已有计件随工资结算完成，不能调整计件比例。</translation>
+    </message>
+    <message>
+        <source>New Work Percent Set OK.</source>
+        <translation>新的计件比例设置成功。</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaQuickPieceWorkDialog</name>
+    <message>
+        <source>Quick Piece Work Dialog</source>
+        <translation>快速计件</translation>
+    </message>
+    <message>
+        <source>Order Detail:</source>
+        <translation>订单：</translation>
+    </message>
+    <message>
+        <source>Sofa Style Info:</source>
+        <translation>款式信息：</translation>
+    </message>
+    <message>
+        <source>Order Piece Work Type List:</source>
+        <translation>订单计件工种列表：</translation>
+    </message>
+    <message>
+        <source>Piece Work Staff List:</source>
+        <translation>计件员工列表：</translation>
+    </message>
+    <message>
+        <source>Avaliable Piece Work Number:</source>
+        <translation>可分配计件数：</translation>
+    </message>
+    <message>
+        <source>Current Staff Piece Work Number:</source>
+        <translation>当前员工计件数：</translation>
+    </message>
+    <message>
+        <source>Complete Time:</source>
+        <translation>完成时间：</translation>
+    </message>
+    <message>
+        <source>Save Piece Work</source>
+        <translation>保存计件</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>,length:%1,deepth:%2,oneprice:%3</source>
+        <translation>，长：%1，深：%2，单价：%3</translation>
+    </message>
+    <message>
+        <source>work type name</source>
+        <translation>工种名称</translation>
+    </message>
+    <message>
+        <source>work piece count</source>
+        <translation>计件总数</translation>
+    </message>
+    <message>
+        <source>work piece not set</source>
+        <translation>未分配数</translation>
+    </message>
+    <message>
+        <source>staff name</source>
+        <translation>员工姓名</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaStaffListDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
+    </message>
+    <message>
+        <source>staff list:</source>
+        <translation>员工列表：</translation>
+    </message>
+    <message>
+        <source>input staff name or pinyin to query</source>
+        <translation>输入员工姓名或拼音首字母查询</translation>
+    </message>
+    <message>
+        <source>refresh staff list.</source>
+        <translation>刷新员工列表。</translation>
+    </message>
+    <message>
+        <source>show offer off staffs</source>
+        <translation>显示离职员工</translation>
+    </message>
+    <message>
+        <source>PrevPage</source>
+        <translation>上一页</translation>
+    </message>
+    <message>
+        <source>NextPage</source>
+        <translation>下一页</translation>
+    </message>
+    <message>
+        <source>staff name</source>
+        <translation>员工姓名</translation>
+    </message>
+    <message>
+        <source>salary min</source>
+        <translation>保底工资</translation>
+    </message>
+    <message>
+        <source>salary base</source>
+        <translation>底薪</translation>
+    </message>
+    <message>
+        <source>salary allowance</source>
+        <translation>补贴</translation>
+    </message>
+    <message>
+        <source>salary overhour</source>
+        <translation>加班时薪</translation>
+    </message>
+    <message>
+        <source>salary food fee</source>
+        <translation>伙食费</translation>
+    </message>
+    <message>
+        <source>in time</source>
+        <translation>入职日期</translation>
+    </message>
+    <message>
+        <source>worker number</source>
+        <translation>工号</translation>
+    </message>
+    <message>
+        <source>sex name</source>
+        <translation>性别</translation>
+    </message>
+    <message>
+        <source>id number</source>
+        <translation>身份证号</translation>
+    </message>
+    <message>
+        <source>phone</source>
+        <translation>电话</translation>
+    </message>
+    <message>
+        <source>address</source>
+        <translation>地址</translation>
+    </message>
+    <message>
+        <source>enable</source>
+        <translation>在职</translation>
+    </message>
+    <message>
+        <source>sex</source>
+        <translation>性别</translation>
+    </message>
+    <message>
+        <source>add time</source>
+        <translation>添加时间</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaStaffWorkTypeDialog</name>
+    <message>
+        <source>Staff Work Type Management</source>
+        <translation>员工工种管理</translation>
+    </message>
+    <message>
+        <source>System Work Type List:</source>
+        <translation>系统工种列表：</translation>
+    </message>
+    <message>
+        <source>Work Type List Of Staff:</source>
+        <translation>员工工种列表：</translation>
+    </message>
+    <message>
+        <source>Double Click List Item For Edit</source>
+        <translation>双击列表项进行编辑</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaStaffWorkTypeListDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
+    </message>
+    <message>
+        <source>Work Type List Of Staff:</source>
+        <translation>员工工种列表：</translation>
+    </message>
+    <message>
+        <source>work type name</source>
+        <translation>工种名称</translation>
     </message>
 </context>
 <context>
@@ -2114,6 +2666,10 @@
         <source>the sendout detail does not exist any more.</source>
         <translation>该发货明细已不存在。</translation>
     </message>
+    <message>
+        <source>manage goods type names</source>
+        <translation>管理商品类型名称</translation>
+    </message>
 </context>
 <context>
     <name>KVSofaSendOutNewEditDialog</name>
@@ -2514,6 +3070,10 @@
         <source>auto deduct from sendout recv money,sendoutno:%1</source>
         <translation>发货单收款自动扣除,发货单号:%1</translation>
     </message>
+    <message>
+        <source>receive all the money left</source>
+        <translation>收取全部余款</translation>
+    </message>
 </context>
 <context>
     <name>KVSofaStdGoodsNamesDialog</name>
@@ -2563,10 +3123,1383 @@
     </message>
 </context>
 <context>
-    <name>MainWindow</name>
+    <name>KVSofaAccountTypeManagerDialog</name>
     <message>
-        <source>send goods manager</source>
-        <translation>发货管理</translation>
+        <source>Account type management</source>
+        <translation>账务类型管理</translation>
+    </message>
+    <message>
+        <source>system account type:</source>
+        <translation>系统账务类型：</translation>
+    </message>
+    <message>
+        <source>type name:</source>
+        <translation>类型名称：</translation>
+    </message>
+    <message>
+        <source>type remark:</source>
+        <translation>类型备注：</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>新建</translation>
+    </message>
+    <message>
+        <source>new root type</source>
+        <translation>新建顶级类型</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaAddAccountDialog</name>
+    <message>
+        <source>Add Account</source>
+        <translation>记账</translation>
+    </message>
+    <message>
+        <source>Account Type:</source>
+        <translation>账务类型：</translation>
+    </message>
+    <message>
+        <source>Account Amount:</source>
+        <translation>金额（元）：</translation>
+    </message>
+    <message>
+        <source>Account User:</source>
+        <translation>记账人：</translation>
+    </message>
+    <message>
+        <source>Account Time:</source>
+        <translation>记账时间：</translation>
+    </message>
+    <message>
+        <source>Account Remark</source>
+        <translation>备注</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>last 20times account list:</source>
+        <translation>最近20笔账务：</translation>
+    </message>
+    <message>
+        <source>id</source>
+        <translation>编号</translation>
+    </message>
+    <message>
+        <source>time</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <source>type name</source>
+        <translation>类型名称</translation>
+    </message>
+    <message>
+        <source>amount</source>
+        <translation>金额</translation>
+    </message>
+    <message>
+        <source>remark</source>
+        <translation>备注</translation>
+    </message>
+    <message>
+        <source>state</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>stateid</source>
+        <translation>状态编号</translation>
+    </message>
+    <message>
+        <source>tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>select account type please.</source>
+        <translation>请选择账务类型。</translation>
+    </message>
+    <message>
+        <source>input account amount please.</source>
+        <translation>请输入金额。</translation>
+    </message>
+    <message>
+        <source>add account, account time: %1 amount :%2</source>
+        <translation>记账，记账时间：%1 金额：%2元</translation>
+    </message>
+    <message>
+        <source>restore account</source>
+        <translation>恢复该笔账务</translation>
+    </message>
+    <message>
+        <source>cancel account</source>
+        <translation>作废该笔账务</translation>
+    </message>
+    <message>
+        <source>confirm</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>are you sure cancel this account?</source>
+        <translation>确定作废这笔账务吗？</translation>
+    </message>
+    <message>
+        <source>cancel account, account time: %1 amount :%2</source>
+        <translation>作废账务，记账时间：%1 金额：%2元</translation>
+    </message>
+    <message>
+        <source>restore account, account time: %1 amount :%2</source>
+        <translation>恢复账务，记账时间：%1 金额：%2元</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaNewPurchaseDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
+    </message>
+    <message>
+        <source>Purchase Time:</source>
+        <translation>进货时间：</translation>
+    </message>
+    <message>
+        <source>Supplier Name:</source>
+        <translation>供应商：</translation>
+    </message>
+    <message>
+        <source>Purchase Type:</source>
+        <translation>采购类型：</translation>
+    </message>
+    <message>
+        <source>RecvGoodsNO:</source>
+        <translation>收货单号：</translation>
+    </message>
+    <message>
+        <source>Recv Goods NO less than 50 characters</source>
+        <translation>收货单号，不超过50个字符</translation>
+    </message>
+    <message>
+        <source>Purchase Amount:</source>
+        <translation>进货金额：</translation>
+    </message>
+    <message>
+        <source>Payment State:</source>
+        <translation>付款状态：</translation>
+    </message>
+    <message>
+        <source>Payment Finished</source>
+        <translation>已付款</translation>
+    </message>
+    <message>
+        <source>Not Payment</source>
+        <translation>未付款</translation>
+    </message>
+    <message>
+        <source>Payment Type:</source>
+        <translation>付款方式：</translation>
+    </message>
+    <message>
+        <source>Purchase Remark</source>
+        <translation>进货备注</translation>
+    </message>
+    <message>
+        <source>Add Purchase</source>
+        <translation>添加进货</translation>
+    </message>
+    <message>
+        <source>cannot add purchase,you should select a supplier.</source>
+        <translation>无法添加进货，请先选择供应商。</translation>
+    </message>
+    <message>
+        <source>tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>select purchase type please.</source>
+        <translation>请选择采购类型。</translation>
+    </message>
+    <message>
+        <source>input purchase amount please.</source>
+        <translation>请输入进货金额。</translation>
+    </message>
+    <message>
+        <source>select payment state please.</source>
+        <translation>请选择付款状态。</translation>
+    </message>
+    <message>
+        <source>select payment type please.</source>
+        <translation>请选择付款方式。</translation>
+    </message>
+    <message>
+        <source>confirm</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>purchase cannot be modified.are you sure add purchase?</source>
+        <translation>进货记录添加后不能修改，确定添加吗？</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaPurchaseAccountListDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
+    </message>
+    <message>
+        <source>Purchase List:</source>
+        <translation>进货列表：</translation>
+    </message>
+    <message>
+        <source>input supplier name or pinyin or tel to query</source>
+        <translation>输入供应商名称、拼音首字母或电话查询</translation>
+    </message>
+    <message>
+        <source>Supplier:</source>
+        <translation>供应商：</translation>
+    </message>
+    <message>
+        <source>refresh purchase list.</source>
+        <translation>刷新进货列表。</translation>
+    </message>
+    <message>
+        <source>PrevPage</source>
+        <translation>上一页</translation>
+    </message>
+    <message>
+        <source>NextPage</source>
+        <translation>下一页</translation>
+    </message>
+    <message>
+        <source>add time</source>
+        <translation>添加时间</translation>
+    </message>
+    <message>
+        <source>purchase pay time</source>
+        <translation>进货/付款时间</translation>
+    </message>
+    <message>
+        <source>supplier name</source>
+        <translation>供应商</translation>
+    </message>
+    <message>
+        <source>purchase amount</source>
+        <translation>进货金额</translation>
+    </message>
+    <message>
+        <source>payment amount</source>
+        <translation>付款金额</translation>
+    </message>
+    <message>
+        <source>total money left</source>
+        <translation>累计欠款</translation>
+    </message>
+    <message>
+        <source>payment type</source>
+        <translation>付款方式</translation>
+    </message>
+    <message>
+        <source>goods info</source>
+        <translation>货物信息</translation>
+    </message>
+    <message>
+        <source>remark</source>
+        <translation>备注</translation>
+    </message>
+    <message>
+        <source>supplier tel</source>
+        <translation>供应商电话</translation>
+    </message>
+    <message>
+        <source>purchase type</source>
+        <translation>采购类型</translation>
+    </message>
+    <message>
+        <source>purchase type remark</source>
+        <translation>采购类型备注</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaPurchaseManagementDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaPurchasePaymentDialog</name>
+    <message>
+        <source>New Purchase Payment</source>
+        <translation>新建供应商付款</translation>
+    </message>
+    <message>
+        <source>Payment Time:</source>
+        <translation>付款时间：</translation>
+    </message>
+    <message>
+        <source>Supplier Name:</source>
+        <translation>供应商：</translation>
+    </message>
+    <message>
+        <source>Payment Amount:</source>
+        <translation>付款金额：</translation>
+    </message>
+    <message>
+        <source>Payment Type:</source>
+        <translation>付款方式：</translation>
+    </message>
+    <message>
+        <source>Payment Remark:</source>
+        <translation>付款备注：</translation>
+    </message>
+    <message>
+        <source>Add Payment</source>
+        <translation>添加付款</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>current supplier money left:%1yuan</source>
+        <translation>当前欠供应商：%1元</translation>
+    </message>
+    <message>
+        <source>cannot add payment,you should select a supplier.</source>
+        <translation>无法添加付款，请先选择供应商。</translation>
+    </message>
+    <message>
+        <source>tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>input payment amount please.</source>
+        <translation>请输入付款金额。</translation>
+    </message>
+    <message>
+        <source>select payment type please.</source>
+        <translation>请选择付款方式。</translation>
+    </message>
+    <message>
+        <source>confirm</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>payment cannot be modified.are you sure add payment?</source>
+        <translation>付款记录添加后不能修改，确定添加吗？</translation>
+    </message>
+    <message>
+        <source>payment to supplier</source>
+        <translation>付款给供应商</translation>
+    </message>
+    <message>
+        <source>payment is more than the money left.current supplier money left:%1yuan</source>
+        <translation>付款金额超过欠款，当前欠供应商：%1元</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaPurchaseRemarkDialog</name>
+    <message>
+        <source>Purchase Remark Dialog</source>
+        <translation>进货备注</translation>
+    </message>
+    <message>
+        <source>Remark:</source>
+        <translation>备注：</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>add time:</source>
+        <translation>添加时间：</translation>
+    </message>
+    <message>
+        <source>purchase or payment time:</source>
+        <translation>进货/付款时间：</translation>
+    </message>
+    <message>
+        <source>supplier name:</source>
+        <translation>供应商：</translation>
+    </message>
+    <message>
+        <source>purchase amount:</source>
+        <translation>进货金额：</translation>
+    </message>
+    <message>
+        <source>payment amount:</source>
+        <translation>付款金额：</translation>
+    </message>
+    <message>
+        <source>total money left:</source>
+        <translation>累计欠款：</translation>
+    </message>
+    <message>
+        <source>purchase goods name:</source>
+        <translation>收货单号：</translation>
+    </message>
+    <message>
+        <source>purchase type:</source>
+        <translation>采购类型：</translation>
+    </message>
+    <message>
+        <source>payment type:</source>
+        <translation>付款方式：</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaPurchaseTypeManageDialog</name>
+    <message>
+        <source>Purchase Management</source>
+        <translation>采购类型管理</translation>
+    </message>
+    <message>
+        <source>system purchase type:</source>
+        <translation>系统采购类型：</translation>
+    </message>
+    <message>
+        <source>type name:</source>
+        <translation>类型名称：</translation>
+    </message>
+    <message>
+        <source>type remark:</source>
+        <translation>类型备注：</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>新建</translation>
+    </message>
+    <message>
+        <source>new root type</source>
+        <translation>新建顶级类型</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaSupplierListDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
+    </message>
+    <message>
+        <source>supplier list:</source>
+        <translation>供应商列表：</translation>
+    </message>
+    <message>
+        <source>input supplier name or pinyin to query</source>
+        <translation>输入供应商名称或拼音首字母查询</translation>
+    </message>
+    <message>
+        <source>refresh supplier list.</source>
+        <translation>刷新供应商列表。</translation>
+    </message>
+    <message>
+        <source>show blacklist  supplier</source>
+        <translation>显示黑名单供应商</translation>
+    </message>
+    <message>
+        <source>PrevPage</source>
+        <translation>上一页</translation>
+    </message>
+    <message>
+        <source>NextPage</source>
+        <translation>下一页</translation>
+    </message>
+    <message>
+        <source>supplier number</source>
+        <translation>供应商编号</translation>
+    </message>
+    <message>
+        <source>supplier name</source>
+        <translation>供应商</translation>
+    </message>
+    <message>
+        <source>telephone</source>
+        <translation>电话</translation>
+    </message>
+    <message>
+        <source>address</source>
+        <translation>地址</translation>
+    </message>
+    <message>
+        <source>add time</source>
+        <translation>添加时间</translation>
+    </message>
+    <message>
+        <source>remark</source>
+        <translation>备注</translation>
+    </message>
+    <message>
+        <source>black list</source>
+        <translation>黑名单</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaSupplierManagementDialog</name>
+    <message>
+        <source>Supplier Management</source>
+        <translation>供应商管理</translation>
+    </message>
+    <message>
+        <source>Supplier Info</source>
+        <translation>供应商信息</translation>
+    </message>
+    <message>
+        <source>Supplier Auto Number:</source>
+        <translation>供应商编号：</translation>
+    </message>
+    <message>
+        <source>Supplier Name:</source>
+        <translation>供应商：</translation>
+    </message>
+    <message>
+        <source>less than 10 charaters</source>
+        <translation>不超过10个字符</translation>
+    </message>
+    <message>
+        <source>Supplier Tel:</source>
+        <translation>供应商电话：</translation>
+    </message>
+    <message>
+        <source>multiple telephones. less than 50 charaters</source>
+        <translation>可填多个电话，不超过50个字符</translation>
+    </message>
+    <message>
+        <source>Supplier Address:</source>
+        <translation>供应商地址：</translation>
+    </message>
+    <message>
+        <source>less than 100 characters</source>
+        <translation>不超过100个字符</translation>
+    </message>
+    <message>
+        <source>remark:</source>
+        <translation>备注：</translation>
+    </message>
+    <message>
+        <source>less than 50 characters</source>
+        <translation>不超过50个字符</translation>
+    </message>
+    <message>
+        <source>black list:</source>
+        <translation>黑名单：</translation>
+    </message>
+    <message>
+        <source>check this will enter black list</source>
+        <translation>勾选后列入黑名单</translation>
+    </message>
+    <message>
+        <source>Add Supplier</source>
+        <translation>添加供应商</translation>
+    </message>
+    <message>
+        <source>Save Supplier</source>
+        <translation>保存供应商</translation>
+    </message>
+    <message>
+        <source>Delete Supplier</source>
+        <translation>删除供应商</translation>
+    </message>
+    <message>
+        <source>xingongyingshang</source>
+        <translation>新供应商</translation>
+    </message>
+    <message>
+        <source>tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>new supplier exist ,modify new supplier please.</source>
+        <translation>已有未修改的新供应商，请先修改该新供应商。</translation>
+    </message>
+    <message>
+        <source>supplier name cannot be empty.</source>
+        <translation>供应商名称不能为空。</translation>
+    </message>
+    <message>
+        <source>save supplier failed.maybe supplier name existed in system.</source>
+        <translation>保存供应商失败，系统中可能已有同名供应商。</translation>
+    </message>
+    <message>
+        <source>supplier information is using in system.cannot delete.</source>
+        <translation>该供应商已有进货或付款记录，不能删除。</translation>
+    </message>
+    <message>
+        <source>confirm</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>are you sure to delete supplier &quot;%1&quot;?</source>
+        <translation>确定删除供应商“%1”吗？</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaTypeManagerBase</name>
+    <message>
+        <source>type name</source>
+        <translation>类型名称</translation>
+    </message>
+    <message>
+        <source>type remark</source>
+        <translation>类型备注</translation>
+    </message>
+    <message>
+        <source>id</source>
+        <translation>编号</translation>
+    </message>
+    <message>
+        <source>newtype</source>
+        <translation>新类型</translation>
+    </message>
+    <message>
+        <source>tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>type name and remark cannot be empty.</source>
+        <translation>类型名称不能为空。</translation>
+    </message>
+    <message>
+        <source>type %1 is using.cannot delete this type.</source>
+        <translation>类型%1正在使用，不能删除。</translation>
+    </message>
+    <message>
+        <source>confirm</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>are you sure delete type %1?</source>
+        <translation>确定删除类型%1吗？</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaTypePicker</name>
+    <message>
+        <source>type name</source>
+        <translation>类型名称</translation>
+    </message>
+    <message>
+        <source>type remark</source>
+        <translation>类型备注</translation>
+    </message>
+    <message>
+        <source>id</source>
+        <translation>编号</translation>
+    </message>
+</context>
+<context>
+    <name>KVIniNormalConfig</name>
+    <message>
+        <source>tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>The settings could not be saved to %1 (is the disk full or the folder read-only?). The changed values are not kept.</source>
+        <translation>设置无法保存到 %1（磁盘已满或文件夹只读？）。更改的值没有保存。</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaOrderDetailEditDialog</name>
+    <message>
+        <source>add customer</source>
+        <translation>添加客户</translation>
+    </message>
+    <message>
+        <source>Order Detail Edit</source>
+        <translation>订单明细</translation>
+    </message>
+    <message>
+        <source>Order Detail NO:</source>
+        <translation>明细号：</translation>
+    </message>
+    <message>
+        <source>Customer Name:</source>
+        <translation>客户名称：</translation>
+    </message>
+    <message>
+        <source>PrincessDirection:</source>
+        <translation>贵妃方向：</translation>
+    </message>
+    <message>
+        <source>Number:</source>
+        <translation>数量：</translation>
+    </message>
+    <message>
+        <source>Set Unit</source>
+        <translation>套</translation>
+    </message>
+    <message>
+        <source>If Number More Than 1 ,Systme Will  Slipt to 1.</source>
+        <translation>数量大于1时，系统将拆分为多条数量为1的明细。</translation>
+    </message>
+    <message>
+        <source>remark:</source>
+        <translation>备注：</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Order NO:</source>
+        <translation>订单号：</translation>
+    </message>
+    <message>
+        <source>Edit Order Detail</source>
+        <translation>编辑订单明细</translation>
+    </message>
+    <message>
+        <source>New Order Detail</source>
+        <translation>新建订单明细</translation>
+    </message>
+    <message>
+        <source>tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>you must select a customer.</source>
+        <translation>请选择客户。</translation>
+    </message>
+    <message>
+        <source>please input sofa order detail number.</source>
+        <translation>请输入明细数量。</translation>
+    </message>
+    <message>
+        <source>please select a Pricess Direction color.</source>
+        <translation>请选择贵妃方向。</translation>
+    </message>
+    <message>
+        <source>database error:</source>
+        <translation>数据库错误：</translation>
+    </message>
+    <message>
+        <source>the order no longer exists, it may have been deleted elsewhere.</source>
+        <translation>该订单已不存在，可能已在别处被删除。</translation>
+    </message>
+    <message>
+        <source>no free key for the new lines, please save again.</source>
+        <translation>暂时无法为新明细取得编号，请再保存一次。</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaOrderListDialog</name>
+    <message>
+        <source>refresh order list.</source>
+        <translation>刷新订单列表。</translation>
+    </message>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
+    </message>
+    <message>
+        <source>system order list:</source>
+        <translation>订单列表：</translation>
+    </message>
+    <message>
+        <source>input customer or style pinyin to query</source>
+        <translation>输入客户或款式拼音、订单号查询</translation>
+    </message>
+    <message>
+        <source>Editing</source>
+        <translation>编辑中</translation>
+    </message>
+    <message>
+        <source>Uncompleted</source>
+        <translation>未完成</translation>
+    </message>
+    <message>
+        <source>Processing</source>
+        <translation>生产中</translation>
+    </message>
+    <message>
+        <source>Part Complete</source>
+        <translation>部分完成</translation>
+    </message>
+    <message>
+        <source>All Complete</source>
+        <translation>全部完成</translation>
+    </message>
+    <message>
+        <source>Canceled</source>
+        <translation>已取消</translation>
+    </message>
+    <message>
+        <source>New Order</source>
+        <translation>新建订单</translation>
+    </message>
+    <message>
+        <source>Edit Order</source>
+        <translation>编辑订单</translation>
+    </message>
+    <message>
+        <source>Cancel Order</source>
+        <translation>取消订单</translation>
+    </message>
+    <message>
+        <source>Print Order</source>
+        <translation>打印订单</translation>
+    </message>
+    <message>
+        <source>Delete Order</source>
+        <translation>删除订单</translation>
+    </message>
+    <message>
+        <source>Quick Piece Work</source>
+        <translation>快速计件</translation>
+    </message>
+    <message>
+        <source>RealTime Help</source>
+        <translation>实时帮助</translation>
+    </message>
+    <message>
+        <source>Prev Page</source>
+        <translation>上一页</translation>
+    </message>
+    <message>
+        <source>Next Page</source>
+        <translation>下一页</translation>
+    </message>
+    <message>
+        <source>order time</source>
+        <translation>下单时间</translation>
+    </message>
+    <message>
+        <source>order number</source>
+        <translation>订单号</translation>
+    </message>
+    <message>
+        <source>state name</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>order amount</source>
+        <translation>订单金额</translation>
+    </message>
+    <message>
+        <source>state</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>Style Name</source>
+        <translation>款式名称</translation>
+    </message>
+    <message>
+        <source>Style Color Name</source>
+        <translation>颜色</translation>
+    </message>
+    <message>
+        <source>WorkNumber</source>
+        <translation>工价系数</translation>
+    </message>
+    <message>
+        <source>One Price</source>
+        <translation>单价</translation>
+    </message>
+    <message>
+        <source>Sofa Width</source>
+        <translation>宽度</translation>
+    </message>
+    <message>
+        <source>Sofa Deepth</source>
+        <translation>深度</translation>
+    </message>
+    <message>
+        <source>print count</source>
+        <translation>打印次数</translation>
+    </message>
+    <message>
+        <source>structure info</source>
+        <translation>结构</translation>
+    </message>
+    <message>
+        <source>remark</source>
+        <translation>备注</translation>
+    </message>
+    <message>
+        <source>Detail</source>
+        <translation>要求</translation>
+    </message>
+    <message>
+        <source>EditingDetail(%1)</source>
+        <translation>编辑中(%1)</translation>
+    </message>
+    <message>
+        <source>Processing(%1)</source>
+        <translation>生产中(%1)</translation>
+    </message>
+    <message>
+        <source>Part Complete(%1)</source>
+        <translation>部分完成(%1)</translation>
+    </message>
+    <message>
+        <source>All Complete(%1)</source>
+        <translation>全部完成(%1)</translation>
+    </message>
+    <message>
+        <source>Canceled(%1)</source>
+        <translation>已取消(%1)</translation>
+    </message>
+    <message>
+        <source>Uncompleted(%1)</source>
+        <translation>未完成(%1)</translation>
+    </message>
+    <message>
+        <source>tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>cannot new order.no style or customer.</source>
+        <translation>没有款式或客户，不能新建订单。</translation>
+    </message>
+    <message>
+        <source>current user temp orders should be processed first.</source>
+        <translation>您的编辑中订单已达上限，请先处理这些订单。</translation>
+    </message>
+    <message>
+        <source>confirm</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>copy order will copy details and detail work.are you sure copy order. orderNO:%1?</source>
+        <translation>复制订单将同时复制明细和计件，确定复制订单 %1 吗？</translation>
+    </message>
+    <message>
+        <source>copy completed.view it from editing or uncompleted orders list.</source>
+        <translation>复制完成，可在“编辑中”或“未完成”列表中查看。</translation>
+    </message>
+    <message>
+        <source>cannot cancel order because of detail work has added.</source>
+        <translation>该订单已登记计件，不能取消。</translation>
+    </message>
+    <message>
+        <source>are you sure cancel order. orderNO:%1?</source>
+        <translation>确定取消订单 %1 吗？</translation>
+    </message>
+    <message>
+        <source>cannot delete order because of detail work has added.</source>
+        <translation>只能删除编辑中的订单。</translation>
+    </message>
+    <message>
+        <source>delete operation undo.are you sure delete order. orderNO:%1?</source>
+        <translation>删除后不能恢复，确定删除订单 %1 吗？</translation>
+    </message>
+    <message>
+        <source>open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>copy...</source>
+        <translation>复制...</translation>
+    </message>
+    <message>
+        <source>quick peice work</source>
+        <translation>快速计件</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaPieceWorkDetailListDialog</name>
+    <message>
+        <source>clear filter</source>
+        <translation>清除筛选</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaNewOrderDialog</name>
+    <message>
+        <source>New Order Dialog</source>
+        <translation>新建订单</translation>
+    </message>
+    <message>
+        <source>OrderInfo</source>
+        <translation>订单信息</translation>
+    </message>
+    <message>
+        <source>Order No:</source>
+        <translation>订单号：</translation>
+    </message>
+    <message>
+        <source>Sofa Style:</source>
+        <translation>沙发款式：</translation>
+    </message>
+    <message>
+        <source>Style Color:</source>
+        <translation>款式颜色：</translation>
+    </message>
+    <message>
+        <source>color remark less than 20 characters</source>
+        <translation>颜色备注，不超过20个字</translation>
+    </message>
+    <message>
+        <source>Sofa Width:</source>
+        <translation>沙发宽度：</translation>
+    </message>
+    <message>
+        <source>cm</source>
+        <translation>厘米</translation>
+    </message>
+    <message>
+        <source>Sofa Deepth or priness len:</source>
+        <translation>沙发深度或贵妃长度：</translation>
+    </message>
+    <message>
+        <source>Work Unit Number:</source>
+        <translation>工价系数：</translation>
+    </message>
+    <message>
+        <source>Work Price</source>
+        <translation>工价调整</translation>
+    </message>
+    <message>
+        <source>OnePrice:</source>
+        <translation>单价：</translation>
+    </message>
+    <message>
+        <source>yuan</source>
+        <translation>元</translation>
+    </message>
+    <message>
+        <source>Order Amount:</source>
+        <translation>订单金额：</translation>
+    </message>
+    <message>
+        <source>Structure Info:</source>
+        <translation>结构：</translation>
+    </message>
+    <message>
+        <source>structure info like dan+fei+shuang...,less than 30 chars</source>
+        <translation>结构如 单+妃+双...，不超过30个字</translation>
+    </message>
+    <message>
+        <source>Detail:</source>
+        <translation>要求：</translation>
+    </message>
+    <message>
+        <source>Send Time:</source>
+        <translation>交货日期：</translation>
+    </message>
+    <message>
+        <source>Remark:</source>
+        <translation>备注：</translation>
+    </message>
+    <message>
+        <source>less than 50 characters</source>
+        <translation>不超过50个字</translation>
+    </message>
+    <message>
+        <source>Save Print</source>
+        <translation>保存打印</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Save Temp</source>
+        <translation>暂存</translation>
+    </message>
+    <message>
+        <source>Order Detail List</source>
+        <translation>订单明细</translation>
+    </message>
+    <message>
+        <source>System Style Detail</source>
+        <translation>款式资料</translation>
+    </message>
+    <message>
+        <source>edit order</source>
+        <translation>编辑订单</translation>
+    </message>
+    <message>
+        <source>Style Has None WorkType.Cannot Selected.</source>
+        <translation>该款式没有工序工价，不能选择。</translation>
+    </message>
+    <message>
+        <source>Style Has None Color.Cannot Selected.</source>
+        <translation>该款式没有颜色，不能选择。</translation>
+    </message>
+    <message>
+        <source>Style Name is Empty.Cannot Selected.</source>
+        <translation>款式名称为空，不能选择。</translation>
+    </message>
+    <message>
+        <source>tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>style work prices:%1,current work prices:%2</source>
+        <translation>款式工价：%1，当前工价：%2</translation>
+    </message>
+    <message>
+        <source>please select a sofa style.</source>
+        <translation>请选择沙发款式。</translation>
+    </message>
+    <message>
+        <source>please select a sofa style color.</source>
+        <translation>请选择款式颜色。</translation>
+    </message>
+    <message>
+        <source>please input sofa order detail work order number.</source>
+        <translation>请输入工价系数。</translation>
+    </message>
+    <message>
+        <source>please input sofa width.</source>
+        <translation>请输入沙发宽度。</translation>
+    </message>
+    <message>
+        <source>please input sofa deepth.</source>
+        <translation>请输入沙发深度。</translation>
+    </message>
+    <message>
+        <source>sofa one price must more than zero.</source>
+        <translation>单价必须大于零。</translation>
+    </message>
+    <message>
+        <source>sofa detail cannot be empty.</source>
+        <translation>要求不能为空。</translation>
+    </message>
+    <message>
+        <source>sofa detail list cannot be empty.</source>
+        <translation>订单明细不能为空。</translation>
+    </message>
+    <message>
+        <source>confirm</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>StructureInfo is Empty.are you sure continue?</source>
+        <translation>结构为空，确定继续吗？</translation>
+    </message>
+    <message>
+        <source>the order no longer exists, it may have been deleted elsewhere.</source>
+        <translation>该订单已不存在，可能已在别处被删除。</translation>
+    </message>
+    <message>
+        <source>Order Detail and Remark lines more than 18.may be cause print page exception.</source>
+        <translation>要求和备注超过18行，打印时可能超出页面。</translation>
+    </message>
+    <message>
+        <source>order style info cannot be modified after add detail.are you sure add detail?</source>
+        <translation>添加明细后不能再修改订单款式，确定添加明细吗？</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaOrderDetailListDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
+    </message>
+    <message>
+        <source>Order Detail List:</source>
+        <translation>订单明细：</translation>
+    </message>
+    <message>
+        <source>Add Order Detail</source>
+        <translation>添加订单明细</translation>
+    </message>
+    <message>
+        <source>Edit Order Detail</source>
+        <translation>编辑订单明细</translation>
+    </message>
+    <message>
+        <source>Delete Order Detail</source>
+        <translation>删除订单明细</translation>
+    </message>
+    <message>
+        <source>Refresh Order Detail List</source>
+        <translation>刷新订单明细</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <source>Uncompleted</source>
+        <translation>未完成</translation>
+    </message>
+    <message>
+        <source>Completed Part</source>
+        <translation>部分完成</translation>
+    </message>
+    <message>
+        <source>Completed</source>
+        <translation>已完成</translation>
+    </message>
+    <message>
+        <source>Completed More</source>
+        <translation>超额完成</translation>
+    </message>
+    <message>
+        <source>Completed Part More</source>
+        <translation>部分超额完成</translation>
+    </message>
+    <message>
+        <source>RealTime Help</source>
+        <translation>实时帮助</translation>
+    </message>
+    <message>
+        <source>Right Click Show Menu To Display PieceWork</source>
+        <translation>右键点击明细可查看计件</translation>
+    </message>
+    <message>
+        <source>Prev Page</source>
+        <translation>上一页</translation>
+    </message>
+    <message>
+        <source>Next Page</source>
+        <translation>下一页</translation>
+    </message>
+    <message>
+        <source>Order NO</source>
+        <translation>订单号</translation>
+    </message>
+    <message>
+        <source>Detail NO</source>
+        <translation>明细号</translation>
+    </message>
+    <message>
+        <source>Customer Name</source>
+        <translation>客户名称</translation>
+    </message>
+    <message>
+        <source>PricessDirect</source>
+        <translation>贵妃方向</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation>数量</translation>
+    </message>
+    <message>
+        <source>Remark</source>
+        <translation>备注</translation>
+    </message>
+    <message>
+        <source>Complete State</source>
+        <translation>完工状态</translation>
+    </message>
+    <message>
+        <source>Complete Work Types</source>
+        <translation>已完工序</translation>
+    </message>
+    <message>
+        <source>tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>order has no style.cannot add order detail.</source>
+        <translation>订单没有款式，不能添加明细。</translation>
+    </message>
+    <message>
+        <source>cannot delete order detail because of detail work has added.</source>
+        <translation>该明细已登记计件，不能删除。</translation>
+    </message>
+    <message>
+        <source>confirm</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>are you sure delete order detailNO:%1?detailNO will be updated after delete.</source>
+        <translation>确定删除明细 %1 吗？删除后明细号将重新编排。</translation>
+    </message>
+    <message>
+        <source>open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>add detail</source>
+        <translation>添加明细</translation>
+    </message>
+    <message>
+        <source>view detail work</source>
+        <translation>查看计件</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>刷新</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaOrderManagerDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaPrintOrder</name>
+    <message>
+        <source>the print template %1 is missing or empty; nothing was printed.</source>
+        <translation>打印模板 %1 不存在或为空，未打印。</translation>
+    </message>
+    <message>
+        <source>the order has no lines; nothing was printed.</source>
+        <translation>该订单没有明细，未打印。</translation>
+    </message>
+    <message>
+        <source>remark:</source>
+        <translation>备注：</translation>
+    </message>
+    <message>
+        <source>see require on right </source>
+        <translation>见右侧要求 </translation>
+    </message>
+    <message>
+        <source>%1 set</source>
+        <translation>%1套</translation>
+    </message>
+    <message>
+        <source>the order has no piecework steps; nothing was printed.</source>
+        <translation>该订单没有计件工序，未打印。</translation>
+    </message>
+    <message>
+        <source>tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>the printer did not take the order print; it was not counted.</source>
+        <translation>打印机未接受打印任务，本次打印未计数。</translation>
     </message>
 </context>
 <context>

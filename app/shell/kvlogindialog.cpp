@@ -8,12 +8,15 @@
 #include "kvsofaglobal.h"
 
 #include <QCoreApplication>
+#include <QLineEdit>
 
 KvLoginDialog::KvLoginDialog(QWidget *parent)
     : QDialog(parent)
     , ui(new Ui::KvLoginDialog)
 {
     ui->setupUi(this);
+    // The designer's placeholder text is no message: the start-up fills this line.
+    ui->lblMessage->clear();
     setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint & ~Qt::WindowContextHelpButtonHint);
 }
 
@@ -92,24 +95,38 @@ void KvLoginDialog::on_btnLogin_clicked()
     const QString password = ui->edtPassword->text();
     if (loginName.isEmpty()) {
         KVMessage::warning(this, tr("tip"), tr("enter login name please."));
+        returnToField(ui->edtLoginName);
         return;
     }
     if (password.isEmpty()) {
         KVMessage::warning(this, tr("tip"), tr("enter login password please."));
+        returnToField(ui->edtPassword);
         return;
     }
+    // Disabling the dialog moves the focus away: after a refusal the user goes on where he was
+    // (the password field when he clicked the button), or the next password lands in the name.
+    QLineEdit *field = focusWidget() == ui->edtLoginName && !m_lockMode ? ui->edtLoginName : ui->edtPassword;
     setEnabled(false);
     const bool ok = loginUser(loginName, password);
     setEnabled(true);
     if (!ok) {
         KVMessage::warning(this, tr("tip"), tr("user name or password are not correct."));
+        returnToField(field);
         return;
     }
     if (!KVDBGlobal::checkUserPowerHash(loginName)) {
         KVMessage::warning(this, tr("tip"), tr("user power checksum are not correct.data maybe change unexceptly."));
+        returnToField(field);
         return;
     }
     accept();
+}
+
+void KvLoginDialog::returnToField(QLineEdit *field)
+{
+    field->setFocus(Qt::OtherFocusReason);
+    // Selected, so that what is typed next replaces the refused text.
+    field->selectAll();
 }
 
 void KvLoginDialog::on_btnDBConfig_clicked()
@@ -119,6 +136,8 @@ void KvLoginDialog::on_btnDBConfig_clicked()
     KVDataBaseConfigDialog dialog(this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    dialog.saveConfig();
+    // A start-up with values that were not stored would still use the old ones.
+    if (!dialog.saveConfig())
+        return;
     emit dbConfigChanged();
 }

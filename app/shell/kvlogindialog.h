@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+class QLineEdit;
+
 namespace Ui {
 class KvLoginDialog;
 }
@@ -38,6 +40,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void returnToField(QLineEdit *field);
+
     Ui::KvLoginDialog *ui;
     bool m_lockMode = false;
 };

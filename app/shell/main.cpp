@@ -10,6 +10,7 @@
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QPixmap>
 #include <QProcess>
 #include <QSplashScreen>
@@ -37,10 +38,15 @@ int main(int argc, char *argv[])
     if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 
+    // A normal run logs start-up and failures (warnings), not the developers' debug lines;
+    // QT_LOGGING_RULES="*.debug=true" brings them back when a fault is looked into.
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
     QApplication app(argc, argv);
     KVSofaGlobal::initResources();
     // No combo or spin box of the program changes under the mouse wheel.
     KVInputBehaviours::installWheelGuard(&app);
+    // Nor does a whole-number box read a typed "12.5" as 125.
+    KVInputBehaviours::installWholeNumberGuard(&app);
 
     QTranslator programTranslator;
     programTranslator.load(QStringLiteral(":/Chinese.qm"));
@@ -74,7 +80,6 @@ int main(int argc, char *argv[])
     guard.AppRun(20088);
     KVSingleRunObject closeListener;
     closeListener.AppRun(20089);
-    qDebug() << 20089;
 
     int exitCode = 0;
     {

@@ -16,11 +16,18 @@
 #include "kvribbonsystemdialog.h"
 #include "kvsofacustomeradvancemoneymagdialog.h"
 #include "kvsofacustomermanagerdialog.h"
+#include "kvsofaaddaccountdialog.h"
+#include "kvsofaaccounttypemanagerdialog.h"
 #include "kvsofaglobal.h"
 #include "kvsofamainpagedialog.h"
+#include "kvsofaordermanagerdialog.h"
 #include "kvsofasendoutsmanagerdialog.h"
+#include "kvsofapurchasemanagementdialog.h"
+#include "kvsofapurchasepaymentdialog.h"
+#include "kvsofapurchasetypemanagedialog.h"
 #include "kvsoftwarenews.h"
 #include "kvsofastylemanagerdialog.h"
+#include "kvsofasuppliermanagementdialog.h"
 #include "kvsofaworkordermanagerdialog.h"
 #include "kvsuggestreportdialog.h"
 #include "kvsystemsettingsdialog.h"
@@ -118,20 +125,24 @@ void MainWindow::initTitleBar(QVBoxLayout *layout)
     auto *suggest = new QPushButton(QIcon(QStringLiteral(":/png/suggestpost.png")), QString());
     suggest->setObjectName(QStringLiteral("btnSuggest"));
     suggest->setStyleSheet(smallStyle);
+    suggest->setToolTip(tr("post a suggestion"));
     connect(suggest, &QPushButton::clicked, this, &MainWindow::onSuggestPostclick);
     row->addWidget(suggest);
     m_settingsButton = new QPushButton(QIcon(QStringLiteral(":/png/setting.png")), QString());
     m_settingsButton->setObjectName(QStringLiteral("btnSettings"));
     m_settingsButton->setStyleSheet(smallStyle);
+    m_settingsButton->setToolTip(tr("system settings"));
     connect(m_settingsButton, &QPushButton::clicked, this, &MainWindow::onSettingclick);
     row->addWidget(m_settingsButton);
     auto *minimise = new QPushButton(QStringLiteral("-"));
     minimise->setObjectName(QStringLiteral("btnMin"));
+    minimise->setToolTip(tr("minimize"));
     minimise->setStyleSheet(smallStyle + QStringLiteral("QPushButton {color: #FFFFFF;}"));
     connect(minimise, &QPushButton::clicked, this, &MainWindow::onMinclick);
     row->addWidget(minimise);
     auto *closeButton = new QPushButton(QStringLiteral("X"));
     closeButton->setObjectName(QStringLiteral("btnClose"));
+    closeButton->setToolTip(tr("close"));
     closeButton->setStyleSheet(smallStyle + QStringLiteral("QPushButton {color: #FFFFFF;}"));
     connect(closeButton, &QPushButton::clicked, this, &MainWindow::onClose);
     row->addWidget(closeButton);
@@ -371,7 +382,7 @@ void MainWindow::onLoginSystem(QString strLoginName, QString strUserName)
     // Reload first: the connection settings dialog may have stored values since we read them.
     m_settings.loadSettings();
     m_settings.LastLoginUser = strLoginName;
-    m_settings.saveSettings();
+    m_settings.saveSettingsOrWarn(this);
 }
 
 void MainWindow::onDbConfigChanged()
@@ -594,6 +605,13 @@ void MainWindow::onCustomerAdvanceMoneyClicked()
         [](KVSofaCustomerAdvanceMoneyMagDialog *) {}, [](KVSofaCustomerAdvanceMoneyMagDialog *) {});
 }
 
+void MainWindow::onOrderManagerClicked()
+{
+    openInMain<KVSofaOrderManagerDialog>(
+        m_orderManagerPage, QStringLiteral("ordermanager"), tr("order manager"), [](KVSofaOrderManagerDialog *) {},
+        [](KVSofaOrderManagerDialog *page) { page->onPageShown(); });
+}
+
 void MainWindow::onSendOutsManagerClicked()
 {
     openInMain<KVSofaSendOutsManagerDialog>(
@@ -620,21 +638,71 @@ void MainWindow::onWorkTypeManagerClicked()
     dialog.exec();
 }
 
+void MainWindow::onSupplyManagementClicked()
+{
+    openInMain<KVSofaPurchaseManagementDialog>(
+        m_purchasePage, QStringLiteral("supplymanager"), tr("Supply Management"),
+        [](KVSofaPurchaseManagementDialog *) {}, [](KVSofaPurchaseManagementDialog *) {});
+}
+
+void MainWindow::onSupplierManagementClicked()
+{
+    if (!checkPower(QStringLiteral("suppliermanager")))
+        return;
+    onSupplyManagementClicked();
+    KVSofaSupplierManagementDialog dialog(this);
+    dialog.exec();
+}
+
+void MainWindow::onPurchaseTypeManageClicked()
+{
+    if (!checkPower(QStringLiteral("purchasetypemanager")))
+        return;
+    onSupplyManagementClicked();
+    {
+        KVSofaPurchaseTypeManageDialog dialog(this);
+        dialog.exec();
+    }
+    // The purchase form offers the changed types, if the purchase page was ever built.
+    if (auto *page = qobject_cast<KVSofaPurchaseManagementDialog *>(m_purchasePage.data()))
+        page->refreshPurchaseTypes();
+}
+
+void MainWindow::onPurchasePaymentClicked()
+{
+    if (!checkPower(QStringLiteral("purchasepayment")))
+        return;
+    onSupplyManagementClicked();
+    KVSofaPurchasePaymentDialog dialog(this);
+    dialog.exec();
+}
+
+void MainWindow::onAccountTypeManagerClicked()
+{
+    if (!checkPower(QStringLiteral("accounttypemanagement")))
+        return;
+    onAccountQueryClicked();
+    KVSofaAccountTypeManagerDialog dialog(this);
+    dialog.exec();
+}
+
+void MainWindow::onAddAccountClicked()
+{
+    if (!checkPower(QStringLiteral("addaccount")))
+        return;
+    onAccountQueryClicked();
+    KVSofaAddAccountDialog dialog(this);
+    dialog.exec();
+}
+
 // Openers of the areas still to come: the permission step only, until their pages exist.
-void MainWindow::onOrderManagerClicked() { checkPower(QStringLiteral("ordermanager")); }
 void MainWindow::onOrderQueryManagerClicked() { checkPower(QStringLiteral("orderquerycount")); }
 void MainWindow::onPieceWorkManagerClicked() { checkPower(QStringLiteral("pieceworkmanager")); }
 void MainWindow::onBackGoodsManagerClicked() { checkPower(QStringLiteral("backgoodsmanager")); }
 void MainWindow::onSendoutQueryManagerClicked() { checkPower(QStringLiteral("sendgoodsquery")); }
 void MainWindow::onUnSendGoodsList() { }
-void MainWindow::onSupplyManagementClicked() { checkPower(QStringLiteral("supplymanager")); }
-void MainWindow::onSupplierManagementClicked() { checkPower(QStringLiteral("suppliermanager")); }
-void MainWindow::onPurchaseTypeManageClicked() { checkPower(QStringLiteral("purchasetypemanager")); }
-void MainWindow::onPurchasePaymentClicked() { checkPower(QStringLiteral("purchasepayment")); }
 void MainWindow::onPurchaseQueryManagerClicked() { checkPower(QStringLiteral("supplyquery")); }
 void MainWindow::onAccountQueryClicked() { checkPower(QStringLiteral("accountquery")); }
-void MainWindow::onAccountTypeManagerClicked() { checkPower(QStringLiteral("accounttypemanagement")); }
-void MainWindow::onAddAccountClicked() { checkPower(QStringLiteral("addaccount")); }
 void MainWindow::onCostAccountingClicked() { checkPower(QStringLiteral("costaccounting")); }
 void MainWindow::onStaffManagerClicked() { checkPower(QStringLiteral("staffmanagement")); }
 void MainWindow::onSalaryManagerClicked() { checkPower(QStringLiteral("salarymanagement")); }

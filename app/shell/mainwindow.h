@@ -131,7 +131,9 @@ private:
     bool checkPower(const QString &powerId);
     /** Ends the program after a failed start-up: no question, since the answer could not matter. */
     void failStartup();
-    void applyUpgradeSteps(int storedVersion);
+    bool applyUpgradeSteps(int storedVersion, QString* error);
+    /** The health check's quick question to the server, on a connection of its own with short time-outs. */
+    bool probeServer();
     void writeExitLog();
 
     // Work-area page of type T: built once without parent, kept, shown under the path label.
@@ -171,4 +173,5 @@ private:
     QPointer<QWidget> m_orderManagerPage;
     QPointer<QWidget> m_advanceMoneyPage;
     QPointer<QWidget> m_sendOutsPage;
+    QPointer<QWidget> m_purchasePage;
 };

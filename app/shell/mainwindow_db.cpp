@@ -26,7 +26,9 @@ struct UpgradeStep {
 };
 
 // The history of the schema. A step runs when the stored version is older than its own; they run
-// in this order, and a statement that fails (a column that exists already) is skipped.
+// in this order. A step whose work is there already (the column, table or row exists, the column
+// to drop is gone) is passed over; any other failure stops the upgrade with the old version kept,
+// so that the next start tries again.
 const UpgradeStep kUpgradeSteps[] = {
     { 20210602, "ALTER TABLE t_orderdetail ADD COLUMN f_workcompletename varchar(100) DEFAULT NULL" },
     { 20210901,
@@ -83,6 +85,33 @@ const UpgradeStep kUpgradeSteps[] = {
     { 20210927, "ALTER TABLE t_sendouts ADD COLUMN f_moneyfree int DEFAULT 0" },
 };
 
+// Server errors that mean a step's work is there already.
+bool isAlreadyDone(int code)
+{
+    switch (code) {
+    case 1050: // ER_TABLE_EXISTS_ERROR
+    case 1060: // ER_DUP_FIELDNAME
+    case 1061: // ER_DUP_KEYNAME
+    case 1062: // ER_DUP_ENTRY
+    case 1091: // ER_CANT_DROP_FIELD_OR_KEY: the column to drop is gone
+        return true;
+    default:
+        return false;
+    }
+}
+
+/* Every call of the program waits at most this long for the server: without a limit a network
+ * that stops answering without a reset holds the window until TCP gives up (minutes). Statements
+ * of ordinary work return well within it; restores and dumps run in the client programs, which
+ * keep their own. */
+const char kDataConnectOptions[]
+    = "MYSQL_OPT_CONNECT_TIMEOUT=5;MYSQL_OPT_READ_TIMEOUT=30;MYSQL_OPT_WRITE_TIMEOUT=30";
+// The health check's own connection to the same server answers within a few seconds or counts
+// as lost, so that a frozen network is noticed before the work connection is touched.
+const char kProbeConnectOptions[]
+    = "MYSQL_OPT_CONNECT_TIMEOUT=3;MYSQL_OPT_READ_TIMEOUT=3;MYSQL_OPT_WRITE_TIMEOUT=3";
+const char kProbeConnection[] = "kvhealthprobe";
+
 // Stock rows of older databases lived in the order lines; they moved with this version.
 const int kStockMigrationVersion = 20210916;
 
@@ -109,6 +138,9 @@ bool MainWindow::openDatabase(const QString& dbName, const QString& connName, in
         return false;
     if (QSqlDatabase::contains(connName))
         QSqlDatabase::removeDatabase(connName);
+    // The probe follows the work connection to whatever server it now uses.
+    if (connName == KVSofaGlobal::dataConnectionName() && QSqlDatabase::contains(QLatin1String(kProbeConnection)))
+        QSqlDatabase::removeDatabase(QLatin1String(kProbeConnection));
 
     QString driver;
     if (kind == LocalSqliteDatabase)
@@ -129,6 +161,7 @@ bool MainWindow::openDatabase(const QString& dbName, const QString& connName, in
             db.setPort(port);
             db.setUserName(user);
             db.setPassword(password);
+            db.setConnectOptions(QLatin1String(kDataConnectOptions));
         }
         if (!db.open()) {
             error = db.lastError().text();
@@ -152,8 +185,11 @@ bool MainWindow::importSchemaScript()
     QString error;
     const bool ok = KVSchema::run(QSqlDatabase::database(KVSofaGlobal::dataConnectionName(), false),
         KVSofaGlobal::databaseName(), &error);
-    if (!ok)
+    if (!ok) {
         qWarning() << "schema script failed:" << error;
+        KVMessage::warning(this, tr("Database Error"),
+            tr("The database %1 could not be built: %2").arg(KVSofaGlobal::databaseName(), error));
+    }
     return ok;
 }
 
@@ -221,8 +257,23 @@ void MainWindow::initAppInfo()
     int storedVersion = KVDBGlobal::getConfigValue(QStringLiteral("DBVERSION")).toInt(&numeric, 10);
     if (!numeric)
         storedVersion = 0;
-    applyUpgradeSteps(storedVersion);
-    KVDBGlobal::setConfigValue(QStringLiteral("DBVERSION"), QString::fromLatin1(kSchemaVersionText));
+    QString upgradeError;
+    const QSqlDatabase data = QSqlDatabase::database(KVSofaGlobal::dataConnectionName(), false);
+    bool upgraded = applyUpgradeSteps(storedVersion, &upgradeError)
+        && KVDBGlobal::setConfigValue(QStringLiteral("DBVERSION"), QString::fromLatin1(kSchemaVersionText));
+    // A build that stopped half-way after its version row (as earlier scripts wrote it early) is
+    // finished now that the layout is the current one.
+    if (upgraded && !KVSchema::missingTables(data, dbName, &upgradeError).isEmpty())
+        upgraded = KVSchema::finish(data, dbName, &upgradeError);
+    if (!upgraded) {
+        if (upgradeError.isEmpty())
+            upgradeError = QSqlDatabase::database(KVSofaGlobal::dataConnectionName(), false).lastError().text();
+        qWarning() << "database upgrade failed:" << upgradeError;
+        KVMessage::warning(this, tr("Database Error"),
+            tr("The database %1 could not be brought up to date: %2").arg(dbName, upgradeError));
+        failStartup();
+        return;
+    }
     dlg.saveConfig();
 
     // Creates the current month's order counter when it is missing.
@@ -234,16 +285,48 @@ void MainWindow::initAppInfo()
     m_dbCheckTimer.start(5000);
 }
 
-void MainWindow::applyUpgradeSteps(int storedVersion)
+bool MainWindow::applyUpgradeSteps(int storedVersion, QString* error)
 {
     if (storedVersion >= kSchemaVersion)
-        return;
+        return true;
+    QSqlQuery q(QSqlDatabase::database(KVSofaGlobal::dataConnectionName(), false));
     for (const UpgradeStep& step : kUpgradeSteps) {
-        if (storedVersion < step.version)
-            KVDBGlobal::execSQL(QString::fromUtf8(step.sql), false);
+        if (storedVersion >= step.version)
+            continue;
+        if (q.exec(QString::fromUtf8(step.sql)))
+            continue;
+        const int code = q.lastError().nativeErrorCode().toInt();
+        if (!isAlreadyDone(code)) {
+            *error = QStringLiteral("%1 (%2)").arg(q.lastError().text(), QString::fromUtf8(step.sql));
+            return false;
+        }
     }
     if (storedVersion < kStockMigrationVersion)
         KVDBGlobal::migrateBackGoodsLinks();
+    return true;
+}
+
+bool MainWindow::probeServer()
+{
+    const QString name = QLatin1String(kProbeConnection);
+    if (!QSqlDatabase::contains(name)) {
+        const QSqlDatabase data = QSqlDatabase::database(KVSofaGlobal::dataConnectionName(), false);
+        if (!data.isValid())
+            return false;
+        QSqlDatabase probe = QSqlDatabase::cloneDatabase(data, name);
+        probe.setConnectOptions(QLatin1String(kProbeConnectOptions));
+    }
+    QSqlDatabase probe = QSqlDatabase::database(name, false);
+    if (!probe.isOpen() && !probe.open()) {
+        qWarning() << "database probe:" << probe.lastError().text();
+        return false;
+    }
+    QSqlQuery q(probe);
+    if (q.exec(QStringLiteral("SELECT 1")))
+        return true;
+    qWarning() << "database probe:" << q.lastError().text();
+    probe.close();
+    return false;
 }
 
 void MainWindow::checkDbState()
@@ -252,7 +335,9 @@ void MainWindow::checkDbState()
     // The running start-up restarts the probe when it succeeds.
     if (m_bDbStarting)
         return;
-    if (!KVDBGlobal::getMySQLVersion().isEmpty()) {
+    // A server that does not answer the probe is not asked on the work connection at all, which
+    // would wait out its longer time-out.
+    if (probeServer() && !KVDBGlobal::getMySQLVersion().isEmpty()) {
         m_dbCheckTimer.start(5000);
         return;
     }

@@ -50,6 +50,11 @@ private slots:
     void automaticBackupIsSilent();
     void restoreFailures_data();
     void restoreFailures();
+    void restoreFailureLeavesDatabaseAsItWas();
+    void restoreThatCannotBeUndoneEndsTheProgram();
+    void failedBackupKeepsTheGoodArchive();
+    void backupInTheSameSecondKeepsBoth();
+    void archiveIsOwnerOnlyAndLinksAreNotFollowed();
     void workFilesAreOwnerOnly();
     void withoutPermissionNothingHappens();
     void waitWindowCannotBeClosed();
@@ -57,6 +62,9 @@ private slots:
 private:
     QString backupDir() const { return KVTest::appDir() + "dbbackup/"; }
     QString makeBackup();
+    QString writeArchive(const QByteArray& dump);
+    // Every table of the database with its rows: equal snapshots, equal data.
+    QString snapshot() const;
     QStringList backupFiles() const
     {
         return QDir(backupDir()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
@@ -138,9 +146,14 @@ void TestBackupRestore::restoreRoundTrip()
     QVERIFY(!archive.isEmpty());
     QVERIFY(KVTestDb::exec("UPDATE t_rows SET f_name = 'changed' WHERE f_id = 1"));
     QVERIFY(KVTestDb::exec("INSERT INTO t_rows VALUES (3, 'new')"));
-    QVERIFY(KVBackupRestore::restoreFromArchive(nullptr, archive));
+    QString copy;
+    QCOMPARE(KVBackupRestore::restoreFromArchive(nullptr, archive, &copy), KVBackupRestore::Restored);
     QCOMPARE(
         KVTestDb::scalar("SELECT f_name FROM t_rows WHERE f_id = 1").toString(), QString::fromUtf8("客户 😀"));
+    // The copy of the state before the restore stays as an ordinary backup.
+    QVERIFY(copy.startsWith(backupDir()));
+    QVERIFY(copy != archive);
+    QCOMPARE(backupFiles().size(), 2);
     QCOMPARE(KVTestDb::scalar("SELECT count(*) FROM t_rows").toInt(), 2);
 }
 
@@ -263,6 +276,7 @@ void TestBackupRestore::restoreFailures_data()
     QTest::newRow("not an archive") << QString("garbage");
     QTest::newRow("no db.dat entry") << QString("otherentry");
     QTest::newRow("empty db.dat") << QString("emptydump");
+    QTest::newRow("no closing line") << QString("cutshort");
     QTest::newRow("client fails") << QString("badsql");
     QTest::newRow("shell escape in the dump") << QString("escape");
     // Without a place for the password's option file the client never runs.
@@ -277,7 +291,8 @@ void TestBackupRestore::restoreFailures()
     const QString archive = KVTest::appDir() + "crafted.bak";
     const QString marker = KVTest::appDir() + "escaped";
     QString entry = "db.dat";
-    QByteArray content = "DELETE FROM t_rows;\n";
+    const QByteArray closing = "-- Dump completed on 2021-01-01  1:02:03\n";
+    QByteArray content = "DELETE FROM t_rows;\n" + closing;
     QString password = KVBackupRestore::archivePassword();
     if (kind == "password")
         password = "not the backup password";
@@ -285,10 +300,12 @@ void TestBackupRestore::restoreFailures()
         entry = "other.dat";
     else if (kind == "emptydump")
         content.clear();
+    else if (kind == "cutshort")
+        content = "DELETE FROM t_rows;\n";
     else if (kind == "badsql")
-        content = "DELETE FROM t_rows;\nTHIS IS NOT SQL;\n";
+        content = "DELETE FROM t_rows;\nTHIS IS NOT SQL;\n" + closing;
     else if (kind == "escape")
-        content = "\\! touch " + QFile::encodeName(marker) + "\nDELETE FROM t_rows;\n";
+        content = "\\! touch " + QFile::encodeName(marker) + "\nDELETE FROM t_rows;\n" + closing;
 
     if (kind == "garbage") {
         QFile f(archive);
@@ -333,11 +350,159 @@ void TestBackupRestore::restoreFailures()
     }
     QVERIFY(!cleared);
     QCOMPARE(recorder.count(), 2);
-    QCOMPARE(recorder.last().text, QString("fail to restore database from file %1.").arg(archive));
+    // The client ran and failed: the copy taken before was put back.
+    if (kind == "badsql" || kind == "escape")
+        QVERIFY2(recorder.last().text.startsWith(QString("fail to restore database from file %1. The database was "
+                                                         "put back as it was before the restore, from the copy ")
+                                                     .arg(archive)),
+            qPrintable(recorder.last().text));
+    else if (kind == "notemp")
+        QVERIFY2(recorder.last().text.startsWith(QString("fail to restore database from file %1").arg(archive)),
+            qPrintable(recorder.last().text));
+    else
+        QCOMPARE(recorder.last().text, QString("fail to restore database from file %1.").arg(archive));
     QVERIFY(mainWindow.isVisible());
     QVERIFY(!QFile::exists(marker));
-    if (kind != "badsql")
-        QCOMPARE(KVTestDb::scalar("SELECT count(*) FROM t_rows").toInt(), 2);
+    QCOMPARE(KVTestDb::scalar("SELECT count(*) FROM t_rows").toInt(), 2);
+}
+
+QString TestBackupRestore::writeArchive(const QByteArray& dump)
+{
+    const QString src = KVTest::appDir() + "src/";
+    QDir().mkpath(src);
+    QFile f(src + "db.dat");
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return QString();
+    f.write(dump);
+    f.close();
+    const QString archive = KVTest::appDir() + "crafted.bak";
+    KVZlib zip;
+    if (!zip.addFile(src + "db.dat") || !zip.zipToArchive(archive, KVBackupRestore::archivePassword(), src))
+        return QString();
+    return archive;
+}
+
+QString TestBackupRestore::snapshot() const
+{
+    QStringList parts { KVTestDb::rows("SELECT table_name FROM information_schema.tables "
+                                       "WHERE table_schema = DATABASE() ORDER BY table_name") };
+    parts << KVTestDb::rows("SELECT * FROM t_rows ORDER BY f_id");
+    parts << KVTestDb::rows("SELECT * FROM t_userpower ORDER BY f_loginname, f_powerid");
+    parts << KVTestDb::rows("SELECT * FROM t_user ORDER BY f_autoid");
+    return parts.join('\n');
+}
+
+void TestBackupRestore::restoreFailureLeavesDatabaseAsItWas()
+{
+    // A dump of a newer server: its first table goes in, a new one is created, and then the client
+    // stops at a collation this server does not know, with t_userpower already dropped.
+    const QString archive = writeArchive("-- MariaDB dump 10.19\n"
+                                         "DROP TABLE IF EXISTS `t_rows`;\n"
+                                         "CREATE TABLE `t_rows` (f_id int PRIMARY KEY, f_name varchar(20));\n"
+                                         "INSERT INTO `t_rows` VALUES (9, 'from the dump');\n"
+                                         "DROP TABLE IF EXISTS `t_fromdump`;\n"
+                                         "CREATE TABLE `t_fromdump` (f_id int);\n"
+                                         "DROP TABLE IF EXISTS `t_userpower`;\n"
+                                         "CREATE TABLE `t_userpower` (f_loginname varchar(10)) "
+                                         "DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_0900_ai_ci;\n"
+                                         "-- Dump completed on 2026-01-01  1:02:03\n");
+    QVERIFY(!archive.isEmpty());
+    const QString before = snapshot();
+    QWidget mainWindow;
+    mainWindow.show();
+    KVMessageRecorder recorder;
+    KVTestFileDialogAnswer answer(archive);
+    bool cleared = false;
+    KVBackupRestore::onRestoreDatabase(&mainWindow, [&cleared]() { cleared = true; });
+
+    QCOMPARE(snapshot(), before);
+    QVERIFY(!cleared);
+    QVERIFY(mainWindow.isVisible());
+    QCOMPARE(recorder.count(), 2);
+    const QStringList files = backupFiles();
+    QCOMPARE(files.size(), 1);
+    QCOMPARE(recorder.last().text,
+        QString("fail to restore database from file %1. The database was put back as it was before the "
+                "restore, from the copy %2.")
+            .arg(archive, backupDir() + files.first()));
+}
+
+void TestBackupRestore::restoreThatCannotBeUndoneEndsTheProgram()
+{
+    // A client that fails on every script: neither the restore nor putting the copy back works.
+    writeScript(KVTest::appDir() + "mysql", "cat > /dev/null\nexit 1\n");
+    const QString archive = writeArchive("SELECT 1;\n-- Dump completed on 2026-01-01  1:02:03\n");
+    QVERIFY(!archive.isEmpty());
+    QWidget mainWindow;
+    mainWindow.show();
+    KVMessageRecorder recorder;
+    KVTestFileDialogAnswer answer(archive);
+    bool cleared = false;
+    KVBackupRestore::onRestoreDatabase(&mainWindow, [&cleared]() { cleared = true; });
+    // Closing must neither ask nor back up the broken database.
+    QVERIFY(cleared);
+    QVERIFY(!mainWindow.isVisible());
+    QCOMPARE(recorder.count(), 2);
+    QCOMPARE(recorder.last().icon, QMessageBox::Critical);
+    const QStringList files = backupFiles();
+    QCOMPARE(files.size(), 1);
+    QVERIFY2(recorder.last().text.contains(backupDir() + files.first()), qPrintable(recorder.last().text));
+    QVERIFY(recorder.last().text.contains("The program ends now"));
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    qApp->exec();
+}
+
+void TestBackupRestore::failedBackupKeepsTheGoodArchive()
+{
+    KVClock::setFixedDateTime(QDateTime(QDate(2021, 3, 4), QTime(15, 6, 7)));
+    KVMessageRecorder recorder;
+    QVERIFY(KVBackupRestore::backupDatabase(nullptr, false));
+    const QString good = backupDir() + "20210304150607.bak";
+    QCOMPARE(backupFiles(), QStringList { "20210304150607.bak" });
+    const QByteArray goodBytes = readAll(good);
+
+    // The automatic backup at close, in the same second, fails half-way through its dump.
+    writeScript(KVTest::appDir() + "mysqldump", "printf -- '-- MariaDB dump\\nCREATE TABLE t (\\n'\nexit 2\n");
+    QVERIFY(!KVBackupRestore::backupDatabase(nullptr, false));
+    QCOMPARE(backupFiles(), QStringList { "20210304150607.bak" });
+    QCOMPARE(readAll(good), goodBytes);
+    QCOMPARE(QDir(backupDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList { "20210304150607.bak" });
+}
+
+void TestBackupRestore::backupInTheSameSecondKeepsBoth()
+{
+    KVClock::setFixedDateTime(QDateTime(QDate(2021, 3, 4), QTime(15, 6, 7)));
+    KVMessageRecorder recorder;
+    QVERIFY(KVBackupRestore::backupDatabase(nullptr, false));
+    QVERIFY(KVTestDb::exec("INSERT INTO t_rows VALUES (3, 'later')"));
+    QVERIFY(KVBackupRestore::backupDatabase(nullptr, false));
+    QCOMPARE(backupFiles(), QStringList({ "20210304150607-2.bak", "20210304150607.bak" }));
+    QVERIFY(KVTestDb::exec("DELETE FROM t_rows"));
+    QCOMPARE(KVBackupRestore::restoreFromArchive(nullptr, backupDir() + "20210304150607-2.bak"),
+        KVBackupRestore::Restored);
+    QCOMPARE(KVTestDb::scalar("SELECT count(*) FROM t_rows").toInt(), 3);
+}
+
+void TestBackupRestore::archiveIsOwnerOnlyAndLinksAreNotFollowed()
+{
+    // A link where the old fixed working name was, pointing at a file of someone else's choosing.
+    QDir().mkpath(backupDir());
+    const QString victim = KVTest::appDir() + "victim.txt";
+    {
+        QFile f(victim);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("keep me");
+    }
+    QVERIFY(QFile::link(victim, backupDir() + "db.dat"));
+    KVClock::setFixedDateTime(QDateTime(QDate(2021, 3, 4), QTime(15, 6, 7)));
+    KVMessageRecorder recorder;
+    QVERIFY(KVBackupRestore::backupDatabase(nullptr, false));
+    QCOMPARE(readAll(victim), QByteArray("keep me"));
+    const QString archive = backupDir() + "20210304150607.bak";
+    QCOMPARE(QFile::permissions(archive) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QFile::remove(backupDir() + "db.dat");
 }
 
 void TestBackupRestore::workFilesAreOwnerOnly()
@@ -362,7 +527,7 @@ void TestBackupRestore::workFilesAreOwnerOnly()
             + "'\n");
     const QString archive = makeBackup();
     QVERIFY(!archive.isEmpty());
-    QVERIFY(KVBackupRestore::restoreFromArchive(nullptr, archive));
+    QCOMPARE(KVBackupRestore::restoreFromArchive(nullptr, archive), KVBackupRestore::Restored);
     const QString seen = QString::fromUtf8(readAll(log));
     QVERIFY2(seen.contains("DUMPOUT 600\n"), qPrintable(seen));
     QVERIFY2(seen.contains("DUMPIN 600\n"), qPrintable(seen));
@@ -370,7 +535,10 @@ void TestBackupRestore::workFilesAreOwnerOnly()
     QVERIFY2(seen.contains("ARG --sandbox\n"), qPrintable(seen));
     QVERIFY(!KVTestDb::password().isEmpty());
     QVERIFY2(!seen.contains(KVTestDb::password()), qPrintable(seen));
-    QCOMPARE(seen.count("ARG --defaults-extra-file="), 2);
+    // The backup, the copy taken before the restore, the restore: each with the program's own option
+    // file as its first argument.
+    QCOMPARE(seen.count("ARG --defaults-file="), 3);
+    QCOMPARE(seen.count("ARG --default-character-set=utf8mb4\n"), 3);
 }
 
 void TestBackupRestore::withoutPermissionNothingHappens()

@@ -1,5 +1,6 @@
 #include "kvininormalconfig.h"
 #include "kvsystemsettingsdialog.h"
+#include "kvdiskfull.h"
 #include "kvtest.h"
 #include "kvtestfiledialog.h"
 #include "kvtestschema.h"
@@ -44,6 +45,7 @@ private slots:
     void footerAndCompanyLimits();
     void escapeKeepsThePages();
     void fontSizeOutOfRangeIsClamped();
+    void fullDiskKeepsTheDialogOpen();
 
 private:
     QString m_folder;
@@ -242,6 +244,30 @@ void TestSettingsDialog::fontSizeOutOfRangeIsClamped()
     KVIniNormalConfig after;
     QCOMPARE(after.OrderPrintFontSize, 30);
     QCOMPARE(after.SendoutPrintFontSize, 10);
+}
+
+void TestSettingsDialog::fullDiskKeepsTheDialogOpen()
+{
+    KVSystemSettingsDialog dialog;
+    dialog.show();
+    child<QSpinBox>(&dialog, "sbOrderFontSize")->setValue(20);
+    KVMessageRecorder boxes;
+    {
+        KVDiskFull full(100);
+        QVERIFY(full.isActive());
+        QTest::mouseClick(child<QPushButton>(&dialog, "btnOK"), Qt::LeftButton);
+    }
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(boxes.count(), 1);
+    QVERIFY2(boxes.last().text.startsWith("The settings could not be saved to "), qPrintable(boxes.last().text));
+    KVIniNormalConfig config;
+    QCOMPARE(config.OrderPrintFontSize, 14);
+
+    // With room again OK stores and closes.
+    QTest::mouseClick(child<QPushButton>(&dialog, "btnOK"), Qt::LeftButton);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    config.loadSettings();
+    QCOMPARE(config.OrderPrintFontSize, 20);
 }
 
 KV_TEST_MAIN(TestSettingsDialog)

@@ -42,7 +42,9 @@ private slots:
     void deleteUser_data();
     void deleteUser();
     void resetPassword();
-    void emptyLoginNameIsAccepted();
+    void enterInAFieldSaves();
+    void emptyLoginNameIsRefused_data();
+    void emptyLoginNameIsRefused();
 
 private:
     void openDialog();
@@ -390,16 +392,48 @@ void TestUserDialogs::resetPassword()
         KVGlobal::MD5String("secret1"));
 }
 
-void TestUserDialogs::emptyLoginNameIsAccepted()
+void TestUserDialogs::enterInAFieldSaves()
 {
     QVERIFY(KVTestDb::exec("INSERT INTO t_user (f_loginname, f_username) VALUES ('1001', 'one')"));
     openDialog();
+    QVERIFY(QTest::qWaitForWindowActive(m_dialog));
     selectUser("1001");
-    edit("edtLoginName")->clear();
+    KVMessageRecorder recorder;
+    QLineEdit* name = edit("edtUserName");
+    name->setFocus();
+    name->setText("renamed");
+    QTest::keyClick(name, Qt::Key_Return);
+    QVERIFY2(recorder.isEmpty(), qPrintable(recorder.summary()));
+    QCOMPARE(scalar("SELECT f_username FROM t_user WHERE f_loginname = '1001'").toString(), QString("renamed"));
+    QCOMPARE(count("SELECT count(*) FROM t_user"), 2); // no user added by a stray "new user"
+}
+
+void TestUserDialogs::emptyLoginNameIsRefused_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("blanks") << QString("   ");
+    QTest::newRow("tab and blank") << QString("\t ");
+}
+
+void TestUserDialogs::emptyLoginNameIsRefused()
+{
+    // A user without a login name could never be edited, reset or deleted again.
+    QFETCH(QString, typed);
+    QVERIFY(KVTestDb::exec("INSERT INTO t_user (f_loginname, f_username) VALUES ('1001', 'one')"));
+    openDialog();
+    selectUser("1001");
+    edit("edtLoginName")->setText(typed);
+    edit("edtUserName")->setText("changed");
     KVMessageRecorder recorder;
     clickButton("btnSaveUser");
-    QVERIFY2(recorder.isEmpty(), qPrintable(recorder.summary()));
-    QCOMPARE(count("SELECT count(*) FROM t_user WHERE f_loginname = ''"), 1);
+    QCOMPARE(recorder.count(), 1);
+    QCOMPARE(recorder.last().title, QString("tip"));
+    QCOMPARE(recorder.last().text, QString("enter login name please."));
+    QCOMPARE(KVTestDb::rows("SELECT f_loginname, f_username FROM t_user WHERE f_loginname <> 'admin'"),
+        QString("1001,one"));
+    QCOMPARE(QApplication::focusWidget(), edit("edtLoginName"));
+    QCOMPARE(count("SELECT count(*) FROM t_useroperatelog"), 0);
 }
 
 KV_TEST_MAIN(TestUserDialogs)

@@ -21,7 +21,7 @@ void writeFakeProgram(const QString& path)
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write("#!/bin/sh\n"
             "for a in \"$@\"; do printf 'ARG %s\\n' \"$a\"; done\n"
-            "case \"$1\" in --defaults-extra-file=*) f=\"${1#--defaults-extra-file=}\";"
+            "case \"$1\" in --defaults-file=*) f=\"${1#--defaults-file=}\";"
             " printf 'MODE %s\\n' \"$(stat -c %a \"$f\")\"; cat \"$f\";; esac\n");
     f.close();
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -36,9 +36,9 @@ QByteArray readAll(const QString& path)
 QString optionFileOf(const QProcess* process)
 {
     const QStringList args = process->arguments();
-    if (args.isEmpty() || !args.first().startsWith("--defaults-extra-file="))
+    if (args.isEmpty() || !args.first().startsWith("--defaults-file="))
         return QString();
-    return args.first().mid(int(strlen("--defaults-extra-file=")));
+    return args.first().mid(int(strlen("--defaults-file=")));
 }
 
 bool finishedCleanly(QProcess* process)
@@ -65,9 +65,12 @@ private slots:
     void passwordReachesTheServer();
     void missingProgram();
     void dumpAndRestore();
+    void userOptionFilesAreIgnored();
     void restoreRefusesShellEscapes();
     void removeDir();
     void htmlsToPdf();
+    void pdfThatCannotBeWritten_data();
+    void pdfThatCannotBeWritten();
 
 private:
     QTemporaryDir m_dir;
@@ -87,18 +90,15 @@ void TestDumpRestore::arguments_data()
     QTest::addColumn<bool>("backup");
     QTest::addColumn<QString>("password");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("dump, no password")
-        << true << QString()
-        << QStringList { "--add-drop-table", "-h", "10.0.0.7", "-P3307", "-uroot", "davenkosys" };
-    QTest::newRow("dump, password") << true << QString("s3cret")
-                                    << QStringList { "@OPT@", "--add-drop-table", "-h", "10.0.0.7", "-P3307",
-                                           "-uroot", "davenkosys" };
-    QTest::newRow("restore, no password")
-        << false << QString()
-        << QStringList { "--sandbox", "-h", "10.0.0.7", "-P3307", "-uroot", "davenkosys" };
-    QTest::newRow("restore, password")
-        << false << QString("s3cret")
-        << QStringList { "@OPT@", "--sandbox", "-h", "10.0.0.7", "-P3307", "-uroot", "davenkosys" };
+    // The program's own option file comes first in every case, so no other option file is read.
+    const QStringList dump { "@OPT@", "--default-character-set=utf8mb4", "--add-drop-table", "-h", "10.0.0.7",
+        "-P3307", "-uroot", "davenkosys" };
+    const QStringList restore { "@OPT@", "--default-character-set=utf8mb4", "--sandbox", "-h", "10.0.0.7",
+        "-P3307", "-uroot", "davenkosys" };
+    QTest::newRow("dump, no password") << true << QString() << dump;
+    QTest::newRow("dump, password") << true << QString("s3cret") << dump;
+    QTest::newRow("restore, no password") << false << QString() << restore;
+    QTest::newRow("restore, password") << false << QString("s3cret") << restore;
 }
 
 void TestDumpRestore::arguments()
@@ -117,18 +117,17 @@ void TestDumpRestore::arguments()
     QVERIFY(p->parent() == nullptr);
     QVERIFY(p->waitForStarted(30000));
     const QString optionFile = optionFileOf(p.get());
-    QCOMPARE(optionFile.isEmpty(), password.isEmpty());
-    expected.replaceInStrings("@OPT@", "--defaults-extra-file=" + optionFile);
+    QVERIFY(!optionFile.isEmpty());
+    expected.replaceInStrings("@OPT@", "--defaults-file=" + optionFile);
     QCOMPARE(p->arguments(), expected);
     for (const QString& arg : p->arguments())
         QVERIFY2(password.isEmpty() || !arg.contains(password), qPrintable(arg));
     QVERIFY(finishedCleanly(p.get()));
 
     QByteArray output = backup ? readAll(outFile) : p->readAllStandardOutput();
-    if (!password.isEmpty()) {
-        QVERIFY2(output.contains("MODE 600\n[client]\npassword=\"s3cret\"\n"), output.constData());
-        QVERIFY(!QFile::exists(optionFile));
-    }
+    const QByteArray content = password.isEmpty() ? "MODE 600\n[client]\n" : "MODE 600\n[client]\npassword=\"s3cret\"\n";
+    QVERIFY2(output.endsWith(content), output.constData());
+    QVERIFY(!QFile::exists(optionFile));
     if (backup)
         QCOMPARE(QFile::permissions(outFile) & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
             QFileDevice::Permissions());
@@ -199,6 +198,43 @@ void TestDumpRestore::dumpAndRestore()
     QCOMPARE(KVTestDb::scalar("SELECT f_name FROM t_rows WHERE f_id = 2").toString(), QString("O'Neil \\"));
 }
 
+void TestDumpRestore::userOptionFilesAreIgnored()
+{
+    // An office machine's own option file: another character set, and a table the dump would skip.
+    const QString db = KVTestDb::databaseName();
+    const QString home = m_dir.path() + "/home";
+    QVERIFY(QDir().mkpath(home));
+    QFile cnf(home + "/.my.cnf");
+    QVERIFY(cnf.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    cnf.write("[client]\ndefault-character-set=latin1\n[mysqldump]\nignore-table=" + db.toUtf8() + ".t_skipped\n");
+    cnf.close();
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home));
+
+    QVERIFY(KVTestDb::exec("DROP TABLE IF EXISTS t_rows"));
+    QVERIFY(KVTestDb::exec("DROP TABLE IF EXISTS t_skipped"));
+    QVERIFY(KVTestDb::exec("CREATE TABLE t_rows (f_id int primary key, f_name varchar(20)) DEFAULT CHARSET=utf8mb4"));
+    QVERIFY(KVTestDb::exec("CREATE TABLE t_skipped (f_id int) DEFAULT CHARSET=utf8mb4"));
+    QVERIFY(KVTestDb::exec("INSERT INTO t_rows VALUES (1, '沙发客户')"));
+    const QString file = m_dir.path() + "/options.sql";
+    std::unique_ptr<QProcess> dump(KVGlobal::backupMysqlDatabase(
+        "mysqldump", KVTestDb::host(), KVTestDb::port(), db, KVTestDb::user(), KVTestDb::password(), file));
+    const bool dumped = finishedCleanly(dump.get());
+    const QByteArray text = readAll(file);
+
+    QVERIFY(KVTestDb::exec("UPDATE t_rows SET f_name = 'changed'"));
+    std::unique_ptr<QProcess> restore(KVGlobal::restoreMysqlDatabase(
+        "mysql", KVTestDb::host(), KVTestDb::port(), db, KVTestDb::user(), KVTestDb::password(), file));
+    const bool restored = finishedCleanly(restore.get());
+    qputenv("HOME", oldHome);
+
+    QVERIFY2(dumped, dump->readAllStandardError().constData());
+    QVERIFY(text.contains("CREATE TABLE `t_skipped`"));
+    QVERIFY(text.contains("沙发客户"));
+    QVERIFY2(restored, restore->readAllStandardError().constData());
+    QCOMPARE(KVTestDb::scalar("SELECT f_name FROM t_rows WHERE f_id = 1").toString(), QString::fromUtf8("沙发客户"));
+}
+
 void TestDumpRestore::restoreRefusesShellEscapes()
 {
     const QString marker = m_dir.path() + "/escaped";
@@ -231,11 +267,10 @@ void TestDumpRestore::removeDir()
 
 void TestDumpRestore::htmlsToPdf()
 {
-    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
-        QSKIP("pdftotext (poppler-utils) is not installed");
+    QVERIFY2(!QStandardPaths::findExecutable("pdftotext").isEmpty(), "pdftotext (poppler-utils) is needed");
     const QString pdf = m_dir.path() + "/three.pdf";
-    KVGlobal::PrintHtmlstoPdf(
-        pdf, QPageSize(QPageSize::A5), { "<p>FirstSheet</p>", "<p>SecondSheet</p>", "<p>ThirdSheet</p>" });
+    QVERIFY(KVGlobal::PrintHtmlstoPdf(
+        pdf, QPageSize(QPageSize::A5), { "<p>FirstSheet</p>", "<p>SecondSheet</p>", "<p>ThirdSheet</p>" }));
     QProcess p;
     p.start("pdftotext", { pdf, "-" });
     QVERIFY(p.waitForFinished(30000));
@@ -246,10 +281,26 @@ void TestDumpRestore::htmlsToPdf()
     QVERIFY2(first >= 0 && first < second && second < third, qPrintable(text));
 
     const QString single = m_dir.path() + "/single.pdf";
-    KVGlobal::PrintHtmltoPdf(single, "<h1>OnePage</h1>");
+    QVERIFY(KVGlobal::PrintHtmltoPdf(single, "<h1>OnePage</h1>"));
     p.start("pdftotext", { single, "-" });
     QVERIFY(p.waitForFinished(30000));
     QVERIFY(p.readAllStandardOutput().contains("OnePage"));
+}
+
+void TestDumpRestore::pdfThatCannotBeWritten_data()
+{
+    QTest::addColumn<QString>("pdfFile");
+    QTest::newRow("missing folder") << m_dir.path() + "/missing/copy.pdf";
+    QTest::newRow("a folder's name") << m_dir.path();
+    QTest::newRow("full disk") << QStringLiteral("/dev/full");
+    QTest::newRow("no name") << QString();
+}
+
+void TestDumpRestore::pdfThatCannotBeWritten()
+{
+    QFETCH(QString, pdfFile);
+    QVERIFY(!KVGlobal::PrintHtmlstoPdf(pdfFile, QPageSize(QPageSize::A4), { "<p>Sheet</p>" }));
+    QVERIFY(!KVGlobal::PrintHtmltoPdf(pdfFile, "<p>Sheet</p>"));
 }
 
 KV_TEST_MAIN(TestDumpRestore)

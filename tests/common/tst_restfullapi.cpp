@@ -360,11 +360,9 @@ void TestRestfullApi::probeOfSilentServer()
 
 void TestRestfullApi::selfSignedCertificateRefused()
 {
-    if (!QSslSocket::supportsSsl())
-        QSKIP("no TLS library");
+    QVERIFY2(QSslSocket::supportsSsl(), "Qt finds no TLS library (libssl)");
     const QString openssl = QStandardPaths::findExecutable(QStringLiteral("openssl"));
-    if (openssl.isEmpty())
-        QSKIP("openssl is needed to make the test certificate");
+    QVERIFY2(!openssl.isEmpty(), "openssl is needed to make the test certificate");
     const QString keyFile = m_dir.filePath(QStringLiteral("key.pem"));
     const QString certFile = m_dir.filePath(QStringLiteral("cert.pem"));
     QProcess make;

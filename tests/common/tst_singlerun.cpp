@@ -116,8 +116,10 @@ void TestSingleRun::listensOnLoopbackOnly()
         if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback())
             outside = a;
     }
+    // Without another address, 127.0.0.2 stands for one: Linux routes all of 127/8 to the
+    // loopback device, and a socket bound to 127.0.0.1 alone does not answer there.
     if (outside.isNull())
-        QSKIP("this machine has no address besides the loopback");
+        outside = QHostAddress(QStringLiteral("127.0.0.2"));
     QTcpSocket peer;
     peer.connectToHost(outside, quint16(port));
     QVERIFY(!peer.waitForConnected(1000));

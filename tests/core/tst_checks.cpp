@@ -432,14 +432,21 @@ void TestChecks::accountTypeTree()
     QCOMPARE(model->item(0)->child(0, 1)->text(), QString::fromUtf8("车辆开销"));
     QCOMPARE(model->item(0)->child(0, 5)->text(), QStringLiteral("1"));
     QCOMPARE(view.currentIndex().data().toString(), QString::fromUtf8("车辆"));
-
-    if (QFile::exists(QStringLiteral(":/png/folder.png"))) {
-        const QImage folder = QIcon(QStringLiteral(":/png/folder.png")).pixmap(16).toImage();
-        const QImage type = QIcon(QStringLiteral(":/png/chart_organisation.png")).pixmap(16).toImage();
-        QCOMPARE(model->item(0)->icon().pixmap(16).toImage(), folder);
-        QCOMPARE(model->item(4)->icon().pixmap(16).toImage(), type);
-        QCOMPARE(model->item(0)->child(0)->icon().pixmap(16).toImage(), type);
+    // Every item carries its type id in the user role, children as well as parents.
+    const int childId = model->item(0)->child(0, 2)->text().toInt();
+    QVERIFY(childId > 0);
+    for (int column = 0; column < 6; ++column) {
+        QCOMPARE(model->item(3, column)->data(Qt::UserRole).toInt(), 4);
+        QCOMPARE(model->item(0)->child(0, column)->data(Qt::UserRole).toInt(), childId);
     }
+
+    const QImage folder = QIcon(QStringLiteral(":/png/folder.png")).pixmap(16).toImage();
+    const QImage type = QIcon(QStringLiteral(":/png/chart_organisation.png")).pixmap(16).toImage();
+    QVERIFY2(!folder.isNull() && !type.isNull(), "the type tree's icons are missing from the resources");
+    QVERIFY(folder != type);
+    QCOMPARE(model->item(0)->icon().pixmap(16).toImage(), folder);
+    QCOMPARE(model->item(4)->icon().pixmap(16).toImage(), type);
+    QCOMPARE(model->item(0)->child(0)->icon().pixmap(16).toImage(), type);
 
     // Parents selectable: the first row is current and every row can be picked.
     QTreeView plain;

@@ -1,8 +1,10 @@
 #include "kvglobal.h"
 #include "kvininormalconfig.h"
 #include "kvsofaglobal.h"
+#include "kvdiskfull.h"
 #include "kvtest.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSettings>
 
@@ -62,6 +64,7 @@ private slots:
     void fractionalPageSize_data();
     void fractionalPageSize();
     void staleInstanceReloadsBeforeSaving();
+    void fullDiskKeepsTheOldFile();
 };
 
 void TestKVIniNormalConfig::defaultsWithoutFile()
@@ -368,6 +371,36 @@ void TestKVIniNormalConfig::staleInstanceReloadsBeforeSaving()
     QCOMPARE(fresh.mysqlserverport, 3310);
     QCOMPARE(fresh.mysqlserverusername, QStringLiteral("factory"));
     QCOMPARE(fresh.mysqlserverpassword, QStringLiteral("n3w-pass"));
+}
+
+void TestKVIniNormalConfig::fullDiskKeepsTheOldFile()
+{
+    KVIniNormalConfig config;
+    config.mysqlserverport = 1234;
+    config.LastOrderPrinter = QStringLiteral("Office Laser");
+    QVERIFY(config.saveSettings());
+    writeRaw(QStringLiteral("Other"), QStringLiteral("kept"), QStringLiteral("yes"));
+
+    config.mysqlserverport = 4321;
+    config.LastOrderPrinter = QString(5000, QLatin1Char('p'));
+    {
+        KVDiskFull full(2000);
+        QVERIFY(full.isActive());
+        QVERIFY(!config.saveSettings());
+    }
+    KVIniNormalConfig stored;
+    QCOMPARE(stored.mysqlserverport, 1234);
+    QCOMPARE(stored.LastOrderPrinter, QStringLiteral("Office Laser"));
+    QCOMPARE(readRaw(QStringLiteral("Other"), QStringLiteral("kept")).toString(), QStringLiteral("yes"));
+    // Nothing of the failed attempt is left beside the file.
+    QCOMPARE(QDir(KVTest::appDir()).entryList({ QStringLiteral("settings.ini*") }, QDir::Files | QDir::Hidden),
+        QStringList { QStringLiteral("settings.ini") });
+
+    // With room again every value goes in.
+    QVERIFY(config.saveSettings());
+    stored.loadSettings();
+    QCOMPARE(stored.mysqlserverport, 4321);
+    QCOMPARE(stored.LastOrderPrinter.size(), 5000);
 }
 
 KV_TEST_MAIN(TestKVIniNormalConfig)

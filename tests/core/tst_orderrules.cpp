@@ -1,5 +1,6 @@
 #include "kvclock.h"
 #include "kvdbglobal.h"
+#include "kvdbtransaction.h"
 #include "kvrulesfixture.h"
 #include "kvsofaglobal.h"
 #include "kvtest.h"
@@ -35,6 +36,14 @@ private slots:
     void rebuildLeavesPaidWorkAlone();
     void repricingRecomputesCountedSalary();
     void copyOrder();
+    void rebuildFailureKeepsTheLine_data();
+    void rebuildFailureKeepsTheLine();
+    void copyOrderFailureLeavesNoCopy_data();
+    void copyOrderFailureLeavesNoCopy();
+    void renumberFailureKeepsTheNumbers();
+    void rulesJoinTheCallersTransaction();
+    void stateSignalWaitsForTheCommit();
+    void workChecksBlockWhenUnreadable();
     void getters();
 
 private:
@@ -603,6 +612,202 @@ void TestOrderRules::copyOrder()
     QVERIFY(!KVDBGlobal::copyOrder(o.order));
     QCOMPARE(boxes.count(), 1);
     QVERIFY(!KVDBGlobal::copyOrder(999999));
+}
+
+void TestOrderRules::rebuildFailureKeepsTheLine_data()
+{
+    QTest::addColumn<bool>("assigned");
+    QTest::addColumn<QString>("event");
+    QTest::addColumn<QString>("refused");
+    // Fresh line: the old rows are deleted before the third step's insert fails.
+    QTest::newRow("fresh line, third insert fails") << false << "insert" << "NEW.f_worktypeid=6";
+    // Assigned line: the first steps are re-priced before the last update fails.
+    QTest::newRow("assigned line, last re-price fails")
+        << true << "update" << "NEW.f_worktypeid=6 and NEW.f_worknumber<>OLD.f_worknumber";
+}
+
+void TestOrderRules::rebuildFailureKeepsTheLine()
+{
+    QFETCH(bool, assigned);
+    QFETCH(QString, event);
+    QFETCH(QString, refused);
+    const Order o = makeOrder(2, 100);
+    const int line = addLine(o.order, o.customer);
+    QVERIFY(KVDBGlobal::rebuildDetailPieceWorks(line));
+    if (assigned)
+        QVERIFY(KVTestDb::exec(QStringLiteral("update t_orderdetailwork set f_staffid=5 where f_worktypeid=1")));
+    QVERIFY(
+        KVTestDb::exec(QStringLiteral("update t_orders set f_worknumber=200 where f_id=%1").arg(o.order)));
+    const QString before = KVTestDb::rows(
+        QStringLiteral("select f_id, f_worktypeid, f_worknumber, f_workprice from t_orderdetailwork order by f_id"));
+
+    KVMessageRecorder boxes;
+    {
+        FailingWrites failing(QStringLiteral("t_orderdetailwork"), event, refused);
+        QVERIFY(failing.isReady());
+        QVERIFY(!KVDBGlobal::rebuildDetailPieceWorks(line));
+    }
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(KVTestDb::rows(QStringLiteral(
+                 "select f_id, f_worktypeid, f_worknumber, f_workprice from t_orderdetailwork order by f_id")),
+        before);
+    QCOMPARE(KVTestDb::scalar(QStringLiteral("select @@in_transaction")).toInt(), 0);
+
+    // The whole order goes the same way: no line keeps a half-done rebuild.
+    const int second = addLine(o.order, o.customer);
+    {
+        FailingWrites failing(QStringLiteral("t_orderdetailwork"), event, refused);
+        QVERIFY(!KVDBGlobal::rebuildOrderPieceWorks(o.order));
+    }
+    QCOMPARE(number(QStringLiteral("select count(*) from t_orderdetailwork where f_orderdetailid=%1").arg(second)),
+        qint64(0));
+    QVERIFY(KVDBGlobal::rebuildOrderPieceWorks(o.order));
+    QCOMPARE(number(QStringLiteral("select count(*) from t_orderdetailwork where f_orderdetailid=%1").arg(second)),
+        qint64(3));
+}
+
+void TestOrderRules::copyOrderFailureLeavesNoCopy_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("event");
+    QTest::addColumn<QString>("refused");
+    QTest::newRow("price adjustments") << "t_orderworkadjust" << "insert" << "1";
+    QTest::newRow("second line number") << "t_orderdetail" << "update" << "NEW.f_detailno like 'T%-02'";
+    QTest::newRow("piecework of the copy") << "t_orderdetailwork" << "insert" << "NEW.f_worktypeid=6";
+}
+
+void TestOrderRules::copyOrderFailureLeavesNoCopy()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, event);
+    QFETCH(QString, refused);
+    const Order o = makeOrder(4, 100);
+    insert(
+        QStringLiteral("insert into t_orderworkadjust(f_orderid,f_worktypeid,f_priceadjust) values(%1,1,100)")
+            .arg(o.order));
+    addLine(o.order, o.customer, 1);
+    addLine(o.order, o.customer, 2);
+    QVERIFY(KVDBGlobal::rebuildOrderPieceWorks(o.order));
+    const QString counts = QStringLiteral("select (select count(*) from t_orders), (select count(*) from "
+                                          "t_orderdetail), (select count(*) from t_orderworkadjust), "
+                                          "(select count(*) from t_orderdetailwork)");
+    const QString before = KVTestDb::rows(counts);
+
+    KVMessageRecorder boxes;
+    {
+        FailingWrites failing(table, event, refused);
+        QVERIFY(failing.isReady());
+        QVERIFY(!KVDBGlobal::copyOrder(o.order));
+    }
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(KVTestDb::rows(counts), before);
+}
+
+void TestOrderRules::renumberFailureKeepsTheNumbers()
+{
+    const Order o = makeOrder();
+    QVERIFY(KVTestDb::exec(QStringLiteral("update t_orders set f_orderno='2021-0907' where f_id=%1").arg(o.order)));
+    for (int side : { 1, 2, 3 })
+        addLine(o.order, o.customer, side);
+    QVERIFY(KVDBGlobal::renumberOrderDetails(o.order));
+    const QString numbers
+        = QStringLiteral("select group_concat(f_detailno order by f_id) from t_orderdetail");
+    QCOMPARE(text(numbers), QStringLiteral("2021-0907-01,2021-0907-02,2021-0907-03"));
+
+    QVERIFY(KVTestDb::exec(QStringLiteral("update t_orders set f_orderno='2021-0908' where f_id=%1").arg(o.order)));
+    KVMessageRecorder boxes;
+    {
+        FailingWrites failing(
+            QStringLiteral("t_orderdetail"), QStringLiteral("update"), QStringLiteral("NEW.f_detailno='2021-0908-02'"));
+        QVERIFY(failing.isReady());
+        QVERIFY(!KVDBGlobal::renumberOrderDetails(o.order));
+    }
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(text(numbers), QStringLiteral("2021-0907-01,2021-0907-02,2021-0907-03"));
+}
+
+void TestOrderRules::rulesJoinTheCallersTransaction()
+{
+    const Order o = makeOrder();
+    const int line = addLine(o.order, o.customer);
+    const QString works = QStringLiteral("select count(*) from t_orderdetailwork");
+
+    // Rolled back by the caller: the rule's rows go with the caller's own.
+    {
+        KVDBTransaction tx;
+        QVERIFY(tx.isOpen());
+        QVERIFY(KVDBGlobal::execSQL(QStringLiteral("update t_orders set f_remark='caller' where f_id=?"), true,
+            { o.order }));
+        QVERIFY(KVDBGlobal::rebuildDetailPieceWorks(line));
+        QCOMPARE(KVTestDb::scalar(QStringLiteral("select @@in_transaction")).toInt(), 1);
+    }
+    QCOMPARE(number(works), qint64(0));
+    QCOMPARE(text(QStringLiteral("select f_remark from t_orders")), QString());
+
+    // A failing rule dooms the caller's transaction: its commit fails and nothing lands.
+    KVMessageRecorder boxes;
+    // A trigger is schema and commits implicitly: it is made before the caller's transaction.
+    FailingWrites failing(
+        QStringLiteral("t_orderdetailwork"), QStringLiteral("insert"), QStringLiteral("NEW.f_worktypeid=3"));
+    {
+        KVDBTransaction tx;
+        QVERIFY(KVDBGlobal::execSQL(QStringLiteral("update t_orders set f_remark='caller' where f_id=?"), true,
+            { o.order }));
+        QVERIFY(!KVDBGlobal::rebuildDetailPieceWorks(line));
+        QVERIFY(!tx.commit());
+    }
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(number(works), qint64(0));
+    QCOMPARE(text(QStringLiteral("select f_remark from t_orders")), QString());
+    QCOMPARE(KVTestDb::scalar(QStringLiteral("select @@in_transaction")).toInt(), 0);
+}
+
+void TestOrderRules::stateSignalWaitsForTheCommit()
+{
+    const Order o = makeOrder(2);
+    const int line = addLine(o.order, o.customer);
+    QVERIFY(KVTestDb::exec(QStringLiteral("update t_orderdetail set f_workcomplete=2 where f_id=%1").arg(line)));
+    QSignalSpy updated(KVDBGlobal::instance(), &KVDBGlobal::onOrderStateUpdated);
+
+    {
+        KVDBTransaction tx;
+        KVDBGlobal::updateOrderState(o.order, true);
+        QCOMPARE(updated.count(), 0); // the lists would read a state that may still roll back
+    } // rolled back: no signal at all
+    QCOMPARE(updated.count(), 0);
+    QCOMPARE(number(QStringLiteral("select f_state from t_orders")), qint64(2));
+
+    {
+        KVDBTransaction tx;
+        KVDBGlobal::updateOrderState(o.order, true);
+        QCOMPARE(updated.count(), 0);
+        QVERIFY(tx.commit());
+        QCOMPARE(updated.count(), 1);
+    }
+    QCOMPARE(updated.first().first().toInt(), o.order);
+
+    // Outside a transaction it comes at once.
+    KVDBGlobal::updateOrderState(o.order, true);
+    QCOMPARE(updated.count(), 2);
+}
+
+void TestOrderRules::workChecksBlockWhenUnreadable()
+{
+    const Order o = makeOrder();
+    addLine(o.order, o.customer);
+    QVERIFY(!KVDBGlobal::hasSalaryCompletedPieceWork(o.order));
+    QVERIFY(!KVDBGlobal::hasOrderWorkComplete(o.order));
+
+    KVMessageRecorder boxes;
+    QVERIFY(KVTestDb::exec(QStringLiteral("rename table t_orderdetailwork to t_orderdetailwork_off")));
+    const bool paid = KVDBGlobal::hasSalaryCompletedPieceWork(o.order);
+    QVERIFY(KVTestDb::exec(QStringLiteral("rename table t_orderdetailwork_off to t_orderdetailwork")));
+    QVERIFY(KVTestDb::exec(QStringLiteral("rename table t_orderdetail to t_orderdetail_off")));
+    const bool worked = KVDBGlobal::hasOrderWorkComplete(o.order);
+    QVERIFY(KVTestDb::exec(QStringLiteral("rename table t_orderdetail_off to t_orderdetail")));
+    QVERIFY(paid);
+    QVERIFY(worked);
+    QCOMPARE(boxes.count(), 2);
 }
 
 void TestOrderRules::getters()

@@ -27,6 +27,9 @@ private slots:
     void monthCreatedElsewhereMeanwhile();
     void monthInsertFailure();
     void regenerate();
+    void recalcFailureKeepsMarksAndSheet_data();
+    void recalcFailureKeepsMarksAndSheet();
+    void regenerateFailureKeepsTheSheets();
     void monthOpen();
     void monthOpenLookupFailure();
     void workDate_data();
@@ -325,6 +328,71 @@ void TestSalaryRules::regenerate()
     QCOMPARE(
         number(QStringLiteral("select count(*) from t_staffsalarys where f_monthid=%1").arg(month + 100)),
         qint64(0));
+}
+
+void TestSalaryRules::recalcFailureKeepsMarksAndSheet_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("refused");
+    // The marks were cleared before the sheet update fails: completing the month would leave
+    // the work unpaid for good.
+    QTest::newRow("sheet update") << "t_staffsalarys" << "1";
+    QTest::newRow("marking the counted work") << "t_orderdetailwork" << "NEW.f_monthidprepare>0";
+}
+
+void TestSalaryRules::recalcFailureKeepsMarksAndSheet()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, refused);
+    const int worker = addStaff(QStringLiteral("Wu"));
+    const int month = addMonth(QStringLiteral("202109"));
+    QVERIFY(addSheet(month, worker));
+    const int work = addWork(1, 1, 1, 500, worker, QDate(2021, 9, 2));
+    const int deduct = addDeduct(worker, 30, QDate(2021, 9, 3));
+    QVERIFY(KVDBGlobal::recalcStaffMonthSalary(month, worker));
+    addWork(1, 1, 2, 70, worker, QDate(2021, 9, 4)); // counted by the next computation
+    const QString state = QStringLiteral(
+        "select (select group_concat(f_monthidprepare order by f_id) from t_orderdetailwork), "
+        "(select f_monthidprepare from t_staffdeduct where f_id=%1), "
+        "(select concat(f_salarypieces, '/', f_borrowdeduct, '/', f_salarysend) from t_staffsalarys)")
+                              .arg(deduct);
+    const QString before = KVTestDb::rows(state);
+    QCOMPARE(before, QStringLiteral("%1,0,%1,500/30/470").arg(month));
+    QVERIFY(work > 0);
+
+    KVMessageRecorder boxes;
+    {
+        FailingWrites failing(table, QStringLiteral("update"), refused);
+        QVERIFY(failing.isReady());
+        QVERIFY(!KVDBGlobal::recalcStaffMonthSalary(month, worker));
+    }
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(KVTestDb::rows(state), before);
+
+    QVERIFY(KVDBGlobal::recalcStaffMonthSalary(month, worker));
+    QCOMPARE(KVTestDb::rows(state), QStringLiteral("%1,%1,%1,570/30/540").arg(month));
+}
+
+void TestSalaryRules::regenerateFailureKeepsTheSheets()
+{
+    const int worker = addStaff(QStringLiteral("Wu"));
+    const int month = addMonth(QStringLiteral("202109"));
+    QVERIFY(addSheet(month, worker, 13, 2, 500, 60));
+    const int newcomer = addStaff(QStringLiteral("Zhao"), 900);
+    const QString sheets = QStringLiteral(
+        "select f_staffid, f_workdays, f_salarybouns from t_staffsalarys order by f_staffid");
+    const QString before = KVTestDb::rows(sheets);
+
+    KVMessageRecorder boxes;
+    {
+        FailingWrites failing(QStringLiteral("t_staffsalarys"), QStringLiteral("insert"),
+            QStringLiteral("NEW.f_staffid=%1").arg(newcomer));
+        QVERIFY(failing.isReady());
+        QVERIFY(!KVDBGlobal::generateMonthSalarys(month));
+    }
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(KVTestDb::rows(sheets), before);
+    QCOMPARE(KVTestDb::scalar(QStringLiteral("select @@in_transaction")).toInt(), 0);
 }
 
 void TestSalaryRules::monthOpen()

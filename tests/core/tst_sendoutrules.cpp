@@ -1,5 +1,6 @@
 #include "kvclock.h"
 #include "kvdbglobal.h"
+#include "kvdbtransaction.h"
 #include "kvrulesfixture.h"
 #include "kvsofaglobal.h"
 #include "kvtest.h"
@@ -22,6 +23,8 @@ private slots:
     void sendoutMoney();
     void expressNo_data();
     void expressNo();
+    void expressNoNeverWithoutShipping();
+    void moneySignalWaitsForTheCommit();
     void unpaidByState_data();
     void unpaidByState();
     void todayReceipts();
@@ -68,6 +71,14 @@ qint64 TestSendoutRules::executedStatements()
     QSqlQuery q(KVTestDb::db());
     q.exec(QStringLiteral("show session status like 'Com_stmt_execute'"));
     return q.next() ? q.value(1).toLongLong() : -1;
+}
+
+// The keys count the milliseconds of the day: a window of them must not wrap at midnight.
+static void waitPastMidnight(int windowMs)
+{
+    const int now = QTime::currentTime().msecsSinceStartOfDay();
+    if (now > 86400000 - windowMs)
+        QTest::qWait(86400000 - now + 100);
 }
 
 // Occupies the new-row keys of the next milliseconds, as other workstations' inserts would.
@@ -169,6 +180,45 @@ void TestSendoutRules::expressNo()
         KVTestDb::scalar(QStringLiteral("select f_expresstime from t_sendouts where f_id=%1").arg(sendout))
             .toDateTime(),
         when);
+}
+
+void TestSendoutRules::expressNoNeverWithoutShipping()
+{
+    const int sendout = addSendout(addCustomer(QStringLiteral("Lin")), 1);
+    KVMessageRecorder boxes;
+    {
+        FailingWrites failing(QStringLiteral("t_sendouts"), QStringLiteral("update"), QStringLiteral("NEW.f_state=2"));
+        QVERIFY(failing.isReady());
+        QVERIFY(!KVDBGlobal::setSendoutExpressNo(
+            sendout, QStringLiteral("SF 1"), QDateTime(QDate(2021, 9, 13), QTime(8, 0))));
+    }
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(KVTestDb::rows(QStringLiteral("select f_state, ifnull(f_expressno,''), ifnull(f_expresstime,'') "
+                                           "from t_sendouts where f_id=%1")
+                                .arg(sendout)),
+        QStringLiteral("1,,"));
+}
+
+void TestSendoutRules::moneySignalWaitsForTheCommit()
+{
+    const int customer = addCustomer(QStringLiteral("Lin"));
+    const int sendout = addSendout(customer, 2);
+    addSendoutLine(sendout, 1000);
+    QSignalSpy spy(KVDBGlobal::instance(), &KVDBGlobal::onSendoutNeedRefresh);
+    {
+        KVDBTransaction tx;
+        QVERIFY(KVDBGlobal::updateSendoutMoney(sendout));
+        QCOMPARE(spy.count(), 0);
+    } // rolled back: the lists are not told of money that was never stored
+    QCOMPARE(spy.count(), 0);
+    QCOMPARE(number(QStringLiteral("select f_prices from t_sendouts where f_id=%1").arg(sendout)), qint64(0));
+    {
+        KVDBTransaction tx;
+        QVERIFY(KVDBGlobal::updateSendoutMoney(sendout));
+        QVERIFY(tx.commit());
+    }
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.first().first().toInt(), sendout);
 }
 
 void TestSendoutRules::unpaidByState_data()
@@ -322,9 +372,8 @@ void TestSendoutRules::stockInsertRetriesTakenKey()
     // about the retry, so it is run again with a fresh window.
     for (int round = 0; round < 5; ++round) {
         QVERIFY(KVTestDb::exec(QStringLiteral("delete from t_goodsback")));
+        waitPastMidnight(5000);
         const int now = QTime::currentTime().msecsSinceStartOfDay();
-        if (now > 86400000 - 5000)
-            QSKIP("too close to midnight for the key window");
         takeKeys(now, 80);
 
         KVMessageRecorder boxes;
@@ -341,15 +390,14 @@ void TestSendoutRules::stockInsertRetriesTakenKey()
         if (executedStatements() - before > 4)
             return; // the taken keys were retried
     }
-    QSKIP("the machine is too busy: every stock entry started after its window of taken keys");
+    QFAIL("the machine is too busy: every stock entry started after its window of taken keys");
 }
 
 void TestSendoutRules::stockInsertGivesUpAfterHundredTakenKeys()
 {
     const int line = finishedLine(addCustomer(QStringLiteral("Lin")));
+    waitPastMidnight(20000);
     const int now = QTime::currentTime().msecsSinceStartOfDay();
-    if (now > 86400000 - 20000)
-        QSKIP("too close to midnight for the key window");
     takeKeys(now, 10000);
 
     KVMessageRecorder boxes;

@@ -1,3 +1,4 @@
+#include "kvclock.h"
 #include "kvdbglobal.h"
 #include "kvdbtransaction.h"
 #include "kvfootertableview.h"
@@ -13,6 +14,7 @@
 #include "kvwidgetpopupcombox.h"
 
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -149,6 +151,34 @@ private slots:
         QCOMPARE(addButton(&form)->text(), QStringLiteral("Add Advance Money"));
         QTest::mouseClick(addButton(&form), Qt::LeftButton);
         QCOMPARE(balance(id), 29);
+    }
+
+    void bookingTimeIsTheTimeOfBookingUnlessChosen()
+    {
+        KVMessageRecorder boxes;
+        const int id = addCustomer(QStringLiteral("丁"));
+        const QDateTime opened(QDate(2021, 9, 14), QTime(9, 0, 0));
+        KVClock::setFixedDateTime(opened);
+        KVSofaCustomerAddAdvanceMoneyDialog form;
+        QCOMPARE(child<QDateTimeEdit>(&form, "dtPurchase")->dateTime(), opened);
+
+        // Left open for an hour: the booking is dated when it is made.
+        KVClock::setFixedDateTime(opened.addSecs(3600));
+        fill(form, id, 50);
+        QTest::mouseClick(addButton(&form), Qt::LeftButton);
+        const QString times = QStringLiteral(
+            "select group_concat(date_format(f_advancetime,'%H:%i:%s') order by f_id) from t_customer_advancemoney");
+        QCOMPARE(text(times), QStringLiteral("10:00:00"));
+
+        // A time the user set is kept, however long the form stays open.
+        KVClock::setFixedDateTime(opened.addSecs(7200));
+        child<QDateTimeEdit>(&form, "dtPurchase")->setDateTime(QDateTime(QDate(2021, 9, 13), QTime(8, 30)));
+        KVClock::setFixedDateTime(opened.addSecs(9000));
+        fill(form, id, 20);
+        QTest::mouseClick(addButton(&form), Qt::LeftButton);
+        QCOMPARE(text(times), QStringLiteral("10:00:00,08:30:00"));
+        QCOMPARE(number("select count(*) from t_customer_advancemoney"), 2);
+        KVClock::reset();
     }
 
     void formDetails()

@@ -263,6 +263,38 @@ private slots:
         QCOMPARE(number("select count(*) from t_customers where f_name='张三'"), 1);
     }
 
+    void enterInAFieldSaves()
+    {
+        const int id = addCustomer(QStringLiteral("王五"));
+        KVTestDb::exec(QStringLiteral("update t_customers set f_lastusetime=now() where f_id=%1").arg(id));
+        KVSofaCustomerManagerDialog d;
+        d.show();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        view(d.customerList())->selectRow(0);
+        QCOMPARE(child<QLineEdit>(&d, "edtCustomerName")->text(), QStringLiteral("王五"));
+        KVMessageRecorder boxes;
+        QLineEdit* tel = child<QLineEdit>(&d, "edtTel");
+        tel->setFocus();
+        tel->setText(QStringLiteral("138 1111"));
+        QTest::keyClick(tel, Qt::Key_Return);
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
+        QCOMPARE(text(QStringLiteral("select f_tel from t_customers where f_id=%1").arg(id)),
+            QStringLiteral("138 1111"));
+        QCOMPARE(number("select count(*) from t_customers"), 2); // the seeded one and this: none added
+        QVERIFY(button(&d, "btnSaveCustomer")->isDefault());
+        QVERIFY(!button(&d, "btnAddCustomer")->isDefault());
+        QVERIFY(!button(&d, "btnDeleteCustomer")->isDefault());
+
+        // Enter in the embedded list's search field saves nothing.
+        QLineEdit* search = child<QLineEdit>(&d, "edtPinYin");
+        QVERIFY(search);
+        tel->setText(QStringLiteral("000"));
+        search->setFocus();
+        QTest::keyClick(search, Qt::Key_Return);
+        QCOMPARE(text(QStringLiteral("select f_tel from t_customers where f_id=%1").arg(id)),
+            QStringLiteral("138 1111"));
+    }
+
     void deleteRefusedWhileUsed_data()
     {
         QTest::addColumn<QString>("use");
@@ -346,6 +378,39 @@ private slots:
             QCOMPARE(d.exec(), int(QDialog::Accepted));
         }
         QCOMPARE(number("select count(*) from t_customers where f_name='快客'"), 1);
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
+    }
+
+    void quickModeKeepsToItsOwnRow_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::newRow("save") << true;
+        QTest::newRow("cancel") << false;
+    }
+
+    void quickModeKeepsToItsOwnRow()
+    {
+        QFETCH(bool, save);
+        // Another workstation's customer with a higher id than the one this dialog inserts, as when
+        // it was added between this dialog's insert and its reading of the list. The session's
+        // next auto-increment value puts this dialog's row below it.
+        QVERIFY(KVTestDb::exec(QStringLiteral("insert into t_customers(f_id,f_autonumber,f_name,f_namepinyin) "
+                                              "values(5000,7,'别的客户','bdkh')")));
+        QVERIFY(KVTestDb::exec(QStringLiteral("SET insert_id = 4000")));
+        KVMessageRecorder boxes;
+        {
+            KVSofaCustomerManagerDialog d;
+            d.setQuickNewCustomerMode();
+            QCOMPARE(d.findChild<QLineEdit*>(QStringLiteral("edtCustomerName"))->text(), QStringLiteral("xinkehu"));
+            QTimer::singleShot(0, &d, [&d, save] {
+                d.findChild<QLineEdit*>(QStringLiteral("edtCustomerName"))->setText(QStringLiteral("快客"));
+                QTest::mouseClick(
+                    d.findChild<QPushButton*>(save ? "btnSaveCustomer" : "btnDeleteCustomer"), Qt::LeftButton);
+            });
+            d.exec();
+        }
+        QCOMPARE(KVTestDb::rows(QStringLiteral("select f_id, f_name from t_customers where f_autonumber <> 1 order by f_id")),
+            save ? QStringLiteral("4000,快客|5000,别的客户") : QStringLiteral("5000,别的客户"));
         QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
     }
 

@@ -1,9 +1,11 @@
 #include "kvglobal.h"
+#include "kvinputbehaviours.h"
 #include "kvorderstest.h"
 #include "kvrulesfixture.h"
 #include "kvsofaglobal.h"
 #include "kvsofastyledetaildialog.h"
 #include "kvsofastyleinfotemplatedialog.h"
+#include "kvdiskfull.h"
 #include "kvsofastylelistdialog.h"
 #include "kvsofastylemanagerdialog.h"
 #include "kvtest.h"
@@ -141,6 +143,81 @@ private slots:
             1);
     }
 
+    void decimalPointInAWholeYuanPrice_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("point");
+        QTest::newRow("step price, point") << "sbWorkOrderPrice" << ".";
+        QTest::newRow("step price, full-width point") << "sbWorkOrderPrice" << QString(QChar(0xFF0E));
+        QTest::newRow("style price, ideographic point") << "sbSofaOnePrice" << QString(QChar(0x3002));
+    }
+
+    void decimalPointInAWholeYuanPrice()
+    {
+        // As the program does at start.
+        KVInputBehaviours::installWholeNumberGuard(qApp);
+        QFETCH(QString, box);
+        QFETCH(QString, point);
+        const int id = addStyle(QStringLiteral("sofa"));
+        KVSofaStyleDetailDialog d;
+        show(d, id);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        auto* price = child<QSpinBox>(&d, box.toLatin1().constData());
+        price->setFocus();
+        price->selectAll();
+        KVMessageRecorder boxes;
+        QTest::keyClicks(price, QStringLiteral("12"));
+        // As an input method delivers it: text without a Latin key (QTest types ASCII only).
+        QTest::sendKeyEvent(QTest::Click, price, point == QLatin1String(".") ? Qt::Key_Period : Qt::Key_unknown,
+            point, Qt::NoModifier);
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().text, QStringLiteral("only whole numbers can be entered here."));
+        QCOMPARE(price->value(), 12);
+        QCOMPARE(price->text(), QStringLiteral("12"));
+        // The number is typed again, not continued behind the refused point.
+        QTest::keyClicks(price, QStringLiteral("13"));
+        QCOMPARE(price->value(), 13);
+        QCOMPARE(boxes.count(), 1);
+
+        if (box == QLatin1String("sbWorkOrderPrice")) {
+            QListView* types = child<QListView>(&d, "listWorkOrderType");
+            types->setCurrentIndex(types->model()->index(0, 0));
+            QTest::mouseClick(button(&d, "btnAddWorkOrder"), Qt::LeftButton);
+            QCOMPARE(number("select f_price from t_styleworks where f_styleid=" + QString::number(id)), 1300);
+        }
+    }
+
+    void enterSavesTheStyleButNotFromTheStepFields()
+    {
+        const int id = addStyle(QStringLiteral("sofa"));
+        addStyleColor(id, QStringLiteral("grey"));
+        addStyleColor(id, QStringLiteral("blue"));
+        for (int type = 1; type <= 5; ++type)
+            addStyleWork(id, type, 1000);
+        KVSofaStyleDetailDialog d;
+        show(d, id);
+        child<QLineEdit>(&d, "edtStructureInfo")->setText(QStringLiteral("3+1"));
+        d.show();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        KVMessageRecorder boxes;
+        // A step price and Enter lead on to the step's remark; the style is not saved.
+        auto* price = child<QSpinBox>(&d, "sbWorkOrderPrice");
+        price->setFocus();
+        price->setValue(20);
+        QTest::keyClick(price, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), child<QWidget>(&d, "edtWorkOrderRemark"));
+        QCOMPARE(number("select f_oneprice from t_sofastyles where f_id=" + QString::number(id)), 0);
+
+        auto* onePrice = child<QSpinBox>(&d, "sbSofaOnePrice");
+        onePrice->setFocus();
+        onePrice->setValue(2500);
+        QTest::keyClick(onePrice, Qt::Key_Return);
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
+        QCOMPARE(number("select f_oneprice from t_sofastyles where f_id=" + QString::number(id)), 250000);
+        QCOMPARE(number("select count(*) from t_styleworks"), 5);
+    }
+
     void saveChecksInOrder()
     {
         KVMessageRecorder boxes;
@@ -269,14 +346,35 @@ private slots:
         }
         QCOMPARE(KVSofaGlobal::readStyleDetailTemplate(), QStringLiteral("框架：实木\n海绵：高密度\n"));
 
-        // Without the folder OK still accepts and new styles get an empty description.
+        // A full disk keeps the old text, and the editor stays open with the reason.
+        {
+            KVSofaStyleInfoTemplateDialog editor;
+            editor.show();
+            child<QPlainTextEdit>(&editor, "edtInfo")->setPlainText(QString(4000, QLatin1Char('x')));
+            KVMessageRecorder boxes;
+            {
+                KVDiskFull full(1000);
+                QVERIFY(full.isActive());
+                QTest::mouseClick(button(&editor, "btnOK"), Qt::LeftButton);
+            }
+            QVERIFY(editor.isVisible());
+            QCOMPARE(boxes.count(), 1);
+            QVERIFY2(boxes.last().text.startsWith("The template could not be saved: "), qPrintable(boxes.last().text));
+        }
+        QCOMPARE(KVSofaGlobal::readStyleDetailTemplate(), QStringLiteral("框架：实木\n海绵：高密度\n"));
+        QCOMPARE(QDir(KVTest::appDir() + QStringLiteral("templates")).entryList(QDir::Files | QDir::Hidden),
+            QStringList { QStringLiteral("sofadetail.txt") });
+
+        // Without the folder nothing can be saved: said so, and new styles get an empty description.
         QDir(KVTest::appDir() + QStringLiteral("templates")).removeRecursively();
         {
             KVSofaStyleInfoTemplateDialog editor;
             QVERIFY(child<QPlainTextEdit>(&editor, "edtInfo")->toPlainText().isEmpty());
             child<QPlainTextEdit>(&editor, "edtInfo")->setPlainText(QStringLiteral("x"));
+            KVMessageRecorder boxes;
             QTest::mouseClick(button(&editor, "btnOK"), Qt::LeftButton);
-            QCOMPARE(editor.result(), int(QDialog::Accepted));
+            QCOMPARE(boxes.count(), 1);
+            QVERIFY(editor.result() != int(QDialog::Accepted));
         }
         QVERIFY(!QFile::exists(KVTest::appDir() + QStringLiteral("templates/sofadetail.txt")));
     }

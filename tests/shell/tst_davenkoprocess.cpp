@@ -24,9 +24,12 @@ private slots:
     void initTestCase();
     void secondCopyEndsAndCloseEndsFirst();
     void updateProgramDoesNotKeepThePorts();
+    void normalRunLogsNoDebugLines_data();
+    void normalRunLogsNoDebugLines();
 
 private:
-    bool startProgram(QProcess &process, const QString &appDir);
+    bool startProgram(QProcess &process, const QString &appDir,
+                      const QProcessEnvironment &extra = QProcessEnvironment());
     static bool waitFor(const std::function<bool()> &condition, int ms = 20000)
     {
         for (int waited = 0; waited < ms; waited += 50) {
@@ -46,13 +49,16 @@ void TestDavenkoProcess::initTestCase()
     QVERIFY2(KVTestDb::open(), qPrintable(KVTestDb::lastError()));
 }
 
-bool TestDavenkoProcess::startProgram(QProcess &process, const QString &appDir)
+bool TestDavenkoProcess::startProgram(QProcess &process, const QString &appDir, const QProcessEnvironment &extra)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("KV_APP_DIR", appDir);
     env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert(extra);
     process.setProcessEnvironment(env);
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // Shown with the test's own output, unless the test reads the log (it passes an environment then).
+    if (extra.isEmpty())
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.start(QStringLiteral(KV_DAVENKO), QStringList());
     return process.waitForStarted(10000);
 }
@@ -136,6 +142,44 @@ void TestDavenkoProcess::updateProgramDoesNotKeepThePorts()
     }
     QVERIFY(passed);
     QVERIFY(running);
+}
+
+void TestDavenkoProcess::normalRunLogsNoDebugLines_data()
+{
+    QTest::addColumn<QString>("rules");
+    QTest::addColumn<bool>("debugLines");
+    QTest::newRow("normal run") << QString() << false;
+    // The same run with debug lines asked for shows that the run had some to hide.
+    QTest::newRow("debug lines asked for") << QStringLiteral("*.debug=true") << true;
+}
+
+void TestDavenkoProcess::normalRunLogsNoDebugLines()
+{
+    QFETCH(QString, rules);
+    QFETCH(bool, debugLines);
+    KVTestDb::writeSettings();
+    const QString appDir = KVTest::appDir();
+    QFile::remove(appDir + "kvver.ini");
+    QProcessEnvironment extra;
+    extra.insert("QT_MESSAGE_PATTERN", "%{type}: %{message}");
+    if (rules.isEmpty())
+        extra.insert("QT_LOGGING_RULES", "");
+    else
+        extra.insert("QT_LOGGING_RULES", rules);
+    QProcess program;
+    program.setProcessChannelMode(QProcess::SeparateChannels);
+    QVERIFY(startProgram(program, appDir, extra));
+    QVERIFY(waitFor([&] { return QFile::exists(appDir + "kvver.ini"); }));
+    KVSingleRunObject closer;
+    QVERIFY(closer.testAppClose(kClosePort));
+    QVERIFY(program.waitForFinished(20000));
+    const QString log = QString::fromUtf8(program.readAllStandardError());
+    QStringList debug;
+    for (const QString &line : log.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("debug: ")))
+            debug.append(line);
+    }
+    QVERIFY2(debug.isEmpty() != debugLines, qPrintable(log));
 }
 
 KV_TEST_MAIN(TestDavenkoProcess)

@@ -1,10 +1,13 @@
 #include "kvdatabaseconfigdialog.h"
 #include "kvininormalconfig.h"
+#include "kvschema.h"
 #include "kvsofaglobal.h"
+#include "kvtcprelay.h"
 #include "kvtest.h"
 #include "kvtestschema.h"
 #include "mainwindow.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
@@ -84,6 +87,20 @@ bool dropTestDatabase()
     return ok;
 }
 
+// Runs a multi-statement script on the test connection, every statement of it.
+bool runBatch(const QString& script, QString* error)
+{
+    QSqlQuery q(KVTestDb::db());
+    if (!q.exec(script)) {
+        *error = q.lastError().text();
+        return false;
+    }
+    while (q.nextResult()) {
+    }
+    *error = q.lastError().text();
+    return q.lastError().type() == QSqlError::NoError;
+}
+
 // A port on the loopback address where nothing listens.
 int deadPort()
 {
@@ -128,7 +145,11 @@ private slots:
     void secondStartupChangesNothing();
     void upgrade_data();
     void upgrade();
+    void failedUpgradeStepKeepsTheOldVersion();
+    void interruptedFirstStartIsFinished_data();
+    void interruptedFirstStartIsFinished();
     void healthCheckReconnects();
+    void healthCheckNoticesAFrozenNetwork();
     void probeWaitsForRunningStartup();
     void cancelEndsTheProgram();
 
@@ -299,6 +320,109 @@ void TestDbStartup::upgrade()
     QCOMPARE(snapshot(), before);
 }
 
+void TestDbStartup::failedUpgradeStepKeepsTheOldVersion()
+{
+    QVERIFY2(KVTestSchema::create(), qPrintable(KVTestSchema::lastError()));
+    const QString newLayout = KVTestSchema::layout(true);
+    for (const Reverse& r : kReverse) {
+        if (r.version > 20210908)
+            QVERIFY2(KVTestDb::exec(QString::fromUtf8(r.sql)), qPrintable(KVTestDb::lastError()));
+    }
+    QVERIFY(KVTestDb::exec("UPDATE t_config SET f_configvalue = '20210908' WHERE f_id = 'DBVERSION'"));
+
+    // An office account that may change rows and create tables, but not alter them.
+    const QString name = KVTestDb::databaseName();
+    KVTestDb::exec("DROP USER IF EXISTS 'kvnoalter'@'127.0.0.1'");
+    QVERIFY(KVTestDb::exec("CREATE USER 'kvnoalter'@'127.0.0.1' IDENTIFIED BY 'na-pw-1'"));
+    QVERIFY(KVTestDb::exec(
+        QString("GRANT SELECT, INSERT, UPDATE, DELETE, CREATE, DROP, INDEX ON `%1`.* TO 'kvnoalter'@'127.0.0.1'").arg(name)));
+    QVERIFY(KVTestDb::exec("GRANT SELECT ON `mysql`.* TO 'kvnoalter'@'127.0.0.1'"));
+    {
+        KVIniNormalConfig config;
+        config.loadSettings();
+        config.mysqlserverusername = "kvnoalter";
+        config.mysqlserverpassword = "na-pw-1";
+        config.saveSettings();
+    }
+
+    QVERIFY(!startWindow());
+    QCOMPARE(m_ready->count(), 0);
+    QCOMPARE(m_boxes->count(), 1);
+    QCOMPARE(m_boxes->last().title, QStringLiteral("Database Error"));
+    QVERIFY2(m_boxes->last().text.startsWith(QString("The database %1 could not be brought up to date: ").arg(name)),
+        qPrintable(m_boxes->last().text));
+    cleanup();
+    // The failed start-up ended the event loop; a loop of our own clears that for the dialogs below.
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    qApp->exec();
+
+    // The old version stays, so that the next start with enough rights does every step.
+    KVTestDb::writeSettings();
+    QCOMPARE(KVTestDb::scalar("SELECT f_configvalue FROM t_config WHERE f_id = 'DBVERSION'").toString(),
+        QStringLiteral("20210908"));
+    m_boxes.reset(new KVMessageRecorder);
+    QVERIFY(startWindow());
+    QVERIFY2(m_boxes->isEmpty(), qPrintable(m_boxes->summary()));
+    QCOMPARE(KVTestSchema::layout(true), newLayout);
+    QCOMPARE(KVTestDb::scalar("SELECT f_configvalue FROM t_config WHERE f_id = 'DBVERSION'").toString(),
+        QStringLiteral("20210927"));
+    KVTestDb::exec("DROP USER IF EXISTS 'kvnoalter'@'127.0.0.1'");
+}
+
+void TestDbStartup::interruptedFirstStartIsFinished_data()
+{
+    QTest::addColumn<int>("tables");
+    QTest::addColumn<bool>("versionRow");
+    QTest::newRow("after the first seeded rows") << 3 << false;
+    QTest::newRow("version row written early, as earlier scripts did") << 10 << true;
+    QTest::newRow("every table, no version row") << 44 << false;
+}
+
+void TestDbStartup::interruptedFirstStartIsFinished()
+{
+    QFETCH(int, tables);
+    QFETCH(bool, versionRow);
+    // What a complete first start leaves.
+    QVERIFY(dropTestDatabase());
+    QVERIFY(startWindow());
+    // The seeded customer carries the time of its insert.
+    const char* untimed = "UPDATE t_customers SET f_addtime = NULL, f_lastusetime = NULL";
+    QVERIFY(KVTestDb::exec(untimed));
+    const QString complete = snapshot();
+    cleanup();
+    init();
+
+    // The first start stopped (killed, connection lost) after the given number of tables.
+    QVERIFY(KVTestDb::open());
+    QString script;
+    QVERIFY(KVSchema::scriptText(KVTestDb::databaseName(), &script));
+    int cut = 0;
+    for (int i = 0; i <= tables && cut >= 0; ++i)
+        cut = script.indexOf("CREATE TABLE IF NOT EXISTS", cut + 1);
+    if (cut < 0)
+        cut = script.indexOf("INSERT INTO `t_config` (`f_id`, `f_configvalue`) VALUES ('DBVERSION'");
+    QVERIFY(cut > 0);
+    QString error;
+    QVERIFY2(runBatch(script.left(cut), &error), qPrintable(error));
+    if (versionRow)
+        QVERIFY(KVTestDb::exec("INSERT INTO t_config (f_id, f_configvalue) VALUES ('DBVERSION', '20210927')"));
+    QCOMPARE(KVTestDb::scalar("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = DATABASE()")
+                 .toInt(),
+        tables);
+
+    QVERIFY(startWindow());
+    QVERIFY2(m_boxes->isEmpty(), qPrintable(m_boxes->summary()));
+    QVERIFY(KVTestDb::exec(untimed));
+    const QString finished = snapshot();
+    if (finished != complete) {
+        const QStringList a = finished.split('\n'), b = complete.split('\n');
+        for (int i = 0; i < qMin(a.size(), b.size()); ++i)
+            if (a.at(i) != b.at(i))
+                qWarning() << "differs:" << i << a.at(i) << b.at(i) << (i > 0 ? b.at(i - 1) : QString());
+    }
+    QCOMPARE(finished, complete);
+}
+
 void TestDbStartup::healthCheckReconnects()
 {
     QVERIFY2(KVTestSchema::create(), qPrintable(KVTestSchema::lastError()));
@@ -337,6 +461,40 @@ void TestDbStartup::healthCheckReconnects()
     QVERIFY(after != before);
     QCOMPARE(KVTestDb::scalar("SELECT @@character_set_client").toString(), QStringLiteral("utf8mb4"));
     QCOMPARE(KVTestDb::scalar("SELECT DATABASE()").toString(), KVSofaGlobal::databaseName());
+}
+
+void TestDbStartup::healthCheckNoticesAFrozenNetwork()
+{
+    QVERIFY2(KVTestSchema::create(), qPrintable(KVTestSchema::lastError()));
+    KVTcpRelay relay(KVTestDb::port());
+    QVERIFY(relay.port() > 0);
+    writeServerPort(relay.port());
+    QVERIFY(startWindow());
+    m_window->checkDbState();
+    QVERIFY(m_window->isDbReady());
+    QVERIFY2(m_boxes->isEmpty(), qPrintable(m_boxes->summary()));
+
+    // The network stops answering: no byte passes, no connection is reset.
+    relay.freeze(90000);
+    int dialogs = 0;
+    onSettingsDialog([&](KVDataBaseConfigDialog* dlg) {
+        ++dialogs;
+        // The user points the program at a server that answers.
+        dlg->findChild<QSpinBox*>("spinMysqlPort")->setValue(KVTestDb::port());
+        QTest::mouseClick(dlg->findChild<QPushButton*>("btnOK"), Qt::LeftButton);
+    });
+    QElapsedTimer clock;
+    clock.start();
+    m_window->checkDbState();
+    const qint64 waited = clock.elapsed();
+    QVERIFY2(relay.isFrozen(), "the health check waited until the network came back");
+    QVERIFY2(waited < 30000, qPrintable(QString::number(waited)));
+    QCOMPARE(dialogs, 1);
+    QVERIFY(m_window->isDbReady());
+    QCOMPARE(m_ready->count(), 2);
+    QVERIFY(m_window->dbCheckTimer()->isActive());
+    QCOMPARE(KVTestDb::scalar("SELECT DATABASE()").toString(), KVSofaGlobal::databaseName());
+    relay.thaw();
 }
 
 void TestDbStartup::probeWaitsForRunningStartup()

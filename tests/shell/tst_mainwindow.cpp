@@ -85,6 +85,8 @@ private slots:
     void login_data();
     void login();
     void loginFillsLastUser();
+    void refusedLoginReturnsToTheField_data();
+    void refusedLoginReturnsToTheField();
     void idleLabel_data();
     void idleLabel();
     void idleThresholds();
@@ -286,6 +288,49 @@ void TestMainWindow::loginFillsLastUser()
     QCOMPARE(QApplication::focusWidget(), dialog.findChild<QLineEdit *>("edtPassword"));
 }
 
+void TestMainWindow::refusedLoginReturnsToTheField_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<bool>("byButton");
+    QTest::newRow("Enter in the password") << "edtPassword" << false;
+    QTest::newRow("Enter in the name") << "edtLoginName" << false;
+    QTest::newRow("login button clicked") << "edtPassword" << true;
+}
+
+void TestMainWindow::refusedLoginReturnsToTheField()
+{
+    QFETCH(QString, field);
+    QFETCH(bool, byButton);
+    KvLoginDialog dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    auto *name = dialog.findChild<QLineEdit *>("edtLoginName");
+    auto *password = dialog.findChild<QLineEdit *>("edtPassword");
+    typeInto(&dialog, "edtLoginName", "admin");
+    typeInto(&dialog, "edtPassword", "wrong");
+    auto *from = field == "edtPassword" ? password : name;
+    from->setFocus();
+    if (byButton)
+        QTest::mouseClick(dialog.findChild<QPushButton *>("btnLogin"), Qt::LeftButton);
+    else
+        QTest::keyClick(from, Qt::Key_Return);
+    QCOMPARE(m_messages->count(), 1);
+    QCOMPARE(m_messages->last().text, QStringLiteral("user name or password are not correct."));
+    QCOMPARE(QApplication::focusWidget(), from);
+    QCOMPARE(from->selectedText(), from->text());
+
+    // What is typed next replaces the refused text, and Enter logs in.
+    m_messages->clear();
+    if (from == name)
+        QTest::keyClick(name, Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), defaultPassword());
+    QCOMPARE(name->text(), QStringLiteral("admin"));
+    QCOMPARE(password->text(), defaultPassword());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QVERIFY2(m_messages->isEmpty(), qPrintable(m_messages->summary()));
+}
+
 void TestMainWindow::idleLabel_data()
 {
     QTest::addColumn<qint64>("idle");
@@ -355,6 +400,8 @@ void TestMainWindow::lockAndUnlock()
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     loginAs("admin");
+    // Showing the ribbon page again reopens its current function: the unlock comes back to that page.
+    const QString pathBefore = window->pathLabel()->text();
     QWidget stray; // an open dialog of some area: the lock closes it
     stray.show();
     bool settingsDisabled = false;
@@ -370,7 +417,7 @@ void TestMainWindow::lockAndUnlock()
     QCOMPARE(shownName, QStringLiteral("admin"));
     QVERIFY(!stray.isVisible());
     QVERIFY(window->isVisible());
-    QCOMPARE(window->pathLabel()->text(), QStringLiteral("main page"));
+    QCOMPARE(window->pathLabel()->text(), pathBefore);
 }
 
 void TestMainWindow::lockRefusesOtherUser()
@@ -698,6 +745,7 @@ void TestMainWindow::modalOpenerShowsPageBehind()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     loginAs("cust");
+    QWidget *before = window.currentPage();
     QString modalClass;
     whenModal<QDialog>([&](QDialog *dialog) {
         modalClass = QLatin1String(dialog->metaObject()->className());
@@ -708,7 +756,7 @@ void TestMainWindow::modalOpenerShowsPageBehind()
     QCOMPARE(m_messages->count(), 1);
     QCOMPARE(m_messages->last().text, QStringLiteral("you has no power to do this."));
     QCOMPARE(modalClass, QStringLiteral("KVSofaCustomerManagerDialog"));
-    QCOMPARE(QLatin1String(window.currentPage()->metaObject()->className()), QLatin1String("KVSofaMainPageDialog"));
+    QCOMPARE(window.currentPage(), before);
 }
 
 void TestMainWindow::settingsOkRetitles()

@@ -117,6 +117,28 @@ void KVFakeHttpServer::answer(QTcpSocket* socket, const KVFakeHttpRequest& reque
     response = m_responses.value(request.path, response);
     if (response.hang || (!response.hangMethod.isEmpty() && response.hangMethod == request.method))
         return;
+    if (!response.holdMethod.isEmpty() && response.holdMethod == request.method) {
+        m_held.append({ socket, request });
+        return;
+    }
+    write(socket, request, response);
+}
+
+void KVFakeHttpServer::releaseHeld(int count)
+{
+    while (!m_held.isEmpty() && count-- != 0) {
+        const auto held = m_held.takeFirst();
+        // The client may have given up and closed the connection meanwhile.
+        if (!held.first || !m_buffers.contains(held.first))
+            continue;
+        KVFakeHttpResponse response = m_responses.value(held.second.path);
+        response.holdMethod.clear();
+        write(held.first, held.second, response);
+    }
+}
+
+void KVFakeHttpServer::write(QTcpSocket* socket, const KVFakeHttpRequest& request, const KVFakeHttpResponse& response)
+{
     QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + " Fake\r\n";
     out += "Content-Type: " + response.contentType + "\r\n";
     if (!response.omitContentLength)

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QPair>
+#include <QPointer>
 #include <QString>
 
 class QTcpServer;
@@ -34,6 +35,8 @@ struct KVFakeHttpResponse {
     bool hang = false;
     /** Hang only on requests of this method ("GET"): a download whose size probe succeeds. */
     QByteArray hangMethod;
+    /** Keep requests of this method unanswered until releaseHeld(): downloads in flight. */
+    QByteArray holdMethod;
 };
 
 /**
@@ -61,6 +64,10 @@ public:
     void clearRequests() { m_requests.clear(); }
     /** Waits until at least count requests arrived. */
     bool waitForRequests(int count, int timeoutMs = 5000);
+    /** Requests kept by holdMethod that are not answered yet. */
+    int heldCount() const { return m_held.size(); }
+    /** Answers the first count held requests (all of them when count is negative). */
+    void releaseHeld(int count = -1);
 
 signals:
     void requestReceived();
@@ -69,9 +76,11 @@ private:
     void onNewConnection();
     void onReadyRead(QTcpSocket* socket);
     void answer(QTcpSocket* socket, const KVFakeHttpRequest& request);
+    void write(QTcpSocket* socket, const KVFakeHttpRequest& request, const KVFakeHttpResponse& response);
 
     QTcpServer* m_server;
     QHash<QByteArray, KVFakeHttpResponse> m_responses;
     QHash<QTcpSocket*, QByteArray> m_buffers;
     QList<KVFakeHttpRequest> m_requests;
+    QList<QPair<QPointer<QTcpSocket>, KVFakeHttpRequest>> m_held;
 };

@@ -49,6 +49,21 @@ bool clearBusinessTables()
             QStringLiteral("update t_config set f_configvalue='26' where f_id='WORKDAYOFMONTH'"));
 }
 
+FailingWrites::FailingWrites(const QString& table, const QString& event, const QString& condition)
+    : m_name(QStringLiteral("kvt_refuse_%1_%2").arg(event, table))
+{
+    // A trigger is schema: it commits implicitly, so it is never made inside a rule's transaction.
+    m_ready = KVTestDb::exec(QStringLiteral("drop trigger if exists ") + m_name)
+        && KVTestDb::exec(QStringLiteral("create trigger %1 before %2 on %3 for each row "
+                                         "if (%4) then signal sqlstate '45000' "
+                                         "set message_text = 'write refused by the test'; end if")
+                              .arg(m_name, event, table, condition));
+    if (!m_ready)
+        qWarning() << "failing trigger not made:" << KVTestDb::lastError();
+}
+
+FailingWrites::~FailingWrites() { KVTestDb::exec(QStringLiteral("drop trigger if exists ") + m_name); }
+
 int insert(const QString& sql)
 {
     QSqlQuery q(KVTestDb::db());

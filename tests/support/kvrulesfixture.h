@@ -38,6 +38,23 @@ int addReceipt(int sendoutId, int customerId, int money, const QString& addTime 
 int addDeduct(int staffId, int amount, const QDate& date, int type = 1);
 
 /**
+ * While it lives, the server refuses the writes of `event` ("insert" or "update") on the table
+ * whose new row matches `condition` (SQL over NEW and OLD): a statement that fails half-way
+ * through a rule, as a full disk or a lost connection would make it fail.
+ */
+class FailingWrites {
+public:
+    FailingWrites(const QString& table, const QString& event, const QString& condition);
+    ~FailingWrites();
+    /** The trigger is in place. */
+    bool isReady() const { return m_ready; }
+
+private:
+    QString m_name;
+    bool m_ready = false;
+};
+
+/**
  * Another workstation: runs one insert on its own connection in an open transaction and commits
  * it after a pause, so that this connection does not see the row yet but waits on its key.
  */

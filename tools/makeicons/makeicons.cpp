@@ -1,5 +1,6 @@
-// Draws the program's icons and pictures (all of app/resources/png/).
-// Build and run by hand when an icon changes:
+// Draws the program's own pictures: the logo, the splash and the login background (all of
+// app/resources/png/). Every other icon comes from the icon set through app/resources/icons.txt.
+// Build and run by hand when a picture changes:
 //   g++ -std=c++17 -fPIC makeicons.cpp $(pkg-config --cflags --libs Qt5Gui) -o /tmp/makeicons
 //   QT_QPA_PLATFORM=offscreen /tmp/makeicons ../../app/resources/png
 #include <QColor>
@@ -12,39 +13,7 @@
 #include <QString>
 
 namespace {
-struct Icon {
-    const char *name;
-    const char *glyph; // one or two characters drawn in the badge
-    QRgb colour;
-};
-
-// One colour per ribbon page keeps the set consistent.
-const QRgb kOrders = 0xff2e7dd2;
-const QRgb kSend = 0xff2e9e5b;
-const QRgb kSupply = 0xffd9822b;
-const QRgb kAccount = 0xffc0392b;
-const QRgb kSystem = 0xff6c5ce7;
-const QRgb kNeutral = 0xff5f6b7a;
-
-const Icon kIcons[] = {
-    { "orders", "单", kOrders },        { "styles", "款", kOrders },
-    { "styledesign", "工", kAccount },  { "usermag", "人", kOrders },
-    { "query", "查", kNeutral },        { "money_yenadd", "¥+", kAccount },
-    { "money_yen", "¥", kAccount },     { "car_add", "发", kSend },
-    { "view_detail", "库", kSend },     { "backgoods", "退", kSend },
-    { "cart_put", "购", kSupply },      { "group_key", "采", kSupply },
-    { "user", "商", kSupply },          { "page_white_paint", "借", kAccount },
-    { "systemoption", "设", kSystem },  { "setting", "设", kNeutral },
-    { "database_backup", "备", kSystem }, { "database_restore", "还", kSystem },
-    { "help", "?", kNeutral },          { "house", "主", kNeutral },
-    { "lock", "锁", kNeutral },         { "suggestpost", "议", kNeutral },
-    { "logo", "沙", 0xff1f6fb2 },       { "password", "密", kSystem },
-    { "accept", "✓", kSend },           { "cancel", "✕", kAccount },
-    // the style, customer and advance-money dialogs
-    { "add", "+", kSend },              { "delete", "删", kAccount },
-    { "disable", "停", kNeutral },      { "undo2", "↻", kOrders },
-    { "save", "存", kOrders },          { "detail2", "详", kOrders },
-};
+const QRgb kLogo = 0xff1f6fb2;
 
 void drawBadge(QPainter &p, const QRectF &r, QColor colour, const QString &glyph)
 {
@@ -64,16 +33,16 @@ void drawBadge(QPainter &p, const QRectF &r, QColor colour, const QString &glyph
     p.drawText(r, Qt::AlignCenter, glyph);
 }
 
-void saveIcon(const QString &dir, const Icon &icon)
+void saveLogo(const QString &dir)
 {
     QImage img(48, 48, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    drawBadge(p, QRectF(2, 2, 44, 44), QColor::fromRgba(icon.colour), QString::fromUtf8(icon.glyph));
+    drawBadge(p, QRectF(2, 2, 44, 44), QColor::fromRgba(kLogo), QString::fromUtf8("沙"));
     p.end();
-    img.save(dir + QLatin1Char('/') + QLatin1String(icon.name) + QStringLiteral(".png"));
+    img.save(dir + QStringLiteral("/logo.png"));
 }
 
 void savePicture(const QString &dir, const char *name, int w, int h, const QString &title, const QString &sub,
@@ -114,41 +83,15 @@ void savePicture(const QString &dir, const char *name, int w, int h, const QStri
     p.end();
     img.save(dir + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
 }
-// The picture a customer without a photo shows: a plain head-and-shoulders outline.
-void drawCustomer(const QString& dir)
-{
-    QImage img(128, 128, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient g(0, 0, 0, 128);
-    g.setColorAt(0, QColor(0xe8, 0xee, 0xf4));
-    g.setColorAt(1, QColor(0xc9, 0xd5, 0xe2));
-    p.setPen(Qt::NoPen);
-    p.setBrush(g);
-    p.drawRoundedRect(QRectF(4, 4, 120, 120), 18, 18);
-    p.setBrush(QColor(0x7f, 0x93, 0xa8));
-    p.drawEllipse(QRectF(42, 22, 44, 44));
-    QPainterPath body;
-    body.moveTo(20, 118);
-    body.cubicTo(20, 84, 40, 72, 64, 72);
-    body.cubicTo(88, 72, 108, 84, 108, 118);
-    body.closeSubpath();
-    p.drawPath(body);
-    p.end();
-    img.save(dir + QStringLiteral("/customerhand.png"));
-}
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
     const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
-    for (const Icon &icon : kIcons)
-        saveIcon(dir, icon);
+    saveLogo(dir);
     savePicture(dir, "loginsplash", 600, 360, QString::fromUtf8("沙发工厂管理系统"),
                 QString::fromUtf8("订单 · 计件 · 发货 · 采购 · 账务"), 360, 360 * 0.58);
-    drawCustomer(dir);
     savePicture(dir, "login", 700, 450, QString::fromUtf8("沙发工厂管理系统"), QString(), 190, 95);
     return 0;
 }

@@ -1,0 +1,14 @@
+#include "kvsofaaccounttypemanagerdialog.h"
+#include "ui_kvsofaaccounttypemanagerdialog.h"
+
+#include "kvdbglobal.h"
+
+KVSofaAccountTypeManagerDialog::KVSofaAccountTypeManagerDialog(QWidget* parent)
+    : KVSofaTypeManagerBase({ QStringLiteral("t_accounttype"), &KVDBGlobal::fillAccountTypeTree, &KVDBGlobal::canDeleteAccountType }, parent)
+    , ui(new Ui::KVSofaAccountTypeManagerDialog)
+{
+    ui->setupUi(this);
+    bindForm();
+}
+
+KVSofaAccountTypeManagerDialog::~KVSofaAccountTypeManagerDialog() { delete ui; }
