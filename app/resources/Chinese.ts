@@ -4509,4 +4509,31 @@
         <translation>您没有权限执行此操作。</translation>
     </message>
 </context>
+<context>
+    <name>KVSofaPrintSendOut</name>
+    <message>
+        <source>the print template %1 is missing or damaged; nothing was printed.</source>
+        <translation>打印模板%1缺失或已损坏,没有打印。</translation>
+    </message>
+    <message>
+        <source>the sendout has no detail; nothing was printed.</source>
+        <translation>发货单没有明细,没有打印。</translation>
+    </message>
+    <message>
+        <source>Package Jian</source>
+        <translation>件</translation>
+    </message>
+    <message>
+        <source>Sendout Package Number :%1</source>
+        <translation>发货包装件数:%1</translation>
+    </message>
+    <message>
+        <source>tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>the printer did not take the sendout print; it was not counted.</source>
+        <translation>打印机没有接受发货单打印,本次不计入打印次数。</translation>
+    </message>
+</context>
 </TS>

@@ -8,7 +8,7 @@
 #include "kvsofaorders_p.h"
 #include "kvsofasendoutdetaillistdialog.h"
 #include "kvsofasendoutexpressnodialog.h"
-#include "kvsofasendoutprinting.h"
+#include "kvsofaprintsendout.h"
 #include "kvsofasendoutrecvmoneydialog.h"
 #include "kvwaitcursor.h"
 #include "kvwidgetpopupcombox.h"
@@ -183,7 +183,7 @@ void KVSofaSendOutNewEditDialog::on_btnSavePrint_clicked()
 {
     ui->btnSavePrint->setEnabled(false);
     if (saveSendout()) {
-        KVSofaSendoutPrinting::printSendout(m_sendoutId, parentWidget() ? parentWidget() : this);
+        KVSofaPrintSendOut::chooseAndPrint(m_sendoutId, parentWidget() ? parentWidget() : this);
         accept();
     }
     ui->btnSavePrint->setEnabled(true);
