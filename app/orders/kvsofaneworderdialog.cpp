@@ -1,6 +1,7 @@
 #include "kvsofaneworderdialog.h"
 #include "ui_kvsofaneworderdialog.h"
 
+#include "kvclock.h"
 #include "kvdbglobal.h"
 #include "kvdbtransaction.h"
 #include "kvglobal.h"
@@ -122,7 +123,8 @@ void KVSofaNewOrderDialog::RefreshNewOrder()
         m_detailList->setOrderID(m_orderId);
     else
         m_detailList->queryDetails(true);
-    ui->dtSendTime->setDate(q.value(12).toDateTime().date());
+    const QDate sendDate = q.value(12).toDateTime().date();
+    ui->dtSendTime->setDate(sendDate.isValid() ? sendDate : KVClock::currentDate().addDays(7));
     m_styleList->setPinnedStyleId(styleId);
     m_styleList->refreshStylesNotify();
     ui->cmbStyle->setCurrentIndex(0, styleId);

@@ -113,8 +113,9 @@ void KVSofaOrderListDialog::queryOrders(bool firstRow, bool recount, bool firstP
             values << pattern << pattern << pattern;
         }
     }
+    // The time as text keeps one layout whatever the locale, and sorts as the time does.
     const QString statement
-        = QStringLiteral("select distinct o.f_id, o.f_addtime, o.f_orderno, s.f_name as f_statename, "
+        = QStringLiteral("select distinct o.f_id, date_format(o.f_addtime, '%Y-%m-%d %H:%i:%s') as f_addtime, o.f_orderno, s.f_name as f_statename, "
                          "o.f_prices/100 as f_prices, o.f_state, o.f_styleid, st.f_stylename, "
                          "concat(ifnull(sc.f_color,''), ifnull(o.f_color,'')) as f_color, "
                          "o.f_worknumber/100 as f_worknumber, o.f_oneprice/100 as f_oneprice, o.f_width, o.f_deepth, "
@@ -186,7 +187,7 @@ void KVSofaOrderListDialog::onOrderRowChanged(const QModelIndex &, const QModelI
         const QString orderNo = cell(2).toString();
         const int state = cell(5).toInt();
         emit sigOrderRowChanged(id, orderNo, cell(3).toString(), KVGlobal::doubleToInt(cell(4).toDouble() * 100),
-                                cell(1).toDateTime().toString(QStringLiteral("yyyy-MM-dd")), cell(15).toString(),
+                                cell(1).toString().left(10), cell(15).toString(),
                                 state);
         ui->btnCancelOrder->setEnabled(KVDBGlobal::canCancelOrder(id));
         ui->btnEditOrder->setEnabled(true);

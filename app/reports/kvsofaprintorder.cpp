@@ -230,7 +230,7 @@ bool KVSofaPrintOrder::printOrder(int orderId)
             sheet += QStringLiteral("<p style=\"page-break-after:always;margin:0px;font-size:1pt;\">&nbsp;</p>");
         pages << sheet;
     }
-    KVGlobal::PrintHtmlstoPdf(pdf, printer()->pageLayout().pageSize(), pages);
+    const bool copied = KVGlobal::PrintHtmlstoPdf(pdf, printer()->pageLayout().pageSize(), pages);
 
     if (!printHtmlPages(sheets, true)) {
         QFile::remove(pdf);
@@ -245,13 +245,22 @@ bool KVSofaPrintOrder::printOrder(int orderId)
         return KVDBGlobal::showSqlError(tx.lastError());
     }
     KVDBGlobal::incOrderPrintCount(orderId);
+    // The record names no copy that was never written.
     if (!KVDBGlobal::execSQL(QStringLiteral("insert into t_ordersprint(f_printtime, f_orderid, f_pdfname) "
                                             "values(now(), ?, ?)"),
-                             true, { orderId, QFileInfo(pdf).fileName() }))
+                             true, { orderId, copied ? QFileInfo(pdf).fileName() : QStringLiteral("") }))
         return false;
     if (!tx.commit()) {
         wait.setToDefaultCursor();
         return KVDBGlobal::showSqlError(tx.lastError());
+    }
+    if (!copied) {
+        QFile::remove(pdf);
+        wait.setToDefaultCursor();
+        KVMessage::warning(nullptr, tr("tip"),
+                           tr("the order was printed, but its PDF copy could not be written to %1.")
+                               .arg(QDir::toNativeSeparators(folder)));
+        return true;
     }
     m_lastPdfPath = pdf;
     return true;

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <execinfo.h>
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -19,6 +20,7 @@ extern char **environ;
 
 namespace {
 const int kSignals[] = { SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT };
+const unsigned kHandlerSeconds = 5;
 
 // Everything the handler needs is prepared at install time: it may only call
 // async-signal-safe functions.
@@ -60,6 +62,27 @@ void writeNumber(int fd, int value)
 
 void KVCrashHandler::handleFatalSignal(int sig)
 {
+    // A handler that cannot finish (a lock that the crashed code held, a dump file that blocks)
+    // still ends the process: the alarm's default action ends it, and with it the single-instance
+    // port, so that the next start of the program is not turned away.
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    sigaction(SIGALRM, &fallback, nullptr);
+    sigset_t alarmOnly;
+    sigemptyset(&alarmOnly);
+    sigaddset(&alarmOnly, SIGALRM);
+    sigprocmask(SIG_UNBLOCK, &alarmOnly, nullptr);
+    alarm(kHandlerSeconds);
+
+    // The apology first, so that a dump that hangs does not keep it away. posix_spawn without
+    // attributes creates the child like vfork: no fork handlers, so no malloc lock that the crashed
+    // code may hold (fork() would wait on it for ever after a heap corruption).
+    if (g_exe[0] && g_envp) {
+        pid_t pid = 0;
+        posix_spawn(&pid, g_exe, nullptr, nullptr, g_argv, g_envp);
+    }
+
     const int fd = open("crash.dmp", O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd >= 0) {
         writeText(fd, "davenko crashed with signal ");
@@ -69,13 +92,6 @@ void KVCrashHandler::handleFatalSignal(int sig)
         const int count = backtrace(frames, 128);
         backtrace_symbols_fd(frames, count, fd);
         close(fd);
-    }
-    if (g_exe[0] && g_envp) {
-        const pid_t pid = fork();
-        if (pid == 0) {
-            execve(g_exe, g_argv, g_envp);
-            _exit(127);
-        }
     }
     // The handler was installed with SA_RESETHAND: raising again ends the process as the signal would.
     raise(sig);

@@ -14,7 +14,10 @@ public:
     static bool isApologyProcess();
     /** Shows the apology box (translated in the context "QObject"); returns the exit code. */
     static int showApology();
-    /** Writes the dump, starts the apology process and ends the process by the signal. */
+    /**
+     * Starts the apology process, writes the dump and ends the process by the signal; a handler
+     * that has not finished after a few seconds ends the process by SIGALRM.
+     */
     static void handleFatalSignal(int signalNumber);
     /** The environment variable that marks the apology process. */
     static const char *apologyVariable();

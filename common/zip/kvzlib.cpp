@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QStorageInfo>
 
 #include <unzip.h>
 #include <zip.h>
@@ -373,6 +374,23 @@ bool KVZlib::extractArchive(
         unzClose(uf);
         return true;
     }
+    // What the entries declare must fit where they go; each entry is held to its declaration.
+    quint64 declared = 0;
+    for (ZPOS64_T i = 0; i < global.number_entry; ++i) {
+        unz_file_info64 info {};
+        if ((i > 0 && unzGoToNextFile(uf) != UNZ_OK)
+            || unzGetCurrentFileInfo64(uf, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
+            unzClose(uf);
+            return false;
+        }
+        declared += info.uncompressed_size;
+    }
+    const QStorageInfo storage(destinationFolder);
+    if (!storage.isValid() || declared > quint64(qMax<qint64>(0, storage.bytesAvailable()))
+        || unzGoToFirstFile(uf) != UNZ_OK) {
+        unzClose(uf);
+        return false;
+    }
     int lastPercent = -1;
     for (ZPOS64_T i = 0; i < global.number_entry; ++i) {
         QString extracted;
@@ -460,6 +478,9 @@ bool KVZlib::extractCurrentEntry(
     uchar* buffer = reinterpret_cast<uchar*>(m_buffer.data());
 
     auto emitData = [&](const uchar* data, uInt size) {
+        // An entry that produces more than it declares is refused at once, before it can fill the disk.
+        if (produced + size > info.uncompressed_size)
+            return false;
         crc = crc32(crc, data, size);
         produced += size;
         return out.write(reinterpret_cast<const char*>(data), size) == qint64(size);

@@ -109,7 +109,7 @@ void TestKVGlobal::fileMd5()
     QVERIFY(e.open(QIODevice::WriteOnly));
     e.close();
     QCOMPARE(KVGlobal::FileMD5String(empty), QStringLiteral("d41d8cd98f00b204e9800998ecf8427e"));
-    QTest::ignoreMessage(QtDebugMsg, "FileMD5String file open error.");
+    QTest::ignoreMessage(QtWarningMsg, "FileMD5String file open error.");
     QCOMPARE(KVGlobal::FileMD5String(empty + ".missing"), QString());
 }
 

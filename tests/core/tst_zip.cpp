@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <zip.h>
+#include <zlib.h>
 
 namespace {
 const QString kPassword = QStringLiteral("5f4dcc3b5aa765d61d8327deb882cf99");
@@ -93,6 +94,39 @@ bool writeRawArchive(const QString& path, const QList<QPair<QByteArray, QByteArr
     }
     return zipClose(zf, nullptr) == ZIP_OK;
 }
+// An archive of one entry that declares declaredSize bytes but inflates to realSize zero bytes.
+bool writeLyingArchive(const QString& path, quint64 declaredSize, int realSize)
+{
+    const QByteArray plain(realSize, '\0');
+    z_stream zs {};
+    if (deflateInit2(&zs, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return false;
+    QByteArray packed(int(deflateBound(&zs, uLong(plain.size()))), '\0');
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(plain.constData()));
+    zs.avail_in = uInt(plain.size());
+    zs.next_out = reinterpret_cast<Bytef*>(packed.data());
+    zs.avail_out = uInt(packed.size());
+    const bool done = deflate(&zs, Z_FINISH) == Z_STREAM_END;
+    packed.resize(int(zs.total_out));
+    deflateEnd(&zs);
+    if (!done)
+        return false;
+    const uLong crc = crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(plain.constData()),
+        uInt(qMin<quint64>(declaredSize, quint64(plain.size()))));
+    zipFile zf = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
+    if (!zf)
+        return false;
+    zip_fileinfo info {};
+    info.tmz_date.tm_year = 2020;
+    info.tmz_date.tm_mday = 1;
+    if (zipOpenNewFileInZip4_64(zf, "db.dat", &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+            Z_BEST_COMPRESSION, 1, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, nullptr, 0, 0, 0, 1)
+        != ZIP_OK)
+        return false;
+    zipWriteInFileInZip(zf, packed.constData(), unsigned(packed.size()));
+    zipCloseFileInZipRaw64(zf, declaredSize, crc);
+    return zipClose(zf, nullptr) == ZIP_OK;
+}
 } // namespace
 
 class TestZip : public QObject {
@@ -113,6 +147,8 @@ private slots:
     void unsafeEntryNames_data();
     void unsafeEntryNames();
     void emptyArchive();
+    void entryLargerThanDeclaredStops();
+    void declaredSizesBeyondFreeSpaceAreRefused();
 
 private:
     QString m_work;
@@ -357,6 +393,35 @@ void TestZip::emptyArchive()
     QCOMPARE(unzip.lastEntryCount(), 0);
     QVERIFY(QDir(m_dest).isEmpty());
     QVERIFY(!unzip.extractArchive(m_work + "missing.zip", m_dest, kPassword));
+}
+
+void TestZip::entryLargerThanDeclaredStops()
+{
+    // 1000 bytes declared, 64 MiB inside: a few hundred KB of archive that would fill a disk.
+    const QString archive = m_work + "bomb.zip";
+    QVERIFY(writeLyingArchive(archive, 1000, 64 << 20));
+    QVERIFY(QFileInfo(archive).size() < 1 << 20);
+    KVZlib unzip;
+    qint64 largest = 0;
+    const QString target = m_dest + "db.dat";
+    connect(&unzip, &KVZlib::unzippingFile, this,
+        [&largest, &target](QString, int) { largest = qMax(largest, QFileInfo(target).size()); });
+    QVERIFY(!unzip.extractArchive(archive, m_dest, QString()));
+    QVERIFY(!QFile::exists(target));
+    // Written in chunks of 1 MiB at most: what was on the disk never passed one chunk.
+    QVERIFY2(largest <= 1 << 20, qPrintable(QString::number(largest)));
+}
+
+void TestZip::declaredSizesBeyondFreeSpaceAreRefused()
+{
+    const QString archive = m_work + "huge.zip";
+    QVERIFY(writeLyingArchive(archive, quint64(1) << 50, 1000));
+    KVZlib unzip;
+    QSignalSpy started(&unzip, &KVZlib::unzippingFile);
+    QVERIFY(!unzip.extractArchive(archive, m_dest, QString()));
+    // Refused before the first byte was written.
+    QCOMPARE(started.count(), 0);
+    QVERIFY(QDir(m_dest).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
 }
 
 KV_TEST_MAIN(TestZip)

@@ -75,6 +75,7 @@ private slots:
     void cleanup();
     void emptyPage();
     void stateCountsAndFilters();
+    void rowSignal();
     void buttons_data();
     void buttons();
     void deleteOrder();
@@ -169,6 +170,26 @@ void TestOrderLists::stateCountsAndFilters()
     emit KVDBGlobal::instance()->onOrderStateUpdated(0);
     QCOMPARE(view(&list)->model()->rowCount(), 2);
     QCOMPARE(button(&list, "btnOrderState4")->text(), QStringLiteral("All Complete(2)"));
+}
+
+void TestOrderLists::rowSignal()
+{
+    const int id = order(2, "2026-0301");
+    addLine(id, m_shop.customerA);
+    KVDBGlobal::updateOrderPrices(id);
+    KVTestDb::exec(QStringLiteral("update t_orders set f_addtime='2026-03-10 08:09:10', f_remark='r' where f_id=%1").arg(id));
+    KVSofaOrderListDialog list;
+    QSignalSpy rows(&list, &KVSofaOrderListDialog::sigOrderRowChanged);
+    list.queryOrders(true, true, false);
+    QVERIFY(!rows.isEmpty());
+    const QList<QVariant> args = rows.last();
+    QCOMPARE(args.at(0).toInt(), id);
+    QCOMPARE(args.at(1).toString(), QStringLiteral("2026-0301"));
+    QCOMPARE(args.at(3).toInt(), 150000); // fen again
+    QCOMPARE(args.at(4).toString(), QStringLiteral("2026-03-10"));
+    QCOMPARE(args.at(5).toString(), QStringLiteral("r"));
+    QCOMPARE(args.at(6).toInt(), 2);
+    QCOMPARE(view(&list)->model()->index(0, 1).data().toString(), QStringLiteral("2026-03-10 08:09:10"));
 }
 
 void TestOrderLists::buttons_data()

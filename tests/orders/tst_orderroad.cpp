@@ -8,6 +8,7 @@
 #include "kvsofaorderdetaileditdialog.h"
 #include "kvsofaorderdetaillistdialog.h"
 #include "kvsofaorderlistdialog.h"
+#include "kvsofaprintbase.h"
 #include "kvtest.h"
 #include "kvtestschema.h"
 #include "kvwidgetpopupcombox.h"
@@ -75,12 +76,15 @@ private slots:
     void saveTempKeepsEditing();
     void workNumberRebuildsPiecework();
     void styleChangeDropsAdjustments();
+    void locks_data();
+    void locks();
     void priceDialogWorkNumberSurvivesSave();
     void styleRefusals_data();
     void styleRefusals();
     void colourRemarkPrefix();
     void workPriceLine();
     void lineCountWarningOnce();
+    void savePrintAndListPrint();
     void loadsNewestUnfinishedOrder();
     void deletedElsewhereIsRefused();
     void lineEditorChecks_data();
@@ -281,6 +285,48 @@ void TestOrderRoad::styleChangeDropsAdjustments()
     QCOMPARE(number("select f_styleid from t_orders"), other);
 }
 
+void TestOrderRoad::locks_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<bool>("line");
+    QTest::addColumn<bool>("work");
+    // style box, colour and sizes, texts and work number, unit price, temp save
+    QTest::addColumn<QString>("open");
+    QTest::newRow("editing, no lines") << 1 << false << false << "11111";
+    QTest::newRow("editing with a line") << 1 << true << false << "01111";
+    QTest::newRow("in progress, work done") << 3 << true << true << "00010";
+    QTest::newRow("cancelled") << 5 << true << false << "01100";
+}
+
+void TestOrderRoad::locks()
+{
+    QFETCH(int, state);
+    QFETCH(bool, line);
+    QFETCH(bool, work);
+    QFETCH(QString, open);
+    const int orderId = addOrder(m_shop.styleId, m_shop.colorId, state, 100, 150000, QStringLiteral("2026-0311"));
+    if (line) {
+        const int detail = addLine(orderId, m_shop.customerA);
+        if (work)
+            KVTestDb::exec(QStringLiteral("update t_orderdetail set f_workcomplete=1 where f_id=%1").arg(detail));
+    }
+    KVSofaNewOrderDialog dialog;
+    dialog.setOrderID(orderId);
+    QString got;
+    got += child<KVWidgetPopupCombox>(&dialog, "cmbStyle")->isEnabled() ? '1' : '0';
+    const bool sizes = child<QComboBox>(&dialog, "cmbStyleColor")->isEnabled()
+        && child<QSpinBox>(&dialog, "sbSofaWidth")->isEnabled() && child<QSpinBox>(&dialog, "sbSofaDeepth")->isEnabled();
+    got += sizes ? '1' : '0';
+    const bool texts = !child<QLineEdit>(&dialog, "edtColor")->isReadOnly()
+        && !child<QDoubleSpinBox>(&dialog, "sbWorkNumber")->isReadOnly()
+        && !child<QPlainTextEdit>(&dialog, "edtDetail")->isReadOnly()
+        && !child<QLineEdit>(&dialog, "edtStructureInfo")->isReadOnly();
+    got += texts ? '1' : '0';
+    got += child<QSpinBox>(&dialog, "sbOnePrice")->isEnabled() ? '1' : '0';
+    got += button(&dialog, "btnSaveTemp")->isVisibleTo(&dialog) ? '1' : '0';
+    QCOMPARE(got, open);
+}
+
 void TestOrderRoad::priceDialogWorkNumberSurvivesSave()
 {
     const int orderId = addOrder(m_shop.styleId, m_shop.colorId, 2, 100, 150000, QStringLiteral("2026-0306"));
@@ -388,6 +434,41 @@ void TestOrderRoad::lineCountWarningOnce()
     QCOMPARE(m_messages->last().text,
              QStringLiteral("Order Detail and Remark lines more than 18.may be cause print page exception."));
     QCOMPARE(number("select f_printcount from t_orders"), 0);
+}
+
+void TestOrderRoad::savePrintAndListPrint()
+{
+    QVERIFY(KVOrderFixture::installOrderTemplate(QStringLiteral(KV_TEST_SOURCE_DIR)));
+    KVSofaPrintBase::setTestPdfOutput(KVTest::appDir() + QStringLiteral("printed.pdf"));
+    const int orderId = newOrder();
+    KVTestDb::exec(QStringLiteral("update t_orders set f_styleid=%1, f_stylecolorid=%2, f_oneprice=150000, f_worknumber=100, "
+                                  "f_detail='d', f_structureinfo='s' where f_id=%3")
+                       .arg(m_shop.styleId)
+                       .arg(m_shop.colorId)
+                       .arg(orderId));
+    KVDBGlobal::rebuildDetailPieceWorks(addLine(orderId, m_shop.customerA));
+    {
+        KVSofaNewOrderDialog dialog;
+        dialog.setOrderID(orderId);
+        fillOrder(&dialog, m_shop.styleId, 1.0);
+        KVOrderFixture::answerPrinter(true);
+        QTest::mouseClick(button(&dialog, "btnSavePrint"), Qt::LeftButton);
+        QVERIFY2(m_messages->isEmpty(), qPrintable(m_messages->summary()));
+        // Saved, numbered and printed; the dialog shows the new number and no temp save any more.
+        QCOMPARE(child<QLineEdit>(&dialog, "edtOrderNo")->text(), QStringLiteral("2026-0301"));
+        QVERIFY(!button(&dialog, "btnSaveTemp")->isVisibleTo(&dialog));
+    }
+    QCOMPARE(KVTestDb::rows("select f_state,f_printcount from t_orders"), QStringLiteral("2,1"));
+    QCOMPARE(number("select count(*) from t_ordersprint"), 1);
+
+    KVSofaOrderListDialog list;
+    list.queryOrders(true, true, false);
+    QVERIFY(button(&list, "btnPrintOrder")->isEnabled());
+    KVOrderFixture::answerPrinter(true);
+    QTest::mouseClick(button(&list, "btnPrintOrder"), Qt::LeftButton);
+    QCOMPARE(child<QTableView>(&list, "tableView")->model()->index(0, 13).data().toInt(), 2);
+    QCOMPARE(number("select count(*) from t_ordersprint"), 2);
+    KVSofaPrintBase::setTestPdfOutput(QString());
 }
 
 void TestOrderRoad::loadsNewestUnfinishedOrder()

@@ -76,6 +76,7 @@ private slots:
     void markupIsEscaped();
     void printsTwiceToPdf();
     void refusedPrintCountsNothing();
+    void copyThatCannotBeWrittenIsReported();
     void missingTemplate_data();
     void missingTemplate();
 
@@ -240,6 +241,26 @@ void TestOrderPrint::printsTwiceToPdf()
     QCOMPARE(number("select f_printcount from t_orders"), 2);
     QCOMPARE(KVTestDb::rows("select f_pdfname from t_ordersprint order by f_id"),
              QStringLiteral("20260315100000.pdf|20260315100000-2.pdf"));
+}
+
+void TestOrderPrint::copyThatCannotBeWrittenIsReported()
+{
+    const int id = makeOrder(2);
+    // A file where the copies' folder belongs: no copy can be written there.
+    QFile blocker(KVSofaGlobal::orderPrintsDir().chopped(1));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString printed = KVTest::appDir() + QStringLiteral("printed.pdf");
+    const bool done = printTo(id, printed);
+    QFile::remove(blocker.fileName());
+    QVERIFY(done); // the paper print went out and is counted
+    QCOMPARE(pdfPages(printed), 1);
+    QCOMPARE(m_messages->count(), 1);
+    QCOMPARE(m_messages->last().text,
+             QStringLiteral("the order was printed, but its PDF copy could not be written to %1.")
+                 .arg(QDir::toNativeSeparators(KVSofaGlobal::orderPrintsDir())));
+    QCOMPARE(number("select f_printcount from t_orders"), 1);
+    QCOMPARE(KVTestDb::rows("select f_pdfname from t_ordersprint"), QString(""));
 }
 
 void TestOrderPrint::refusedPrintCountsNothing()

@@ -3,7 +3,10 @@
 
 #include <QFile>
 
+#include <chrono>
 #include <csignal>
+#include <malloc.h>
+#include <thread>
 #include <cstdlib>
 #include <cstring>
 
@@ -22,6 +25,19 @@ int main(int argc, char *argv[])
         abort();
     if (strcmp(how, "fpe") == 0)
         raise(SIGFPE);
+    if (strcmp(how, "heap") == 0) {
+        // A second thread makes malloc take its arena lock. A block larger than any free one comes
+        // from the top of the heap; writing past it overwrites the top's size, and the next such
+        // malloc aborts with the lock held.
+        std::thread idle([] { std::this_thread::sleep_for(std::chrono::seconds(60)); });
+        idle.detach();
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        char *chunk = static_cast<char *>(malloc(16 << 20));
+        volatile size_t *topSize = reinterpret_cast<size_t *>(chunk + malloc_usable_size(chunk));
+        *topSize = ~size_t(0);
+        void *volatile next = malloc(16 << 20);
+        (void)next;
+    }
     volatile int *p = nullptr;
     *p = 1;
     return 0;

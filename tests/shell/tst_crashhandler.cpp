@@ -5,7 +5,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <QElapsedTimer>
+
 #include <csignal>
+#include <sys/stat.h>
 
 class TestCrashHandler : public QObject
 {
@@ -15,6 +18,7 @@ private slots:
     void writesDumpAndApologises();
     void doesNotFollowASymlink();
     void unwritableFolderStillApologises();
+    void handlerThatHangsStillEnds();
 
 private:
     static bool waitForFile(const QString &path)
@@ -44,6 +48,8 @@ void TestCrashHandler::writesDumpAndApologises_data()
     QTest::newRow("segv") << "segv" << int(SIGSEGV);
     QTest::newRow("abort") << "abort" << int(SIGABRT);
     QTest::newRow("fpe") << "fpe" << int(SIGFPE);
+    // glibc finds the corruption inside malloc and aborts with the heap's lock held.
+    QTest::newRow("heap corrupted, threads running") << "heap" << int(SIGABRT);
 }
 
 void TestCrashHandler::writesDumpAndApologises()
@@ -82,6 +88,19 @@ void TestCrashHandler::unwritableFolderStillApologises()
     QVERIFY(QDir(dir.path()).mkdir("crash.dmp"));
     QCOMPARE(runProbe(dir.path(), "segv", dir.filePath("apology.shown")), int(SIGSEGV));
     QVERIFY(QFileInfo(dir.filePath("crash.dmp")).isDir());
+    QVERIFY(waitForFile(dir.filePath("apology.shown")));
+}
+
+void TestCrashHandler::handlerThatHangsStillEnds()
+{
+    // A pipe nobody reads in place of crash.dmp: opening it for the dump never returns.
+    QTemporaryDir dir;
+    QVERIFY(mkfifo(QFile::encodeName(dir.filePath("crash.dmp")).constData(), 0600) == 0);
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(runProbe(dir.path(), "segv", dir.filePath("apology.shown")), int(SIGALRM));
+    QVERIFY(clock.elapsed() < 15000);
+    // The apology was on its way before the dump.
     QVERIFY(waitForFile(dir.filePath("apology.shown")));
 }
 
