@@ -2781,6 +2781,10 @@
         <source>Cannot sendout sendout.may be have none detail.</source>
         <translation>无法发货,可能没有发货明细。</translation>
     </message>
+    <message>
+        <source>you has no power to do this.</source>
+        <translation>您没有权限执行此操作。</translation>
+    </message>
 </context>
 <context>
     <name>KVSofaSendOutsListDialog</name>
@@ -5649,6 +5653,33 @@
     <message>
         <source>merge...</source>
         <translation>合并...</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaPrintSendOut</name>
+    <message>
+        <source>the print template %1 is missing or damaged; nothing was printed.</source>
+        <translation>打印模板%1缺失或已损坏,没有打印。</translation>
+    </message>
+    <message>
+        <source>the sendout has no detail; nothing was printed.</source>
+        <translation>发货单没有明细,没有打印。</translation>
+    </message>
+    <message>
+        <source>Package Jian</source>
+        <translation>件</translation>
+    </message>
+    <message>
+        <source>Sendout Package Number :%1</source>
+        <translation>发货包装件数:%1</translation>
+    </message>
+    <message>
+        <source>tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>the printer did not take the sendout print; it was not counted.</source>
+        <translation>打印机没有接受发货单打印,本次不计入打印次数。</translation>
     </message>
 </context>
 </TS>
