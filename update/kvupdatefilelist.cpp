@@ -14,34 +14,35 @@ namespace KVUpdate {
 QString workFolderName() { return QStringLiteral("kvupdate-files"); }
 
 namespace {
-bool hasForbiddenCharacter(const QString& text)
-{
-    for (const QChar c : text) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f || c == QLatin1Char('\\') || c == QLatin1Char(':'))
-            return true;
+    bool hasForbiddenCharacter(const QString& text)
+    {
+        for (const QChar c : text) {
+            if (c.unicode() < 0x20 || c.unicode() == 0x7f || c == QLatin1Char('\\') || c == QLatin1Char(':'))
+                return true;
+        }
+        return false;
     }
-    return false;
-}
 
-// The files the update program itself keeps or reads: never a target.
-bool isProtected(const QString& relative)
-{
-    const QString work = workFolderName();
-    return relative == QLatin1String("kvver.ini") || relative == QLatin1String("settings.ini")
-        || relative == work || relative.startsWith(work + QLatin1Char('/'));
-}
+    // The files the update program itself keeps or reads: never a target.
+    bool isProtected(const QString& relative)
+    {
+        const QString work = workFolderName();
+        return relative == QLatin1String("kvver.ini") || relative == QLatin1String("settings.ini")
+            || relative == work || relative.startsWith(work + QLatin1Char('/'));
+    }
 
-bool isWholeNumber(const QJsonValue& value)
-{
-    return value.isDouble() && value.toDouble() >= 0 && value.toDouble() == double(qint64(value.toDouble()));
-}
+    bool isWholeNumber(const QJsonValue& value)
+    {
+        return value.isDouble() && value.toDouble() >= 0
+            && value.toDouble() == double(qint64(value.toDouble()));
+    }
 
-bool sameService(const QUrl& a, const QUrl& b)
-{
-    const int defaultPort = a.scheme() == QLatin1String("https") ? 443 : 80;
-    return a.scheme() == b.scheme() && a.host().compare(b.host(), Qt::CaseInsensitive) == 0
-        && a.port(defaultPort) == b.port(defaultPort);
-}
+    bool sameService(const QUrl& a, const QUrl& b)
+    {
+        const int defaultPort = a.scheme() == QLatin1String("https") ? 443 : 80;
+        return a.scheme() == b.scheme() && a.host().compare(b.host(), Qt::CaseInsensitive) == 0
+            && a.port(defaultPort) == b.port(defaultPort);
+    }
 } // namespace
 
 bool FileList::isValidFileName(const QString& name)

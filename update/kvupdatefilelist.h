@@ -8,9 +8,9 @@ namespace KVUpdate {
 /** One file of a new version as the update service lists it. */
 struct FileEntry {
     qint64 id = 0;
-    QString target;      // desc_path_filename: path relative to the program folder
+    QString target; // desc_path_filename: path relative to the program folder
     qint64 size = 0;
-    QString fileName;    // MD5 hex of the download plus its extension
+    QString fileName; // MD5 hex of the download plus its extension
     qint64 version = 0;
     QString downloadUrl; // resolved against the service's base address
     QString createdAt;
@@ -26,8 +26,7 @@ QString workFolderName();
  * links) and touches neither the version file, the settings nor the update program's work folder,
  * and the address stays on the update service.
  */
-class FileList
-{
+class FileList {
 public:
     enum Result {
         Ok,
@@ -44,7 +43,8 @@ public:
 
     static bool isValidFileName(const QString& name);
     /** Checks a target path; reason gets what is wrong with it. */
-    static bool isValidTarget(const QString& target, const QString& appDir, QString& resolved, QString& reason);
+    static bool isValidTarget(
+        const QString& target, const QString& appDir, QString& resolved, QString& reason);
 
 private:
     QList<FileEntry> m_entries;

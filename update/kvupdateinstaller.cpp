@@ -54,7 +54,8 @@ bool Installer::unpackAll(const QList<Item>& items, QStringList& unpacked, int t
         const QString& download = items.at(i).download;
         if (!QFileInfo(download).isFile())
             return fail(QStringLiteral("升级失败！升级过程中文件丢失！") + download);
-        const QString file = zip.extractOneFile(download, tmpFolder() + QLatin1Char('/') + QString::number(i), QString());
+        const QString file
+            = zip.extractOneFile(download, tmpFolder() + QLatin1Char('/') + QString::number(i), QString());
         if (file.isEmpty() || !QFileInfo(file).isFile())
             return fail(QStringLiteral("升级失败！解压文件时发生错误！") + download);
         unpacked.append(file);

@@ -12,13 +12,12 @@ namespace KVUpdate {
  * new file takes its place. When a step fails, the backups come back in reverse order and files made
  * for new targets go, so the old installation stays whole.
  */
-class Installer : public QObject
-{
+class Installer : public QObject {
     Q_OBJECT
 public:
     struct Item {
         QString download; // the verified archive
-        QString target;   // path relative to the program folder
+        QString target; // path relative to the program folder
     };
 
     explicit Installer(const QString& appDir, QObject* parent = nullptr);
@@ -36,7 +35,7 @@ signals:
 private:
     struct Step {
         QString target;
-        QString backup;      // empty when the target is new
+        QString backup; // empty when the target is new
         bool placed = false; // the new file is at target
         QStringList createdFolders;
     };

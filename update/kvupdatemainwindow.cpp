@@ -27,18 +27,30 @@
 namespace KVUpdate {
 
 namespace {
-// A download whose digest does not match is fetched again this many times, then the row fails.
-const int kMaxChecksRetried = 3;
-const int kFirstDownloads = 5;
-int g_closeWaitMs = 15000;
+    // A download whose digest does not match is fetched again this many times, then the row fails.
+    const int kMaxChecksRetried = 3;
+    const int kFirstDownloads = 5;
+    int g_closeWaitMs = 15000;
 
-const QString kTitle = QStringLiteral("提示");
-const QString kDownloadFailed = QStringLiteral("下载失败，无法升级");
+    const QString kTitle = QStringLiteral("提示");
+    const QString kDownloadFailed = QStringLiteral("下载失败，无法升级");
 
-QString pathSegment(const QString& text) { return QString::fromLatin1(QUrl::toPercentEncoding(text)); }
+    QString pathSegment(const QString& text) { return QString::fromLatin1(QUrl::toPercentEncoding(text)); }
 } // namespace
 
 void MainWindow::setCloseWaitMs(int ms) { g_closeWaitMs = ms; }
+
+void MainWindow::tell(QMessageBox::Icon icon, const QString& text)
+{
+    KVMessageRequest request;
+    request.icon = icon;
+    request.parent = this;
+    request.title = kTitle;
+    request.text = text;
+    // Paths and names in the texts come from the service: never read as markup.
+    request.format = Qt::PlainText;
+    KVMessage::show(request);
+}
 
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent)
@@ -48,6 +60,8 @@ MainWindow::MainWindow(QWidget* parent)
     setWindowFlags((windowFlags() | Qt::CustomizeWindowHint)
         & ~(Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     setFixedSize(size());
+    // The version text comes from the service: shown as it is, never as markup.
+    ui->lblNewVer->setTextFormat(Qt::PlainText);
     ui->tableFiles->hide();
     ui->progressBarUpdate->hide();
 }
@@ -152,7 +166,7 @@ void MainWindow::onGetVersionFilesResult(QString strResult, QString strError)
     }
     if (result == FileList::BadRow) {
         // Nothing was fetched or touched: one bad row refuses the whole list.
-        KVMessage::warning(this, kTitle, QStringLiteral("升级文件列表有误，无法升级！\n") + list.error());
+        tell(QMessageBox::Warning, QStringLiteral("升级文件列表有误，无法升级！\n") + list.error());
         leave(ExitNothingDone);
         return;
     }
@@ -162,9 +176,10 @@ void MainWindow::onGetVersionFilesResult(QString strResult, QString strError)
     QTableWidget* table = ui->tableFiles;
     table->setColumnCount(ColumnCount);
     table->setRowCount(m_files.size());
-    table->setHorizontalHeaderLabels({ QStringLiteral("ID"), QStringLiteral("目标文件"), QStringLiteral("文件大小"),
-        QStringLiteral("名称"), QStringLiteral("当前升级版本"), QStringLiteral("当前软件版本"),
-        QStringLiteral("CreateTime"), QStringLiteral("下载进度"), QStringLiteral("状态"), QString(), QString() });
+    table->setHorizontalHeaderLabels({ QStringLiteral("ID"), QStringLiteral("目标文件"),
+        QStringLiteral("文件大小"), QStringLiteral("名称"), QStringLiteral("当前升级版本"),
+        QStringLiteral("当前软件版本"), QStringLiteral("CreateTime"), QStringLiteral("下载进度"),
+        QStringLiteral("状态"), QString(), QString() });
     for (int row = 0; row < m_files.size(); ++row) {
         const FileEntry& f = m_files.at(row);
         const QStringList texts { QString::number(f.id), f.target, QString::number(f.size), f.fileName,
@@ -236,7 +251,8 @@ void MainWindow::startDownloads(int count)
             client->setTaskTag(QString::number(row));
             client->requsetDownloadFile(cell(row, ColUrl), localFile);
             connect(client, &KVRestfullApi::sigFileDownloaded, this, &MainWindow::onFileDownload);
-            connect(client, &KVRestfullApi::sigFileDownloadProgress, this, &MainWindow::onFileDownloadProgress);
+            connect(
+                client, &KVRestfullApi::sigFileDownloadProgress, this, &MainWindow::onFileDownloadProgress);
             client->requestNow();
         }
         count = m_pendingStarts;
@@ -252,8 +268,9 @@ void MainWindow::startDownloads(int count)
     if (allDone && !m_updateStarted) {
         m_updateStarted = true;
         ui->btnCancel->setEnabled(false);
-        KVMessage::warning(this, kTitle,
-            QStringLiteral("全部下载完成，开始进行升级，请勿强行退出升级程序，否则可能导致软件系统无法正常运行！"));
+        tell(QMessageBox::Warning,
+            QStringLiteral(
+                "全部下载完成，开始进行升级，请勿强行退出升级程序，否则可能导致软件系统无法正常运行！"));
         applyUpdate();
     }
 }
@@ -337,7 +354,7 @@ void MainWindow::applyUpdate()
     KVSingleRunObject closer;
     closer.testAppClose(m_closePort);
     if (!waitForMainProgramEnd()) {
-        KVMessage::warning(this, kTitle, QStringLiteral("升级失败！主程序没有退出，无法升级文件！"));
+        tell(QMessageBox::Warning, QStringLiteral("升级失败！主程序没有退出，无法升级文件！"));
         leave(ExitNothingDone);
         return;
     }
@@ -351,7 +368,7 @@ void MainWindow::applyUpdate()
     });
     if (!installer.install(items)) {
         // Every old file is back in place and the version file keeps the old number.
-        KVMessage::warning(this, kTitle, installer.failure());
+        tell(QMessageBox::Warning, installer.failure());
         leave(ExitNothingDone);
         return;
     }
@@ -367,7 +384,7 @@ void MainWindow::applyUpdate()
             box->done(QMessageBox::Ok);
     });
     autoClose.start(2000);
-    KVMessage::information(this, kTitle, QStringLiteral("成功完成升级！2秒钟后将关闭该窗口！"));
+    tell(QMessageBox::Information, QStringLiteral("成功完成升级！2秒钟后将关闭该窗口！"));
     autoClose.stop();
 
     KVGlobal::writeSoftVersion(m_newVersion);
@@ -380,7 +397,7 @@ void MainWindow::restartMainProgram()
     QStringList arguments = QProcess::splitCommand(m_restartCommand);
     const QString program = arguments.isEmpty() ? QString() : arguments.takeFirst();
     if (program.isEmpty() || !QProcess::startDetached(program, arguments, KVGlobal::getAppPath()))
-        KVMessage::warning(this, kTitle, QStringLiteral("无法重新启动主程序：") + m_restartCommand);
+        tell(QMessageBox::Warning, QStringLiteral("无法重新启动主程序：") + m_restartCommand);
 }
 
 void MainWindow::leave(int c)

@@ -3,6 +3,7 @@
 #include "kvupdatefilelist.h"
 
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QSet>
 #include <QString>
 #include <QVector>
@@ -13,15 +14,14 @@ class QCloseEvent;
 namespace KVUpdate {
 
 namespace Ui {
-class MainWindow;
+    class MainWindow;
 }
 
 /**
  * The update window: hidden while the version check runs, shown only when a newer version exists.
  * The user cannot close it; it ends the program through finish() with the program's exit code.
  */
-class MainWindow : public QMainWindow
-{
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     /** Columns of tableFiles. */
@@ -75,6 +75,8 @@ private:
     QString workFolder() const;
     bool waitForMainProgramEnd();
     void restartMainProgram();
+    /** A box titled "提示" with the text as it stands. */
+    void tell(QMessageBox::Icon icon, const QString& text);
     /** Ends the program with code c. */
     void finish(int c);
     /** Ends the program once the window was shown: the main program is started again first. */

@@ -16,25 +16,26 @@ static void initUpdateResources() { Q_INIT_RESOURCE(kvupdate); }
 namespace KVUpdate {
 
 namespace {
-QString& overriddenBase()
-{
-    static QString base;
-    return base;
-}
-bool& baseOverridden()
-{
-    static bool overridden = false;
-    return overridden;
-}
+    QString& overriddenBase()
+    {
+        static QString base;
+        return base;
+    }
+    bool& baseOverridden()
+    {
+        static bool overridden = false;
+        return overridden;
+    }
 
-// Only scheme://host[:port] of http or https is a service address.
-bool isServiceAddress(const QString& base)
-{
-    const QUrl url(base, QUrl::StrictMode);
-    return url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
-        && !url.host().isEmpty() && url.path().isEmpty() && !url.hasQuery() && !url.hasFragment()
-        && url.userInfo().isEmpty();
-}
+    // Only scheme://host[:port] of http or https is a service address.
+    bool isServiceAddress(const QString& base)
+    {
+        const QUrl url(base, QUrl::StrictMode);
+        return url.isValid()
+            && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
+            && !url.host().isEmpty() && url.path().isEmpty() && !url.hasQuery() && !url.hasFragment()
+            && url.userInfo().isEmpty();
+    }
 } // namespace
 
 QString baseAddress()

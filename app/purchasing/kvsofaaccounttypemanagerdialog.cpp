@@ -4,7 +4,9 @@
 #include "kvdbglobal.h"
 
 KVSofaAccountTypeManagerDialog::KVSofaAccountTypeManagerDialog(QWidget* parent)
-    : KVSofaTypeManagerBase({ QStringLiteral("t_accounttype"), &KVDBGlobal::fillAccountTypeTree, &KVDBGlobal::canDeleteAccountType }, parent)
+    : KVSofaTypeManagerBase({ QStringLiteral("t_accounttype"), &KVDBGlobal::fillAccountTypeTree,
+                                &KVDBGlobal::canDeleteAccountType },
+        parent)
     , ui(new Ui::KVSofaAccountTypeManagerDialog)
 {
     ui->setupUi(this);

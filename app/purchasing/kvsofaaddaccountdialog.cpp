@@ -1,8 +1,8 @@
 #include "kvsofaaddaccountdialog.h"
 #include "ui_kvsofaaddaccountdialog.h"
 
-#include "kvdbglobal.h"
 #include "kvclock.h"
+#include "kvdbglobal.h"
 #include "kvlistpaging.h"
 #include "kvmessage.h"
 #include "kvqrowbkclrsqlquerymodel.h"
@@ -53,8 +53,11 @@ void KVSofaAddAccountDialog::onTimerUpdate() { }
 
 void KVSofaAddAccountDialog::on_btnClose_clicked() { close(); }
 
-void KVSofaAddAccountDialog::onCurrentAccountTypeChanged(int)
+void KVSofaAddAccountDialog::onCurrentAccountTypeChanged(int index)
 {
+    // After a pick the amount comes next; emptying the box after an entry leaves the focus on it.
+    if (index < 0)
+        return;
     ui->spinBoxAmount->setFocus();
     ui->spinBoxAmount->selectAll();
 }
@@ -75,17 +78,19 @@ void KVSofaAddAccountDialog::queryRecentAccounts()
     int row = before.isValid() ? before.row() : 0;
 
     QSqlQuery query(KVListPaging::db());
+    query.setNumericalPrecisionPolicy(QSql::HighPrecision); // the yuan as exact text
     query.exec(QStringLiteral(
         "SELECT a.f_id, DATE_FORMAT(a.f_time, '%Y-%m-%d %H:%i:%s') AS f_time, t.f_typename, "
-        "a.f_amount / 100.0 AS f_amount, a.f_remark, s.f_statename, a.f_state FROM t_accounts a "
+        "CAST(a.f_amount / 100 AS DECIMAL(20, 2)) AS f_amount, a.f_remark, s.f_statename, a.f_state FROM "
+        "t_accounts a "
         "LEFT JOIN t_accounttype t ON t.f_typeid = a.f_type LEFT JOIN t_accountstate s ON s.f_id = a.f_state "
         "ORDER BY a.f_id DESC LIMIT %1")
                    .arg(kRecentRows));
     m_model->setQuery(query);
     if (m_model->columnCount() <= 5)
         return;
-    const QStringList headers { tr("id"), tr("time"), tr("type name"), tr("amount"), tr("remark"), tr("state"),
-        tr("stateid") };
+    const QStringList headers { tr("id"), tr("time"), tr("type name"), tr("amount"), tr("remark"),
+        tr("state"), tr("stateid") };
     for (int c = 0; c < headers.size(); ++c)
         m_model->setHeaderData(c, Qt::Horizontal, headers.at(c));
     ui->tableRecnetAccount->setColumnHidden(0, true);
@@ -93,7 +98,8 @@ void KVSofaAddAccountDialog::queryRecentAccounts()
     const int rows = m_model->rowCount();
     if (rows > 0) {
         for (int c : { 1, 2, 3, 5 })
-            ui->tableRecnetAccount->horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+            ui->tableRecnetAccount->horizontalHeader()->setSectionResizeMode(
+                c, QHeaderView::ResizeToContents);
         ui->tableRecnetAccount->selectRow(qMin(row, rows - 1));
     }
 }
@@ -116,8 +122,9 @@ void KVSofaAddAccountDialog::on_btnAddAccount_clicked()
     const QDateTime time = ui->dtAccountTime->dateTime();
     QSqlQuery insert(KVListPaging::db());
     if (!KVDBGlobal::execQuery(insert,
-            QStringLiteral("INSERT INTO t_accounts (f_type, f_amount, f_remark, f_loginname, f_username, f_time) "
-                           "VALUES (?, ?, ?, ?, ?, ?)"),
+            QStringLiteral(
+                "INSERT INTO t_accounts (f_type, f_amount, f_remark, f_loginname, f_username, f_time) "
+                "VALUES (?, ?, ?, ?, ?, ?)"),
             { typeId, qint64(yuan) * 100, ui->edtRemark->toPlainText().left(kMaxRemark),
                 KVSofaGlobal::currentLoginName(), KVSofaGlobal::currentUserName(), time },
             false)) {
@@ -162,8 +169,8 @@ bool KVSofaAddAccountDialog::setCurrentState(int state, const QString& logText)
     const QString time = m_model->index(r, 1).data().toString();
     const qint64 yuan = qRound64(m_model->index(r, 3).data().toDouble());
     QSqlQuery update(KVListPaging::db());
-    if (!KVDBGlobal::execQuery(
-            update, QStringLiteral("UPDATE t_accounts SET f_state = ? WHERE f_id = ?"), { state, id }, false)) {
+    if (!KVDBGlobal::execQuery(update, QStringLiteral("UPDATE t_accounts SET f_state = ? WHERE f_id = ?"),
+            { state, id }, false)) {
         KVDBGlobal::showQueryError(update, this);
         return false;
     }

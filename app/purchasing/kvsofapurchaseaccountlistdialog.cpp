@@ -42,12 +42,15 @@ KVSofaPurchaseAccountListDialog::~KVSofaPurchaseAccountListDialog() { delete ui;
 
 QString KVSofaPurchaseAccountListDialog::purchaseSelect()
 {
-    // Money is fen in the table; the server divides so that the page sums stay exact.
+    // Money is fen in the table; the server divides, and the yuan arrive as exact text with two
+    // decimals when the query runs with QSql::HighPrecision.
     return QStringLiteral(
         "SELECT p.f_id, DATE_FORMAT(p.f_addtime, '%Y-%m-%d %H:%i:%s') AS f_addtime, "
         "DATE_FORMAT(p.f_purchasetime, '%Y-%m-%d %H:%i:%s') AS f_purchasetime, s.f_name, "
-        "p.f_amount / 100 AS f_amount, p.f_payment / 100 AS f_payment, "
-        "p.f_totalmoneyleft / 100 AS f_totalmoneyleft, pt.f_name AS f_paymenttype, p.f_recvgoodsname, "
+        "CAST(p.f_amount / 100 AS DECIMAL(20, 2)) AS f_amount, "
+        "CAST(p.f_payment / 100 AS DECIMAL(20, 2)) AS f_payment, "
+        "CAST(p.f_totalmoneyleft / 100 AS DECIMAL(20, 2)) AS f_totalmoneyleft, pt.f_name AS f_paymenttype, "
+        "p.f_recvgoodsname, "
         "p.f_remark, s.f_tel, t.f_typename, t.f_typeremark FROM t_purchases p "
         "LEFT JOIN t_suppliers s ON s.f_id = p.f_supplierid "
         "LEFT JOIN t_purchasetype t ON t.f_typeid = p.f_purchasetypeid "
@@ -66,10 +69,10 @@ void KVSofaPurchaseAccountListDialog::queryPurchases(bool fromFilter, bool recou
 {
     KVWaitCursor wait;
     if (!m_model) {
-        // Payment rows have no purchase amount. The key is the text the server gives for 0 / 100
-        // ("0.0000" or "0", by its division settings and the driver's conversion).
+        // Payment rows have no purchase amount. The key is the text the list really shows for 0 fen.
         QSqlQuery zero(KVListPaging::db());
-        const QString key = zero.exec(QStringLiteral("SELECT CAST(0 AS SIGNED) / 100")) && zero.next()
+        zero.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        const QString key = zero.exec(QStringLiteral("SELECT CAST(0 / 100 AS DECIMAL(20, 2))")) && zero.next()
             ? zero.value(0).toString()
             : QStringLiteral("0");
         m_model = KVListPaging::makeRowColourModel(this, kAmountColumn, key);
@@ -106,6 +109,7 @@ void KVSofaPurchaseAccountListDialog::queryPurchases(bool fromFilter, bool recou
             values, m_pageSize, m_pageCount, m_currentPage, wait, this);
 
     QSqlQuery query(KVListPaging::db());
+    query.setNumericalPrecisionPolicy(QSql::HighPrecision);
     query.prepare(purchaseSelect() + where + QStringLiteral(" ORDER BY p.f_id DESC")
         + KVListPaging::pageClause(m_pageSize, m_currentPage));
     for (const QVariant& v : values)

@@ -25,22 +25,22 @@ bool KVSofaPurchaseRemarkDialog::loadPurchase(qint64 purchaseId)
 {
     KVWaitCursor wait;
     QSqlQuery q(KVListPaging::db());
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     q.prepare(KVSofaPurchaseAccountListDialog::purchaseSelect() + QStringLiteral(" WHERE p.f_id = ?"));
     q.addBindValue(purchaseId);
     if (!q.exec() || !q.next())
         return false;
 
     const QString br = QStringLiteral("\n");
-    auto yuan = [&q](int column) { return QString::number(q.value(column).toDouble(), 'f', 2); };
     QString info = tr("add time:") + q.value(1).toString() + br;
     info += tr("purchase or payment time:") + q.value(2).toString() + br;
     info += tr("supplier name:") + q.value(3).toString() + br;
     // Any amount above zero is worth its line, also one below a yuan.
     if (q.value(4).toDouble() > 0)
-        info += tr("purchase amount:") + yuan(4) + br;
+        info += tr("purchase amount:") + q.value(4).toString() + br;
     if (q.value(5).toDouble() > 0)
-        info += tr("payment amount:") + yuan(5) + br;
-    info += tr("total money left:") + yuan(6) + br;
+        info += tr("payment amount:") + q.value(5).toString() + br;
+    info += tr("total money left:") + q.value(6).toString() + br;
     if (!q.value(8).toString().isEmpty())
         info += tr("purchase goods name:") + q.value(8).toString() + br;
     if (!q.value(11).toString().isEmpty())

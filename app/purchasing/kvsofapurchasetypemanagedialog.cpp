@@ -4,7 +4,9 @@
 #include "kvdbglobal.h"
 
 KVSofaPurchaseTypeManageDialog::KVSofaPurchaseTypeManageDialog(QWidget* parent)
-    : KVSofaTypeManagerBase({ QStringLiteral("t_purchasetype"), &KVDBGlobal::fillPurchaseTypeTree, &KVDBGlobal::canDeletePurchaseType }, parent)
+    : KVSofaTypeManagerBase({ QStringLiteral("t_purchasetype"), &KVDBGlobal::fillPurchaseTypeTree,
+                                &KVDBGlobal::canDeletePurchaseType },
+        parent)
     , ui(new Ui::KVSofaPurchaseTypeManageDialog)
 {
     ui->setupUi(this);

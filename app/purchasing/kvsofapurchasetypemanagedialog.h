@@ -6,7 +6,8 @@ namespace Ui {
 class KVSofaPurchaseTypeManageDialog;
 }
 
-/** The editor of the purchase types (sub-types such as foam or fabric under raw materials); purchases are booked on a type without sub-types. */
+/** The editor of the purchase types (sub-types such as foam or fabric under raw materials); purchases are
+ * booked on a type without sub-types. */
 class KVSofaPurchaseTypeManageDialog : public KVSofaTypeManagerBase {
     Q_OBJECT
 public:

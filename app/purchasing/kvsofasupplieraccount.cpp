@@ -80,10 +80,10 @@ KVSofaSupplierAccount::Outcome KVSofaSupplierAccount::bookLocked(QSqlDatabase db
     }
 
     QSqlQuery insert(db);
-    insert.prepare(QStringLiteral(
-        "INSERT INTO t_purchases (f_addtime, f_purchasetime, f_supplierid, f_purchasetypeid, "
-        "f_recvgoodsname, f_amount, f_remark, f_totalmoneyleft, f_payment, f_paymenttypeid) "
-        "VALUES (NOW(), ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    insert.prepare(
+        QStringLiteral("INSERT INTO t_purchases (f_addtime, f_purchasetime, f_supplierid, f_purchasetypeid, "
+                       "f_recvgoodsname, f_amount, f_remark, f_totalmoneyleft, f_payment, f_paymenttypeid) "
+                       "VALUES (NOW(), ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     insert.addBindValue(entry.time);
     insert.addBindValue(entry.supplierId);
     insert.addBindValue(entry.purchaseTypeId);

@@ -75,8 +75,8 @@ void KVSofaSupplierListDialog::querySuppliers(bool selectFirstRow, bool recount,
     const QString where = QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
 
     if (recount)
-        KVListPaging::recountPages(QStringLiteral("SELECT COUNT(*) AS NUM FROM t_suppliers s") + where, values,
-            m_pageSize, m_pageCount, m_currentPage, wait, this);
+        KVListPaging::recountPages(QStringLiteral("SELECT COUNT(*) AS NUM FROM t_suppliers s") + where,
+            values, m_pageSize, m_pageCount, m_currentPage, wait, this);
 
     // Numbers read 001, 012, 123, 1234: padded to three digits, never cut.
     QSqlQuery query(KVListPaging::db());
@@ -95,7 +95,8 @@ void KVSofaSupplierListDialog::querySuppliers(bool selectFirstRow, bool recount,
         return;
 
     const QStringList headers { QStringLiteral("id"), tr("supplier number"), tr("supplier name"),
-        tr("telephone"), tr("address"), tr("add time"), tr("remark"), QString(), tr("black list"), QString() };
+        tr("telephone"), tr("address"), tr("add time"), tr("remark"), QString(), tr("black list"),
+        QString() };
     for (int c = 0; c < kSupplierColumns; ++c) {
         if (!headers.at(c).isEmpty())
             m_model->setHeaderData(c, Qt::Horizontal, headers.at(c));

@@ -80,7 +80,8 @@ void KVSofaSupplierManagementDialog::onSupplierRowChanged(int nID, int nSupplier
         ui->cbBlackList->setChecked(false);
         setFormEditable(false);
     }
-    ui->btnSupplierPhoto->setStyleSheet(QStringLiteral("QPushButton{image:url(\"%1\")}").arg(photoPath(strPhoto)));
+    ui->btnSupplierPhoto->setStyleSheet(
+        QStringLiteral("QPushButton{image:url(\"%1\")}").arg(photoPath(strPhoto)));
 }
 
 void KVSofaSupplierManagementDialog::on_btnAddSupplier_clicked()

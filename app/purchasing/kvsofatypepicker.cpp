@@ -9,8 +9,8 @@ KVSofaTypePicker::KVSofaTypePicker(QComboBox* box, Filler filler)
     , m_box(box)
     , m_filler(filler)
 {
-    connect(box, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-        &KVSofaTypePicker::onBoxIndexChanged);
+    connect(
+        box, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &KVSofaTypePicker::onBoxIndexChanged);
 }
 
 void KVSofaTypePicker::reload()

@@ -1630,6 +1630,22 @@
         <source>order manager</source>
         <translation>订单管理</translation>
     </message>
+    <message>
+        <source>piecework manager</source>
+        <translation>计件管理</translation>
+    </message>
+    <message>
+        <source>staff manager</source>
+        <translation>员工管理</translation>
+    </message>
+    <message>
+        <source>salary manager</source>
+        <translation>工资管理</translation>
+    </message>
+    <message>
+        <source>forward account manager</source>
+        <translation>借支扣款</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -3552,7 +3568,7 @@
     </message>
     <message>
         <source>purchase goods name:</source>
-        <translation>收货单号：</translation>
+        <translation>货物信息：</translation>
     </message>
     <message>
         <source>purchase type:</source>
@@ -4141,6 +4157,130 @@
         <source>clear filter</source>
         <translation>清除筛选</translation>
     </message>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
+    </message>
+    <message>
+        <source>Show Detail Work Not Related With Salary</source>
+        <translation>显示未结算的已分配记录</translation>
+    </message>
+    <message>
+        <source>Show All Uncomplete Order Detail</source>
+        <translation>显示全部未完成明细</translation>
+    </message>
+    <message>
+        <source>Filter with order NO:</source>
+        <translation>按明细号过滤：</translation>
+    </message>
+    <message>
+        <source>Input Order DetailNo To Filter Record.</source>
+        <translation>输入订单明细号过滤记录。</translation>
+    </message>
+    <message>
+        <source>Current Staff:</source>
+        <translation>当前员工：</translation>
+    </message>
+    <message>
+        <source>Complete Date:</source>
+        <translation>完成日期：</translation>
+    </message>
+    <message>
+        <source>Add Piece Work</source>
+        <translation>添加计件</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>全选</translation>
+    </message>
+    <message>
+        <source>Reverse Select</source>
+        <translation>反选</translation>
+    </message>
+    <message>
+        <source>Clear Selection</source>
+        <translation>清除选择</translation>
+    </message>
+    <message>
+        <source>Prev Page</source>
+        <translation>上一页</translation>
+    </message>
+    <message>
+        <source>Next Page</source>
+        <translation>下一页</translation>
+    </message>
+    <message>
+        <source>Important:Staff Piece Work Changed Will Count With Uncompleted Month Salary.</source>
+        <translation>注意：计件的变动只计入未结算月份的工资。</translation>
+    </message>
+    <message>
+        <source>order detail time</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <source>order detail no</source>
+        <translation>订单明细号</translation>
+    </message>
+    <message>
+        <source>style name</source>
+        <translation>款式名称</translation>
+    </message>
+    <message>
+        <source>princessdirection name</source>
+        <translation>贵妃方向</translation>
+    </message>
+    <message>
+        <source>sofa length</source>
+        <translation>长度</translation>
+    </message>
+    <message>
+        <source>sofa deepth</source>
+        <translation>深度</translation>
+    </message>
+    <message>
+        <source>worktype name</source>
+        <translation>工种</translation>
+    </message>
+    <message>
+        <source>staff name</source>
+        <translation>员工姓名</translation>
+    </message>
+    <message>
+        <source>worktype price</source>
+        <translation>工种工价</translation>
+    </message>
+    <message>
+        <source>work number</source>
+        <translation>计件比例</translation>
+    </message>
+    <message>
+        <source>staff price</source>
+        <translation>员工工价</translation>
+    </message>
+    <message>
+        <source>order detail remark</source>
+        <translation>明细备注</translation>
+    </message>
+    <message>
+        <source>Complete Work Types</source>
+        <translation>已完成工种</translation>
+    </message>
+    <message>
+        <source>order detail detail</source>
+        <translation>订单详情</translation>
+    </message>
+    <message>
+        <source>%1 rows selected.work number count:%2.work prices:%3</source>
+        <translation>已选 %1 行。计件比例合计：%2。工价合计：%3</translation>
+    </message>
+    <message>
+        <source>confirm</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>Selected Piece work exist overwrite.continue?</source>
+        <translation>所选计件中有已分配的记录，将被覆盖。是否继续？</translation>
+    </message>
 </context>
 <context>
     <name>KVSofaNewOrderDialog</name>
@@ -4501,12 +4641,640 @@
         <source>the printer did not take the order print; it was not counted.</source>
         <translation>打印机未接受打印任务，本次打印未计数。</translation>
     </message>
-</context>
-<context>
-    <name>KVSofaPrintOrder</name>
     <message>
         <source>the order was printed, but its PDF copy could not be written to %1.</source>
         <translation>生产单已打印，但其PDF副本无法写入 %1。</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaBorrowDeductListDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
+    </message>
+    <message>
+        <source>borrow deduct list:</source>
+        <translation>借支扣款列表：</translation>
+    </message>
+    <message>
+        <source>show has deduct</source>
+        <translation>显示已结算</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>打印</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Prev Page</source>
+        <translation>上一页</translation>
+    </message>
+    <message>
+        <source>Next Page</source>
+        <translation>下一页</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>time</source>
+        <translation>借支日期</translation>
+    </message>
+    <message>
+        <source>deduct time</source>
+        <translation>扣款日期</translation>
+    </message>
+    <message>
+        <source>deduct type</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>amount</source>
+        <translation>金额</translation>
+    </message>
+    <message>
+        <source>add time</source>
+        <translation>添加时间</translation>
+    </message>
+    <message>
+        <source>remark</source>
+        <translation>备注</translation>
+    </message>
+    <message>
+        <source>deduct month</source>
+        <translation>结算月份</translation>
+    </message>
+    <message>
+        <source>operater user</source>
+        <translation>操作员</translation>
+    </message>
+    <message>
+        <source>staff name</source>
+        <translation>员工姓名</translation>
+    </message>
+    <message>
+        <source>tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>cannot delete borrow deduct which has deducted.</source>
+        <translation>已随工资结算的借支扣款不能删除。</translation>
+    </message>
+    <message>
+        <source>confirm</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>are you sure delete current staff deduct?</source>
+        <translation>确定删除当前借支扣款吗？</translation>
+    </message>
+    <message>
+        <source>failed to delete borrow deduct.</source>
+        <translation>删除借支扣款失败。</translation>
+    </message>
+    <message>
+        <source>yuan</source>
+        <translation>元</translation>
+    </message>
+    <message>
+        <source>,remark:</source>
+        <translation>，备注：</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaDeductTypeManagerDialog</name>
+    <message>
+        <source>Borrow Deduct Type Management</source>
+        <translation>借支扣款类型管理</translation>
+    </message>
+    <message>
+        <source>Borrow Deduct Type List:</source>
+        <translation>借支扣款类型列表：</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>名称：</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>failed to add deduct type.maybe name duplicate.</source>
+        <translation>添加借支扣款类型失败，名称可能重复。</translation>
+    </message>
+    <message>
+        <source>cannot delete borrow deduct type because of using.</source>
+        <translation>该借支扣款类型已被使用，不能删除。</translation>
+    </message>
+    <message>
+        <source>cannot delete system borrow deduct type.</source>
+        <translation>系统借支扣款类型不能删除。</translation>
+    </message>
+    <message>
+        <source>confirm</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>are you sure delete deduct type %1 ?</source>
+        <translation>确定删除借支扣款类型 %1 吗？</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaSalaryManagerDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
+    </message>
+    <message>
+        <source>Salary Months</source>
+        <translation>工资月份</translation>
+    </message>
+    <message>
+        <source>Regenerate Month Salary</source>
+        <translation>重新生成月工资</translation>
+    </message>
+    <message>
+        <source>Complete Month Salary</source>
+        <translation>结算本月工资</translation>
+    </message>
+    <message>
+        <source>GenerateCurSalary</source>
+        <translation>生成本月工资</translation>
+    </message>
+    <message>
+        <source>Last 24 Salary Months List:</source>
+        <translation>最近 24 个工资月份：</translation>
+    </message>
+    <message>
+        <source>staff month salary</source>
+        <translation>员工月工资</translation>
+    </message>
+    <message>
+        <source>staff name:</source>
+        <translation>员工姓名：</translation>
+    </message>
+    <message>
+        <source>Salary Month:</source>
+        <translation>工资月份：</translation>
+    </message>
+    <message>
+        <source>Salary min:</source>
+        <translation>保底工资：</translation>
+    </message>
+    <message>
+        <source>WorkerDays:</source>
+        <translation>出勤天数：</translation>
+    </message>
+    <message>
+        <source>OverHours:</source>
+        <translation>加班小时：</translation>
+    </message>
+    <message>
+        <source>bonus salary:</source>
+        <translation>奖金：</translation>
+    </message>
+    <message>
+        <source>else add:</source>
+        <translation>其他增加：</translation>
+    </message>
+    <message>
+        <source>base salary will:</source>
+        <translation>应得底薪：</translation>
+    </message>
+    <message>
+        <source>allowance salary will:</source>
+        <translation>应得补贴：</translation>
+    </message>
+    <message>
+        <source>piece salary:</source>
+        <translation>计件工资：</translation>
+    </message>
+    <message>
+        <source>Show Salary Piece Work Detail</source>
+        <translation>查看工资的计件明细</translation>
+    </message>
+    <message>
+        <source>over salary:</source>
+        <translation>加班工资：</translation>
+    </message>
+    <message>
+        <source>food fee:</source>
+        <translation>伙食费：</translation>
+    </message>
+    <message>
+        <source>borrow deduct:</source>
+        <translation>借支扣款：</translation>
+    </message>
+    <message>
+        <source>Show Staff Borrow Deduct Detail</source>
+        <translation>查看员工借支扣款明细</translation>
+    </message>
+    <message>
+        <source>month salary count:</source>
+        <translation>应发工资：</translation>
+    </message>
+    <message>
+        <source>month salary send:</source>
+        <translation>实发工资：</translation>
+    </message>
+    <message>
+        <source>salary remark:</source>
+        <translation>工资备注：</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>month salary List:</source>
+        <translation>月工资列表：</translation>
+    </message>
+    <message>
+        <source>Print month salary</source>
+        <translation>打印工资条</translation>
+    </message>
+    <message>
+        <source>Prev Page</source>
+        <translation>上一页</translation>
+    </message>
+    <message>
+        <source>Next Page</source>
+        <translation>下一页</translation>
+    </message>
+    <message>
+        <source>complete</source>
+        <translation>已结算</translation>
+    </message>
+    <message>
+        <source>uncomplete</source>
+        <translation>未结算</translation>
+    </message>
+    <message>
+        <source>salary month</source>
+        <translation>工资月份</translation>
+    </message>
+    <message>
+        <source>add time</source>
+        <translation>添加时间</translation>
+    </message>
+    <message>
+        <source>complete state</source>
+        <translation>结算状态</translation>
+    </message>
+    <message>
+        <source>complete time</source>
+        <translation>结算时间</translation>
+    </message>
+    <message>
+        <source>Month ID</source>
+        <translation>月份ID</translation>
+    </message>
+    <message>
+        <source>staff ID</source>
+        <translation>员工ID</translation>
+    </message>
+    <message>
+        <source>month name</source>
+        <translation>月份</translation>
+    </message>
+    <message>
+        <source>staff name</source>
+        <translation>员工姓名</translation>
+    </message>
+    <message>
+        <source>work days</source>
+        <translation>出勤天数</translation>
+    </message>
+    <message>
+        <source>over hours</source>
+        <translation>加班小时</translation>
+    </message>
+    <message>
+        <source>salary bouns</source>
+        <translation>奖金</translation>
+    </message>
+    <message>
+        <source>salary else add</source>
+        <translation>其他增加</translation>
+    </message>
+    <message>
+        <source>salary min</source>
+        <translation>保底工资</translation>
+    </message>
+    <message>
+        <source>salary base</source>
+        <translation>底薪</translation>
+    </message>
+    <message>
+        <source>salary allowance</source>
+        <translation>补贴</translation>
+    </message>
+    <message>
+        <source>salary pieces</source>
+        <translation>计件工资</translation>
+    </message>
+    <message>
+        <source>salary over hours</source>
+        <translation>加班工资</translation>
+    </message>
+    <message>
+        <source>salary food fee</source>
+        <translation>伙食费</translation>
+    </message>
+    <message>
+        <source>borrow deduct</source>
+        <translation>借支扣款</translation>
+    </message>
+    <message>
+        <source>salary count</source>
+        <translation>应发工资</translation>
+    </message>
+    <message>
+        <source>salary send</source>
+        <translation>实发工资</translation>
+    </message>
+    <message>
+        <source>state</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>salary complete time</source>
+        <translation>结算时间</translation>
+    </message>
+    <message>
+        <source>remark</source>
+        <translation>备注</translation>
+    </message>
+    <message>
+        <source>complete salary</source>
+        <translation>结算工资</translation>
+    </message>
+    <message>
+        <source>tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>complete salary cannot undo.are you sure complete staff %1 month %2 salary?</source>
+        <translation>工资结算后不能撤销。确定结算员工 %1 在 %2 月的工资吗？</translation>
+    </message>
+    <message>
+        <source>complete month salary %1 will not editable any more.are you sure complete this month salary?</source>
+        <translation>结算 %1 月工资后将不能再修改。确定结算本月工资吗？</translation>
+    </message>
+    <message>
+        <source>regenerate month salary will lost current month salary data.</source>
+        <translation>重新生成月工资将丢失本月已录入的工资数据。</translation>
+    </message>
+    <message>
+        <source>Staff Month Salary Borrow Deduct View</source>
+        <translation>员工月工资借支扣款查看</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaStaffManagerDialog</name>
+    <message>
+        <source>staff management</source>
+        <translation>员工管理</translation>
+    </message>
+    <message>
+        <source>staff base information</source>
+        <translation>员工基本信息</translation>
+    </message>
+    <message>
+        <source>staff name:</source>
+        <translation>员工姓名：</translation>
+    </message>
+    <message>
+        <source>less than 10 charaters</source>
+        <translation>不超过10个字符</translation>
+    </message>
+    <message>
+        <source>worker number:</source>
+        <translation>工号：</translation>
+    </message>
+    <message>
+        <source>staff sex:</source>
+        <translation>性别：</translation>
+    </message>
+    <message>
+        <source>id number:</source>
+        <translation>身份证号：</translation>
+    </message>
+    <message>
+        <source>less than 18 charaters</source>
+        <translation>不超过 18 个字符</translation>
+    </message>
+    <message>
+        <source>phone:</source>
+        <translation>电话：</translation>
+    </message>
+    <message>
+        <source>less than 40 charaters</source>
+        <translation>不超过 40 个字符</translation>
+    </message>
+    <message>
+        <source>address:</source>
+        <translation>地址：</translation>
+    </message>
+    <message>
+        <source>less than 50 charaters</source>
+        <translation>不超过 50 个字符</translation>
+    </message>
+    <message>
+        <source>in time:</source>
+        <translation>入职日期：</translation>
+    </message>
+    <message>
+        <source>offer state:</source>
+        <translation>在职状态：</translation>
+    </message>
+    <message>
+        <source>offer on</source>
+        <translation>在职</translation>
+    </message>
+    <message>
+        <source>Staff Work Type</source>
+        <translation>员工工种</translation>
+    </message>
+    <message>
+        <source>Work Type of Staff:</source>
+        <translation>员工工种：</translation>
+    </message>
+    <message>
+        <source>edit staff work type</source>
+        <translation>编辑员工工种</translation>
+    </message>
+    <message>
+        <source>staff salary information</source>
+        <translation>员工工资信息</translation>
+    </message>
+    <message>
+        <source>salary min:</source>
+        <translation>保底工资：</translation>
+    </message>
+    <message>
+        <source>yuan</source>
+        <translation>元</translation>
+    </message>
+    <message>
+        <source>salary base:</source>
+        <translation>底薪：</translation>
+    </message>
+    <message>
+        <source>batch adjust base salary</source>
+        <translation>批量调整底薪</translation>
+    </message>
+    <message>
+        <source>salary allowance:</source>
+        <translation>补贴：</translation>
+    </message>
+    <message>
+        <source>salary over hour:</source>
+        <translation>加班时薪：</translation>
+    </message>
+    <message>
+        <source>salary food fee:</source>
+        <translation>伙食费：</translation>
+    </message>
+    <message>
+        <source>batch adjust salary foodfee</source>
+        <translation>批量调整伙食费</translation>
+    </message>
+    <message>
+        <source>new</source>
+        <translation>新建</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>cannot new stafff.staff name with %1 exists in system.</source>
+        <translation>不能新建员工：系统中已有名为 %1 的员工。</translation>
+    </message>
+    <message>
+        <source>confirm</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>currend staff info has been modified,save it?</source>
+        <translation>当前员工信息已修改，是否保存？</translation>
+    </message>
+    <message>
+        <source>save staff failed.maybe staff name existed in system.</source>
+        <translation>保存员工失败，系统中可能已有同名员工。</translation>
+    </message>
+    <message>
+        <source>Staff Is Using in system . cannot deleted.</source>
+        <translation>员工已在系统中使用，不能删除。</translation>
+    </message>
+    <message>
+        <source>are you sure delete staff %1?</source>
+        <translation>确定删除员工 %1 吗？</translation>
+    </message>
+    <message>
+        <source>are you sure adjust all base salary to %1 yuan?</source>
+        <translation>确定把全部员工的底薪调整为 %1 元吗？</translation>
+    </message>
+    <message>
+        <source> adjust all base salary ok!</source>
+        <translation> 全部员工底薪调整成功！</translation>
+    </message>
+    <message>
+        <source>are you sure adjust all foodfee salary to %1 yuan?</source>
+        <translation>确定把全部员工的伙食费调整为 %1 元吗？</translation>
+    </message>
+    <message>
+        <source> adjust all foodfee salary ok!</source>
+        <translation> 全部员工伙食费调整成功！</translation>
+    </message>
+</context>
+<context>
+    <name>KVStaffBorrowDeductDialog</name>
+    <message>
+        <source>Borrow Deduct Management</source>
+        <translation>借支扣款管理</translation>
+    </message>
+    <message>
+        <source>staff info</source>
+        <translation>员工信息</translation>
+    </message>
+    <message>
+        <source>borrow deduct management</source>
+        <translation>借支扣款登记</translation>
+    </message>
+    <message>
+        <source>borrow type:</source>
+        <translation>类型：</translation>
+    </message>
+    <message>
+        <source>borrow amount:</source>
+        <translation>金额：</translation>
+    </message>
+    <message>
+        <source>borrow time:</source>
+        <translation>借支日期：</translation>
+    </message>
+    <message>
+        <source>Deduct Time:</source>
+        <translation>扣款日期：</translation>
+    </message>
+    <message>
+        <source>borrow remark:</source>
+        <translation>备注：</translation>
+    </message>
+    <message>
+        <source>Add borrow Deduct</source>
+        <translation>添加借支扣款</translation>
+    </message>
+    <message>
+        <source>Important: Borrow Deduct Changed Will Count With Uncompleted Month Salary.</source>
+        <translation>注意：借支扣款的变动只计入未结算月份的工资。</translation>
+    </message>
+    <message>
+        <source>staff borrow deduct</source>
+        <translation>员工借支扣款</translation>
+    </message>
+    <message>
+        <source>tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>select a borrow deduct type please.</source>
+        <translation>请选择借支扣款类型。</translation>
+    </message>
+    <message>
+        <source>input borrow deduct amount please.</source>
+        <translation>请输入借支扣款金额。</translation>
+    </message>
+    <message>
+        <source>no staff selected.cannot add borrow deduct.</source>
+        <translation>未选择员工，不能添加借支扣款。</translation>
     </message>
 </context>
 </TS>

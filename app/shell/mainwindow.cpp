@@ -21,7 +21,10 @@
 #include "kvsofaglobal.h"
 #include "kvsofamainpagedialog.h"
 #include "kvsofaordermanagerdialog.h"
+#include "kvsofapieceworkmanagerdialog.h"
+#include "kvsofasalarymanagerdialog.h"
 #include "kvsofasendoutsmanagerdialog.h"
+#include "kvsofastaffmanagerdialog.h"
 #include "kvsofapurchasemanagementdialog.h"
 #include "kvsofapurchasepaymentdialog.h"
 #include "kvsofapurchasetypemanagedialog.h"
@@ -29,6 +32,7 @@
 #include "kvsofastylemanagerdialog.h"
 #include "kvsofasuppliermanagementdialog.h"
 #include "kvsofaworkordermanagerdialog.h"
+#include "kvstaffborrowdeductdialog.h"
 #include "kvsuggestreportdialog.h"
 #include "kvsystemsettingsdialog.h"
 #include "kvusermanagerdialog.h"
@@ -598,6 +602,34 @@ void MainWindow::onStyleManagerClicked()
         [](KVSofaStyleManagerDialog *) {});
 }
 
+void MainWindow::onPieceWorkManagerClicked()
+{
+    openInMain<KVSofaPieceWorkManagerDialog>(
+        m_pieceWorkManagerPage, QStringLiteral("pieceworkmanager"), tr("piecework manager"),
+        [](KVSofaPieceWorkManagerDialog *) {}, [](KVSofaPieceWorkManagerDialog *page) { page->refreshLists(); });
+}
+
+void MainWindow::onStaffManagerClicked()
+{
+    openInMain<KVSofaStaffManagerDialog>(
+        m_staffManagerPage, QStringLiteral("staffmanagement"), tr("staff manager"),
+        [](KVSofaStaffManagerDialog *) {}, [](KVSofaStaffManagerDialog *) {});
+}
+
+void MainWindow::onSalaryManagerClicked()
+{
+    openInMain<KVSofaSalaryManagerDialog>(
+        m_salaryManagerPage, QStringLiteral("salarymanagement"), tr("salary manager"),
+        [](KVSofaSalaryManagerDialog *) {}, [](KVSofaSalaryManagerDialog *page) { page->queryMonths(); });
+}
+
+void MainWindow::onForwardAccountMagClicked()
+{
+    openInMain<KVStaffBorrowDeductDialog>(
+        m_borrowDeductPage, QStringLiteral("borrowdeductmag"), tr("forward account manager"),
+        [](KVStaffBorrowDeductDialog *) {}, [](KVStaffBorrowDeductDialog *page) { page->refreshStaffs(); }, false);
+}
+
 void MainWindow::onCustomerAdvanceMoneyClicked()
 {
     openInMain<KVSofaCustomerAdvanceMoneyMagDialog>(
@@ -697,13 +729,9 @@ void MainWindow::onAddAccountClicked()
 
 // Openers of the areas still to come: the permission step only, until their pages exist.
 void MainWindow::onOrderQueryManagerClicked() { checkPower(QStringLiteral("orderquerycount")); }
-void MainWindow::onPieceWorkManagerClicked() { checkPower(QStringLiteral("pieceworkmanager")); }
 void MainWindow::onBackGoodsManagerClicked() { checkPower(QStringLiteral("backgoodsmanager")); }
 void MainWindow::onSendoutQueryManagerClicked() { checkPower(QStringLiteral("sendgoodsquery")); }
 void MainWindow::onUnSendGoodsList() { }
 void MainWindow::onPurchaseQueryManagerClicked() { checkPower(QStringLiteral("supplyquery")); }
 void MainWindow::onAccountQueryClicked() { checkPower(QStringLiteral("accountquery")); }
 void MainWindow::onCostAccountingClicked() { checkPower(QStringLiteral("costaccounting")); }
-void MainWindow::onStaffManagerClicked() { checkPower(QStringLiteral("staffmanagement")); }
-void MainWindow::onSalaryManagerClicked() { checkPower(QStringLiteral("salarymanagement")); }
-void MainWindow::onForwardAccountMagClicked() { checkPower(QStringLiteral("borrowdeductmag")); }

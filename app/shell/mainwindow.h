@@ -174,4 +174,8 @@ private:
     QPointer<QWidget> m_advanceMoneyPage;
     QPointer<QWidget> m_sendOutsPage;
     QPointer<QWidget> m_purchasePage;
+    QPointer<QWidget> m_pieceWorkManagerPage;
+    QPointer<QWidget> m_staffManagerPage;
+    QPointer<QWidget> m_salaryManagerPage;
+    QPointer<QWidget> m_borrowDeductPage;
 };

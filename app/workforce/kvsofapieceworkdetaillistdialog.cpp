@@ -98,8 +98,8 @@ void KVSofaPieceWorkDetailListDialog::queryPieceWorks(bool recount)
     QSqlQuery query(KVDBGlobal::database());
     KVDBGlobal::execQuery(query,
         QStringLiteral("SELECT DISTINCT w.f_id, w.f_addtime, d.f_detailno, s.f_stylename, p.f_name, o.f_width, "
-                       "o.f_deepth, wt.f_name, st.f_username, w.f_worktypeprice/100, w.f_worknumber/100, "
-                       "w.f_workprice/100, d.f_remark, d.f_workcompletename, o.f_detail "
+                       "o.f_deepth, wt.f_name, st.f_username, CAST(w.f_worktypeprice/100 AS DECIMAL(14,2)), CAST(w.f_worknumber/100 AS DECIMAL(14,2)), "
+                       "CAST(w.f_workprice/100 AS DECIMAL(14,2)), d.f_remark, d.f_workcompletename, o.f_detail "
                        "FROM t_orderdetailwork w LEFT JOIN t_orderdetail d ON d.f_id = w.f_orderdetailid "
                        "LEFT JOIN t_orders o ON o.f_id = w.f_orderid "
                        "LEFT JOIN t_sofastyles s ON s.f_id = o.f_styleid "
@@ -211,15 +211,18 @@ void KVSofaPieceWorkDetailListDialog::on_btnAddPieceWork_clicked()
     if (!KVDBGlobal::checkWorkCompleteDate(date, m_staffId, monthId))
         return; // the selection and the date stay for another try
     ui->btnAddPieceWork->setEnabled(false);
-    const bool written = assignSelected();
-    if (written)
+    bool reached = false;
+    if (assignSelected(reached))
         ui->dtComplete->setDate(KVClock::currentDate());
-    queryPieceWorks(true);
-    // queryPieceWorks gave Add its state back from the (new) selection
+    if (reached)
+        queryPieceWorks(true); // the list shows what is stored now
+    else
+        updateSelectionInfo(); // stopped before writing: selection and Add stay as they were
 }
 
-bool KVSofaPieceWorkDetailListDialog::assignSelected()
+bool KVSofaPieceWorkDetailListDialog::assignSelected(bool& reached)
 {
+    reached = false;
     KVWaitCursor wait;
     const QDate date = ui->dtComplete->date();
     int monthId = 0;
@@ -281,6 +284,7 @@ bool KVSofaPieceWorkDetailListDialog::assignSelected()
     }
 
     // The assignment, the sheets it changes and the states of lines and orders land together.
+    reached = true;
     KVDBTransaction tx;
     if (!tx.isOpen()) {
         wait.setToDefaultCursor();

@@ -40,8 +40,9 @@ private slots:
     void on_btnAddPieceWork_clicked();
 
 private:
-    /** Assigns the selected rows; false when nothing was written. */
-    bool assignSelected();
+    /** Assigns the selected rows; false when nothing was written. reached tells whether the
+     *  write was tried (then the list is re-read) or the user or a check stopped it before. */
+    bool assignSelected(bool& reached);
 
     Ui::KVSofaPieceWorkDetailListDialog* ui;
     int m_staffId = 0;

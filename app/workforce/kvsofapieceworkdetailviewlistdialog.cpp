@@ -79,8 +79,8 @@ void KVSofaPieceWorkDetailViewListDialog::queryPieceWorks()
     QSqlQuery query(KVDBGlobal::database());
     KVDBGlobal::execQuery(query,
         QStringLiteral("SELECT DISTINCT w.f_id, w.f_workcompletetime, d.f_detailno, s.f_stylename, s.f_width, "
-                       "s.f_deepth, wt.f_name, st.f_username, w.f_worktypeprice/100, w.f_worknumber/100, "
-                       "w.f_workadjustprice/100, w.f_workprice/100, d.f_remark, o.f_detail "
+                       "s.f_deepth, wt.f_name, st.f_username, CAST(w.f_worktypeprice/100 AS DECIMAL(14,2)), CAST(w.f_worknumber/100 AS DECIMAL(14,2)), "
+                       "CAST(w.f_workadjustprice/100 AS DECIMAL(14,2)), CAST(w.f_workprice/100 AS DECIMAL(14,2)), d.f_remark, o.f_detail "
                        "FROM t_orderdetailwork w LEFT JOIN t_orderdetail d ON d.f_id = w.f_orderdetailid "
                        "LEFT JOIN t_orders o ON o.f_id = w.f_orderid "
                        "LEFT JOIN t_sofastyles s ON s.f_id = o.f_styleid "

@@ -17,6 +17,7 @@ namespace {
 // Hidden helper columns after the shown ones: the style price and the order's ratio, both as stored.
 const int kStylePriceColumn = 9;
 const int kRatioColumn = 10;
+const int kAdjustColumn = 11;
 } // namespace
 
 KVSofaPieceWorkSetDialog::KVSofaPieceWorkSetDialog(QWidget* parent)
@@ -65,15 +66,14 @@ void KVSofaPieceWorkSetDialog::loadWorkPrices()
     QSqlQuery query(KVDBGlobal::database());
     KVDBGlobal::execQuery(query,
         QStringLiteral(
-            "SELECT s.f_stylename, w.f_name, o.f_id, sw.f_worktypeid, sw.f_price/100, sw.f_price*?/100, "
-            "a.f_priceadjust/100, sw.f_price*?/100 + IFNULL(a.f_priceadjust, 0)/100, '', sw.f_price, "
-            "o.f_worknumber "
+            "SELECT s.f_stylename, w.f_name, o.f_id, sw.f_worktypeid, CAST(sw.f_price/100 AS DECIMAL(14,2)), NULL, "
+            "CAST(a.f_priceadjust/100 AS DECIMAL(14,2)), NULL, '', sw.f_price, o.f_worknumber, a.f_priceadjust "
             "FROM t_styleworks sw JOIN t_orders o ON o.f_styleid = sw.f_styleid "
             "JOIN t_sofastyles s ON s.f_id = sw.f_styleid JOIN t_worktype w ON w.f_id = sw.f_worktypeid "
             "LEFT JOIN (SELECT f_worktypeid, MAX(f_priceadjust) AS f_priceadjust FROM t_orderworkadjust "
             "WHERE f_orderid = ? GROUP BY f_worktypeid) a ON a.f_worktypeid = sw.f_worktypeid "
             "WHERE o.f_id = ? ORDER BY sw.f_worktypeid"),
-        { m_percent, m_percent, m_orderId, m_orderId });
+        { m_orderId, m_orderId });
     QList<QList<QVariant>> rows;
     int columns = 0;
     while (query.next()) {
@@ -81,6 +81,11 @@ void KVSofaPieceWorkSetDialog::loadWorkPrices()
         QList<QVariant> row;
         for (int c = 0; c < columns; ++c)
             row << query.value(c);
+        // The percent and end prices in yuan, from the dialog's percent (the server cannot type a
+        // bound value in a select list).
+        const double percentPrice = qRound64(row.at(kStylePriceColumn).toLongLong() * m_percent) / 100.0;
+        row[5] = percentPrice;
+        row[7] = percentPrice + row.at(kAdjustColumn).toLongLong() / 100.0;
         rows << row;
     }
     m_model->clear();

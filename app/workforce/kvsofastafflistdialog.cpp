@@ -106,8 +106,8 @@ void KVSofaStaffListDialog::queryStaffs(
 
     QSqlQuery query(KVListPaging::db());
     query.prepare(QStringLiteral(
-                      "SELECT t.f_id, t.f_username, t.f_salarymin/100, t.f_salarybase/100, "
-                      "t.f_salaryallowance/100, t.f_salaryoverhour/100, t.f_salaryfoodfee/100, "
+                      "SELECT t.f_id, t.f_username, CAST(t.f_salarymin/100 AS DECIMAL(14,2)), CAST(t.f_salarybase/100 AS DECIMAL(14,2)), "
+                      "CAST(t.f_salaryallowance/100 AS DECIMAL(14,2)), CAST(t.f_salaryoverhour/100 AS DECIMAL(14,2)), CAST(t.f_salaryfoodfee/100 AS DECIMAL(14,2)), "
                       "DATE(t.f_intime) AS f_intime, t.f_workerno, s.f_sex AS f_sexname, t.f_idnumber, "
                       "t.f_phone, t.f_address, t.f_enable, t.f_sex, t.f_addtime "
                       "FROM t_staffs t LEFT JOIN t_sex s ON s.f_id = t.f_sex")

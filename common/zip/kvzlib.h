@@ -35,7 +35,8 @@ public:
     /** Extracts an archive that must hold exactly one file; the path of the unpacked file, or an
      *  empty text on any failure. The file gets the permissions its entry records (rw-r--r-- when
      *  the archive records none). */
-    QString extractOneFile(const QString& archivePath, const QString& destinationFolder, const QString& password);
+    QString extractOneFile(
+        const QString& archivePath, const QString& destinationFolder, const QString& password);
     /** Entries the last extractArchive found in its archive. */
     int lastEntryCount() const { return m_lastEntryCount; }
     /** Extracted files are created readable by their owner only (backups hold the whole database). */

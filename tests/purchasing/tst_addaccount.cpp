@@ -28,15 +28,17 @@ class TestAddAccount : public QObject {
     static QTableView* table(QWidget* w) { return child<QTableView>(w, "tableRecnetAccount"); }
     static int logCount(const QString& content)
     {
-        return int(number(QStringLiteral("select count(*) from t_useroperatelog where f_content='%1'").arg(content)));
+        return int(number(
+            QStringLiteral("select count(*) from t_useroperatelog where f_content='%1'").arg(content)));
     }
     static bool addEntries(int count, const QString& login)
     {
-        return KVTestDb::exec(QStringLiteral("insert into t_accounts(f_type,f_amount,f_remark,f_loginname,f_username,"
-                                             "f_time) select 6, seq*100, concat('e',seq), '%1', '%1', "
-                                             "'2021-09-01 08:00:00' from seq_1_to_%2")
-                                  .arg(login)
-                                  .arg(count));
+        return KVTestDb::exec(
+            QStringLiteral("insert into t_accounts(f_type,f_amount,f_remark,f_loginname,f_username,"
+                           "f_time) select 6, seq*100, concat('e',seq), '%1', '%1', "
+                           "'2021-09-01 08:00:00' from seq_1_to_%2")
+                .arg(login)
+                .arg(count));
     }
     /** Opens the context menu of the current entry; returns its action texts, triggering the first. */
     static QStringList useMenu(KVSofaAddAccountDialog& d, bool trigger = true)
@@ -109,8 +111,10 @@ private slots:
         QVERIFY(child<QPlainTextEdit>(&d, "edtRemark")->toPlainText().isEmpty());
         QCOMPARE(types->currentIndex(), -1);
         QVERIFY(types->currentText().isEmpty());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(types));
         QCOMPARE(d.typePicker()->currentTypeId(), 0);
-        QCOMPARE(child<QDateTimeEdit>(&d, "dtAccountTime")->dateTime(), QDateTime(QDate(2021, 9, 1), QTime(8, 30)));
+        QCOMPARE(child<QDateTimeEdit>(&d, "dtAccountTime")->dateTime(),
+            QDateTime(QDate(2021, 9, 1), QTime(8, 30)));
         QCOMPARE(table(&d)->model()->rowCount(), 1);
         QCOMPARE(table(&d)->model()->index(0, 2).data().toString(), QStringLiteral("应酬"));
         QCOMPARE(table(&d)->model()->index(0, 3).data().toDouble(), 120.0);
@@ -141,8 +145,9 @@ private slots:
     {
         KVMessageRecorder boxes;
         QVERIFY(addEntries(2, QStringLiteral("clerk")));
-        KVTestDb::exec(QStringLiteral("update t_accounts set f_amount=12000, f_time='2021-09-02 10:00:00' where "
-                                      "f_remark='e2'"));
+        KVTestDb::exec(
+            QStringLiteral("update t_accounts set f_amount=12000, f_time='2021-09-02 10:00:00' where "
+                           "f_remark='e2'"));
         KVSofaAddAccountDialog d;
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
@@ -160,7 +165,8 @@ private slots:
         QCOMPARE(m->index(0, 5).data().toString(), QStringLiteral("已作废"));
         QCOMPARE(m->index(0, 1).data(Qt::BackgroundRole).value<QColor>(), QColor(40, 0, 0));
         QVERIFY(!m->index(1, 1).data(Qt::BackgroundRole).isValid());
-        QCOMPARE(logCount(QStringLiteral("cancel account, account time: 2021-09-02 10:00:00 amount :120")), 1);
+        QCOMPARE(
+            logCount(QStringLiteral("cancel account, account time: 2021-09-02 10:00:00 amount :120")), 1);
         QCOMPARE(table(&d)->currentIndex().row(), 0);
 
         boxes.clear();
@@ -169,7 +175,8 @@ private slots:
         QCOMPARE(number("select f_state from t_accounts where f_remark='e2'"), 0);
         QVERIFY(m->index(0, 5).data().toString().isEmpty());
         QVERIFY(!m->index(0, 1).data(Qt::BackgroundRole).isValid());
-        QCOMPARE(logCount(QStringLiteral("restore account, account time: 2021-09-02 10:00:00 amount :120")), 1);
+        QCOMPARE(
+            logCount(QStringLiteral("restore account, account time: 2021-09-02 10:00:00 amount :120")), 1);
 
         // Without a current entry there is no menu.
         table(&d)->setCurrentIndex(QModelIndex());

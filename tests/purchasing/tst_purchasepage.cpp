@@ -38,7 +38,10 @@ class TestPurchasePage : public QObject {
         return w->findChild<T*>(QLatin1String(name));
     }
     static QPushButton* button(QWidget* w, const char* name) { return child<QPushButton>(w, name); }
-    static KVWidgetPopupCombox* supplierBox(QWidget* w) { return child<KVWidgetPopupCombox>(w, "cmbSupplier"); }
+    static KVWidgetPopupCombox* supplierBox(QWidget* w)
+    {
+        return child<KVWidgetPopupCombox>(w, "cmbSupplier");
+    }
     static QString pageLabel(QWidget* w) { return child<QLabel>(w, "lblPageNumber")->text(); }
     static QAbstractItemModel* rows(QWidget* list) { return child<QTableView>(list, "tableView")->model(); }
     static void setPaymentType(QWidget* w, int id)
@@ -48,11 +51,12 @@ class TestPurchasePage : public QObject {
     }
     static QString purchases()
     {
-        return KVTestDb::rows(QStringLiteral("select f_purchasetypeid,f_recvgoodsname,f_amount,f_payment,"
-                                             "f_totalmoneyleft,f_paymenttypeid,f_remark from t_purchases order by f_id"));
+        return KVTestDb::rows(
+            QStringLiteral("select f_purchasetypeid,f_recvgoodsname,f_amount,f_payment,"
+                           "f_totalmoneyleft,f_paymenttypeid,f_remark from t_purchases order by f_id"));
     }
-    static void fillPurchase(KVSofaNewPurchaseDialog& form, int supplierId, int typeId, double yuan, bool paid,
-        int paymentType = 1)
+    static void fillPurchase(KVSofaNewPurchaseDialog& form, int supplierId, int typeId, double yuan,
+        bool paid, int paymentType = 1)
     {
         QVERIFY(KVPurchasingTest::chooseSupplier(supplierBox(&form), supplierId));
         QVERIFY(KVPurchasingTest::pickType(child<QComboBox>(&form, "cmbType"), typeId));
@@ -163,9 +167,10 @@ private slots:
         QTest::mouseClick(button(&form, "btnAddPurchase"), Qt::LeftButton);
         fillPurchase(form, id, 3, 1000000, false);
         QTest::mouseClick(button(&form, "btnAddPurchase"), Qt::LeftButton);
-        QCOMPARE(KVTestDb::rows(QStringLiteral("select f_purchasetypeid,f_amount,f_payment,f_totalmoneyleft,"
-                                               "f_paymenttypeid from t_purchases where f_id > (select min(f_id) "
-                                               "from t_purchases) order by f_id")),
+        QCOMPARE(
+            KVTestDb::rows(QStringLiteral("select f_purchasetypeid,f_amount,f_payment,f_totalmoneyleft,"
+                                          "f_paymenttypeid from t_purchases where f_id > (select min(f_id) "
+                                          "from t_purchases) order by f_id")),
             QStringLiteral("2,10000,10000,10000,4|3,1,0,10001,0|3,100000000,0,100010001,0"));
         QVERIFY2(boxes.count() == 4, qPrintable(boxes.summary())); // the questions
         QCOMPARE(child<QLineEdit>(&form, "edtRecvGoodsNO")->maxLength(), 50);
@@ -189,9 +194,10 @@ private slots:
     {
         KVMessageRecorder boxes;
         const int id = addSupplier(QStringLiteral("海绵厂"));
-        QVERIFY(KVTestDb::exec(QStringLiteral("insert into t_purchases(f_addtime,f_supplierid,f_amount,f_payment,"
-                                              "f_totalmoneyleft) select now(),%1,100,0,100*seq from seq_1_to_300")
-                                   .arg(id)));
+        QVERIFY(
+            KVTestDb::exec(QStringLiteral("insert into t_purchases(f_addtime,f_supplierid,f_amount,f_payment,"
+                                          "f_totalmoneyleft) select now(),%1,100,0,100*seq from seq_1_to_300")
+                               .arg(id)));
         KVSofaPurchaseManagementDialog page;
         KVSofaPurchaseAccountListDialog* list = page.purchaseList();
         QCOMPARE(pageLabel(list), QStringLiteral("1/1")); // the first load does not count
@@ -215,8 +221,9 @@ private slots:
             QVERIFY(page.isVisible() && form->isVisible() && list->isVisible());
         }
         // The purchase types are read again on request.
-        QVERIFY(KVTestDb::exec(QStringLiteral("insert into t_purchasetype(f_typeid,f_typename,f_parent,f_order) "
-                                              "values(50,'胶水',1,50)")));
+        QVERIFY(
+            KVTestDb::exec(QStringLiteral("insert into t_purchasetype(f_typeid,f_typename,f_parent,f_order) "
+                                          "values(50,'胶水',1,50)")));
         QVERIFY(!KVPurchasingTest::pickType(child<QComboBox>(form, "cmbType"), 50));
         page.refreshPurchaseTypes();
         QVERIFY(KVPurchasingTest::pickType(child<QComboBox>(form, "cmbType"), 50));
@@ -226,14 +233,14 @@ private slots:
     {
         const int a = addSupplier(QStringLiteral("张三"), QStringLiteral("ZS"), QStringLiteral("13900"));
         const int b = addSupplier(QStringLiteral("李四"), QStringLiteral("LS"), QStringLiteral("137"));
-        QVERIFY(KVTestDb::exec(
-            QStringLiteral("insert into t_purchases(f_addtime,f_purchasetime,f_supplierid,f_purchasetypeid,"
-                           "f_recvgoodsname,f_amount,f_payment,f_totalmoneyleft,f_paymenttypeid,f_remark) select "
-                           "now(),now(),if(seq<=200,%1,%2),if(seq%10=0,0,3),if(seq%10=0,'payment to supplier','RK'),"
-                           "if(seq%10=0,0,150),if(seq%10=0,50,0),seq,if(seq%10=0,1,0),concat('r',seq) from "
-                           "seq_1_to_250")
-                .arg(a)
-                .arg(b)));
+        QVERIFY(KVTestDb::exec(QStringLiteral(
+            "insert into t_purchases(f_addtime,f_purchasetime,f_supplierid,f_purchasetypeid,"
+            "f_recvgoodsname,f_amount,f_payment,f_totalmoneyleft,f_paymenttypeid,f_remark) select "
+            "now(),now(),if(seq<=200,%1,%2),if(seq%10=0,0,3),if(seq%10=0,'payment to supplier','RK'),"
+            "if(seq%10=0,0,150),if(seq%10=0,50,0),seq,if(seq%10=0,1,0),concat('r',seq) from "
+            "seq_1_to_250")
+                                   .arg(a)
+                                   .arg(b)));
         KVSofaPurchaseAccountListDialog list;
         list.queryPurchases(false, true, true);
         QCOMPARE(pageLabel(&list), QStringLiteral("1/3"));
@@ -286,20 +293,21 @@ private slots:
         QTest::addColumn<int>("payment");
         QTest::addColumn<QString>("goods");
         QTest::addColumn<QString>("expected");
-        const QString head = QStringLiteral("add time:2021-09-01 08:00:00\npurchase or payment time:2021-09-01 "
-                                            "07:00:00\nsupplier name:海绵厂\n");
-        QTest::newRow("owed purchase")
-            << 12345 << 0 << QStringLiteral("RK1")
-            << head + QStringLiteral("purchase amount:123.45\ntotal money left:500.00\npurchase goods name:RK1\n"
-                                     "purchase type:海绵\n");
-        QTest::newRow("paid purchase of 0.30")
-            << 30 << 30 << QString()
-            << head + QStringLiteral("purchase amount:0.30\npayment amount:0.30\ntotal money left:500.00\n"
-                                     "purchase type:海绵\npayment type:微信");
-        QTest::newRow("payment")
-            << 0 << 2000 << QStringLiteral("payment to supplier")
-            << head + QStringLiteral("payment amount:20.00\ntotal money left:500.00\npurchase goods name:payment "
-                                     "to supplier\npayment type:微信");
+        const QString head
+            = QStringLiteral("add time:2021-09-01 08:00:00\npurchase or payment time:2021-09-01 "
+                             "07:00:00\nsupplier name:海绵厂\n");
+        QTest::newRow("owed purchase") << 12345 << 0 << QStringLiteral("RK1")
+                                       << head
+                + QStringLiteral("purchase amount:123.45\ntotal money left:500.00\npurchase goods name:RK1\n"
+                                 "purchase type:海绵\n");
+        QTest::newRow("paid purchase of 0.30") << 30 << 30 << QString()
+                                               << head
+                + QStringLiteral("purchase amount:0.30\npayment amount:0.30\ntotal money left:500.00\n"
+                                 "purchase type:海绵\npayment type:微信");
+        QTest::newRow("payment") << 0 << 2000 << QStringLiteral("payment to supplier")
+                                 << head
+                + QStringLiteral("payment amount:20.00\ntotal money left:500.00\npurchase goods name:payment "
+                                 "to supplier\npayment type:微信");
     }
     void remarkDialogLines()
     {
@@ -308,8 +316,8 @@ private slots:
         QFETCH(QString, goods);
         QFETCH(QString, expected);
         const int id = addSupplier(QStringLiteral("海绵厂"));
-        const int row = addPurchaseRow(id, amount, payment, 50000, amount > 0 ? 3 : 0, payment > 0 ? 3 : 0, goods,
-            QStringLiteral("旧备注"));
+        const int row = addPurchaseRow(id, amount, payment, 50000, amount > 0 ? 3 : 0, payment > 0 ? 3 : 0,
+            goods, QStringLiteral("旧备注"));
         KVSofaPurchaseRemarkDialog dialog;
         QVERIFY(dialog.loadPurchase(row));
         QCOMPARE(child<QLabel>(&dialog, "lblAccountInfo")->text(), expected);
@@ -347,8 +355,9 @@ private slots:
         QCOMPARE(number("select char_length(f_remark) from t_purchases"), 500);
 
         // A failed update shows the database error and keeps the remark.
-        QVERIFY(KVTestDb::exec(QStringLiteral("create trigger tst_noremark before update on t_purchases for each "
-                                              "row signal sqlstate '45000' set message_text = 'remark locked'")));
+        QVERIFY(
+            KVTestDb::exec(QStringLiteral("create trigger tst_noremark before update on t_purchases for each "
+                                          "row signal sqlstate '45000' set message_text = 'remark locked'")));
         editRemark(QStringLiteral("新"), true);
         QVERIFY(KVTestDb::exec(QStringLiteral("drop trigger tst_noremark")));
         QCOMPARE(boxes.count(), 1);
@@ -360,7 +369,8 @@ private slots:
     {
         KVMessageRecorder boxes;
         const int owed = addSupplier(QStringLiteral("欠款商"));
-        const int none = addSupplier(QStringLiteral("不欠商"), QString(), QString(), 0, QStringLiteral("'2020-01-01'"));
+        const int none
+            = addSupplier(QStringLiteral("不欠商"), QString(), QString(), 0, QStringLiteral("'2020-01-01'"));
         addPurchaseRow(owed, 123450, 0, 123450);
         KVSofaPurchasePaymentDialog dialog;
         dialog.show();
@@ -404,8 +414,9 @@ private slots:
         QTest::mouseClick(add, Qt::LeftButton);
         QCOMPARE(refresh.count(), 1);
         QVERIFY(!dialog.isVisible());
-        QCOMPARE(text("select concat_ws(',',f_purchasetypeid,f_recvgoodsname,f_amount,f_payment,f_totalmoneyleft,"
-                      "f_paymenttypeid,f_remark) from t_purchases order by f_id desc limit 1"),
+        QCOMPARE(
+            text("select concat_ws(',',f_purchasetypeid,f_recvgoodsname,f_amount,f_payment,f_totalmoneyleft,"
+                 "f_paymenttypeid,f_remark) from t_purchases order by f_id desc limit 1"),
             QStringLiteral("0,payment to supplier,0,100000,23450,2,九月"));
     }
 

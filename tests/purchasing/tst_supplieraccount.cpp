@@ -79,7 +79,8 @@ private slots:
         };
         QStringList expectedRows;
         for (const Step& step : steps) {
-            KVSofaSupplierAccount::Entry e = movement(step.supplier, step.amount, step.payment, step.paymentType);
+            KVSofaSupplierAccount::Entry e
+                = movement(step.supplier, step.amount, step.payment, step.paymentType);
             if (step.time.isValid())
                 e.time = step.time;
             const KVSofaSupplierAccount::Outcome outcome = KVSofaSupplierAccount::book(e);
@@ -95,11 +96,13 @@ private slots:
                                     .arg(step.balance);
             }
         }
-        QCOMPARE(KVTestDb::rows(QStringLiteral("select if(f_supplierid=%1,'a','b'),f_amount,f_payment,"
-                                               "f_paymenttypeid,f_totalmoneyleft from t_purchases order by f_id")
-                                    .arg(a)),
+        QCOMPARE(
+            KVTestDb::rows(QStringLiteral("select if(f_supplierid=%1,'a','b'),f_amount,f_payment,"
+                                          "f_paymenttypeid,f_totalmoneyleft from t_purchases order by f_id")
+                               .arg(a)),
             expectedRows.join(QLatin1Char('|')));
-        QCOMPARE(text("select date_format(f_purchasetime,'%Y-%m-%d %H:%i') from t_purchases where f_amount=2000"),
+        QCOMPARE(
+            text("select date_format(f_purchasetime,'%Y-%m-%d %H:%i') from t_purchases where f_amount=2000"),
             QStringLiteral("2021-08-03 10:00"));
         QCOMPARE(number("select count(*) from t_purchases where f_addtime is null"), 0);
         QCOMPARE(brokenBalances(), 0);

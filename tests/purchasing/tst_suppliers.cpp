@@ -103,20 +103,24 @@ private slots:
     void orderColumnsAndPages()
     {
         addSupplier(QStringLiteral("旧"), QString(), QString(), 0, QStringLiteral("'2020-01-01'"));
-        const int same1 = addSupplier(QStringLiteral("同一"), QString(), QString(), 0, QStringLiteral("'2021-01-01'"));
-        const int same2 = addSupplier(QStringLiteral("同二"), QString(), QString(), 0, QStringLiteral("'2021-01-01'"));
+        const int same1
+            = addSupplier(QStringLiteral("同一"), QString(), QString(), 0, QStringLiteral("'2021-01-01'"));
+        const int same2
+            = addSupplier(QStringLiteral("同二"), QString(), QString(), 0, QStringLiteral("'2021-01-01'"));
         addSupplier(QStringLiteral("新"), QString(), QString(), 0, QStringLiteral("'2021-06-01'"));
         KVSofaSupplierListDialog list;
         list.querySuppliers(true, true, true);
-        QCOMPARE(names(&list), (QStringList { QStringLiteral("新"), QStringLiteral("同二"), QStringLiteral("同一"),
-                                   QStringLiteral("旧") }));
+        QCOMPARE(names(&list),
+            (QStringList { QStringLiteral("新"), QStringLiteral("同二"), QStringLiteral("同一"),
+                QStringLiteral("旧") }));
         QVERIFY(same2 > same1);
         QCOMPARE(view(&list)->model()->index(0, 1).data().toString(), QStringLiteral("004"));
         for (int c : { 0, 1, 7, 8, 9 })
             QVERIFY(view(&list)->isColumnHidden(c));
         for (int c : { 2, 3, 4, 5, 6 })
             QVERIFY(!view(&list)->isColumnHidden(c));
-        QCOMPARE(view(&list)->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("supplier name"));
+        QCOMPARE(
+            view(&list)->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("supplier name"));
 
         QVERIFY(KVTestDb::exec(QStringLiteral(
             "insert into t_suppliers(f_autonumber,f_name,f_lastusetime) select 100+seq, concat('s',seq), "
@@ -134,9 +138,11 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("chinese: name only") << QStringLiteral("海绵") << QStringList { QStringLiteral("海绵厂") };
+        QTest::newRow("chinese: name only")
+            << QStringLiteral("海绵") << QStringList { QStringLiteral("海绵厂") };
         QTest::newRow("letters: pinyin") << QStringLiteral("HM") << QStringList { QStringLiteral("海绵厂") };
-        QTest::newRow("digits: telephone") << QStringLiteral("1380") << QStringList { QStringLiteral("五金店") };
+        QTest::newRow("digits: telephone")
+            << QStringLiteral("1380") << QStringList { QStringLiteral("五金店") };
         QTest::newRow("letters never match the name") << QStringLiteral("abc") << QStringList();
         QTest::newRow("quote dropped") << QStringLiteral("H'M") << QStringList { QStringLiteral("海绵厂") };
         QTest::newRow("backslash is only text") << QStringLiteral("HM\\") << QStringList();
@@ -158,7 +164,8 @@ private slots:
     void reportOnlyAndBlackList()
     {
         const int black = addSupplier(QStringLiteral("黑名单商"), QStringLiteral("HMDS"), QString(), 1);
-        addSupplier(QStringLiteral("白名单商"), QStringLiteral("BMDS"), QString(), 0, QStringLiteral("'2020-01-01'"));
+        addSupplier(
+            QStringLiteral("白名单商"), QStringLiteral("BMDS"), QString(), 0, QStringLiteral("'2020-01-01'"));
         KVSofaSupplierListDialog list;
         QSignalSpy items(&list, &KVSofaSupplierListDialog::sigCurrentItemChanged);
         QSignalSpy rows(&list, &KVSofaSupplierListDialog::sigSupplierRowChanged);
@@ -167,7 +174,8 @@ private slots:
         child<QLineEdit>(&list, "edtPinYin")->setText(QStringLiteral("MDS"));
         QVERIFY(!view(&list)->currentIndex().isValid());
         QCOMPARE(items.last().at(1).toInt(), -1);
-        QCOMPARE(view(&list)->model()->index(0, 2).data(Qt::BackgroundRole).value<QColor>(), QColor(40, 0, 0));
+        QCOMPARE(
+            view(&list)->model()->index(0, 2).data(Qt::BackgroundRole).value<QColor>(), QColor(40, 0, 0));
         QVERIFY(!view(&list)->model()->index(1, 2).data(Qt::BackgroundRole).isValid());
         child<QCheckBox>(&list, "cbShowBlackList")->setChecked(true); // hidden, changes nothing
         QCOMPARE(names(&list).size(), 2);
@@ -203,7 +211,8 @@ private slots:
         boxes.clear();
         QVERIFY(clearBusinessTables());
         for (int i = 1; i <= 7; ++i)
-            addSupplier(QStringLiteral("供应%1").arg(i), QString(), QString(), 0, QStringLiteral("'2020-01-01'"));
+            addSupplier(
+                QStringLiteral("供应%1").arg(i), QString(), QString(), 0, QStringLiteral("'2020-01-01'"));
         KVSofaSupplierManagementDialog d;
         clickAdd(d);
         QCOMPARE(number("select f_autonumber from t_suppliers where f_name='xingongyin'"), 8);
@@ -230,8 +239,9 @@ private slots:
             clickAdd(d);
             QVERIFY(other.finish());
         }
-        QCOMPARE(KVTestDb::rows(QStringLiteral("select f_autonumber,f_name,f_namepinyin from t_suppliers order by "
-                                               "f_autonumber")),
+        QCOMPARE(
+            KVTestDb::rows(QStringLiteral("select f_autonumber,f_name,f_namepinyin from t_suppliers order by "
+                                          "f_autonumber")),
             QStringLiteral("1,xingongyin,xgys|2,xingongyi1,xgys1"));
         QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
 
@@ -243,7 +253,8 @@ private slots:
         clickAdd(d);
         QVERIFY(KVTestDb::exec(QStringLiteral("drop trigger tst_taken")));
         QCOMPARE(boxes.count(), 1);
-        QVERIFY2(boxes.last().text.startsWith(QStringLiteral("Database Error:")), qPrintable(boxes.summary()));
+        QVERIFY2(
+            boxes.last().text.startsWith(QStringLiteral("Database Error:")), qPrintable(boxes.summary()));
         QCOMPARE(number("select count(*) from t_suppliers"), 0);
     }
 
@@ -259,7 +270,9 @@ private slots:
         child<QLineEdit>(&d, "edtRemark")->setText(QStringLiteral("月结"));
         child<QCheckBox>(&d, "cbBlackList")->setChecked(true);
         QSignalSpy changed(KVSofaGlobal::instance(), &KVSofaGlobal::sig_SupplierChanged);
-        QTest::mouseClick(button(&d, "btnSaveSupplier"), Qt::LeftButton);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QTest::keyClick(child<QLineEdit>(&d, "edtRemark"), Qt::Key_Return); // Enter saves
         QVERIFY2(changed.count() == 1, qPrintable(boxes.summary()));
         QCOMPARE(text("select concat_ws('|',f_namepinyin,f_tel,f_address,f_remark,f_blacklist) from "
                       "t_suppliers where f_name='海绵厂'"),
@@ -271,7 +284,8 @@ private slots:
 
         child<QLineEdit>(&d, "edtSupplierName")->setText(QStringLiteral("王五"));
         QTest::mouseClick(button(&d, "btnSaveSupplier"), Qt::LeftButton);
-        QCOMPARE(boxes.last().text, QStringLiteral("save supplier failed.maybe supplier name existed in system."));
+        QCOMPARE(
+            boxes.last().text, QStringLiteral("save supplier failed.maybe supplier name existed in system."));
         QCOMPARE(child<QLineEdit>(&d, "edtSupplierName")->text(), QStringLiteral("王五"));
         QCOMPARE(number("select count(*) from t_suppliers where f_name='海绵厂'"), 1);
 
@@ -302,7 +316,8 @@ private slots:
         QSignalSpy changed(KVSofaGlobal::instance(), &KVSofaGlobal::sig_SupplierChanged);
         QTest::mouseClick(button(&d, "btnDeleteSupplier"), Qt::LeftButton);
         if (used) {
-            QCOMPARE(boxes.last().text, QStringLiteral("supplier information is using in system.cannot delete."));
+            QCOMPARE(
+                boxes.last().text, QStringLiteral("supplier information is using in system.cannot delete."));
             QCOMPARE(number("select count(*) from t_suppliers where f_id=" + QString::number(id)), 1);
             QCOMPARE(changed.count(), 0);
         } else {

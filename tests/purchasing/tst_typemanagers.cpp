@@ -25,7 +25,10 @@ std::unique_ptr<KVSofaTypeManagerBase> makeManager(int kind)
     return d;
 }
 
-QString table(int kind) { return kind == Purchase ? QStringLiteral("t_purchasetype") : QStringLiteral("t_accounttype"); }
+QString table(int kind)
+{
+    return kind == Purchase ? QStringLiteral("t_purchasetype") : QStringLiteral("t_accounttype");
+}
 } // namespace
 
 class TestTypeManagers : public QObject {
@@ -65,7 +68,8 @@ class TestTypeManagers : public QObject {
     {
         auto d = makeManager(kind);
         d->show();
-        (void)QTest::qWaitFor([&d] { return tree(d.get())->model() && tree(d.get())->model()->rowCount() > 0; });
+        (void)QTest::qWaitFor(
+            [&d] { return tree(d.get())->model() && tree(d.get())->model()->rowCount() > 0; });
         return d;
     }
 
@@ -107,7 +111,7 @@ private slots:
         const int seeded = int(number(QStringLiteral("select count(*) from %1").arg(table(kind))));
         QVERIFY(seeded >= 7);
         for (const QString& id : KVTestDb::rows(QStringLiteral("select f_typeid from %1").arg(table(kind)))
-                 .split(QLatin1Char('|'))) {
+                                     .split(QLatin1Char('|'))) {
             select(d.get(), id.toInt());
             QVERIFY2(!button(d.get(), "btnDel")->isEnabled(), qPrintable(id));
             QVERIFY(button(d.get(), "btnSave")->isEnabled() && button(d.get(), "btnNew")->isEnabled());
@@ -118,7 +122,8 @@ private slots:
         // Only two columns show.
         for (int c = 2; c < 6; ++c)
             QVERIFY(tree(d.get())->isColumnHidden(c));
-        QCOMPARE(tree(d.get())->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("type name"));
+        QCOMPARE(
+            tree(d.get())->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("type name"));
     }
 
     void newTypesStayOnTwoLevels_data() { kinds_data(); }
@@ -131,9 +136,10 @@ private slots:
         QVERIFY(tree(d.get())->model() && tree(d.get())->model()->rowCount() > 0);
         const QString t = table(kind);
         auto newest = [&t]() {
-            return text(QStringLiteral("select concat_ws('|',f_typename,f_typeremark,f_parent,f_order=f_typeid,"
-                                       "f_system) from %1 order by f_typeid desc limit 1")
-                            .arg(t));
+            return text(
+                QStringLiteral("select concat_ws('|',f_typename,f_typeremark,f_parent,f_order=f_typeid,"
+                               "f_system) from %1 order by f_typeid desc limit 1")
+                    .arg(t));
         };
         const qint64 maxId = number(QStringLiteral("select max(f_typeid) from %1").arg(t));
 
@@ -181,10 +187,11 @@ private slots:
         remark->clear();
         QTest::mouseClick(button(d.get(), "btnSave"), Qt::LeftButton);
         QCOMPARE(boxes.count(), 1);
-        QCOMPARE(text(QStringLiteral("select concat(f_typename,'|',coalesce(f_typeremark,'null')) from %1 where "
-                                     "f_typeid=%2")
-                          .arg(table(kind))
-                          .arg(id)),
+        QCOMPARE(
+            text(QStringLiteral("select concat(f_typename,'|',coalesce(f_typeremark,'null')) from %1 where "
+                                "f_typeid=%2")
+                     .arg(table(kind))
+                     .arg(id)),
             QStringLiteral("运费 'x'|"));
         QCOMPARE(d->currentTypeIndex().data().toString(), QStringLiteral("运费 'x'"));
         QCOMPARE(currentId(d.get()), id);
@@ -196,9 +203,10 @@ private slots:
         QFETCH(int, kind);
         KVMessageRecorder boxes;
         const QString t = table(kind);
-        QVERIFY(KVTestDb::exec(QStringLiteral("insert into %1(f_typeid,f_typename,f_parent,f_order) values "
-                                              "(100,'root',0,100),(101,'a',100,1),(102,'b',100,2),(103,'c',100,3)")
-                                   .arg(t)));
+        QVERIFY(KVTestDb::exec(
+            QStringLiteral("insert into %1(f_typeid,f_typename,f_parent,f_order) values "
+                           "(100,'root',0,100),(101,'a',100,1),(102,'b',100,2),(103,'c',100,3)")
+                .arg(t)));
         auto d = loaded(kind);
         QVERIFY(tree(d.get())->model() && tree(d.get())->model()->rowCount() > 0);
         select(d.get(), 100);
@@ -219,7 +227,8 @@ private slots:
         QTest::mouseClick(button(d.get(), "btnDel"), Qt::LeftButton); // the only one: its parent
         QCOMPARE(currentId(d.get()), 100);
         QVERIFY(button(d.get(), "btnDel")->isEnabled());
-        QCOMPARE(number(QStringLiteral("select count(*) from %1 where f_typeid between 100 and 103").arg(t)), 1);
+        QCOMPARE(
+            number(QStringLiteral("select count(*) from %1 where f_typeid between 100 and 103").arg(t)), 1);
     }
 
     void usedTypeIsKept_data() { kinds_data(); }

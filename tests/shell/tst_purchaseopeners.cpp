@@ -49,7 +49,10 @@ class TestPurchaseOpeners : public QObject {
             d->reject();
         });
     }
-    static QString className(QWidget* w) { return w ? QLatin1String(w->metaObject()->className()) : QString(); }
+    static QString className(QWidget* w)
+    {
+        return w ? QLatin1String(w->metaObject()->className()) : QString();
+    }
     static void loginAs(const QString& login)
     {
         QString userName;
@@ -73,9 +76,11 @@ private slots:
                                    .arg(md5)));
         QVERIFY(KVTestDb::exec(QStringLiteral(
             "insert into t_userpower(f_loginname,f_powerid) values ('buyer','suppliermanager'),"
-            "('buyer','purchasetypemanager'),('buyer','purchasepayment'),('buyer','accounttypemanagement')")));
-        QVERIFY(KVTestDb::exec(QStringLiteral("update t_user set f_userpowerhash='%1' where f_loginname='buyer'")
-                                   .arg(KVDBGlobal::getUserPowerHash(QStringLiteral("buyer")))));
+            "('buyer','purchasetypemanager'),('buyer','purchasepayment'),('buyer','accounttypemanagement'"
+            ")")));
+        QVERIFY(
+            KVTestDb::exec(QStringLiteral("update t_user set f_userpowerhash='%1' where f_loginname='buyer'")
+                               .arg(KVDBGlobal::getUserPowerHash(QStringLiteral("buyer")))));
     }
 
     void purchasePageBuiltOnce()
@@ -142,7 +147,8 @@ private slots:
         auto* page = qobject_cast<KVSofaPurchaseManagementDialog*>(window.currentPage());
         QVERIFY(page);
         auto* types = page->purchaseForm()->findChild<QComboBox*>(QStringLiteral("cmbType"));
-        const int added = int(KVTestDb::scalar(QStringLiteral("select max(f_typeid) from t_purchasetype")).toInt());
+        const int added
+            = int(KVTestDb::scalar(QStringLiteral("select max(f_typeid) from t_purchasetype")).toInt());
         QVERIFY(KVPurchasingTest::pickType(types, added));
         expectModal([](QDialog* d) {
             QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("btnNewRootType")), Qt::LeftButton);

@@ -25,7 +25,8 @@ QModelIndex findType(const QAbstractItemModel* model, int typeId, const QModelIn
 
 namespace KVPurchasingTest {
 
-int addSupplier(const QString& name, const QString& pinyin, const QString& tel, int blackList, const QString& lastUse)
+int addSupplier(
+    const QString& name, const QString& pinyin, const QString& tel, int blackList, const QString& lastUse)
 {
     return KVRulesFixture::insert(
         QStringLiteral("insert into t_suppliers(f_autonumber,f_name,f_namepinyin,f_tel,f_blacklist,f_addtime,"

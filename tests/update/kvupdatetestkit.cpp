@@ -39,8 +39,9 @@ QByteArray makeZip(const QList<ZipEntry>& entries)
         info.external_fa = uLong(e.mode) << 16;
         // "Made by" Unix (3) tells readers that the upper attribute half is a mode.
         const uLong madeBy = e.mode ? (3u << 8) | 20u : 0u;
-        if (zipOpenNewFileInZip4_64(zf, e.name.constData(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, nullptr, 0, madeBy, 0, 0)
+        if (zipOpenNewFileInZip4_64(zf, e.name.constData(), &info, nullptr, 0, nullptr, 0, nullptr,
+                Z_DEFLATED, Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, nullptr, 0, madeBy,
+                0, 0)
                 != ZIP_OK
             || zipWriteInFileInZip(zf, e.content.constData(), unsigned(e.content.size())) != ZIP_OK
             || zipCloseFileInZip(zf) != ZIP_OK) {
@@ -82,10 +83,7 @@ int installedVersion()
     return KVGlobal::readSoftVersion(port, name, command);
 }
 
-QString countingRestartCommand()
-{
-    return QStringLiteral("/bin/sh -c \"echo started >> restarts.txt\"");
-}
+QString countingRestartCommand() { return QStringLiteral("/bin/sh -c \"echo started >> restarts.txt\""); }
 
 int restartCount(int expected, int waitMs)
 {

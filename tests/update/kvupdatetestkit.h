@@ -38,8 +38,7 @@ QString countingRestartCommand();
 int restartCount(int expected = 1, int waitMs = 5000);
 
 /** A fake update service for one installed version. */
-class Service
-{
+class Service {
 public:
     explicit Service(int installedVersion = 3);
     bool listen();
@@ -51,7 +50,8 @@ public:
     void offerVersion(int newVersion, const QString& newver = QStringLiteral("2.0"),
         const QString& notes = QStringLiteral("新功能"));
     /** Serves an archive at "files/<md5>.zip" and adds its row; returns the row's index. */
-    int addFile(const QString& target, const QByteArray& archive, const QByteArray& holdMethod = QByteArray());
+    int addFile(
+        const QString& target, const QByteArray& archive, const QByteArray& holdMethod = QByteArray());
     /** Serves the rows collected so far as the file list. */
     void publishList();
     /** GET requests of a path seen so far. */

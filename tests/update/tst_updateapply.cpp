@@ -29,8 +29,8 @@ bool listening(int port)
 QStringList backupsBelow(const QString& folder)
 {
     QStringList out;
-    QDirIterator it(folder, { QStringLiteral("*.kvtmp") }, QDir::AllEntries | QDir::Hidden,
-        QDirIterator::Subdirectories);
+    QDirIterator it(
+        folder, { QStringLiteral("*.kvtmp") }, QDir::AllEntries | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext())
         out << it.next();
     return out;
@@ -42,8 +42,7 @@ QStringList backupsBelow(const QString& folder)
  * program folder: the main program is closed only when every file is here, its files are replaced
  * all or nothing, and it is started again.
  */
-class TestUpdateApply : public QObject
-{
+class TestUpdateApply : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();

@@ -18,7 +18,8 @@ using namespace KVUpdateTest;
 using KVUpdate::MainWindow;
 
 namespace {
-const QString kAllDone = QStringLiteral("全部下载完成，开始进行升级，请勿强行退出升级程序，否则可能导致软件系统无法正常运行！");
+const QString kAllDone
+    = QStringLiteral("全部下载完成，开始进行升级，请勿强行退出升级程序，否则可能导致软件系统无法正常运行！");
 const QString kFailed = QStringLiteral("下载失败，无法升级");
 
 int fileGets(const Service& service)
@@ -50,8 +51,7 @@ QList<KVUpdate::Installer::Item> archivesFor(const QStringList& targets, const Q
  * The update program in this process against a fake update service: when the window shows, how
  * many downloads run at once, and which lists and downloads are refused before any file changes.
  */
-class TestUpdateCheck : public QObject
-{
+class TestUpdateCheck : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -60,6 +60,7 @@ private slots:
     void versionCheck_data();
     void versionCheck();
     void sevenFilesFiveAtATime();
+    void quickDownloadsEachFetchedOnce();
     void missingLists_data();
     void missingLists();
     void hostileLists_data();
@@ -112,20 +113,27 @@ void TestUpdateCheck::versionCheck_data()
     QTest::addColumn<bool>("silent");
     QTest::addColumn<QString>("label"); // empty: the window never shows
 
-    QTest::newRow("installed 0, 5 offered") << 0 << QByteArray(R"({"newver":"5.0","newverint":"5","verinfo":"说明"})")
-                                            << false << QStringLiteral("发现新的版本：5.0");
-    QTest::newRow("installed 4, 5 offered") << 4 << QByteArray(R"({"newver":"5.0","newverint":"5","verinfo":""})")
-                                            << false << QStringLiteral("发现新的版本：5.0");
-    QTest::newRow("offered 0") << 0 << QByteArray(R"({"newver":"0","newverint":"0","verinfo":""})") << false << QString();
-    QTest::newRow("equal") << 5 << QByteArray(R"({"newver":"5.0","newverint":"5","verinfo":""})") << false << QString();
-    QTest::newRow("installed newer") << 6 << QByteArray(R"({"newver":"5.0","newverint":"5","verinfo":""})") << false
-                                     << QString();
+    QTest::newRow("installed 0, 5 offered")
+        << 0 << QByteArray(R"({"newver":"5.0","newverint":"5","verinfo":"说明"})") << false
+        << QStringLiteral("发现新的版本：5.0");
+    QTest::newRow("markup in the version text")
+        << 0 << QByteArray(R"({"newver":"<b>5.0</b>","newverint":"5","verinfo":"<i>x</i>"})") << false
+        << QStringLiteral("发现新的版本：<b>5.0</b>");
+    QTest::newRow("installed 4, 5 offered")
+        << 4 << QByteArray(R"({"newver":"5.0","newverint":"5","verinfo":""})") << false
+        << QStringLiteral("发现新的版本：5.0");
+    QTest::newRow("offered 0") << 0 << QByteArray(R"({"newver":"0","newverint":"0","verinfo":""})") << false
+                               << QString();
+    QTest::newRow("equal") << 5 << QByteArray(R"({"newver":"5.0","newverint":"5","verinfo":""})") << false
+                           << QString();
+    QTest::newRow("installed newer") << 6 << QByteArray(R"({"newver":"5.0","newverint":"5","verinfo":""})")
+                                     << false << QString();
     QTest::newRow("empty newver") << 0 << QByteArray(R"({"newver":"","newverint":"5","verinfo":""})") << false
                                   << QString();
-    QTest::newRow("newverint as a number") << 0 << QByteArray(R"({"newver":"5.0","newverint":5,"verinfo":""})")
-                                           << false << QString();
-    QTest::newRow("newverint no number") << 0 << QByteArray(R"({"newver":"5.0","newverint":"5a","verinfo":""})")
-                                         << false << QString();
+    QTest::newRow("newverint as a number")
+        << 0 << QByteArray(R"({"newver":"5.0","newverint":5,"verinfo":""})") << false << QString();
+    QTest::newRow("newverint no number")
+        << 0 << QByteArray(R"({"newver":"5.0","newverint":"5a","verinfo":""})") << false << QString();
     QTest::newRow("empty reply") << 0 << QByteArray() << false << QString();
     QTest::newRow("no JSON") << 0 << QByteArray("<html>error</html>") << false << QString();
     QTest::newRow("array") << 0 << QByteArray(R"([{"newver":"5.0","newverint":"5"}])") << false << QString();
@@ -154,6 +162,7 @@ void TestUpdateCheck::versionCheck()
 
     QString shownLabel, shownNotes;
     const RunResult run = runUpdate([&](MainWindow* window) {
+        QCOMPARE(window->findChild<QLabel*>("lblNewVer")->textFormat(), Qt::PlainText);
         shownLabel = window->findChild<QLabel*>("lblNewVer")->text();
         shownNotes = window->findChild<QPlainTextEdit*>("newverinfo")->toPlainText();
         clickButton(window, "btnCancel");
@@ -178,7 +187,8 @@ void TestUpdateCheck::sevenFilesFiveAtATime()
     prepare(service);
     for (int i = 0; i < 7; ++i) {
         const QByteArray content = "file " + QByteArray::number(i);
-        service.addFile(QStringLiteral("data/file%1.txt").arg(i), makeZip({ { "file.txt", content } }), "GET");
+        service.addFile(
+            QStringLiteral("data/file%1.txt").arg(i), makeZip({ { "file.txt", content } }), "GET");
     }
     service.publishList();
     KVMessageRecorder messages;
@@ -214,6 +224,27 @@ void TestUpdateCheck::sevenFilesFiveAtATime()
     QCOMPARE(installedVersion(), 4);
     QVERIFY(!QFileInfo::exists(workFolder()));
     QCOMPARE(restartCount(), 1);
+}
+
+void TestUpdateCheck::quickDownloadsEachFetchedOnce()
+{
+    // Answered at once: downloads end inside the size probes of the next ones and ask for more
+    // while the first walk still runs.
+    Service service;
+    prepare(service);
+    for (int i = 0; i < 9; ++i)
+        service.addFile(
+            QStringLiteral("data/q%1.txt").arg(i), makeZip({ { "q.txt", QByteArray::number(i) } }));
+    service.publishList();
+    KVMessageRecorder messages;
+    const RunResult run = runUpdate([&](MainWindow* window) { clickButton(window, "btnUpdate"); });
+    QVERIFY(!run.timedOut);
+    QCOMPARE(run.code, 1);
+    for (int i = 0; i < 9; ++i)
+        QCOMPARE(service.getCount(service.filePath(i)), 1);
+    QCOMPARE(messages.count(), 2);
+    QCOMPARE(messages.messages().at(0).text, kAllDone);
+    QCOMPARE(installedVersion(), 4);
 }
 
 void TestUpdateCheck::missingLists_data()
@@ -274,10 +305,11 @@ void TestUpdateCheck::hostileLists_data()
     QTest::newRow("work folder") << target << QJsonValue(KVUpdate::workFolderName() + "/tmp/x") << QString();
     QTest::newRow("existing folder") << target << QJsonValue("folder") << QStringLiteral("folder");
     QTest::newRow("through a link out") << target << QJsonValue("outside/a.txt") << QStringLiteral("linkout");
-    QTest::newRow("link to the version file") << target << QJsonValue("vlink") << QStringLiteral("linkversion");
+    QTest::newRow("link to the version file")
+        << target << QJsonValue("vlink") << QStringLiteral("linkversion");
     QTest::newRow("same target twice") << target << QJsonValue("data/file0.txt") << QString();
-    QTest::newRow("same target through a link") << target << QJsonValue("datalink/file0.txt")
-                                                << QStringLiteral("linkdata");
+    QTest::newRow("same target through a link")
+        << target << QJsonValue("datalink/file0.txt") << QStringLiteral("linkdata");
     QTest::newRow("name upper case") << name << QJsonValue(digest.toUpper() + ".zip") << QString();
     QTest::newRow("name with a path") << name << QJsonValue("../" + digest + ".zip") << QString();
     QTest::newRow("name 31 digits") << name << QJsonValue(digest.left(31) + ".zip") << QString();
@@ -288,14 +320,16 @@ void TestUpdateCheck::hostileLists_data()
     QTest::newRow("other port") << url << QJsonValue("http://127.0.0.1:1/files/x.zip") << QString();
     QTest::newRow("other scheme") << url << QJsonValue("ftp://127.0.0.1:%PORT%/files/x.zip") << QString();
     QTest::newRow("network path") << url << QJsonValue("//example.invalid/files/x.zip") << QString();
-    QTest::newRow("user in address") << url << QJsonValue("http://a@127.0.0.1:%PORT%/files/x.zip") << QString();
+    QTest::newRow("user in address") << url << QJsonValue("http://a@127.0.0.1:%PORT%/files/x.zip")
+                                     << QString();
     QTest::newRow("empty address") << url << QJsonValue("") << QString();
-    QTest::newRow("missing size") << QStringLiteral("file_size") << QJsonValue(QJsonValue::Undefined) << QString();
+    QTest::newRow("missing size") << QStringLiteral("file_size") << QJsonValue(QJsonValue::Undefined)
+                                  << QString();
     QTest::newRow("size as text") << QStringLiteral("file_size") << QJsonValue("12") << QString();
     QTest::newRow("ID as text") << QStringLiteral("ID") << QJsonValue("2") << QString();
     QTest::newRow("target as number") << target << QJsonValue(7) << QString();
-    QTest::newRow("missing CreatedAt") << QStringLiteral("CreatedAt") << QJsonValue(QJsonValue::Undefined)
-                                       << QString();
+    QTest::newRow("missing CreatedAt")
+        << QStringLiteral("CreatedAt") << QJsonValue(QJsonValue::Undefined) << QString();
 }
 
 void TestUpdateCheck::hostileLists()
@@ -349,6 +383,7 @@ void TestUpdateCheck::hostileLists()
     QCOMPARE(messages.count(), 1);
     QCOMPARE(messages.last().title, QStringLiteral("提示"));
     QVERIFY2(messages.last().text.contains(QStringLiteral("第2项")), qPrintable(messages.last().text));
+    QCOMPARE(messages.last().format, Qt::PlainText);
     QCOMPARE(fileGets(service), 0);
     QCOMPARE(service.server.requestCount(), 2);
     QTest::qWait(100);

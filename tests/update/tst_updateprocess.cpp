@@ -13,8 +13,7 @@ using namespace KVUpdateTest;
  * The built kvupdate as the main program starts it: its exit codes as a shell sees them, and the
  * backup of itself that a previous run left behind.
  */
-class TestUpdateProcess : public QObject
-{
+class TestUpdateProcess : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();

@@ -1,0 +1,275 @@
+// Piecework assignment through the piecework manager, against the real server with a fixed clock (15 December 2026).
+#include "kvclock.h"
+#include "kvdbglobal.h"
+#include "kvrulesfixture.h"
+#include "kvsofaglobal.h"
+#include "kvsofapieceworkdetaillistdialog.h"
+#include "kvsofapieceworkmanagerdialog.h"
+#include "kvsofastafflistdialog.h"
+#include "kvsofastaffworktypelistdialog.h"
+#include "kvsofastylelistdialog.h"
+#include "kvtest.h"
+#include "kvtestschema.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
+
+using namespace KVRulesFixture;
+
+namespace {
+const QDateTime kNow(QDate(2026, 12, 15), QTime(10, 0));
+const QDate kToday = kNow.date();
+const QDate kNovember(2026, 11, 20);
+
+bool selectById(QTableView* view, int id)
+{
+    QAbstractItemModel* m = view->model();
+    for (int r = 0; m && r < m->rowCount(); ++r) {
+        if (m->index(r, 0).data().toInt() == id) {
+            view->selectRow(r);
+            return true;
+        }
+    }
+    return false;
+}
+} // namespace
+
+class TestAssignment : public QObject {
+    Q_OBJECT
+
+    template <typename T> static T* child(QWidget* w, const char* name)
+    {
+        return w->findChild<T*>(QLatin1String(name));
+    }
+    static QTableView* piecesView(KVSofaPieceWorkManagerDialog& m)
+    {
+        return child<QTableView>(m.pieceWorkList(), "tableView");
+    }
+    static qint64 pieces(int monthId, int staffId)
+    {
+        return number(QStringLiteral("select f_salarypieces from t_staffsalarys where f_monthid=%1 and f_staffid=%2")
+                          .arg(monthId)
+                          .arg(staffId));
+    }
+    static int monthOf(const QDate& date)
+    {
+        int id = 0;
+        KVDBGlobal::getSalaryMonthId(date, id);
+        return id;
+    }
+
+    int m_style = 0;
+    int m_order = 0;
+    int m_a = 0;
+    int m_b = 0;
+    QList<int> m_works;
+
+    // The manager on style S, the worker and his first work type.
+    void choose(KVSofaPieceWorkManagerDialog& manager, int staffId)
+    {
+        QVERIFY(selectById(child<QTableView>(manager.styleList(), "tableView"), m_style));
+        QVERIFY(selectById(child<QTableView>(manager.staffList(), "tableView"), staffId));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(KVTestSchema::create(), qPrintable(KVTestSchema::lastError()));
+        KVTestDb::writeSettings();
+        KVClock::setFixedDateTime(kNow);
+        KVSofaGlobal::setCurrentLoginName(QStringLiteral("admin"));
+        KVSofaGlobal::setCurrentUserName(QStringLiteral("admin"));
+    }
+    void init()
+    {
+        QVERIFY(clearBusinessTables());
+        KVSofaGlobal::setCurrentLoginName(QStringLiteral("admin"));
+        m_style = addStyle(QStringLiteral("款S"));
+        addStyleWork(m_style, 1, 1000);
+        addStyle(QStringLiteral("完工款")); // its only order is complete: not offered here
+        m_order = addOrder(m_style, 0, 2);
+        addOrder(m_style + 1, 0, 4);
+        const int customer = addCustomer(QStringLiteral("客"));
+        for (int i = 1; i <= 2; ++i) {
+            const int line = addLine(m_order, customer);
+            KVTestDb::exec(QStringLiteral("update t_orderdetail set f_detailno='L-0%1' where f_id=%2").arg(i).arg(line));
+        }
+        KVDBGlobal::rebuildOrderPieceWorks(m_order);
+        m_works.clear();
+        QSqlQuery q(KVTestDb::db());
+        q.exec(QStringLiteral("select f_id from t_orderdetailwork order by f_id"));
+        while (q.next())
+            m_works << q.value(0).toInt();
+        m_a = addStaff(QStringLiteral("甲"));
+        m_b = addStaff(QStringLiteral("乙"));
+        QVERIFY(KVTestDb::exec(QStringLiteral("insert into t_staffworktype values(%1,1),(%2,1)").arg(m_a).arg(m_b)));
+    }
+
+    void managerChain()
+    {
+        const int bare = addStaff(QStringLiteral("无工种"));
+        KVSofaPieceWorkManagerDialog manager;
+        QCOMPARE(child<QTableView>(manager.styleList(), "tableView")->model()->rowCount(), 1);
+        choose(manager, m_a);
+        QCOMPARE(child<QLabel>(manager.pieceWorkList(), "lblCurrentStaffName")->text(), QStringLiteral("甲"));
+        QCOMPARE(piecesView(manager)->model()->rowCount(), 2);
+        QCOMPARE(child<QLabel>(manager.pieceWorkList(), "lblPageInfo")->text(), QStringLiteral("1/1"));
+        auto* add = child<QPushButton>(manager.pieceWorkList(), "btnAddPieceWork");
+        QVERIFY(!add->isEnabled());
+        piecesView(manager)->selectRow(0);
+        QCOMPARE(child<QLabel>(manager.pieceWorkList(), "lblSelectDetailInfo")->text(),
+            QStringLiteral("1 rows selected.work number count:1.work prices:10"));
+        QVERIFY(add->isEnabled());
+        // Reverse select on two rows with the first selected leaves the second.
+        QTest::mouseClick(child<QPushButton>(manager.pieceWorkList(), "btnReverseSelect"), Qt::LeftButton);
+        QCOMPARE(piecesView(manager)->selectionModel()->selectedRows().size(), 1);
+        QCOMPARE(piecesView(manager)->selectionModel()->selectedRows().first().row(), 1);
+
+        // A worker without work types: the list empties and no one is shown as current.
+        QVERIFY(selectById(child<QTableView>(manager.staffList(), "tableView"), bare));
+        QCOMPARE(piecesView(manager)->model()->rowCount(), 0);
+        QVERIFY(child<QLabel>(manager.pieceWorkList(), "lblCurrentStaffName")->text().isEmpty());
+        QVERIFY(!add->isEnabled());
+
+        // Show-all lists every open piece and offers no Add.
+        child<QCheckBox>(manager.pieceWorkList(), "cbShowAllUncompleteDetail")->setChecked(true);
+        QCOMPARE(piecesView(manager)->model()->rowCount(), 2);
+        QVERIFY(add->isHidden());
+    }
+
+    void assign_data()
+    {
+        QTest::addColumn<int>("before"); // 0 unassigned, 1 A in November, 2 one row paid to A in November
+        QTest::addColumn<bool>("toB");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("unassigned to A") << 0 << false << false;
+        QTest::newRow("A in M1 to B in M2") << 1 << true << true;
+        QTest::newRow("A in M1 to A in M2") << 1 << false << true;
+        QTest::newRow("a paid row in the selection") << 2 << true << true;
+    }
+    void assign()
+    {
+        QFETCH(int, before);
+        QFETCH(bool, toB);
+        QFETCH(bool, asked);
+        KVMessageRecorder boxes;
+        const int november = monthOf(kNovember);
+        if (before >= 1) {
+            QVERIFY(KVTestDb::exec(QStringLiteral("update t_orderdetailwork set f_staffid=%1, "
+                                                  "f_workcompletetime='2026-11-20 12:00:00'").arg(m_a)));
+            KVDBGlobal::recalcStaffMonthSalary(november, m_a);
+            QCOMPARE(pieces(november, m_a), 2000);
+        }
+        if (before == 2) {
+            QVERIFY(KVTestDb::exec(QStringLiteral("update t_orderdetailwork set f_monthid=%1 where f_id=%2")
+                                       .arg(november)
+                                       .arg(m_works.first())));
+            QVERIFY(KVTestDb::exec(QStringLiteral("update t_staffsalarys set f_complete=1 where f_staffid=%1 and f_monthid=%2")
+                                       .arg(m_a)
+                                       .arg(november)));
+        }
+        const int owner = toB ? m_b : m_a;
+        KVSofaPieceWorkManagerDialog manager;
+        choose(manager, owner);
+        child<QCheckBox>(manager.pieceWorkList(), "cbShowUnSalary")->setChecked(before >= 1);
+        QTest::mouseClick(child<QPushButton>(manager.pieceWorkList(), "btnSelectAll"), Qt::LeftButton);
+        QSignalSpy salary(KVDBGlobal::instance(), &KVDBGlobal::onStaffSalaryChanged);
+        QSignalSpy orders(KVDBGlobal::instance(), &KVDBGlobal::onOrderStateUpdated);
+        const int expectedRows = before == 2 ? 1 : 2;
+        QCOMPARE(piecesView(manager)->model()->rowCount(), expectedRows);
+        child<QDateEdit>(manager.pieceWorkList(), "dtComplete")->setDate(QDate(2026, 12, 10));
+        QTest::mouseClick(child<QPushButton>(manager.pieceWorkList(), "btnAddPieceWork"), Qt::LeftButton);
+
+        QCOMPARE(boxes.count(), asked ? 1 : 0);
+        if (asked)
+            QCOMPARE(boxes.last().text, QStringLiteral("Selected Piece work exist overwrite.continue?"));
+        const int december = monthOf(kToday);
+        QCOMPARE(number(QStringLiteral("select count(*) from t_orderdetailwork where f_staffid=%1 and "
+                                       "f_workcompletetime='2026-12-10 12:00:00' and f_monthidprepare=%2")
+                            .arg(owner)
+                            .arg(december)),
+            expectedRows);
+        QCOMPARE(pieces(december, owner), 1000 * expectedRows);
+        if (before >= 1 && toB)
+            QCOMPARE(pieces(november, m_a), before == 2 ? 2000 : 0); // a completed sheet keeps its pay
+        if (before == 1 && !toB)
+            QCOMPARE(pieces(november, m_a), 0);
+        if (before == 2)
+            QCOMPARE(text(QStringLiteral("select concat(f_staffid,'|',f_workcompletetime) from t_orderdetailwork where f_id=%1")
+                              .arg(m_works.first())),
+                QStringLiteral("%1|2026-11-20 12:00:00").arg(m_a));
+        QCOMPARE(salary.count(), 1);
+        QCOMPARE(orders.count(), 1);
+        // Each line whose last step was assigned here enters stock once; the paid row's line was
+        // never touched by this assignment.
+        QCOMPARE(number("select count(*) from t_goodsback where f_orderdetailid>0"), qint64(expectedRows));
+        QCOMPARE(number("select count(distinct f_orderdetailid) from t_goodsback"), qint64(expectedRows));
+        QCOMPARE(number(QStringLiteral("select f_state from t_orders where f_id=%1").arg(m_order)),
+            before == 2 ? 3 : 4);
+        QCOMPARE(child<QDateEdit>(manager.pieceWorkList(), "dtComplete")->date(), kToday);
+    }
+
+    void answeringNoWritesNothing()
+    {
+        KVMessageRecorder boxes;
+        QVERIFY(KVTestDb::exec(QStringLiteral("update t_orderdetailwork set f_staffid=%1, "
+                                              "f_workcompletetime='2026-12-01 12:00:00'").arg(m_a)));
+        KVSofaPieceWorkManagerDialog manager;
+        choose(manager, m_b);
+        child<QCheckBox>(manager.pieceWorkList(), "cbShowUnSalary")->setChecked(true);
+        QTest::mouseClick(child<QPushButton>(manager.pieceWorkList(), "btnSelectAll"), Qt::LeftButton);
+        boxes.answerNext(QMessageBox::No);
+        QTest::mouseClick(child<QPushButton>(manager.pieceWorkList(), "btnAddPieceWork"), Qt::LeftButton);
+        QCOMPARE(number(QStringLiteral("select count(*) from t_orderdetailwork where f_staffid=%1").arg(m_a)), 2);
+        QVERIFY(child<QPushButton>(manager.pieceWorkList(), "btnAddPieceWork")->isEnabled());
+        QCOMPARE(piecesView(manager)->selectionModel()->selectedRows().size(), 2);
+    }
+
+    void assignmentDateWindow_data()
+    {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("tomorrow") << kToday.addDays(1) << QStringLiteral("work complete date cannot after today.");
+        QTest::newRow("today") << kToday << QString();
+        QTest::newRow("six months back") << kToday.addMonths(-6) << QString();
+        QTest::newRow("the day before")
+            << kToday.addMonths(-6).addDays(-1) << QStringLiteral("work complete date must be less than six month.");
+        QTest::newRow("a month end") << QDate(2026, 11, 30) << QString();
+        QTest::newRow("month complete for this worker only")
+            << QDate(2026, 10, 2) << QStringLiteral("work complete date month salary has been completed.cannot add piece work.");
+    }
+    void assignmentDateWindow()
+    {
+        QFETCH(QDate, date);
+        QFETCH(QString, message);
+        KVMessageRecorder boxes;
+        const int october = monthOf(QDate(2026, 10, 1));
+        QVERIFY(KVTestDb::exec(QStringLiteral("update t_staffsalarys set f_complete=1 where f_monthid=%1 and f_staffid=%2")
+                                   .arg(october)
+                                   .arg(m_a)));
+        KVSofaPieceWorkManagerDialog manager;
+        choose(manager, m_a);
+        piecesView(manager)->selectRow(0);
+        child<QDateEdit>(manager.pieceWorkList(), "dtComplete")->setDate(date);
+        QTest::mouseClick(child<QPushButton>(manager.pieceWorkList(), "btnAddPieceWork"), Qt::LeftButton);
+        if (message.isEmpty()) {
+            QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
+            QCOMPARE(text("select date(max(f_workcompletetime)) from t_orderdetailwork"), date.toString(Qt::ISODate));
+            QCOMPARE(pieces(monthOf(date), m_a), 1000);
+        } else {
+            QCOMPARE(boxes.last().text, message);
+            QCOMPARE(number("select count(*) from t_orderdetailwork where f_staffid<>0"), 0);
+            QCOMPARE(piecesView(manager)->selectionModel()->selectedRows().size(), 1);
+            QCOMPARE(child<QDateEdit>(manager.pieceWorkList(), "dtComplete")->date(), date);
+            QVERIFY(child<QPushButton>(manager.pieceWorkList(), "btnAddPieceWork")->isEnabled());
+        }
+    }
+};
+
+KV_TEST_MAIN(TestAssignment)
+#include "tst_assignment.moc"
