@@ -14,6 +14,8 @@
 #include "kvribbonsendoutmagdialog.h"
 #include "kvribbonsupplymanagedialog.h"
 #include "kvribbonsystemdialog.h"
+#include "kvsofabackgoodslistdialog.h"
+#include "kvsofabackgoodslistforsendoutdialog.h"
 #include "kvsofacustomeradvancemoneymagdialog.h"
 #include "kvsofacustomermanagerdialog.h"
 #include "kvsofaaccountmanagequerydialog.h"
@@ -656,6 +658,22 @@ void MainWindow::onSendOutsManagerClicked()
         [](KVSofaSendOutsManagerDialog *) {}, [](KVSofaSendOutsManagerDialog *) {});
 }
 
+void MainWindow::onBackGoodsManagerClicked()
+{
+    openInMain<KVSofaBackGoodsListDialog>(
+        m_backGoodsPage, QStringLiteral("backgoodsmanager"), tr("back goods manager"),
+        [](KVSofaBackGoodsListDialog *page) { page->setContextMenuEnabled(true); },
+        [](KVSofaBackGoodsListDialog *page) { page->queryBackGoods(true, true, true); });
+}
+
+void MainWindow::onUnSendGoodsList()
+{
+    openInMain<KVSofaBackGoodsListForSendoutDialog>(
+        m_unsendGoodsPage, QString(), tr("unsend goods list"),
+        [](KVSofaBackGoodsListForSendoutDialog *page) { page->setContextMenuEnabled(true); },
+        [](KVSofaBackGoodsListForSendoutDialog *page) { page->queryStockGoods(true, true, false); });
+}
+
 void MainWindow::onCustomerManagerClicked()
 {
     if (!checkPower(QStringLiteral("customermanager")))
@@ -767,6 +785,3 @@ void MainWindow::onCostAccountingClicked()
         [](KVSofaCostAccountingQueryDialog *) {}, [](KVSofaCostAccountingQueryDialog *) {});
 }
 
-// Openers of the areas still to come: the permission step only, until their pages exist.
-void MainWindow::onBackGoodsManagerClicked() { checkPower(QStringLiteral("backgoodsmanager")); }
-void MainWindow::onUnSendGoodsList() { }
