@@ -27,13 +27,9 @@ KVSofaOrderManageQueryDialog::KVSofaOrderManageQueryDialog(QWidget* parent)
     KVSofaQueryFrame::styleClearButton(ui->btnClear);
     ui->btnHelp->setHtmlFileRelativePath(QStringLiteral("docs/apphelp/ordermanagequery.html"));
 
-    m_styleList = new KVSofaStyleListDialog(this);
-    m_styleList->setSelectOnlyMode();
-    KVSofaQueryFrame::attachPicker(ui->cmbStyle, m_styleList, { 1 }, false);
-    m_customerList = KVSofaQueryFrame::attachPicker(ui->cmbCustomer, new KVSofaCustomerListDialog(this), { 2, 3 }, true);
+    m_styleList = KVSofaQueryFrame::attachStylePicker(this, ui->cmbStyle);
+    m_customerList = KVSofaQueryFrame::attachCustomerPicker(this, ui->cmbCustomer);
     m_staffList = KVSofaQueryFrame::attachPicker(ui->cmbStaff, new KVSofaStaffListDialog(this), { 1, 11 }, true);
-    m_styleList->refreshStylesNotify();
-    m_customerList->refreshCustomers();
     m_staffList->reloadStaffs();
     connect(KVSofaGlobal::instance(), &KVSofaGlobal::sig_CustomerChanged, this,
         &KVSofaOrderManageQueryDialog::onSystemCustomerChanged);

@@ -2,7 +2,9 @@
 
 #include "kvclock.h"
 #include "kvglobal.h"
+#include "kvsofacustomerlistdialog.h"
 #include "kvsofasqltablequerydialog.h"
+#include "kvsofastylelistdialog.h"
 #include "kvwidgetpopupcombox.h"
 
 #include <QComboBox>
@@ -51,6 +53,22 @@ void KVSofaQueryFrame::styleClearButton(QPushButton* button)
 {
     button->setStyleSheet(QStringLiteral(
         "QPushButton {border: 0px solid #333333;padding: 4px; min-width: 20px; min-height: 16px;}"));
+}
+
+KVSofaStyleListDialog* KVSofaQueryFrame::attachStylePicker(QWidget* owner, KVWidgetPopupCombox* box)
+{
+    auto* list = new KVSofaStyleListDialog(owner);
+    list->setSelectOnlyMode();
+    attachPicker(box, list, { 1 }, false);
+    list->refreshStylesNotify();
+    return list;
+}
+
+KVSofaCustomerListDialog* KVSofaQueryFrame::attachCustomerPicker(QWidget* owner, KVWidgetPopupCombox* box)
+{
+    auto* list = attachPicker(box, new KVSofaCustomerListDialog(owner), { 2, 3 }, true);
+    list->refreshCustomers();
+    return list;
 }
 
 QString KVSofaQueryFrame::dateCondition(const QString& column, const QDateEdit* start, const QDateEdit* end)

@@ -11,7 +11,9 @@ class QComboBox;
 class QDateEdit;
 class QLayout;
 class QPushButton;
+class KVSofaCustomerListDialog;
 class KVSofaSqlTableQueryDialog;
+class KVSofaStyleListDialog;
 
 /**
  * What the five query pages share: the date range with its quick-time combo, the picker ids, the
@@ -43,6 +45,13 @@ public:
         QObject::connect(list, &List::sigCurrentItemChanged, box, &KVWidgetPopupCombox::onCurrentItemChanged);
         return list;
     }
+
+    /** The style picker of a page: the style list (owned by owner) in its select-only form,
+     *  showing the style name, loaded once. */
+    static KVSofaStyleListDialog* attachStylePicker(QWidget* owner, KVWidgetPopupCombox* box);
+    /** The customer picker of a page: the customer list (owned by owner), showing name and
+     *  telephone, loaded once. */
+    static KVSofaCustomerListDialog* attachCustomerPicker(QWidget* owner, KVWidgetPopupCombox* box);
 
     /** "date(column) between 'start' and 'end'", both days included. */
     static QString dateCondition(const QString& column, const QDateEdit* start, const QDateEdit* end);

@@ -29,12 +29,8 @@ KVSofaSendoutManageQueryDialog::KVSofaSendoutManageQueryDialog(QWidget* parent)
     KVSofaQueryFrame::styleClearButton(ui->btnClearCombox);
     ui->btnHelp->setHtmlFileRelativePath(QStringLiteral("docs/apphelp/sendoutmanagequery.html"));
 
-    m_styleList = new KVSofaStyleListDialog(this);
-    m_styleList->setSelectOnlyMode();
-    KVSofaQueryFrame::attachPicker(ui->cmbStyle, m_styleList, { 1 }, false);
-    m_customerList = KVSofaQueryFrame::attachPicker(ui->cmbCustomer, new KVSofaCustomerListDialog(this), { 2, 3 }, true);
-    m_styleList->refreshStylesNotify();
-    m_customerList->refreshCustomers();
+    m_styleList = KVSofaQueryFrame::attachStylePicker(this, ui->cmbStyle);
+    m_customerList = KVSofaQueryFrame::attachCustomerPicker(this, ui->cmbCustomer);
     connect(KVSofaGlobal::instance(), &KVSofaGlobal::sig_CustomerChanged, this,
         &KVSofaSendoutManageQueryDialog::onSystemCustomerChanged);
     connect(KVSofaGlobal::instance(), &KVSofaGlobal::sig_SofaStylesChanged, this,
