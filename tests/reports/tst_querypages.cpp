@@ -82,6 +82,37 @@ private slots:
     void initTestCase() { QVERIFY2(KVTestSchema::create(), qPrintable(KVTestSchema::lastError())); }
     void init() { QVERIFY(clearBusinessTables()); }
 
+    // Every statement groups by what it shows, so a strict server runs it too; with empty tables
+    // every statistic gives an empty result (cost accounting its six rows) and no message.
+    void everyStatisticOnAStrictServer()
+    {
+        KVMessageRecorder boxes;
+        QVERIFY(KVTestDb::exec(QStringLiteral("set session sql_mode=concat(@@sql_mode, ',ONLY_FULL_GROUP_BY')")));
+        KVSofaAccountManageQueryDialog accounts;
+        KVSofaCostAccountingQueryDialog costs;
+        KVSofaOrderManageQueryDialog orders;
+        KVSofaPurchaseManageQueryDialog purchases;
+        KVSofaSendoutManageQueryDialog sendouts;
+        const QList<QPair<QWidget*, KVSofaSqlTableQueryDialog*>> pages { { &accounts, accounts.tableView() },
+            { &costs, costs.tableView() }, { &orders, orders.tableView() }, { &purchases, purchases.tableView() },
+            { &sendouts, sendouts.tableView() } };
+        for (const auto& page : pages) {
+            const QList<QPushButton*> buttons
+                = page.first->findChildren<QPushButton*>(QString(), Qt::FindDirectChildrenOnly);
+            QVERIFY2(buttons.size() >= 2, page.first->metaObject()->className());
+            for (QPushButton* button : buttons) {
+                if (!button->text().isEmpty()) {
+                    QTest::mouseClick(button, Qt::LeftButton);
+                    QCOMPARE(page.second->model()->rowCount(), page.first == &costs ? 6 : 0);
+                }
+            }
+        }
+        QVERIFY(KVTestDb::exec(QStringLiteral("set session sql_mode=replace(@@sql_mode, ',ONLY_FULL_GROUP_BY', '')")));
+        QCOMPARE(costs.pieSeries()->count(), 0);
+        QCOMPARE(costs.barSeries()->count(), 0);
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
+    }
+
     void accountStatistics()
     {
         KVMessageRecorder boxes;
