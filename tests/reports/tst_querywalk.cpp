@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QTranslator>
 
 using namespace KVRulesFixture;
 
@@ -91,6 +92,10 @@ private slots:
     void otherPagesShown()
     {
         KVMessageRecorder boxes;
+        // In the program's language, as the office sees it.
+        QTranslator chinese;
+        QVERIFY(chinese.load(QStringLiteral(":/Chinese.qm")));
+        qApp->installTranslator(&chinese);
         KVSofaSendoutManageQueryDialog sendouts;
         sendouts.resize(1280, 600);
         sendouts.show();
@@ -109,6 +114,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&accounts));
         QTest::mouseClick(child<QPushButton>(&accounts, "btnAccountDetailAllQuery"), Qt::LeftButton);
         keep(&accounts, "walk_accountquery.png");
+        // The widest page fits a 1280-pixel screen.
+        QVERIFY2(sendouts.minimumSizeHint().width() <= 1280, qPrintable(QString::number(sendouts.minimumSizeHint().width())));
+        qApp->removeTranslator(&chinese);
         QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
     }
 };
