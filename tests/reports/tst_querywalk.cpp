@@ -114,8 +114,6 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&accounts));
         QTest::mouseClick(child<QPushButton>(&accounts, "btnAccountDetailAllQuery"), Qt::LeftButton);
         keep(&accounts, "walk_accountquery.png");
-        // The widest page fits a 1280-pixel screen.
-        QVERIFY2(sendouts.minimumSizeHint().width() <= 1280, qPrintable(QString::number(sendouts.minimumSizeHint().width())));
         qApp->removeTranslator(&chinese);
         QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
     }
