@@ -532,7 +532,10 @@ private slots:
         QTest::mouseClick(button(&dialog, "btnOK"), Qt::LeftButton);
         QCOMPARE(boxes.last().text, QStringLiteral("are you sure add recv money?"));
         QCOMPARE(number("select count(*) from t_sendoutrecvmoney"), 0);
-        QTest::mouseClick(button(&dialog, "btnOK"), Qt::LeftButton);
+        // Enter in the amount books it, as OK does.
+        dialog.show();
+        recv->setFocus();
+        QTest::keyClick(recv, Qt::Key_Return);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(sendoutRow(sendout), QStringLiteral("%1,3,0,123456789,100050,123356739").arg(customer));
 
