@@ -13,6 +13,7 @@
 #include "kvwaitcursor.h"
 #include "kvwidgetpopupcombox.h"
 
+#include <QBoxLayout>
 #include <QSqlQuery>
 #include <QTimer>
 
@@ -24,6 +25,9 @@ KVSofaSendOutNewEditDialog::KVSofaSendOutNewEditDialog(QWidget *parent)
     ui->lblExpressNoChars->hide();
     m_detailList = new KVSofaSendOutDetailListDialog;
     ui->layoutDetailList->addWidget(m_detailList);
+    // The lines take the height the form does not need.
+    if (auto *outer = qobject_cast<QBoxLayout *>(layout()))
+        outer->setStretchFactor(ui->layoutDetailList, 1);
     m_detailList->show();
     m_customers = KVSofaOrders::attachCustomerPopup(this, ui->cmbCustomer);
     connectCustomerBox(true);

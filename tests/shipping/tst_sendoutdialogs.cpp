@@ -28,6 +28,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -532,7 +533,10 @@ private slots:
         QTest::mouseClick(button(&dialog, "btnOK"), Qt::LeftButton);
         QCOMPARE(boxes.last().text, QStringLiteral("are you sure add recv money?"));
         QCOMPARE(number("select count(*) from t_sendoutrecvmoney"), 0);
-        QTest::mouseClick(button(&dialog, "btnOK"), Qt::LeftButton);
+        // Enter in the amount books it, as OK does.
+        dialog.show();
+        recv->setFocus();
+        QTest::keyClick(recv, Qt::Key_Return);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(sendoutRow(sendout), QStringLiteral("%1,3,0,123456789,100050,123356739").arg(customer));
 
@@ -579,6 +583,59 @@ private slots:
         missing.setSendoutId(999999);
         QVERIFY(!button(&missing, "btnOK")->isEnabled());
         QVERIFY(!button(&missing, "btnSavePrint")->isEnabled());
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
+    }
+
+    void sendoutListSearchAndSort()
+    {
+        KVMessageRecorder boxes;
+        const int a = addCustomer(QStringLiteral("王家"));
+        const int b = addCustomer(QStringLiteral("赵家"));
+        KVTestDb::exec(QStringLiteral("update t_customers set f_namepinyin='WJ' where f_id=%1").arg(a));
+        const int style = addStyle(QStringLiteral("贵妃椅"));
+        KVTestDb::exec(QStringLiteral("update t_sofastyles set f_stylenamepinyin='GFY' where f_id=%1").arg(style));
+        const int first = addSendout(a, 1);
+        const int second = addSendout(b, 2);
+        addSendoutLine(second, 900);
+        addSendoutLine(second, 100);
+        KVTestDb::exec(QStringLiteral("update t_sendoutdetail set f_styleid=%1 where f_sendoutid=%2").arg(style).arg(second));
+        KVDBGlobal::updateSendoutMoney(second);
+        const QString secondNo = text(QStringLiteral("select f_sendoutno from t_sendouts where f_id=%1").arg(second));
+
+        KVSofaSendOutsListDialog list;
+        list.querySendouts(true, true, false);
+        QTableView *view = table(&list);
+        QCOMPARE(view->model()->rowCount(), 2); // one row per send-out whatever its lines
+        QCOMPARE(view->model()->index(0, 0).data().toInt(), second);
+        auto ids = [view] {
+            QList<int> out;
+            for (int r = 0; r < view->model()->rowCount(); ++r)
+                out << view->model()->index(r, 0).data().toInt();
+            return out;
+        };
+        auto *search = child<QLineEdit>(&list, "edtPinYin");
+        search->setText(QStringLiteral("wj"));
+        QCOMPARE(ids(), QList<int> { first });
+        search->setText(QStringLiteral("gfy"));
+        QCOMPARE(ids(), QList<int> { second });
+        search->setText(secondNo.right(2));
+        QVERIFY(ids().contains(second));
+        search->setText(QStringLiteral("贵妃"));
+        QCOMPARE(ids(), QList<int> { second });
+        search->setText(QStringLiteral("王"));
+        QCOMPARE(ids(), QList<int> { first });
+        // The counts ignore the search.
+        QCOMPARE(button(&list, "btnSendOutState12")->text(), QStringLiteral("Uncompleted(2)"));
+        search->clear();
+
+        view->horizontalHeader()->setSortIndicator(5, Qt::AscendingOrder);
+        QCOMPARE(ids(), (QList<int> { first, second }));
+        view->horizontalHeader()->setSortIndicator(7, Qt::AscendingOrder); // the free money: newest first
+        QCOMPARE(ids(), (QList<int> { second, first }));
+
+        // Print needs an amount.
+        view->selectRow(1);
+        QVERIFY(!button(&list, "btnPrintSendOut")->isEnabled());
         QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
     }
 
