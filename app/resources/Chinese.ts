@@ -5277,4 +5277,11 @@
         <translation>未选择员工，不能添加借支扣款。</translation>
     </message>
 </context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>the finished order lines could not be moved into the stock</source>
+        <translation>已完工的订单明细无法转入库存</translation>
+    </message>
+</context>
 </TS>
