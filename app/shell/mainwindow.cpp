@@ -14,6 +14,8 @@
 #include "kvribbonsendoutmagdialog.h"
 #include "kvribbonsupplymanagedialog.h"
 #include "kvribbonsystemdialog.h"
+#include "kvsofabackgoodslistdialog.h"
+#include "kvsofabackgoodslistforsendoutdialog.h"
 #include "kvsofacustomeradvancemoneymagdialog.h"
 #include "kvsofacustomermanagerdialog.h"
 #include "kvsofaaddaccountdialog.h"
@@ -651,6 +653,22 @@ void MainWindow::onSendOutsManagerClicked()
         [](KVSofaSendOutsManagerDialog *) {}, [](KVSofaSendOutsManagerDialog *) {});
 }
 
+void MainWindow::onBackGoodsManagerClicked()
+{
+    openInMain<KVSofaBackGoodsListDialog>(
+        m_backGoodsPage, QStringLiteral("backgoodsmanager"), tr("back goods manager"),
+        [](KVSofaBackGoodsListDialog *page) { page->setContextMenuEnabled(true); },
+        [](KVSofaBackGoodsListDialog *page) { page->queryBackGoods(true, true, true); });
+}
+
+void MainWindow::onUnSendGoodsList()
+{
+    openInMain<KVSofaBackGoodsListForSendoutDialog>(
+        m_unsendGoodsPage, QString(), tr("unsend goods list"),
+        [](KVSofaBackGoodsListForSendoutDialog *page) { page->setContextMenuEnabled(true); },
+        [](KVSofaBackGoodsListForSendoutDialog *page) { page->queryStockGoods(true, true, false); });
+}
+
 void MainWindow::onCustomerManagerClicked()
 {
     if (!checkPower(QStringLiteral("customermanager")))
@@ -729,9 +747,7 @@ void MainWindow::onAddAccountClicked()
 
 // Openers of the areas still to come: the permission step only, until their pages exist.
 void MainWindow::onOrderQueryManagerClicked() { checkPower(QStringLiteral("orderquerycount")); }
-void MainWindow::onBackGoodsManagerClicked() { checkPower(QStringLiteral("backgoodsmanager")); }
 void MainWindow::onSendoutQueryManagerClicked() { checkPower(QStringLiteral("sendgoodsquery")); }
-void MainWindow::onUnSendGoodsList() { }
 void MainWindow::onPurchaseQueryManagerClicked() { checkPower(QStringLiteral("supplyquery")); }
 void MainWindow::onAccountQueryClicked() { checkPower(QStringLiteral("accountquery")); }
 void MainWindow::onCostAccountingClicked() { checkPower(QStringLiteral("costaccounting")); }

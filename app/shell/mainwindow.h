@@ -174,6 +174,8 @@ private:
     QPointer<QWidget> m_advanceMoneyPage;
     QPointer<QWidget> m_sendOutsPage;
     QPointer<QWidget> m_purchasePage;
+    QPointer<QWidget> m_backGoodsPage;
+    QPointer<QWidget> m_unsendGoodsPage;
     QPointer<QWidget> m_pieceWorkManagerPage;
     QPointer<QWidget> m_staffManagerPage;
     QPointer<QWidget> m_salaryManagerPage;
