@@ -360,6 +360,28 @@ private slots:
         QCOMPARE(receiptCount(), 0);
     }
 
+    // A long goods number (numbers grow by a suffix with every return, split and merge) still
+    // gets its "T": the returned item never carries the number of the item that was shipped.
+    void longGoodsNumberKeepsItsSuffix()
+    {
+        KVMessageRecorder boxes;
+        const int customer = addCustomer(QStringLiteral("己"));
+        int item = 0;
+        const int line = shippedLine(customer, 100000, &item);
+        const QString number = QStringLiteral("A12-0001-01TC1TC2THTC1TC2THTC1"); // 30 characters
+        QVERIFY(KVTestDb::exec(QStringLiteral("update t_goodsback set f_goodsno='%1' where f_id=%2").arg(number).arg(item)));
+        KVSofaNewBackGoodsDialog dialog;
+        QVERIFY(dialog.setSendoutDetail(line));
+        dialog.show();
+        QCOMPARE(child<QLineEdit>(&dialog, "edtGoodsNO")->text(), number + QStringLiteral("T"));
+        fillReturn(&dialog, 1, 1000, 0);
+        QTest::mouseClick(button(&dialog, "btnOK"), Qt::LeftButton);
+        const int back = lineMark(line);
+        QVERIFY2(back > 0, qPrintable(boxes.summary()));
+        QCOMPARE(KVTestDb::rows(QStringLiteral("select f_goodsno from t_goodsback where f_id=%1").arg(back)),
+            number + QStringLiteral("T"));
+    }
+
     // A12T splits into A12TC1 and A12TC2 of number 1 at the full price; a merge whose target is
     // A12T gives A12TH. The marks are stored translated, a full remark shortened for them.
     void splitAndMergeRows()
