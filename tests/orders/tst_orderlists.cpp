@@ -81,6 +81,7 @@ private slots:
     void deleteOrder();
     void failedDeleteRollsBack();
     void cancelOrder();
+    void cancelRefusedWhenTakenMeanwhile();
     void copyOrder();
     void search_data();
     void search();
@@ -280,6 +281,33 @@ void TestOrderLists::cancelOrder()
     QCOMPARE(KVTestDb::rows(QStringLiteral("select f_state,f_userstate from t_orders where f_id=%1").arg(id)),
              QStringLiteral("5,0"));
     QCOMPARE(button(&list, "btnOrderState5")->text(), QStringLiteral("Canceled(1)"));
+}
+
+// Another workstation assigns work to the order while the question is open: the cancel must not
+// overwrite the state the assignment gave it.
+void TestOrderLists::cancelRefusedWhenTakenMeanwhile()
+{
+    const int id = order(2, "2026-0301");
+    const int line = addLine(id, m_shop.customerA);
+    const int work = addWork(id, line, 1, 1000);
+    KVSofaOrderListDialog list;
+    showState(&list, 2);
+    view(&list)->selectRow(0);
+    QVERIFY(button(&list, "btnCancelOrder")->isEnabled());
+    QStringList texts;
+    KVMessage::setHandler([&texts, id, work](const KVMessageRequest &request) {
+        texts << request.text;
+        if (texts.size() == 1) {
+            KVTestDb::exec(QStringLiteral("update t_orderdetailwork set f_staffid=7, "
+                                          "f_workcompletetime='2026-03-01 12:00:00' where f_id=%1").arg(work));
+            KVTestDb::exec(QStringLiteral("update t_orders set f_state=3 where f_id=%1").arg(id));
+        }
+        return QMessageBox::Yes;
+    });
+    QTest::mouseClick(button(&list, "btnCancelOrder"), Qt::LeftButton);
+    QCOMPARE(texts.value(0), QStringLiteral("are you sure cancel order. orderNO:2026-0301?"));
+    QCOMPARE(texts.value(1), QStringLiteral("cannot cancel order because of detail work has added."));
+    QCOMPARE(number(QStringLiteral("select f_state from t_orders where f_id=%1").arg(id)), 3);
 }
 
 void TestOrderLists::copyOrder()
