@@ -90,6 +90,7 @@ private slots:
     void linePaging();
     void deleteLineRenumbers();
     void takenLineIsKept();
+    void lineTakenMeanwhileIsKept();
     void escapeKeepsLists();
     void opensPieceworkDialogs();
     void orderPage();
@@ -479,6 +480,32 @@ void TestOrderLists::takenLineIsKept()
     QMetaObject::invokeMethod(&list, "on_btnDeleteDetail_clicked");
     QCOMPARE(m_messages->last().text, QStringLiteral("cannot delete order detail because of detail work has added."));
     QCOMPARE(number("select count(*) from t_orderdetail"), 1);
+}
+
+// Work assigned on another workstation while the delete question is open keeps the line and its
+// piecework rows.
+void TestOrderLists::lineTakenMeanwhileIsKept()
+{
+    const int id = order(2, "2026-0301");
+    const int line = addLine(id, m_shop.customerA);
+    const int work = addWork(id, line, 1, 1000);
+    KVSofaOrderDetailListDialog list;
+    list.setOrderID(id);
+    view(&list)->selectRow(0);
+    QVERIFY(button(&list, "btnDeleteDetail")->isEnabled());
+    QStringList texts;
+    KVMessage::setHandler([&texts, work](const KVMessageRequest &request) {
+        texts << request.text;
+        if (texts.size() == 1)
+            KVTestDb::exec(QStringLiteral("update t_orderdetailwork set f_staffid=7, "
+                                          "f_workcompletetime='2026-03-01 12:00:00' where f_id=%1").arg(work));
+        return QMessageBox::Yes;
+    });
+    QTest::mouseClick(button(&list, "btnDeleteDetail"), Qt::LeftButton);
+    QCOMPARE(texts.size(), 2);
+    QCOMPARE(texts.at(1), QStringLiteral("cannot delete order detail because of detail work has added."));
+    QCOMPARE(number("select count(*) from t_orderdetail"), 1);
+    QCOMPARE(number(QStringLiteral("select f_staffid from t_orderdetailwork where f_id=%1").arg(work)), 7);
 }
 
 void TestOrderLists::escapeKeepsLists()
