@@ -181,6 +181,27 @@ private slots:
         QCOMPARE(number("select count(*) from t_staffworktype"), 0);
     }
 
+    // A deduction booked for the worker on another workstation while the question is open keeps
+    // the worker.
+    void deleteRefusedWhenBookedMeanwhile()
+    {
+        const int staff = addStaff(QStringLiteral("闲"));
+        KVSofaStaffManagerDialog page;
+        QVERIFY(selectStaff(&page, staff));
+        QStringList texts;
+        KVMessage::setHandler([&texts, staff](const KVMessageRequest& request) {
+            texts << request.text;
+            if (texts.size() == 1)
+                addDeduct(staff, 100, kNow.date());
+            return QMessageBox::Yes;
+        });
+        click(&page, "btnDelete");
+        KVMessage::setHandler(KVMessage::Handler());
+        QCOMPARE(texts.value(0), QStringLiteral("are you sure delete staff 闲?"));
+        QCOMPARE(texts.value(1), QStringLiteral("Staff Is Using in system . cannot deleted."));
+        QCOMPARE(number("select count(*) from t_staffs"), 1);
+    }
+
     void batchChangesRecomputeOpenSheets()
     {
         KVMessageRecorder boxes;
