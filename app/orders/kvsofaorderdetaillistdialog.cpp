@@ -266,6 +266,17 @@ bool KVSofaOrderDetailListDialog::deleteLine(int lineId)
         wait.setToDefaultCursor();
         return KVDBGlobal::showSqlError(tx.lastError(), this);
     }
+    // The check before the question may be stale: work of the line taken on another workstation
+    // meanwhile is kept. The line's piecework rows stay locked until the delete is done.
+    QSqlQuery lock(KVDBGlobal::database());
+    if (!KVDBGlobal::execQuery(lock, QStringLiteral("select f_id from t_orderdetailwork where f_orderdetailid=? for update"),
+                               { lineId }))
+        return false;
+    if (!KVDBGlobal::canEditOrderDetail(lineId)) {
+        wait.setToDefaultCursor();
+        KVMessage::warning(this, tr("tip"), tr("cannot delete order detail because of detail work has added."));
+        return false;
+    }
     if (!KVDBGlobal::execSQL(QStringLiteral("delete from t_orderdetail where f_id=?"), true, { lineId }))
         return false;
     if (!KVDBGlobal::execSQL(QStringLiteral("delete from t_orderdetailwork where f_orderdetailid=?"), true,

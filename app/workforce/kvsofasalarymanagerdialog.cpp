@@ -500,11 +500,16 @@ bool KVSofaSalaryManagerDialog::completeSheets(int monthId, int staffId)
     } else {
         const QString paidStaff = QStringLiteral(
             "f_staffid IN (SELECT f_staffid FROM t_staffsalarys WHERE f_monthid = ? AND f_complete >= 1)");
+        // A month another workstation completed meanwhile keeps the completion it recorded.
+        QSqlQuery month(KVDBGlobal::database());
+        if (!KVDBGlobal::execQuery(month,
+                QStringLiteral("UPDATE t_staffsalarymonth SET f_complete = 1, f_completetime = ? "
+                               "WHERE f_id = ? AND f_complete = 0"),
+                { now, monthId }))
+            return false;
+        if (month.numRowsAffected() < 1)
+            return false;
         done = KVDBGlobal::execSQL(
-                   QStringLiteral(
-                       "UPDATE t_staffsalarymonth SET f_complete = 1, f_completetime = ? WHERE f_id = ?"),
-                   true, { now, monthId })
-            && KVDBGlobal::execSQL(
                 QStringLiteral("UPDATE t_staffsalarys SET f_complete = 1, f_completetime = ? "
                                "WHERE f_monthid = ? AND f_complete = 0"),
                 true, { now, monthId })

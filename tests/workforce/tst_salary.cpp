@@ -285,6 +285,33 @@ private slots:
         QVERIFY(child<QPlainTextEdit>(&page, "edtRemark")->isReadOnly());
     }
 
+    // Another workstation completed the month while this page still showed it open: the
+    // completion it recorded stays.
+    void monthCompletedElsewhereKeepsItsCompletion()
+    {
+        KVMessageRecorder boxes;
+        const int staff = addStaff(QStringLiteral("甲"));
+        const int month = monthOf(kToday);
+        KVSofaSalaryManagerDialog page;
+        QVERIFY(child<QPushButton>(&page, "btnCompleteMonthSalary")->isEnabled());
+        QVERIFY(KVTestDb::exec(QStringLiteral("update t_staffsalarymonth set f_complete=1, "
+                                              "f_completetime='2026-12-01 08:00:00' where f_id=%1")
+                                   .arg(month)));
+        QVERIFY(KVTestDb::exec(QStringLiteral("update t_staffsalarys set f_complete=1, "
+                                              "f_completetime='2026-12-01 08:00:00' where f_monthid=%1")
+                                   .arg(month)));
+        QTest::mouseClick(child<QPushButton>(&page, "btnCompleteMonthSalary"), Qt::LeftButton);
+        QCOMPARE(KVTestDb::rows(QStringLiteral("select date_format(f_completetime, '%Y-%m-%d %H:%i:%s') from t_staffsalarymonth where f_id=%1")
+                                    .arg(month)),
+            QStringLiteral("2026-12-01 08:00:00"));
+        QCOMPARE(KVTestDb::rows(QStringLiteral("select date_format(f_completetime, '%Y-%m-%d %H:%i:%s') from t_staffsalarys where f_monthid=%1 "
+                                               "and f_staffid=%2")
+                                    .arg(month)
+                                    .arg(staff)),
+            QStringLiteral("2026-12-01 08:00:00"));
+        QVERIFY(!child<QPushButton>(&page, "btnCompleteMonthSalary")->isEnabled());
+    }
+
     void completionPaysOnlyCountedRows()
     {
         KVMessageRecorder boxes;

@@ -181,6 +181,52 @@ private slots:
         QCOMPARE(number("select count(*) from t_staffworktype"), 0);
     }
 
+    // A deduction booked for the worker on another workstation while the question is open keeps
+    // the worker.
+    void deleteRefusedWhenBookedMeanwhile()
+    {
+        const int staff = addStaff(QStringLiteral("闲"));
+        KVSofaStaffManagerDialog page;
+        QVERIFY(selectStaff(&page, staff));
+        QStringList texts;
+        KVMessage::setHandler([&texts, staff](const KVMessageRequest& request) {
+            texts << request.text;
+            if (texts.size() == 1)
+                addDeduct(staff, 100, kNow.date());
+            return QMessageBox::Yes;
+        });
+        click(&page, "btnDelete");
+        KVMessage::setHandler(KVMessage::Handler());
+        QCOMPARE(texts.value(0), QStringLiteral("are you sure delete staff 闲?"));
+        QCOMPARE(texts.value(1), QStringLiteral("Staff Is Using in system . cannot deleted."));
+        QCOMPARE(number("select count(*) from t_staffs"), 1);
+    }
+
+    // A deduction of the type booked on another workstation while the question is open keeps
+    // the type.
+    void deductTypeUsedMeanwhileIsKept()
+    {
+        KVSofaDeductTypeManagerDialog d;
+        child<QLineEdit>(&d, "edtName")->setText(QStringLiteral("罚款"));
+        click(&d, "btnAdd");
+        const int type = int(number("select f_id from t_staffdeducttype where f_system=0"));
+        const int staff = addStaff(QStringLiteral("甲"));
+        auto* view = child<QListView>(&d, "listView");
+        view->setCurrentIndex(view->model()->index(4, 0));
+        QStringList texts;
+        KVMessage::setHandler([&texts, staff, type](const KVMessageRequest& request) {
+            texts << request.text;
+            if (texts.size() == 1)
+                addDeduct(staff, 100, kNow.date(), type);
+            return QMessageBox::Yes;
+        });
+        click(&d, "btnDelete");
+        KVMessage::setHandler(KVMessage::Handler());
+        QCOMPARE(texts.value(0), QStringLiteral("are you sure delete deduct type 罚款 ?"));
+        QCOMPARE(texts.value(1), QStringLiteral("cannot delete borrow deduct type because of using."));
+        QCOMPARE(number("select count(*) from t_staffdeducttype"), 5);
+    }
+
     void batchChangesRecomputeOpenSheets()
     {
         KVMessageRecorder boxes;
