@@ -95,6 +95,8 @@ KVSofaSalaryManagerDialog::KVSofaSalaryManagerDialog(QWidget* parent)
     setTabOrder(ui->btnBorrowDetail, ui->edtRemark);
     setTabOrder(ui->edtRemark, ui->btnSaveStaffSalary);
     setTabOrder(ui->btnSaveStaffSalary, ui->tableViewStaffSalary);
+    // The cells of the sheet edit with an Enter of their own.
+    KVInputBehaviours::installEnterSaves(this, ui->btnSaveStaffSalary, { ui->tableViewStaffSalary });
     updateEditState();
     connect(KVDBGlobal::instance(), &KVDBGlobal::onStaffSalaryChanged, this,
         &KVSofaSalaryManagerDialog::onStaffSalaryChangedFromOther);
