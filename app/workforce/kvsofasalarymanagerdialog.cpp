@@ -648,20 +648,14 @@ void KVSofaSalaryManagerDialog::on_btnBorrowDetail_clicked()
 
 void KVSofaSalaryManagerDialog::on_btnNextPage_clicked()
 {
-    ui->btnNextPage->setEnabled(false);
-    if (m_currentPage + 1 < m_pageCount) {
-        ++m_currentPage;
+    if (KVListPaging::turnPage(ui->btnNextPage, m_currentPage, m_pageCount, 1))
         queryStaffSalaries(false);
-    }
 }
 
 void KVSofaSalaryManagerDialog::on_btnPrevPage_clicked()
 {
-    ui->btnPrevPage->setEnabled(false);
-    if (m_currentPage > 0) {
-        --m_currentPage;
+    if (KVListPaging::turnPage(ui->btnPrevPage, m_currentPage, m_pageCount, -1))
         queryStaffSalaries(false);
-    }
 }
 
 void KVSofaSalaryManagerDialog::on_btnRefresh_clicked() { queryStaffSalaries(true); }
