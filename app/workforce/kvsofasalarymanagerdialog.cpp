@@ -220,6 +220,10 @@ void KVSofaSalaryManagerDialog::queryStaffSalaries(bool recount)
     if (monthId <= 0) {
         if (m_gridModel)
             m_gridModel->setRowCount(0);
+        // No month yet: one empty page, as the other lists show it.
+        m_currentPage = 0;
+        m_pageCount = 1;
+        KVListPaging::showPage(ui->lblPageInfo, ui->btnPrevPage, ui->btnNextPage, m_currentPage, m_pageCount);
         onStaffsSalaryRowChanged();
         return;
     }

@@ -233,6 +233,15 @@ private slots:
         QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
     }
 
+    void noMonthShowsOneEmptyPage()
+    {
+        QVERIFY(KVTestDb::exec(QStringLiteral("delete from t_staffsalarymonth")));
+        KVSofaSalaryManagerDialog page;
+        QVERIFY(!child<QPushButton>(&page, "btnPrevPage")->isEnabled());
+        QVERIFY(!child<QPushButton>(&page, "btnNextPage")->isEnabled());
+        QCOMPARE(child<QLabel>(&page, "lblPageInfo")->text(), QStringLiteral("1/1"));
+    }
+
     void noWorkDaysOfMonthStoresInputsOnly()
     {
         const int staff = addStaff(QStringLiteral("w"), 0, 260000);
