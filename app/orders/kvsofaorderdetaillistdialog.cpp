@@ -186,20 +186,14 @@ void KVSofaOrderDetailListDialog::onDetailDoubleClicked(const QModelIndex &index
 
 void KVSofaOrderDetailListDialog::on_btnPrevPage_clicked()
 {
-    ui->btnPrevPage->setEnabled(false);
-    if (m_currentPage > 0) {
-        --m_currentPage;
+    if (KVListPaging::turnPage(ui->btnPrevPage, m_currentPage, m_pageCount, -1))
         queryDetails(false);
-    }
 }
 
 void KVSofaOrderDetailListDialog::on_btnNextPage_clicked()
 {
-    ui->btnNextPage->setEnabled(false);
-    if (m_currentPage + 1 < m_pageCount) {
-        ++m_currentPage;
+    if (KVListPaging::turnPage(ui->btnNextPage, m_currentPage, m_pageCount, 1))
         queryDetails(false);
-    }
 }
 
 void KVSofaOrderDetailListDialog::on_btnAddDetail_clicked()

@@ -298,20 +298,14 @@ void KVSofaOrderListDialog::on_btnOrderState5_clicked()
 
 void KVSofaOrderListDialog::on_btnNextPage_clicked()
 {
-    ui->btnNextPage->setEnabled(false);
-    if (m_currentPage + 1 < m_pageCount) {
-        ++m_currentPage;
+    if (KVListPaging::turnPage(ui->btnNextPage, m_currentPage, m_pageCount, 1))
         queryOrders(true, false, false);
-    }
 }
 
 void KVSofaOrderListDialog::on_btnPrevPage_clicked()
 {
-    ui->btnPrevPage->setEnabled(false);
-    if (m_currentPage > 0) {
-        --m_currentPage;
+    if (KVListPaging::turnPage(ui->btnPrevPage, m_currentPage, m_pageCount, -1))
         queryOrders(true, false, false);
-    }
 }
 
 void KVSofaOrderListDialog::onTableHeaderSortChanged(int logicalIndex, Qt::SortOrder order)

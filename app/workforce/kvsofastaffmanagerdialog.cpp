@@ -51,6 +51,7 @@ KVSofaStaffManagerDialog::KVSofaStaffManagerDialog(QWidget* parent)
     m_staffList->queryStaffs(QStringList(), true, true, false);
     setModal(false);
     ui->btnExit->hide();
+    KVInputBehaviours::installEnterSaves(this, ui->btnSave);
     ui->edtStaffName->setFocus();
 }
 

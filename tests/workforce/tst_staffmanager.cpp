@@ -159,6 +159,36 @@ private slots:
         QVERIFY(child<QPushButton>(&page, "btnSave")->isEnabled());
     }
 
+    void enterInAFieldSaves()
+    {
+        KVMessageRecorder boxes;
+        const int id = addStaff(QStringLiteral("李四"));
+        KVSofaStaffManagerDialog page;
+        page.show();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        QVERIFY(selectStaff(&page, id));
+        QVERIFY(child<QPushButton>(&page, "btnSave")->isDefault());
+        QVERIFY(!child<QPushButton>(&page, "btnNew")->isDefault());
+        QVERIFY(!child<QPushButton>(&page, "btnDelete")->isDefault());
+        auto* phone = child<QLineEdit>(&page, "edtPhone");
+        phone->setFocus();
+        phone->setText(QStringLiteral("13900000001"));
+        QTest::keyClick(phone, Qt::Key_Return);
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
+        QCOMPARE(text(QStringLiteral("select f_phone from t_staffs where f_id=%1").arg(id)),
+            QStringLiteral("13900000001"));
+        QCOMPARE(number("select count(*) from t_staffs"), 1); // saved, not a new one
+
+        // Enter in the embedded list's search field saves nothing.
+        auto* search = list(&page)->findChild<QLineEdit*>(QStringLiteral("edtPinYin"));
+        QVERIFY(search);
+        phone->setText(QStringLiteral("000"));
+        search->setFocus();
+        QTest::keyClick(search, Qt::Key_Return);
+        QCOMPARE(text(QStringLiteral("select f_phone from t_staffs where f_id=%1").arg(id)),
+            QStringLiteral("13900000001"));
+    }
+
     void deleteOnlyUnused()
     {
         KVMessageRecorder boxes;
