@@ -2711,6 +2711,10 @@
         <translation>该发货明细已不存在。</translation>
     </message>
     <message>
+        <source>the sendout has been sent out; only remark and package number can be changed.</source>
+        <translation>该发货单已经发出，只能修改备注和包装件数。</translation>
+    </message>
+    <message>
         <source>manage goods type names</source>
         <translation>管理商品类型名称</translation>
     </message>

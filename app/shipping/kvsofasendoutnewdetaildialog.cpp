@@ -372,6 +372,9 @@ void KVSofaSendOutNewDetailDialog::on_btnSaveDetail_clicked()
     case KVSofaSendouts::Result::Vanished:
         KVMessage::warning(this, tr("tip"), tr("the sendout detail does not exist any more."));
         break;
+    case KVSofaSendouts::Result::WrongState:
+        KVMessage::warning(this, tr("tip"), tr("the sendout has been sent out; only remark and package number can be changed."));
+        break;
     default:
         break;
     }
