@@ -2794,6 +2794,10 @@
         <translation>提示</translation>
     </message>
     <message>
+        <source>the sendout has been sent out; its customer cannot be changed.</source>
+        <translation>该发货单已经发出，不能更换客户。</translation>
+    </message>
+    <message>
         <source>current customer exist unsend sendout.cannot seleted.</source>
         <translation>当前客户存在未发出的发货单,不能选择。</translation>
     </message>

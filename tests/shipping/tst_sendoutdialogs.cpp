@@ -183,6 +183,33 @@ private slots:
         QVERIFY(other.isVisible());
     }
 
+    void customerKeptOnceShippedElsewhere()
+    {
+        KVMessageRecorder boxes;
+        const int first = addCustomerWithAddress(QStringLiteral("原客户"), QStringLiteral("东街3号"));
+        const int second = addCustomerWithAddress(QStringLiteral("新客户"), QStringLiteral("西街4号"));
+        const int sendout = addSendout(first, 1);
+        addSendoutLine(sendout, 10000);
+
+        KVSofaSendOutNewEditDialog editor;
+        editor.setSendoutId(sendout);
+        editor.show();
+        auto *box = child<KVWidgetPopupCombox>(&editor, "cmbCustomer");
+        QVERIFY(box->isEnabled());
+        // Another workstation ships and is paid part of it; this form still offers the customer box.
+        QVERIFY(KVTestDb::exec(QStringLiteral("update t_sendouts set f_state=3 where f_id=%1").arg(sendout)));
+        choose(box, editor.findChild<KVSofaCustomerListDialog *>(), second);
+        QCOMPARE(number(QStringLiteral("select f_customerid from t_sendouts where f_id=%1").arg(sendout)), first);
+        QVERIFY(!boxes.isEmpty());
+        QCOMPARE(boxes.last().text, QStringLiteral("the sendout has been sent out; its customer cannot be changed."));
+        QCOMPARE(number(QStringLiteral("select f_customerid from t_sendouts where f_id=%1").arg(sendout)), first);
+
+        // Saving what the form shows after that keeps the customer too.
+        boxes.clear();
+        QTest::mouseClick(button(&editor, "btnOK"), Qt::LeftButton);
+        QCOMPARE(number(QStringLiteral("select f_customerid from t_sendouts where f_id=%1").arg(sendout)), first);
+    }
+
     void lineFromFinishedStock()
     {
         KVMessageRecorder boxes;
