@@ -388,6 +388,29 @@ private slots:
         QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
     }
 
+    void shippedLineKeepsItsFenPrices()
+    {
+        // Prices to the fen, as older data may carry them: finer than the one-decimal boxes.
+        KVMessageRecorder boxes;
+        const int customer = addCustomer(QStringLiteral("己二"));
+        const int sendout = addSendout(customer, 2);
+        const int lineId = addSendoutLine(sendout, 24690);
+        QVERIFY(KVTestDb::exec(QStringLiteral("update t_sendoutdetail set f_goodstypename='沙发', f_goodsname='旧款', "
+                                              "f_number=2, f_oneprice=12345, f_prices=24690, f_packagenumber=1 where f_id=%1")
+                                   .arg(lineId)));
+        KVDBGlobal::updateSendoutMoney(sendout);
+
+        KVSofaSendOutNewDetailDialog editor;
+        editor.setSendoutDetail(sendout, lineId, customer);
+        QVERIFY(!child<QWidget>(&editor, "sbOnePrice")->isEnabled());
+        child<QLineEdit>(&editor, "edtRemark")->setText(QStringLiteral("轻放"));
+        QTest::mouseClick(button(&editor, "btnSaveDetail"), Qt::LeftButton);
+        QCOMPARE(KVTestDb::rows(QStringLiteral("select f_number,f_oneprice,f_prices,f_remark from t_sendoutdetail where f_id=%1")
+                                    .arg(lineId)),
+            QStringLiteral("2,12345,24690,轻放"));
+        QCOMPARE(number(QStringLiteral("select f_prices from t_sendouts where f_id=%1").arg(sendout)), 24690);
+    }
+
     void standardGoodsNames()
     {
         KVMessageRecorder boxes;
