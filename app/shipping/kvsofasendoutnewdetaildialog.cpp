@@ -91,6 +91,7 @@ void KVSofaSendOutNewDetailDialog::setSendoutDetail(int sendoutId, int lineId, i
         w->setEnabled(true);
 
     bool lineRead = false;
+    m_pricesLocked = false;
     if (lineId < 1) {
         setWindowTitle(tr("New SendOut Detail"));
         m_goodsList->setCustomerId(ui->chkShowAllCustomerOrder->isChecked() ? 0 : customerId);
@@ -104,6 +105,7 @@ void KVSofaSendOutNewDetailDialog::setSendoutDetail(int sendoutId, int lineId, i
             if (state != 1) {
                 for (QWidget *w : lockedWhenShipped)
                     w->setEnabled(false);
+                m_pricesLocked = true;
             }
         }
     }
@@ -168,6 +170,8 @@ bool KVSofaSendOutNewDetailDialog::loadLine(int lineId)
     m_comeBackGoods = q.value(12).toInt();
     ui->cmbGoodsTypeName->setCurrentText(q.value(2).toString());
     ui->cmbGoodsName->setCurrentText(q.value(3).toString());
+    m_storedOnePrice = q.value(9).toInt();
+    m_storedPrices = q.value(10).toInt();
     ui->sbNumber->setValue(q.value(7).toInt());
     ui->sbOnePrice->setValue(q.value(9).toDouble() / 100.0);
     ui->sbPrices->setValue(q.value(10).toDouble() / 100.0);
@@ -319,8 +323,8 @@ void KVSofaSendOutNewDetailDialog::on_btnSaveDetail_clicked()
     const QString typeName = ui->cmbGoodsTypeName->currentText();
     const QString goodsName = ui->cmbGoodsName->currentText();
     const int number = ui->sbNumber->value();
-    const int onePrice = KVGlobal::doubleToInt(ui->sbOnePrice->value() * 100);
-    const int prices = KVGlobal::doubleToInt(ui->sbPrices->value() * 100);
+    const int onePrice = m_pricesLocked ? m_storedOnePrice : KVGlobal::doubleToInt(ui->sbOnePrice->value() * 100);
+    const int prices = m_pricesLocked ? m_storedPrices : KVGlobal::doubleToInt(ui->sbPrices->value() * 100);
     QString refusal;
     if (typeName.isEmpty())
         refusal = tr("Goods Type Name cannot empty.");
@@ -371,6 +375,9 @@ void KVSofaSendOutNewDetailDialog::on_btnSaveDetail_clicked()
         break;
     case KVSofaSendouts::Result::Vanished:
         KVMessage::warning(this, tr("tip"), tr("the sendout detail does not exist any more."));
+        break;
+    case KVSofaSendouts::Result::WrongState:
+        KVMessage::warning(this, tr("tip"), tr("the sendout has been sent out; only remark and package number can be changed."));
         break;
     default:
         break;

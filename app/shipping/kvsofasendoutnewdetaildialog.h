@@ -59,6 +59,11 @@ private:
     int m_princessDirection = 0;
     int m_width = 0;
     int m_deepth = 0;
+    // The stored prices in fen of a line whose send-out has left state 1 (its price boxes are
+    // locked): the save keeps them instead of reading back the one-decimal boxes.
+    bool m_pricesLocked = false;
+    int m_storedOnePrice = 0;
+    int m_storedPrices = 0;
     KVSofaCustomerStyleRecentSendListDialog *m_recent = nullptr;
     KVSofaBackGoodsListForSendoutDialog *m_goodsList = nullptr;
     KVSofaBackGoodsListDialog *m_backGoodsList = nullptr;

@@ -2,6 +2,7 @@
 #include "ui_kvsofasendoutneweditdialog.h"
 
 #include "kvdbglobal.h"
+#include "kvdbtransaction.h"
 #include "kvmessage.h"
 #include "kvsofacustomerlistdialog.h"
 #include "kvsofaglobal.h"
@@ -165,6 +166,25 @@ bool KVSofaSendOutNewEditDialog::saveSendout()
         KVMessage::warning(this, tr("tip"), tr("you must select a customer."));
         return false;
     }
+    KVDBTransaction tx;
+    if (!tx.isOpen()) {
+        KVDBGlobal::showSqlError(tx.lastError(), this);
+        return false;
+    }
+    // The form may have been loaded before another workstation shipped the send-out: its
+    // customer then stays, whatever the box shows.
+    QSqlQuery lock(KVDBGlobal::database());
+    if (!KVDBGlobal::execQuery(lock, QStringLiteral("SELECT f_state, f_customerid FROM t_sendouts WHERE f_id = ? FOR UPDATE"),
+            { m_sendoutId }, false)) {
+        KVDBGlobal::showQueryError(lock, this);
+        return false;
+    }
+    if (lock.next() && lock.value(0).toInt() != 1 && lock.value(1).toInt() != customerId) {
+        KVMessage::warning(this, tr("tip"), tr("the sendout has been sent out; its customer cannot be changed."));
+        tx.rollback();
+        RefreshNewSendOut();
+        return false;
+    }
     QSqlQuery q(KVDBGlobal::database());
     if (!KVDBGlobal::execQuery(q,
             QStringLiteral("UPDATE t_sendouts SET f_customerid = ?, f_recvaddress = ?, f_remark = ?, f_userstate = 0 "
@@ -172,6 +192,10 @@ bool KVSofaSendOutNewEditDialog::saveSendout()
             { customerId, ui->edtRecvAddress->toPlainText().left(100), ui->edtRemark->text().left(50), m_sendoutId },
             false)) {
         KVDBGlobal::showQueryError(q, this);
+        return false;
+    }
+    if (!tx.commit()) {
+        KVDBGlobal::showSqlError(tx.lastError(), this);
         return false;
     }
     return true;

@@ -178,6 +178,9 @@ Result saveLine(Line &line)
         line.styleId, line.styleColorId, line.color.left(50), line.princessDirection, line.width, line.deepth,
         line.number, line.onePrice, line.prices, line.remark.left(50), line.packageNumber, line.comeBackGoods };
     int lineId = line.id;
+    // Once shipped (by another workstation too) a send-out takes no new lines.
+    if (lineId < 1 && state != 1)
+        return Result::WrongState;
     if (lineId < 1) {
         const QString insert = QStringLiteral(
             "INSERT INTO t_sendoutdetail (f_sendoutid, f_sendgoodsbackid, f_goodstypename, f_goodsname, "
@@ -202,11 +205,19 @@ Result saveLine(Line &line)
             return Result::Failed;
     } else {
         QSqlQuery exists(KVDBGlobal::database());
-        if (!run(exists, QStringLiteral("SELECT f_id FROM t_sendoutdetail WHERE f_id = ? AND f_sendoutid = ? FOR UPDATE"),
+        if (!run(exists,
+                QStringLiteral("SELECT f_sendgoodsbackid, f_number, f_oneprice, f_prices FROM t_sendoutdetail "
+                               "WHERE f_id = ? AND f_sendoutid = ? FOR UPDATE"),
                 { lineId, line.sendoutId }))
             return Result::Failed;
         if (!exists.next())
             return Result::Vanished;
+        // After shipping only the remark and the package number may change: a save from a form
+        // loaded before the send-out was shipped must not re-price or re-point the line.
+        if (state != 1
+            && (exists.value(0).toInt() != line.goodsId || exists.value(1).toInt() != line.number
+                || exists.value(2).toInt() != line.onePrice || exists.value(3).toInt() != line.prices))
+            return Result::WrongState;
         QSqlQuery update(KVDBGlobal::database());
         if (!run(update,
                 QStringLiteral("UPDATE t_sendoutdetail SET f_sendoutid = ?, f_sendgoodsbackid = ?, f_goodstypename = ?, "

@@ -53,7 +53,8 @@ struct Line {
 };
 
 /** Inserts or updates the line, releases the item an edited line held and takes the chosen one.
- *  On Done the line's id is written back into line.id. */
+ *  On Done the line's id is written back into line.id. A send-out no longer waiting to ship takes
+ *  no new line, and its lines keep their item, number and prices (WrongState). */
 Result saveLine(Line &line);
 
 /** One receipt against a send-out that waits for payment; money in fen. */

@@ -183,6 +183,33 @@ private slots:
         QVERIFY(other.isVisible());
     }
 
+    void customerKeptOnceShippedElsewhere()
+    {
+        KVMessageRecorder boxes;
+        const int first = addCustomerWithAddress(QStringLiteral("原客户"), QStringLiteral("东街3号"));
+        const int second = addCustomerWithAddress(QStringLiteral("新客户"), QStringLiteral("西街4号"));
+        const int sendout = addSendout(first, 1);
+        addSendoutLine(sendout, 10000);
+
+        KVSofaSendOutNewEditDialog editor;
+        editor.setSendoutId(sendout);
+        editor.show();
+        auto *box = child<KVWidgetPopupCombox>(&editor, "cmbCustomer");
+        QVERIFY(box->isEnabled());
+        // Another workstation ships and is paid part of it; this form still offers the customer box.
+        QVERIFY(KVTestDb::exec(QStringLiteral("update t_sendouts set f_state=3 where f_id=%1").arg(sendout)));
+        choose(box, editor.findChild<KVSofaCustomerListDialog *>(), second);
+        QCOMPARE(number(QStringLiteral("select f_customerid from t_sendouts where f_id=%1").arg(sendout)), first);
+        QVERIFY(!boxes.isEmpty());
+        QCOMPARE(boxes.last().text, QStringLiteral("the sendout has been sent out; its customer cannot be changed."));
+        QCOMPARE(number(QStringLiteral("select f_customerid from t_sendouts where f_id=%1").arg(sendout)), first);
+
+        // Saving what the form shows after that keeps the customer too.
+        boxes.clear();
+        QTest::mouseClick(button(&editor, "btnOK"), Qt::LeftButton);
+        QCOMPARE(number(QStringLiteral("select f_customerid from t_sendouts where f_id=%1").arg(sendout)), first);
+    }
+
     void lineFromFinishedStock()
     {
         KVMessageRecorder boxes;
@@ -359,6 +386,29 @@ private slots:
             QStringLiteral("%1,20000,20000,门口签收,3").arg(item));
         QCOMPARE(links(item), QStringLiteral("%1,%2,0").arg(sendout).arg(lineId));
         QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
+    }
+
+    void shippedLineKeepsItsFenPrices()
+    {
+        // Prices to the fen, as older data may carry them: finer than the one-decimal boxes.
+        KVMessageRecorder boxes;
+        const int customer = addCustomer(QStringLiteral("己二"));
+        const int sendout = addSendout(customer, 2);
+        const int lineId = addSendoutLine(sendout, 24690);
+        QVERIFY(KVTestDb::exec(QStringLiteral("update t_sendoutdetail set f_goodstypename='沙发', f_goodsname='旧款', "
+                                              "f_number=2, f_oneprice=12345, f_prices=24690, f_packagenumber=1 where f_id=%1")
+                                   .arg(lineId)));
+        KVDBGlobal::updateSendoutMoney(sendout);
+
+        KVSofaSendOutNewDetailDialog editor;
+        editor.setSendoutDetail(sendout, lineId, customer);
+        QVERIFY(!child<QWidget>(&editor, "sbOnePrice")->isEnabled());
+        child<QLineEdit>(&editor, "edtRemark")->setText(QStringLiteral("轻放"));
+        QTest::mouseClick(button(&editor, "btnSaveDetail"), Qt::LeftButton);
+        QCOMPARE(KVTestDb::rows(QStringLiteral("select f_number,f_oneprice,f_prices,f_remark from t_sendoutdetail where f_id=%1")
+                                    .arg(lineId)),
+            QStringLiteral("2,12345,24690,轻放"));
+        QCOMPARE(number(QStringLiteral("select f_prices from t_sendouts where f_id=%1").arg(sendout)), 24690);
     }
 
     void standardGoodsNames()

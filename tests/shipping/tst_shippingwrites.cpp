@@ -149,6 +149,46 @@ private slots:
         QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
     }
 
+    void linesOfASendoutShippedMeanwhile()
+    {
+        KVMessageRecorder boxes;
+        const int customer = addCustomer(QStringLiteral("乙二"));
+        const int item = finishedItem(customer);
+        const int spare = finishedItem(customer);
+        const int sendout = addSendout(customer, 1);
+        KVSofaSendouts::Line l = line(sendout, item);
+        QCOMPARE(KVSofaSendouts::saveLine(l), Result::Done);
+        // Another workstation ships it while this one still has its line editor open.
+        QVERIFY(KVTestDb::exec(QStringLiteral("update t_sendouts set f_state=2 where f_id=%1").arg(sendout)));
+
+        KVSofaSendouts::Line fresh = line(sendout, spare, 5000);
+        QCOMPARE(KVSofaSendouts::saveLine(fresh), Result::WrongState);
+        QCOMPARE(number(QStringLiteral("select count(*) from t_sendoutdetail where f_sendoutid=%1").arg(sendout)), 1);
+        QCOMPARE(links(spare), QStringLiteral("0,0,1"));
+
+        KVSofaSendouts::Line repriced = l;
+        repriced.onePrice = repriced.prices = 20000;
+        QCOMPARE(KVSofaSendouts::saveLine(repriced), Result::WrongState);
+        KVSofaSendouts::Line repointed = l;
+        repointed.goodsId = spare;
+        QCOMPARE(KVSofaSendouts::saveLine(repointed), Result::WrongState);
+        QCOMPARE(KVTestDb::rows(QStringLiteral("select f_prices,f_sendgoodsbackid from t_sendoutdetail where f_id=%1").arg(l.id)),
+            QStringLiteral("10000,%1").arg(item));
+        QCOMPARE(number(QStringLiteral("select f_prices from t_sendouts where f_id=%1").arg(sendout)), 10000);
+        QCOMPARE(links(item), QStringLiteral("%1,%2,0").arg(sendout).arg(l.id));
+        QCOMPARE(links(spare), QStringLiteral("0,0,1"));
+
+        // Remark and package number stay open after shipping.
+        KVSofaSendouts::Line remark = l;
+        remark.remark = QStringLiteral("轻放");
+        remark.packageNumber = 2;
+        QCOMPARE(KVSofaSendouts::saveLine(remark), Result::Done);
+        QCOMPARE(KVTestDb::rows(QStringLiteral("select f_remark,f_packagenumber,f_prices from t_sendoutdetail where f_id=%1").arg(l.id)),
+            QStringLiteral("轻放,2,10000"));
+        QCOMPARE(links(item), QStringLiteral("%1,%2,0").arg(sendout).arg(l.id));
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
+    }
+
     void takenItemIsRefused()
     {
         KVMessageRecorder boxes;
