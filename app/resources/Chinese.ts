@@ -5705,6 +5705,10 @@
         <source>the printer did not take the sendout print; it was not counted.</source>
         <translation>打印机没有接受发货单打印,本次不计入打印次数。</translation>
     </message>
+    <message>
+        <source>the sendout was printed, but its PDF copy could not be written to %1.</source>
+        <translation>发货单已打印,但其PDF副本无法写入 %1。</translation>
+    </message>
 </context>
 <context>
     <name>KVSofaAccountManageQueryDialog</name>
