@@ -37,6 +37,20 @@ namespace {
             && value.toDouble() == double(qint64(value.toDouble()));
     }
 
+    // The installer moves an existing target aside to "<target>.kvtmp" and creates the folders of
+    // a new one: a row whose target is another row's folder or backup would undo that row's file.
+    bool overlaps(const QStringList& a, const QStringList& b)
+    {
+        for (const QString& p : a) {
+            for (const QString& q : b) {
+                if (q == p + QLatin1String(".kvtmp") || p == q + QLatin1String(".kvtmp")
+                    || q.startsWith(p + QLatin1Char('/')) || p.startsWith(q + QLatin1Char('/')))
+                    return true;
+            }
+        }
+        return false;
+    }
+
     bool sameService(const QUrl& a, const QUrl& b)
     {
         const int defaultPort = a.scheme() == QLatin1String("https") ? 443 : 80;
@@ -114,6 +128,7 @@ FileList::Result FileList::parse(const QString& reply, const QString& base, cons
     const QUrl baseUrl(base + QLatin1Char('/'));
     QSet<QString> names;
     QSet<QString> targets;
+    QList<QStringList> paths; // each row's target as listed and as resolved
     const QJsonArray rows = doc.array();
     for (int i = 0; i < rows.size(); ++i) {
         const QJsonObject o = rows.at(i).toObject();
@@ -148,8 +163,14 @@ FileList::Result FileList::parse(const QString& reply, const QString& base, cons
             return refuse(QStringLiteral("下载文件名重复"));
         if (targets.contains(resolved))
             return refuse(QStringLiteral("目标文件重复"));
+        const QStringList rowPaths { target.toString(), resolved };
+        for (const QStringList& earlier : qAsConst(paths)) {
+            if (overlaps(earlier, rowPaths))
+                return refuse(QStringLiteral("目标与其他项的目标重叠"));
+        }
         names.insert(fileName.toString());
         targets.insert(resolved);
+        paths.append(rowPaths);
 
         FileEntry e;
         e.id = qint64(o.value(QLatin1String("ID")).toDouble());

@@ -233,7 +233,7 @@ bool KVSofaPrintSendOut::printSendOut(int sendoutId)
             sheet += QStringLiteral("<p style=\"page-break-after:always;margin:0px;font-size:1pt;\">&nbsp;</p>");
         pages << sheet;
     }
-    KVGlobal::PrintHtmlstoPdf(pdf, printer()->pageLayout().pageSize(), pages);
+    const bool copied = KVGlobal::PrintHtmlstoPdf(pdf, printer()->pageLayout().pageSize(), pages);
 
     if (!printHtmlPages(sheets, true)) {
         QFile::remove(pdf);
@@ -243,7 +243,8 @@ bool KVSofaPrintSendOut::printSendOut(int sendoutId)
     }
 
     // The note is printed: a failure to count it is shown, the print stays a print.
-    m_lastPdfPath = pdf;
+    if (copied)
+        m_lastPdfPath = pdf;
     KVDBTransaction tx;
     if (!tx.isOpen()) {
         wait.setToDefaultCursor();
@@ -254,10 +255,18 @@ bool KVSofaPrintSendOut::printSendOut(int sendoutId)
             { sendoutId })
         && KVDBGlobal::execSQL(QStringLiteral("INSERT INTO t_sendoutsprint (f_printtime, f_sendoutid, f_pdfname) "
                                               "VALUES (NOW(), ?, ?)"),
-            true, { sendoutId, QFileInfo(pdf).fileName() })
+            true, { sendoutId, copied ? QFileInfo(pdf).fileName() : QStringLiteral("") })
         && !tx.commit()) {
         wait.setToDefaultCursor();
         KVDBGlobal::showSqlError(tx.lastError());
+    }
+    // The record names no copy that was never written; the user learns that there is none.
+    if (!copied) {
+        QFile::remove(pdf);
+        wait.setToDefaultCursor();
+        KVMessage::warning(nullptr, tr("tip"),
+            tr("the sendout was printed, but its PDF copy could not be written to %1.")
+                .arg(QDir::toNativeSeparators(folder)));
     }
     return true;
 }

@@ -1647,6 +1647,14 @@
         <translation>借支扣款</translation>
     </message>
     <message>
+        <source>back goods manager</source>
+        <translation>退货管理</translation>
+    </message>
+    <message>
+        <source>unsend goods list</source>
+        <translation>未发货商品列表</translation>
+    </message>
+    <message>
         <source>order querycount</source>
         <translation>订单统计</translation>
     </message>
@@ -1665,14 +1673,6 @@
     <message>
         <source>cost accounting</source>
         <translation>成本核算</translation>
-    </message>
-    <message>
-        <source>back goods manager</source>
-        <translation>退货管理</translation>
-    </message>
-    <message>
-        <source>unsend goods list</source>
-        <translation>未发货商品列表</translation>
     </message>
     <message>
         <source>the finished order lines could not be moved into the stock</source>
@@ -5330,6 +5330,395 @@
     </message>
 </context>
 <context>
+    <name>KVSofaAllBackGoodsListDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
+    </message>
+    <message>
+        <source>Goods List:</source>
+        <translation>商品列表:</translation>
+    </message>
+    <message>
+        <source>input customer name or pinyin or tel or style name or pinyin to query</source>
+        <translation>输入客户名称、拼音、电话或款式名称、拼音查询</translation>
+    </message>
+    <message>
+        <source>refresh back goods list.</source>
+        <translation>刷新商品列表。</translation>
+    </message>
+    <message>
+        <source>show Disable Back Goods</source>
+        <translation>显示不可用商品</translation>
+    </message>
+    <message>
+        <source>PrevPage</source>
+        <translation>上一页</translation>
+    </message>
+    <message>
+        <source>NextPage</source>
+        <translation>下一页</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaGoodsInfoForMergeSplitDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
+    </message>
+    <message>
+        <source>Customer Name:</source>
+        <translation>客户名称：</translation>
+    </message>
+    <message>
+        <source>Sofa Style Name:</source>
+        <translation>沙发款式：</translation>
+    </message>
+    <message>
+        <source>Goods NO:</source>
+        <translation>商品编号：</translation>
+    </message>
+    <message>
+        <source>Sendout Goods TypeName:</source>
+        <translation>商品类型：</translation>
+    </message>
+    <message>
+        <source>Sendout Goods Name:</source>
+        <translation>商品名称：</translation>
+    </message>
+    <message>
+        <source>Goods Name less than 50 characters</source>
+        <translation>商品名称不超过50个字符</translation>
+    </message>
+    <message>
+        <source>PrincessDirection:</source>
+        <translation>贵妃方向：</translation>
+    </message>
+    <message>
+        <source>Sofa Width:</source>
+        <translation>沙发宽度：</translation>
+    </message>
+    <message>
+        <source>Sofa Deepth:</source>
+        <translation>沙发深度：</translation>
+    </message>
+    <message>
+        <source>Structure Info:</source>
+        <translation>结构信息：</translation>
+    </message>
+    <message>
+        <source>structure info like dan+fei+shuang...,less than 30 chars</source>
+        <translation>结构信息，如 单+妃+双……，不超过30个字符</translation>
+    </message>
+    <message>
+        <source>Number:</source>
+        <translation>数量：</translation>
+    </message>
+    <message>
+        <source>Sell Prices:</source>
+        <translation>售价：</translation>
+    </message>
+    <message>
+        <source>Goods Time:</source>
+        <translation>入库时间：</translation>
+    </message>
+    <message>
+        <source>Remark:</source>
+        <translation>备注：</translation>
+    </message>
+    <message>
+        <source>tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>please select a Pricess Direction color.</source>
+        <translation>请选择贵妃方向。</translation>
+    </message>
+    <message>
+        <source>Input Goods Prices Please.</source>
+        <translation>请输入商品价格。</translation>
+    </message>
+    <message>
+        <source>Input Structure Information Please.</source>
+        <translation>请输入结构信息。</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaMergeGoodsDialog</name>
+    <message>
+        <source>Merge Goods Dialog</source>
+        <translation>合并商品</translation>
+    </message>
+    <message>
+        <source>Select Merge Target Goods:</source>
+        <translation>选择要合并的目标商品：</translation>
+    </message>
+    <message>
+        <source>Merge Goods</source>
+        <translation>合并商品</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Old goods info 1</source>
+        <translation>原商品信息 1</translation>
+    </message>
+    <message>
+        <source>Old goods info 2</source>
+        <translation>原商品信息 2</translation>
+    </message>
+    <message>
+        <source>Target goods info To Merge</source>
+        <translation>合并后的商品信息</translation>
+    </message>
+    <message>
+        <source>tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Select Target Goods Before Merge.</source>
+        <translation>请先选择要合并的目标商品。</translation>
+    </message>
+    <message>
+        <source>Save Merge Goods Failed Because Goods is Disabled.</source>
+        <translation>合并商品失败：商品已不可用。</translation>
+    </message>
+    <message>
+        <source>confirm</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>are you sure merge this Goods?</source>
+        <translation>确定要合并这些商品吗？</translation>
+    </message>
+    <message>
+        <source>[Has Been Merged.]</source>
+        <translation>[已合并]</translation>
+    </message>
+    <message>
+        <source>Save Merge Goods Failed.</source>
+        <translation>合并商品失败。</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaNewBackGoodsDialog</name>
+    <message>
+        <source>New Back Goods</source>
+        <translation>新增退货</translation>
+    </message>
+    <message>
+        <source>Important: goods back will not undo.</source>
+        <translation>重要：退货后不能撤销。</translation>
+    </message>
+    <message>
+        <source>Sendout NO:</source>
+        <translation>发货单号：</translation>
+    </message>
+    <message>
+        <source>Customer Name:</source>
+        <translation>客户名称：</translation>
+    </message>
+    <message>
+        <source>Sofa Style Name:</source>
+        <translation>沙发款式：</translation>
+    </message>
+    <message>
+        <source>Goods Info BG:</source>
+        <translation>原商品信息：</translation>
+    </message>
+    <message>
+        <source>Sendout Goods TypeName:</source>
+        <translation>商品类型：</translation>
+    </message>
+    <message>
+        <source>Sendout Goods Name:</source>
+        <translation>商品名称：</translation>
+    </message>
+    <message>
+        <source>Goods Name less than 50 characters</source>
+        <translation>商品名称不超过50个字符</translation>
+    </message>
+    <message>
+        <source>Goods NO:</source>
+        <translation>商品编号：</translation>
+    </message>
+    <message>
+        <source>Structure Info:</source>
+        <translation>结构信息：</translation>
+    </message>
+    <message>
+        <source>structure info like dan+fei+shuang...,less than 30 chars</source>
+        <translation>结构信息，如 单+妃+双……，不超过30个字符</translation>
+    </message>
+    <message>
+        <source>Number:</source>
+        <translation>退货数量：</translation>
+    </message>
+    <message>
+        <source>Old Prices:</source>
+        <translation>原价：</translation>
+    </message>
+    <message>
+        <source>Back to Customer Money:</source>
+        <translation>退还客户现金：</translation>
+    </message>
+    <message>
+        <source>Back receivable money:</source>
+        <translation>抵扣应收款：</translation>
+    </message>
+    <message>
+        <source>Back Time:</source>
+        <translation>退货时间：</translation>
+    </message>
+    <message>
+        <source>Remark:</source>
+        <translation>备注：</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Customer &quot;%1&quot; Sendout Left Money Pay:%2</source>
+        <translation>客户“%1”发货单未付款合计：%2</translation>
+    </message>
+    <message>
+        <source>tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>input backgoods number please.</source>
+        <translation>请输入退货数量。</translation>
+    </message>
+    <message>
+        <source>input back money or receivable money.</source>
+        <translation>请输入退还现金或抵扣应收款。</translation>
+    </message>
+    <message>
+        <source>receivable money and back money cannot more than old prices.</source>
+        <translation>抵扣应收款与退还现金之和不能超过原价。</translation>
+    </message>
+    <message>
+        <source>confirm</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>receivable money and back money sum not same with old prices. continue?</source>
+        <translation>抵扣应收款与退还现金之和与原价不同，是否继续？</translation>
+    </message>
+    <message>
+        <source>current customer receivable money cannot more than back money.</source>
+        <translation>抵扣应收款不能超过该客户的未付款。</translation>
+    </message>
+    <message>
+        <source>are you sure back goods?</source>
+        <translation>确定要退货吗？</translation>
+    </message>
+    <message>
+        <source>receivable money should make manual by receive money dialog.</source>
+        <translation>发货单未付款不足以抵扣，请在收款窗口手工处理抵扣。</translation>
+    </message>
+    <message>
+        <source>the sendout detail has been changed by other user, back goods canceled.</source>
+        <translation>该发货明细已被其他用户修改，退货已取消。</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaSplitGoodsDialog</name>
+    <message>
+        <source>Split Goods Dialog</source>
+        <translation>拆分商品</translation>
+    </message>
+    <message>
+        <source>Split Goods</source>
+        <translation>拆分商品</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>old goods info</source>
+        <translation>原商品信息</translation>
+    </message>
+    <message>
+        <source>Split new 1 goods info</source>
+        <translation>拆分后商品 1</translation>
+    </message>
+    <message>
+        <source>Split new 2 goods info</source>
+        <translation>拆分后商品 2</translation>
+    </message>
+    <message>
+        <source>confirm</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>are you sure Split this Goods?</source>
+        <translation>确定要拆分这件商品吗？</translation>
+    </message>
+    <message>
+        <source>[Has Been Splitted.]</source>
+        <translation>[已拆分]</translation>
+    </message>
+    <message>
+        <source>tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Save Split Goods Failed.</source>
+        <translation>拆分商品失败。</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaStockListBase</name>
+    <message>
+        <source>split...</source>
+        <translation>拆分...</translation>
+    </message>
+    <message>
+        <source>merge...</source>
+        <translation>合并...</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaPrintSendOut</name>
+    <message>
+        <source>the print template %1 is missing or damaged; nothing was printed.</source>
+        <translation>打印模板%1缺失或已损坏,没有打印。</translation>
+    </message>
+    <message>
+        <source>the sendout has no detail; nothing was printed.</source>
+        <translation>发货单没有明细,没有打印。</translation>
+    </message>
+    <message>
+        <source>Package Jian</source>
+        <translation>件</translation>
+    </message>
+    <message>
+        <source>Sendout Package Number :%1</source>
+        <translation>发货包装件数:%1</translation>
+    </message>
+    <message>
+        <source>tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>the printer did not take the sendout print; it was not counted.</source>
+        <translation>打印机没有接受发货单打印,本次不计入打印次数。</translation>
+    </message>
+    <message>
+        <source>the sendout was printed, but its PDF copy could not be written to %1.</source>
+        <translation>发货单已打印,但其PDF副本无法写入 %1。</translation>
+    </message>
+</context>
+<context>
     <name>KVSofaAccountManageQueryDialog</name>
     <message>
         <source>Dialog</source>
@@ -5913,391 +6302,6 @@
     <message>
         <source>totals of the rows shown on this page</source>
         <translation>本页所列各行的合计</translation>
-    </message>
-</context>
-<context>
-    <name>KVSofaAllBackGoodsListDialog</name>
-    <message>
-        <source>Dialog</source>
-        <translation>对话框</translation>
-    </message>
-    <message>
-        <source>Goods List:</source>
-        <translation>商品列表:</translation>
-    </message>
-    <message>
-        <source>input customer name or pinyin or tel or style name or pinyin to query</source>
-        <translation>输入客户名称、拼音、电话或款式名称、拼音查询</translation>
-    </message>
-    <message>
-        <source>refresh back goods list.</source>
-        <translation>刷新商品列表。</translation>
-    </message>
-    <message>
-        <source>show Disable Back Goods</source>
-        <translation>显示不可用商品</translation>
-    </message>
-    <message>
-        <source>PrevPage</source>
-        <translation>上一页</translation>
-    </message>
-    <message>
-        <source>NextPage</source>
-        <translation>下一页</translation>
-    </message>
-</context>
-<context>
-    <name>KVSofaGoodsInfoForMergeSplitDialog</name>
-    <message>
-        <source>Dialog</source>
-        <translation>对话框</translation>
-    </message>
-    <message>
-        <source>Customer Name:</source>
-        <translation>客户名称：</translation>
-    </message>
-    <message>
-        <source>Sofa Style Name:</source>
-        <translation>沙发款式：</translation>
-    </message>
-    <message>
-        <source>Goods NO:</source>
-        <translation>商品编号：</translation>
-    </message>
-    <message>
-        <source>Sendout Goods TypeName:</source>
-        <translation>商品类型：</translation>
-    </message>
-    <message>
-        <source>Sendout Goods Name:</source>
-        <translation>商品名称：</translation>
-    </message>
-    <message>
-        <source>Goods Name less than 50 characters</source>
-        <translation>商品名称不超过50个字符</translation>
-    </message>
-    <message>
-        <source>PrincessDirection:</source>
-        <translation>贵妃方向：</translation>
-    </message>
-    <message>
-        <source>Sofa Width:</source>
-        <translation>沙发宽度：</translation>
-    </message>
-    <message>
-        <source>Sofa Deepth:</source>
-        <translation>沙发深度：</translation>
-    </message>
-    <message>
-        <source>Structure Info:</source>
-        <translation>结构信息：</translation>
-    </message>
-    <message>
-        <source>structure info like dan+fei+shuang...,less than 30 chars</source>
-        <translation>结构信息，如 单+妃+双……，不超过30个字符</translation>
-    </message>
-    <message>
-        <source>Number:</source>
-        <translation>数量：</translation>
-    </message>
-    <message>
-        <source>Sell Prices:</source>
-        <translation>售价：</translation>
-    </message>
-    <message>
-        <source>Goods Time:</source>
-        <translation>入库时间：</translation>
-    </message>
-    <message>
-        <source>Remark:</source>
-        <translation>备注：</translation>
-    </message>
-    <message>
-        <source>tip</source>
-        <translation>提示</translation>
-    </message>
-    <message>
-        <source>please select a Pricess Direction color.</source>
-        <translation>请选择贵妃方向。</translation>
-    </message>
-    <message>
-        <source>Input Goods Prices Please.</source>
-        <translation>请输入商品价格。</translation>
-    </message>
-    <message>
-        <source>Input Structure Information Please.</source>
-        <translation>请输入结构信息。</translation>
-    </message>
-</context>
-<context>
-    <name>KVSofaMergeGoodsDialog</name>
-    <message>
-        <source>Merge Goods Dialog</source>
-        <translation>合并商品</translation>
-    </message>
-    <message>
-        <source>Select Merge Target Goods:</source>
-        <translation>选择要合并的目标商品：</translation>
-    </message>
-    <message>
-        <source>Merge Goods</source>
-        <translation>合并商品</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>取消</translation>
-    </message>
-    <message>
-        <source>Old goods info 1</source>
-        <translation>原商品信息 1</translation>
-    </message>
-    <message>
-        <source>Old goods info 2</source>
-        <translation>原商品信息 2</translation>
-    </message>
-    <message>
-        <source>Target goods info To Merge</source>
-        <translation>合并后的商品信息</translation>
-    </message>
-    <message>
-        <source>tip</source>
-        <translation>提示</translation>
-    </message>
-    <message>
-        <source>Select Target Goods Before Merge.</source>
-        <translation>请先选择要合并的目标商品。</translation>
-    </message>
-    <message>
-        <source>Save Merge Goods Failed Because Goods is Disabled.</source>
-        <translation>合并商品失败：商品已不可用。</translation>
-    </message>
-    <message>
-        <source>confirm</source>
-        <translation>确认</translation>
-    </message>
-    <message>
-        <source>are you sure merge this Goods?</source>
-        <translation>确定要合并这些商品吗？</translation>
-    </message>
-    <message>
-        <source>[Has Been Merged.]</source>
-        <translation>[已合并]</translation>
-    </message>
-    <message>
-        <source>Save Merge Goods Failed.</source>
-        <translation>合并商品失败。</translation>
-    </message>
-</context>
-<context>
-    <name>KVSofaNewBackGoodsDialog</name>
-    <message>
-        <source>New Back Goods</source>
-        <translation>新增退货</translation>
-    </message>
-    <message>
-        <source>Important: goods back will not undo.</source>
-        <translation>重要：退货后不能撤销。</translation>
-    </message>
-    <message>
-        <source>Sendout NO:</source>
-        <translation>发货单号：</translation>
-    </message>
-    <message>
-        <source>Customer Name:</source>
-        <translation>客户名称：</translation>
-    </message>
-    <message>
-        <source>Sofa Style Name:</source>
-        <translation>沙发款式：</translation>
-    </message>
-    <message>
-        <source>Goods Info BG:</source>
-        <translation>原商品信息：</translation>
-    </message>
-    <message>
-        <source>Sendout Goods TypeName:</source>
-        <translation>商品类型：</translation>
-    </message>
-    <message>
-        <source>Sendout Goods Name:</source>
-        <translation>商品名称：</translation>
-    </message>
-    <message>
-        <source>Goods Name less than 50 characters</source>
-        <translation>商品名称不超过50个字符</translation>
-    </message>
-    <message>
-        <source>Goods NO:</source>
-        <translation>商品编号：</translation>
-    </message>
-    <message>
-        <source>Structure Info:</source>
-        <translation>结构信息：</translation>
-    </message>
-    <message>
-        <source>structure info like dan+fei+shuang...,less than 30 chars</source>
-        <translation>结构信息，如 单+妃+双……，不超过30个字符</translation>
-    </message>
-    <message>
-        <source>Number:</source>
-        <translation>退货数量：</translation>
-    </message>
-    <message>
-        <source>Old Prices:</source>
-        <translation>原价：</translation>
-    </message>
-    <message>
-        <source>Back to Customer Money:</source>
-        <translation>退还客户现金：</translation>
-    </message>
-    <message>
-        <source>Back receivable money:</source>
-        <translation>抵扣应收款：</translation>
-    </message>
-    <message>
-        <source>Back Time:</source>
-        <translation>退货时间：</translation>
-    </message>
-    <message>
-        <source>Remark:</source>
-        <translation>备注：</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>确定</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>取消</translation>
-    </message>
-    <message>
-        <source>Customer &quot;%1&quot; Sendout Left Money Pay:%2</source>
-        <translation>客户“%1”发货单未付款合计：%2</translation>
-    </message>
-    <message>
-        <source>tip</source>
-        <translation>提示</translation>
-    </message>
-    <message>
-        <source>input backgoods number please.</source>
-        <translation>请输入退货数量。</translation>
-    </message>
-    <message>
-        <source>input back money or receivable money.</source>
-        <translation>请输入退还现金或抵扣应收款。</translation>
-    </message>
-    <message>
-        <source>receivable money and back money cannot more than old prices.</source>
-        <translation>抵扣应收款与退还现金之和不能超过原价。</translation>
-    </message>
-    <message>
-        <source>confirm</source>
-        <translation>确认</translation>
-    </message>
-    <message>
-        <source>receivable money and back money sum not same with old prices. continue?</source>
-        <translation>抵扣应收款与退还现金之和与原价不同，是否继续？</translation>
-    </message>
-    <message>
-        <source>current customer receivable money cannot more than back money.</source>
-        <translation>抵扣应收款不能超过该客户的未付款。</translation>
-    </message>
-    <message>
-        <source>are you sure back goods?</source>
-        <translation>确定要退货吗？</translation>
-    </message>
-    <message>
-        <source>receivable money should make manual by receive money dialog.</source>
-        <translation>发货单未付款不足以抵扣，请在收款窗口手工处理抵扣。</translation>
-    </message>
-    <message>
-        <source>the sendout detail has been changed by other user, back goods canceled.</source>
-        <translation>该发货明细已被其他用户修改，退货已取消。</translation>
-    </message>
-</context>
-<context>
-    <name>KVSofaSplitGoodsDialog</name>
-    <message>
-        <source>Split Goods Dialog</source>
-        <translation>拆分商品</translation>
-    </message>
-    <message>
-        <source>Split Goods</source>
-        <translation>拆分商品</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>取消</translation>
-    </message>
-    <message>
-        <source>old goods info</source>
-        <translation>原商品信息</translation>
-    </message>
-    <message>
-        <source>Split new 1 goods info</source>
-        <translation>拆分后商品 1</translation>
-    </message>
-    <message>
-        <source>Split new 2 goods info</source>
-        <translation>拆分后商品 2</translation>
-    </message>
-    <message>
-        <source>confirm</source>
-        <translation>确认</translation>
-    </message>
-    <message>
-        <source>are you sure Split this Goods?</source>
-        <translation>确定要拆分这件商品吗？</translation>
-    </message>
-    <message>
-        <source>[Has Been Splitted.]</source>
-        <translation>[已拆分]</translation>
-    </message>
-    <message>
-        <source>tip</source>
-        <translation>提示</translation>
-    </message>
-    <message>
-        <source>Save Split Goods Failed.</source>
-        <translation>拆分商品失败。</translation>
-    </message>
-</context>
-<context>
-    <name>KVSofaStockListBase</name>
-    <message>
-        <source>split...</source>
-        <translation>拆分...</translation>
-    </message>
-    <message>
-        <source>merge...</source>
-        <translation>合并...</translation>
-    </message>
-</context>
-<context>
-    <name>KVSofaPrintSendOut</name>
-    <message>
-        <source>the print template %1 is missing or damaged; nothing was printed.</source>
-        <translation>打印模板%1缺失或已损坏,没有打印。</translation>
-    </message>
-    <message>
-        <source>the sendout has no detail; nothing was printed.</source>
-        <translation>发货单没有明细,没有打印。</translation>
-    </message>
-    <message>
-        <source>Package Jian</source>
-        <translation>件</translation>
-    </message>
-    <message>
-        <source>Sendout Package Number :%1</source>
-        <translation>发货包装件数:%1</translation>
-    </message>
-    <message>
-        <source>tip</source>
-        <translation>提示</translation>
-    </message>
-    <message>
-        <source>the printer did not take the sendout print; it was not counted.</source>
-        <translation>打印机没有接受发货单打印,本次不计入打印次数。</translation>
     </message>
 </context>
 </TS>

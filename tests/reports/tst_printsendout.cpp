@@ -302,6 +302,26 @@ private slots:
         QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
     }
 
+    void copyThatCannotBeWrittenIsReported()
+    {
+        KVMessageRecorder boxes;
+        const int sendout = sendoutWithLines(addCustomer(QStringLiteral("庚")), 1);
+        // A file where the copies' folder belongs: no copy can be written there.
+        QFile blocker(KVSofaGlobal::sendoutPrintsDir().chopped(1));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const bool done = print(sendout);
+        QFile::remove(blocker.fileName());
+        QVERIFY(done); // the paper print went out and is counted
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().text,
+            QStringLiteral("the sendout was printed, but its PDF copy could not be written to %1.")
+                .arg(QDir::toNativeSeparators(KVSofaGlobal::sendoutPrintsDir())));
+        QCOMPARE(number(QStringLiteral("select f_printcount from t_sendouts where f_id=%1").arg(sendout)), 1);
+        // The record names no copy that was never written.
+        QCOMPARE(KVTestDb::rows("select f_pdfname from t_sendoutsprint"), QString(""));
+    }
+
     void nothingToPrint_data()
     {
         QTest::addColumn<QByteArray>("templateText"); // empty: keep the real template

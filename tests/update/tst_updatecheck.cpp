@@ -310,6 +310,11 @@ void TestUpdateCheck::hostileLists_data()
     QTest::newRow("same target twice") << target << QJsonValue("data/file0.txt") << QString();
     QTest::newRow("same target through a link")
         << target << QJsonValue("datalink/file0.txt") << QStringLiteral("linkdata");
+    // The installer keeps an old file as "<target>.kvtmp" and removes it after success; a folder made
+    // for one row's target would be moved aside by a row that names the folder itself.
+    QTest::newRow("backup of another target") << target << QJsonValue("data/file0.txt.kvtmp") << QString();
+    QTest::newRow("folder of another target")
+        << target << QJsonValue("newdir") << QStringLiteral("newfolder");
     QTest::newRow("name upper case") << name << QJsonValue(digest.toUpper() + ".zip") << QString();
     QTest::newRow("name with a path") << name << QJsonValue("../" + digest + ".zip") << QString();
     QTest::newRow("name 31 digits") << name << QJsonValue(digest.left(31) + ".zip") << QString();
@@ -354,7 +359,8 @@ void TestUpdateCheck::hostileLists()
         QVERIFY(QFile::link(app + "data", app + "datalink"));
 
     // A good row first: one bad row refuses the whole list, nothing of it is fetched.
-    service.addFile("data/file0.txt", makeZip({ { "a.txt", "new 0" } }));
+    service.addFile(
+        setup == "newfolder" ? "newdir/a.txt" : "data/file0.txt", makeZip({ { "a.txt", "new 0" } }));
     service.addFile("data/file1.txt", makeZip({ { "b.txt", "new 1" } }));
     QJsonObject row = service.rows.at(1).toObject();
     if (value.isUndefined()) {
