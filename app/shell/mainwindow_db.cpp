@@ -100,7 +100,7 @@ const UpgradeStep kUpgradeSteps[] = {
     { 20211001, "CREATE INDEX idx_orderdetail_sendout ON t_orderdetail (f_sendoutid)" },
     { 20211001, "CREATE INDEX idx_orderdetailwork_detail ON t_orderdetailwork (f_orderdetailid)" },
     { 20211001, "CREATE INDEX idx_orderdetailwork_order ON t_orderdetailwork (f_orderid, f_worktypeid, f_staffid)" },
-    { 20211001, "CREATE INDEX idx_orderdetailwork_staff ON t_orderdetailwork (f_staffid, f_monthid)" },
+    { 20211001, "CREATE INDEX idx_orderdetailwork_staff ON t_orderdetailwork (f_staffid, f_monthid, f_workcompletetime)" },
     { 20211001, "CREATE INDEX idx_orderdetailwork_month ON t_orderdetailwork (f_monthid)" },
     { 20211001, "CREATE INDEX idx_sendouts_state ON t_sendouts (f_state)" },
     { 20211001, "CREATE INDEX idx_sendouts_customer ON t_sendouts (f_customerid)" },

@@ -118,7 +118,7 @@ static const ExpectedTable kTables[] = {
         "f_monthidprepare bigint(20) =0; f_staffid bigint(20) =0; f_staffidprepare bigint(20) =0; "
         "f_addtime datetime; f_workcompletetime datetime; f_loginname varchar(10); f_username varchar(10); "
         "f_workadjustprice int =0",
-        "PRI(f_id) IDX(f_orderdetailid) IDX(f_orderid,f_worktypeid,f_staffid) IDX(f_staffid,f_monthid) IDX(f_monthid)" },
+        "PRI(f_id) IDX(f_orderdetailid) IDX(f_orderid,f_worktypeid,f_staffid) IDX(f_staffid,f_monthid,f_workcompletetime) IDX(f_monthid)" },
     { "t_sendouts",
         "f_id bigint(20) NN AI; f_sendoutno varchar(50) NN; f_customerid bigint(20) NN; f_prices int =0; "
         "f_moneyreceive int =0; f_moneyfree int =0; f_moneyleft int =0; f_addtime datetime; "
