@@ -205,10 +205,18 @@ public:
         const QString bestFirst = c.best.select + where + orderBy(c.best) + QStringLiteral(" LIMIT %1").arg(c.pageSize);
         const QString bestCount = QStringLiteral("SELECT COUNT(*) FROM ") + c.best.table + where;
 
-        const auto program = measure(c.open, m_options.runs);
+        // The program's figure is its statements as it sent them; the dialog's whole call, with
+        // the model and the table view, is noted beside it.
+        const auto dialog = measure(c.open, m_options.runs);
+        const auto program = measure(
+            [&] {
+                for (const QString& s : sent)
+                    fetchAll(s);
+            },
+            m_options.runs);
         const auto best = measure([&] { fetchAll(bestFirst); }, m_options.runs);
         add({ c.name + QStringLiteral(": first page"), program.first, best.first, program.second, best.second,
-            QString::number(sent.size()) + QStringLiteral(" statements") });
+            QStringLiteral("%1 statements; dialog %2 ms").arg(sent.size()).arg(dialog.first, 0, 'f', 1) });
         if (!count.isEmpty()) {
             const auto pc = measure([&] { fetchAll(count); }, m_options.runs);
             const auto bc = measure([&] { fetchAll(bestCount); }, m_options.runs);
@@ -509,8 +517,10 @@ QVector<Result> runAll(const Options& opts, const QString& database)
     run.rule(QStringLiteral("salary recompute of one staff month"), [&] { KVDBGlobal::recalcStaffMonthSalary(openMonth, staff); },
         { QStringLiteral("SELECT SUM(f_workprice) FROM t_orderdetailwork WHERE f_staffid = %1 AND f_monthid = 0 AND ").arg(staff) + range });
     run.rule(QStringLiteral("salary recompute of the whole month"), [&] { KVDBGlobal::generateMonthSalarys(openMonth); },
-        { QStringLiteral("SELECT f_staffid, SUM(f_workprice) FROM t_orderdetailwork WHERE f_monthid = 0 AND f_staffid <> 0 AND ")
-            + range + QStringLiteral(" GROUP BY f_staffid") },
+        { QStringLiteral("SELECT t.f_id, (SELECT SUM(w.f_workprice) FROM t_orderdetailwork w WHERE w.f_staffid = t.f_id "
+                         "AND w.f_monthid = 0 AND w.")
+            + range.mid(0, range.indexOf(QLatin1String(" AND "))) + QStringLiteral(" AND w.") + range.mid(range.indexOf(QLatin1String(" AND ")) + 5)
+            + QStringLiteral(") FROM t_staffs t") },
         1);
 
     // Memory with the order page, the piecework assignment and the stock list open.
