@@ -4,7 +4,7 @@
 //   kvbench fill --years N --database NAME [--scale S]
 //   kvbench check --database NAME
 //   kvbench run --database NAME [--runs R]
-//   kvbench compare [--years N] [--large-years M] [--scale S] [--keep]
+//   kvbench compare [--years N] [--large-years M] [--scale S] [--keep] [--reuse]
 //
 // The server comes from --host/--port/--user/--password or KV_DB_HOST, KV_DB_PORT, KV_DB_USER and
 // KV_DB_PASSWORD (the connection file of scripts/kvdbserver.sh).
@@ -93,7 +93,7 @@ int usage()
         << "usage: kvbench fill --years N --database NAME [--scale S]\n"
            "       kvbench check --database NAME\n"
            "       kvbench run --database NAME [--runs R]\n"
-           "       kvbench compare [--years N] [--large-years M] [--scale S] [--runs R] [--keep]\n"
+           "       kvbench compare [--years N] [--large-years M] [--scale S] [--runs R] [--keep] [--reuse]\n"
            "server: --host H --port P --user U --password W, or KV_DB_HOST, KV_DB_PORT, KV_DB_USER, KV_DB_PASSWORD\n";
     return 2;
 }
@@ -109,8 +109,8 @@ bool parse(const QStringList& args, KVBench::Options& o)
     o.password = qEnvironmentVariable("KV_DB_PASSWORD");
     for (int i = 2; i < args.size(); ++i) {
         const QString a = args.at(i);
-        if (a == QLatin1String("--keep")) {
-            o.keep = true;
+        if (a == QLatin1String("--keep") || a == QLatin1String("--reuse")) {
+            (a == QLatin1String("--keep") ? o.keep : o.reuse) = true;
             continue;
         }
         if (i + 1 >= args.size())

@@ -22,6 +22,7 @@ struct Options {
     double scale = 1.0;
     int runs = 5;
     bool keep = false;
+    bool reuse = false; // compare: run on the databases a kept compare left, without filling
 };
 
 /** The program's data connection, opened on the given database (created when create is true and

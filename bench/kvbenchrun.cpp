@@ -572,7 +572,7 @@ bool compare(const Options& options)
     Options large = options;
     large.database = options.database.isEmpty() ? QStringLiteral("kvbench_large") : options.database + QStringLiteral("_large");
     large.years = options.largeYears;
-    if (!fill(small) || !fill(large))
+    if (!options.reuse && (!fill(small) || !fill(large)))
         return false;
     const QVector<Result> a = runAll(small, small.database);
     const QVector<Result> b = runAll(large, large.database);
@@ -594,7 +594,7 @@ bool compare(const Options& options)
                    .arg(old > 0 && r.program >= 0 ? QString::number(r.program / old, 'f', 2) : QStringLiteral("-"), 6);
     }
     out.flush();
-    if (!options.keep) {
+    if (!options.keep && !options.reuse) {
         openData(options, QStringLiteral("mysql"));
         exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(small.database));
         exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(large.database));
