@@ -90,7 +90,7 @@ namespace {
 int usage()
 {
     QTextStream(stderr)
-        << "usage: kvbench fill --years N --database NAME [--scale S]\n"
+        << "usage: kvbench fill --years N --database NAME [--scale S] [--finish]\n"
            "       kvbench check --database NAME\n"
            "       kvbench run --database NAME [--runs R]\n"
            "       kvbench compare [--years N] [--large-years M] [--scale S] [--runs R] [--keep] [--reuse]\n"
@@ -109,8 +109,8 @@ bool parse(const QStringList& args, KVBench::Options& o)
     o.password = qEnvironmentVariable("KV_DB_PASSWORD");
     for (int i = 2; i < args.size(); ++i) {
         const QString a = args.at(i);
-        if (a == QLatin1String("--keep") || a == QLatin1String("--reuse")) {
-            (a == QLatin1String("--keep") ? o.keep : o.reuse) = true;
+        if (a == QLatin1String("--keep") || a == QLatin1String("--reuse") || a == QLatin1String("--finish")) {
+            (a == QLatin1String("--keep") ? o.keep : a == QLatin1String("--reuse") ? o.reuse : o.finish) = true;
             continue;
         }
         if (i + 1 >= args.size())

@@ -22,6 +22,7 @@ struct Options {
     double scale = 1.0;
     int runs = 5;
     bool keep = false;
+    bool finish = false; // fill: only the sheets, samples and check of a database whose rows are in
     bool reuse = false; // compare: run on the databases a kept compare left, without filling
 };
 

@@ -105,25 +105,50 @@ QDateTime timeInMonth(const QDate& first, Random& r)
     return QDateTime(first.addDays(day), QTime(8 + r.below(10), r.below(60), r.below(60)));
 }
 
+// The server would otherwise compute a grouped subquery once per outer row (once per worker
+// and month here) instead of once.
+void noSplitGrouping() { exec(QStringLiteral("SET SESSION optimizer_switch = 'split_materialized=off'")); }
+
 } // namespace
+
+static bool fillRows(const Options& options, const QDate& firstMonth, Random& r);
+static bool finishFill(
+    const Options& options, int months, const QDate& thisMonth, const QElapsedTimer& clock, Random& r);
 
 bool fill(const Options& options)
 {
     QElapsedTimer clock;
     clock.start();
-    if (!openData(options, QStringLiteral("mysql")))
-        return false;
-    if (!exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(options.database)))
-        return false;
-    QString error;
-    if (!KVSchema::run(KVDBGlobal::database(), options.database, &error)) {
-        QTextStream(stderr) << "kvbench: schema: " << error << '\n';
-        return false;
+    if (!options.finish) {
+        if (!openData(options, QStringLiteral("mysql")))
+            return false;
+        if (!exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(options.database)))
+            return false;
+        QString error;
+        if (!KVSchema::run(KVDBGlobal::database(), options.database, &error)) {
+            QTextStream(stderr) << "kvbench: schema: " << error << '\n';
+            return false;
+        }
     }
     if (!openData(options, options.database))
         return false;
     exec(QStringLiteral("SET unique_checks=0"));
+    noSplitGrouping();
 
+    const int months = std::max(1, options.years) * 12;
+    const QDate thisMonth(QDate::currentDate().year(), QDate::currentDate().month(), 1);
+    const QDate firstMonth = thisMonth.addMonths(1 - months);
+    Random r(20211001);
+
+    if (!options.finish && !fillRows(options, firstMonth, r))
+        return false;
+    return finishFill(options, months, thisMonth, clock, r);
+}
+
+static bool fillRows(const Options& options, const QDate& firstMonth, Random& r)
+{
+    QElapsedTimer clock;
+    clock.start();
     const int years = std::max(1, options.years);
     const double s = options.scale;
     const int months = years * 12;
@@ -132,9 +157,6 @@ bool fill(const Options& options)
     const int styles = scaled(kStyles, s, 3);
     const int suppliers = scaled(kSuppliers, s, 2);
     const int customers = scaled(kCustomersPerYear, s, 3) * years;
-    const QDate thisMonth(QDate::currentDate().year(), QDate::currentDate().month(), 1);
-    const QDate firstMonth = thisMonth.addMonths(1 - months);
-    Random r(20211001);
 
     // Master data.
     exec(QStringLiteral("INSERT INTO t_worktype (f_id, f_name, f_system) VALUES (7, '压条', 0), (8, '检验', 0)"));
@@ -428,8 +450,17 @@ bool fill(const Options& options)
     for (Bulk* b : { &order, &line, &work, &sendout, &sendLine, &receipt, &goods, &month, &deduct, &advance,
              &purchase, &account, &log })
         ok = b->flush() && ok;
-    if (!ok)
-        return false;
+    QTextStream(stderr) << '\n';
+    return ok;
+}
+
+static bool finishFill(
+    const Options& options, int months, const QDate& thisMonth, const QElapsedTimer& clock, Random& r)
+{
+    const int orderId = scalar(QStringLiteral("SELECT IFNULL(MAX(f_id), 0) FROM t_orders")).toInt();
+    progress(QStringLiteral("fill %1: the closed months' sheets").arg(options.database));
+    exec(QStringLiteral("DELETE FROM t_staffsalarys"));
+    bool ok = true;
 
     // The sheets of the closed months from their rows, as completing the month left them.
     ok = exec(QStringLiteral(
@@ -467,7 +498,7 @@ bool fill(const Options& options)
                         "t_goodsback, t_staffsalarys, t_staffdeduct, t_customer_advancemoney, t_purchases, t_accounts"));
     progress(QStringLiteral("fill %1: %2 years, %3 orders in %4 s")
                  .arg(options.database)
-                 .arg(years)
+                 .arg(options.years)
                  .arg(orderId)
                  .arg(clock.elapsed() / 1000));
     QTextStream(stderr) << '\n';
@@ -476,6 +507,7 @@ bool fill(const Options& options)
 
 bool check()
 {
+    noSplitGrouping();
     struct Rule {
         const char* name;
         const char* sql; // counts the rows that break the rule
