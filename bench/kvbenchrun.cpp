@@ -214,7 +214,14 @@ public:
                     fetchAll(s);
             },
             m_options.runs);
-        const auto best = measure([&] { fetchAll(bestFirst); }, m_options.runs);
+        // A page with its label: the best statements count and read the page, as the program must.
+        const auto best = measure(
+            [&] {
+                if (!count.isEmpty())
+                    fetchAll(bestCount);
+                fetchAll(bestFirst);
+            },
+            m_options.runs);
         add({ c.name + QStringLiteral(": first page"), program.first, best.first, program.second, best.second,
             QStringLiteral("%1 statements; dialog %2 ms").arg(sent.size()).arg(dialog.first, 0, 'f', 1) });
         if (!count.isEmpty()) {
