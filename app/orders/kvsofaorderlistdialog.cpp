@@ -141,10 +141,9 @@ void KVSofaOrderListDialog::queryOrders(bool firstRow, bool recount, bool firstP
         // The page's keys are found on the state and time index alone, so that a page deep in
         // the list does not read every order before it.
         const QString order = QStringLiteral(" order by o.f_addtime desc, o.f_id desc");
-        sql = select + QStringLiteral("join (select o.f_id from t_orders o")
-            + (text.isEmpty() ? QString() : styleJoin) + where + order
-            + KVListPaging::pageClause(m_pageSize, m_currentPage) + QStringLiteral(") k on k.f_id=o.f_id ") + joins
-            + order;
+        sql = KVListPaging::keyedPage(select + joins,
+            QStringLiteral("t_orders o") + (text.isEmpty() ? QString() : styleJoin), QStringLiteral("o.f_id"), where,
+            order, m_pageSize, m_currentPage);
     } else {
         sql = select + joins + where + QStringLiteral(" order by ") + m_sortClause
             + KVListPaging::pageClause(m_pageSize, m_currentPage);

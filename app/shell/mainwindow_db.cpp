@@ -110,7 +110,7 @@ const UpgradeStep kUpgradeSteps[] = {
     { 20211001, "CREATE INDEX idx_sendoutdetail_goods ON t_sendoutdetail (f_sendgoodsbackid)" },
     { 20211001, "CREATE INDEX idx_sendoutrecvmoney_sendout ON t_sendoutrecvmoney (f_sendoutid)" },
     { 20211001, "CREATE INDEX idx_sendoutrecvmoney_customer ON t_sendoutrecvmoney (f_customerid)" },
-    { 20211001, "CREATE INDEX idx_goodsback_enable ON t_goodsback (f_goodsenable)" },
+    { 20211001, "CREATE INDEX idx_goodsback_enable ON t_goodsback (f_goodsenable, f_orderid)" },
     { 20211001, "CREATE INDEX idx_goodsback_customer ON t_goodsback (f_customerid)" },
     { 20211001, "CREATE INDEX idx_goodsback_sendoutdetail ON t_goodsback (f_sendoutdetailid)" },
     { 20211001, "CREATE INDEX idx_goodsback_orderdetail ON t_goodsback (f_orderdetailid)" },

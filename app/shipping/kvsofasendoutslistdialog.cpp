@@ -121,9 +121,8 @@ void KVSofaSendOutsListDialog::querySendouts(bool selectFirstRow, bool recount, 
     if (m_sortClause.isEmpty()) {
         // The page's keys come from the state index alone, so that a deep page does not read
         // every send-out before it.
-        sql = select + QStringLiteral("JOIN (SELECT so.f_id FROM ") + from + where
-            + QStringLiteral(" ORDER BY so.f_id DESC") + KVListPaging::pageClause(m_pageSize, m_currentPage)
-            + QStringLiteral(") k ON k.f_id = so.f_id ") + joins + QStringLiteral(" ORDER BY so.f_id DESC");
+        sql = KVListPaging::keyedPage(select + joins, from, QStringLiteral("so.f_id"), where,
+            QStringLiteral(" ORDER BY so.f_id DESC"), m_pageSize, m_currentPage);
     } else {
         sql = select + joins + where + QStringLiteral(" ORDER BY ") + m_sortClause
             + KVListPaging::pageClause(m_pageSize, m_currentPage);

@@ -154,7 +154,7 @@ static const ExpectedTable kTables[] = {
         "f_structureinfo varchar(50); f_apartfrom_backid bigint(20) =0; f_mergeto_backid bigint(20) =0; "
         "f_orderid bigint(20) =0; f_orderdetailid bigint(20) =0; f_color varchar(50); f_width int =0; "
         "f_deepth int =0; f_goodsno varchar(50); f_goodsenable int =1",
-        "PRI(f_id) UNI(f_randfornew) IDX(f_goodsenable) IDX(f_customerid) IDX(f_sendoutdetailid) IDX(f_orderdetailid) IDX(f_reoutid)" },
+        "PRI(f_id) UNI(f_randfornew) IDX(f_goodsenable,f_orderid) IDX(f_customerid) IDX(f_sendoutdetailid) IDX(f_orderdetailid) IDX(f_reoutid)" },
     { "t_customers",
         "f_id bigint(20) NN AI; f_autonumber int =0; f_name varchar(10); f_namepinyin varchar(10); "
         "f_tel varchar(50); f_address varchar(100); f_goodsrecvaddress varchar(100); f_photo varchar(255); "
