@@ -93,7 +93,29 @@ void KVRestfullApi::applyAuthorization(QNetworkRequest& request) const
 void KVRestfullApi::startReply(QNetworkReply* reply)
 {
     m_reply = reply;
+    m_replyBody.clear();
+    m_replyTooLarge = false;
+    if (m_mode != ModeDownload) {
+        // Read as it comes, so that the cap holds before the whole reply sits in memory.
+        connect(reply, &QIODevice::readyRead, this, &KVRestfullApi::onReplyData);
+        connect(reply, &QNetworkReply::metaDataChanged, this, &KVRestfullApi::onReplyData);
+    }
     connect(reply, &QNetworkReply::finished, this, &KVRestfullApi::onReplyFinished);
+}
+
+void KVRestfullApi::onReplyData()
+{
+    QNetworkReply* reply = m_reply;
+    if (!reply || sender() != reply || m_replyTooLarge)
+        return;
+    const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+    if (reply->isOpen())
+        m_replyBody += reply->read(qMax<qint64>(0, m_maxReplySize + 1 - m_replyBody.size()));
+    if (m_replyBody.size() > m_maxReplySize || (announced.isValid() && announced.toLongLong() > m_maxReplySize)) {
+        m_replyTooLarge = true;
+        m_replyBody.clear();
+        reply->abort();
+    }
 }
 
 void KVRestfullApi::requestNow()
@@ -225,9 +247,16 @@ void KVRestfullApi::onReplyFinished()
             m_downloadFile.close();
         emit sigFileDownloaded(m_localFile);
     } else {
-        // An aborted reply (time-out) is closed and has nothing to read.
-        const QString body = reply->isOpen() ? QString::fromUtf8(reply->readAll()) : QString();
-        emit sigApiFinshed(body, reply->errorString());
+        // An aborted reply (time-out, too long) is closed and has nothing more to read.
+        if (!m_replyTooLarge && reply->isOpen())
+            m_replyBody += reply->read(qMax<qint64>(0, m_maxReplySize + 1 - m_replyBody.size()));
+        if (m_replyBody.size() > m_maxReplySize)
+            m_replyTooLarge = true;
+        if (m_replyTooLarge)
+            emit sigApiFinshed(QString(), QStringLiteral("the reply is longer than %1 bytes").arg(m_maxReplySize));
+        else
+            emit sigApiFinshed(QString::fromUtf8(m_replyBody), reply->errorString());
+        m_replyBody.clear();
         if (m_mode == ModeMultiPart) {
             releasePartFiles();
             delete m_multiPart;

@@ -21,6 +21,8 @@ class QNetworkRequest;
  *
  * Every request carries a transfer time-out (30 s unless changed): a server that accepts the
  * connection and then stays silent ends the request with a network error instead of holding it.
+ * The reply of a plain or multipart request is held in memory up to a cap (1 MiB unless changed):
+ * a longer one is aborted and reported as an error with an empty result.
  */
 class KVCOMMON_EXPORT KVRestfullApi : public QObject {
     Q_OBJECT
@@ -52,6 +54,10 @@ public:
     static void setDefaultTransferTimeout(int msecs);
     static int defaultTransferTimeout();
 
+    /** Bytes of a plain or multipart reply kept at most; a longer reply fails. */
+    void setMaxReplySize(qint64 bytes) { m_maxReplySize = bytes; }
+    qint64 maxReplySize() const { return m_maxReplySize; }
+
     /**
      * Content-Length of url by HEAD requests, blocking in a nested event loop: at most tries + 1
      * attempts (tries below 1 counts as 1) of 2 s each. 0 when the header is missing, -1 when every
@@ -68,6 +74,7 @@ signals:
 private slots:
     void onReplyFinished();
     void onReadyRead();
+    void onReplyData();
     void onUploadProgress(qint64 sent, qint64 total);
     void onDownloadNotStarted();
     void onRequestRefused(const QString& error);
@@ -93,6 +100,9 @@ private:
     qint64 m_received = 0;
     qint64 m_total = 0;
     int m_transferTimeout;
+    qint64 m_maxReplySize = 1 << 20;
+    QByteArray m_replyBody;
+    bool m_replyTooLarge = false;
     QNetworkAccessManager* m_manager = nullptr;
     QNetworkReply* m_reply = nullptr;
 };

@@ -15,6 +15,10 @@ namespace {
 const int kMaxSuggestionChars = 1000;
 }
 
+namespace {
+const int kReplyExcerptChars = 200;
+} // namespace
+
 KVSuggestReportDialog::KVSuggestReportDialog(QWidget* parent)
     : QDialog(parent)
     , ui(new Ui::KVSuggestReportDialog)
@@ -105,7 +109,11 @@ void KVSuggestReportDialog::onPostFinished(QString strResult, QString strError)
         close();
         return;
     }
-    showTip(tr("fail to post suggestion.error:%1").arg(strResult));
+    // A whole error page would make a box larger than the screen: its beginning says enough.
+    QString excerpt = strResult.simplified();
+    if (excerpt.size() > kReplyExcerptChars)
+        excerpt = excerpt.left(kReplyExcerptChars) + QStringLiteral("...");
+    showTip(tr("fail to post suggestion.error:%1").arg(excerpt));
 }
 
 void KVSuggestReportDialog::onSuggestTextChanged()

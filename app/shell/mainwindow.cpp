@@ -14,9 +14,16 @@
 #include "kvribbonsendoutmagdialog.h"
 #include "kvribbonsupplymanagedialog.h"
 #include "kvribbonsystemdialog.h"
+#include "kvsofabackgoodslistdialog.h"
+#include "kvsofabackgoodslistforsendoutdialog.h"
 #include "kvsofacustomeradvancemoneymagdialog.h"
 #include "kvsofacustomermanagerdialog.h"
+#include "kvsofaaccountmanagequerydialog.h"
 #include "kvsofaaddaccountdialog.h"
+#include "kvsofacostaccountingquerydialog.h"
+#include "kvsofaordermanagequerydialog.h"
+#include "kvsofapurchasemanagequerydialog.h"
+#include "kvsofasendoutmanagequerydialog.h"
 #include "kvsofaaccounttypemanagerdialog.h"
 #include "kvsofaglobal.h"
 #include "kvsofamainpagedialog.h"
@@ -651,6 +658,22 @@ void MainWindow::onSendOutsManagerClicked()
         [](KVSofaSendOutsManagerDialog *) {}, [](KVSofaSendOutsManagerDialog *) {});
 }
 
+void MainWindow::onBackGoodsManagerClicked()
+{
+    openInMain<KVSofaBackGoodsListDialog>(
+        m_backGoodsPage, QStringLiteral("backgoodsmanager"), tr("back goods manager"),
+        [](KVSofaBackGoodsListDialog *page) { page->setContextMenuEnabled(true); },
+        [](KVSofaBackGoodsListDialog *page) { page->queryBackGoods(true, true, true); });
+}
+
+void MainWindow::onUnSendGoodsList()
+{
+    openInMain<KVSofaBackGoodsListForSendoutDialog>(
+        m_unsendGoodsPage, QString(), tr("unsend goods list"),
+        [](KVSofaBackGoodsListForSendoutDialog *page) { page->setContextMenuEnabled(true); },
+        [](KVSofaBackGoodsListForSendoutDialog *page) { page->queryStockGoods(true, true, false); });
+}
+
 void MainWindow::onCustomerManagerClicked()
 {
     if (!checkPower(QStringLiteral("customermanager")))
@@ -727,11 +750,38 @@ void MainWindow::onAddAccountClicked()
     dialog.exec();
 }
 
-// Openers of the areas still to come: the permission step only, until their pages exist.
-void MainWindow::onOrderQueryManagerClicked() { checkPower(QStringLiteral("orderquerycount")); }
-void MainWindow::onBackGoodsManagerClicked() { checkPower(QStringLiteral("backgoodsmanager")); }
-void MainWindow::onSendoutQueryManagerClicked() { checkPower(QStringLiteral("sendgoodsquery")); }
-void MainWindow::onUnSendGoodsList() { }
-void MainWindow::onPurchaseQueryManagerClicked() { checkPower(QStringLiteral("supplyquery")); }
-void MainWindow::onAccountQueryClicked() { checkPower(QStringLiteral("accountquery")); }
-void MainWindow::onCostAccountingClicked() { checkPower(QStringLiteral("costaccounting")); }
+void MainWindow::onOrderQueryManagerClicked()
+{
+    openInMain<KVSofaOrderManageQueryDialog>(
+        m_orderQueryPage, QStringLiteral("orderquerycount"), tr("order querycount"),
+        [](KVSofaOrderManageQueryDialog *) {}, [](KVSofaOrderManageQueryDialog *) {});
+}
+
+void MainWindow::onSendoutQueryManagerClicked()
+{
+    openInMain<KVSofaSendoutManageQueryDialog>(
+        m_sendoutQueryPage, QStringLiteral("sendgoodsquery"), tr("sendout querycount"),
+        [](KVSofaSendoutManageQueryDialog *) {}, [](KVSofaSendoutManageQueryDialog *) {});
+}
+
+void MainWindow::onPurchaseQueryManagerClicked()
+{
+    openInMain<KVSofaPurchaseManageQueryDialog>(
+        m_purchaseQueryPage, QStringLiteral("supplyquery"), tr("purchasequery querycount"),
+        [](KVSofaPurchaseManageQueryDialog *) {}, [](KVSofaPurchaseManageQueryDialog *) {});
+}
+
+void MainWindow::onAccountQueryClicked()
+{
+    openInMain<KVSofaAccountManageQueryDialog>(
+        m_accountQueryPage, QStringLiteral("accountquery"), tr("Account Query"),
+        [](KVSofaAccountManageQueryDialog *) {}, [](KVSofaAccountManageQueryDialog *) {});
+}
+
+void MainWindow::onCostAccountingClicked()
+{
+    openInMain<KVSofaCostAccountingQueryDialog>(
+        m_costAccountingPage, QStringLiteral("costaccounting"), tr("cost accounting"),
+        [](KVSofaCostAccountingQueryDialog *) {}, [](KVSofaCostAccountingQueryDialog *) {});
+}
+

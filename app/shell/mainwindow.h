@@ -174,8 +174,15 @@ private:
     QPointer<QWidget> m_advanceMoneyPage;
     QPointer<QWidget> m_sendOutsPage;
     QPointer<QWidget> m_purchasePage;
+    QPointer<QWidget> m_backGoodsPage;
+    QPointer<QWidget> m_unsendGoodsPage;
     QPointer<QWidget> m_pieceWorkManagerPage;
     QPointer<QWidget> m_staffManagerPage;
     QPointer<QWidget> m_salaryManagerPage;
     QPointer<QWidget> m_borrowDeductPage;
+    QPointer<QWidget> m_orderQueryPage;
+    QPointer<QWidget> m_sendoutQueryPage;
+    QPointer<QWidget> m_purchaseQueryPage;
+    QPointer<QWidget> m_accountQueryPage;
+    QPointer<QWidget> m_costAccountingPage;
 };

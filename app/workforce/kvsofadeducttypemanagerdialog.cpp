@@ -23,7 +23,8 @@ KVSofaDeductTypeManagerDialog::~KVSofaDeductTypeManagerDialog() { delete ui; }
 void KVSofaDeductTypeManagerDialog::loadTypes()
 {
     QSqlQuery query(KVDBGlobal::database());
-    KVDBGlobal::execQuery(query, QStringLiteral("SELECT f_typename, f_id, f_system FROM t_staffdeducttype ORDER BY f_id"));
+    KVDBGlobal::execQuery(
+        query, QStringLiteral("SELECT f_typename, f_id, f_system FROM t_staffdeducttype ORDER BY f_id"));
     m_model->setQuery(query);
     ui->listView->setModelColumn(0);
 }
@@ -34,8 +35,8 @@ void KVSofaDeductTypeManagerDialog::on_btnAdd_clicked()
     if (name.isEmpty())
         return;
     QSqlQuery insert(KVDBGlobal::database());
-    if (!KVDBGlobal::execQuery(
-            insert, QStringLiteral("INSERT INTO t_staffdeducttype (f_typename) VALUES (?)"), { name }, false)) {
+    if (!KVDBGlobal::execQuery(insert,
+            QStringLiteral("INSERT INTO t_staffdeducttype (f_typename) VALUES (?)"), { name }, false)) {
         KVMessage::warning(this, tr("tip"), tr("failed to add deduct type.maybe name duplicate."));
         return;
     }
@@ -64,8 +65,8 @@ void KVSofaDeductTypeManagerDialog::on_btnDelete_clicked()
         != QMessageBox::Yes)
         return;
     QSqlQuery del(KVDBGlobal::database());
-    if (KVDBGlobal::execQuery(
-            del, QStringLiteral("DELETE FROM t_staffdeducttype WHERE f_id = ? AND f_system = 0"), { id }, false))
+    if (KVDBGlobal::execQuery(del,
+            QStringLiteral("DELETE FROM t_staffdeducttype WHERE f_id = ? AND f_system = 0"), { id }, false))
         loadTypes();
     else
         KVDBGlobal::showQueryError(del, this);

@@ -17,9 +17,10 @@ KVSofaQuickPieceWorkDialog::KVSofaQuickPieceWorkDialog(QWidget* parent)
     , ui(new Ui::KVSofaQuickPieceWorkDialog)
 {
     ui->setupUi(this);
-    m_openPieces = new KVSofaODListForPieceWorkSortDialog(this);
+    // Made without a parent: the layout adopts them as child widgets, not as windows of their own.
+    m_openPieces = new KVSofaODListForPieceWorkSortDialog;
     m_openPieces->setListMode(false);
-    m_donePieces = new KVSofaODListForPieceWorkSortDialog(this);
+    m_donePieces = new KVSofaODListForPieceWorkSortDialog;
     m_donePieces->setListMode(true);
     ui->layoutDetail->addWidget(m_openPieces);
     ui->layoutDetail->addWidget(m_donePieces);
@@ -208,12 +209,14 @@ void KVSofaQuickPieceWorkDialog::on_btnAddPieceWork_clicked()
         QStringLiteral("SELECT f_orderdetailid FROM t_orderdetailwork WHERE f_id IN ") + inList,
         QStringLiteral("f_orderdetailid"), detailIds, idValues);
 
-    QVariantList values { date.toString(QStringLiteral("yyyy-MM-dd 12:00:00")), staffId, m_orderId, workTypeId };
+    QVariantList values { date.toString(QStringLiteral("yyyy-MM-dd 12:00:00")), staffId, m_orderId,
+        workTypeId };
     values << idValues;
     wait.setToDefaultCursor();
-    if (!KVDBGlobal::execSQL(QStringLiteral("UPDATE t_orderdetailwork SET f_workcompletetime = ?, f_staffid = ? "
-                                            "WHERE f_orderid = ? AND f_worktypeid = ? AND f_staffid = 0 "
-                                            "AND f_monthid = 0 AND f_id IN ")
+    if (!KVDBGlobal::execSQL(
+            QStringLiteral("UPDATE t_orderdetailwork SET f_workcompletetime = ?, f_staffid = ? "
+                           "WHERE f_orderid = ? AND f_worktypeid = ? AND f_staffid = 0 "
+                           "AND f_monthid = 0 AND f_id IN ")
                 + inList,
             true, values))
         return;

@@ -146,6 +146,13 @@ void TestSuggestion::replyTable_data()
     QTest::newRow("server error page")
         << 500 << QByteArray("<b>busy</b>") << "fail to post suggestion.error:<b>busy</b>" << false;
     QTest::newRow("not found, empty") << 404 << QByteArray() << kNetworkFailure << false;
+    // A whole error page: its first 200 characters, on one line.
+    const QByteArray page = "<html>\n<body>" + QByteArray(5000, 'e') + "</body></html>";
+    QTest::newRow("long error page") << 500 << page
+                                     << "fail to post suggestion.error:<html> <body>" + QString(187, 'e') + "..."
+                                     << false;
+    // Longer than any answer of the service: not read at all.
+    QTest::newRow("huge reply") << 500 << QByteArray(3 << 20, 'h') << kNetworkFailure << false;
 }
 
 void TestSuggestion::replyTable()

@@ -52,6 +52,8 @@ private slots:
     void bearerTokenWhenSet();
     void errorReplyKeepsBody();
     void unknownMethodReportsFailure();
+    void longReplyIsCut_data();
+    void longReplyIsCut();
     void unpreparedRequestSendsNothing_data();
     void unpreparedRequestSendsNothing();
     void multipartParts();
@@ -160,6 +162,43 @@ void TestRestfullApi::errorReplyKeepsBody()
     runToEnd(api);
     QCOMPARE(result.at(0).at(0).toString(), QStringLiteral("no such thing"));
     QVERIFY(!result.at(0).at(1).toString().isEmpty());
+}
+
+void TestRestfullApi::longReplyIsCut_data()
+{
+    QTest::addColumn<qint64>("cap");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("announced");
+    QTest::newRow("default cap, length announced") << qint64(0) << (3 << 20) << true;
+    QTest::newRow("default cap, length not announced") << qint64(0) << (3 << 20) << false;
+    QTest::newRow("small cap") << qint64(1000) << 1001 << true;
+    QTest::newRow("exactly the cap") << qint64(1000) << 1000 << false;
+}
+
+void TestRestfullApi::longReplyIsCut()
+{
+    QFETCH(qint64, cap);
+    QFETCH(int, size);
+    QFETCH(bool, announced);
+    KVFakeHttpResponse response;
+    response.body = QByteArray(size, 'x');
+    response.omitContentLength = !announced;
+    m_server.setResponse("/big", response);
+    KVRestfullApi api;
+    if (cap > 0)
+        api.setMaxReplySize(cap);
+    QCOMPARE(api.maxReplySize(), cap > 0 ? cap : qint64(1 << 20));
+    api.requestNormal(QStringLiteral("GET"), url("/big"), QByteArray());
+    QSignalSpy result(&api, &KVRestfullApi::sigApiFinshed);
+    QStringList order;
+    runToEnd(api, &order);
+    QCOMPARE(order, QStringList({ "api", "finished" }));
+    if (size <= api.maxReplySize()) {
+        QCOMPARE(result.at(0).at(0).toString().size(), size);
+    } else {
+        QCOMPARE(result.at(0).at(0).toString(), QString());
+        QVERIFY2(result.at(0).at(1).toString().contains("longer than"), qPrintable(result.at(0).at(1).toString()));
+    }
 }
 
 void TestRestfullApi::unknownMethodReportsFailure()

@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -94,8 +95,9 @@ bool writeRawArchive(const QString& path, const QList<QPair<QByteArray, QByteArr
     }
     return zipClose(zf, nullptr) == ZIP_OK;
 }
-// An archive of one entry that declares declaredSize bytes but inflates to realSize zero bytes.
-bool writeLyingArchive(const QString& path, quint64 declaredSize, int realSize)
+// An archive of entries that each declare declaredSize bytes (below 4 GiB) but inflate to realSize
+// zero bytes.
+bool writeLyingArchive(const QString& path, quint32 declaredSize, int realSize, int entries = 1)
 {
     const QByteArray plain(realSize, '\0');
     z_stream zs {};
@@ -116,15 +118,18 @@ bool writeLyingArchive(const QString& path, quint64 declaredSize, int realSize)
     zipFile zf = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
     if (!zf)
         return false;
-    zip_fileinfo info {};
-    info.tmz_date.tm_year = 2020;
-    info.tmz_date.tm_mday = 1;
-    if (zipOpenNewFileInZip4_64(zf, "db.dat", &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-            Z_BEST_COMPRESSION, 1, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, nullptr, 0, 0, 0, 1)
-        != ZIP_OK)
-        return false;
-    zipWriteInFileInZip(zf, packed.constData(), unsigned(packed.size()));
-    zipCloseFileInZipRaw64(zf, declaredSize, crc);
+    for (int i = 0; i < entries; ++i) {
+        zip_fileinfo info {};
+        info.tmz_date.tm_year = 2020;
+        info.tmz_date.tm_mday = 1;
+        const QByteArray name = i == 0 ? QByteArray("db.dat") : "db" + QByteArray::number(i) + ".dat";
+        if (zipOpenNewFileInZip4_64(zf, name.constData(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                Z_BEST_COMPRESSION, 1, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, nullptr, 0, 0, 0, 0)
+            != ZIP_OK)
+            return false;
+        zipWriteInFileInZip(zf, packed.constData(), unsigned(packed.size()));
+        zipCloseFileInZipRaw64(zf, declaredSize, crc);
+    }
     return zipClose(zf, nullptr) == ZIP_OK;
 }
 } // namespace
@@ -414,8 +419,12 @@ void TestZip::entryLargerThanDeclaredStops()
 
 void TestZip::declaredSizesBeyondFreeSpaceAreRefused()
 {
+    // Entries that together declare more than the free space of the folder they go to.
     const QString archive = m_work + "huge.zip";
-    QVERIFY(writeLyingArchive(archive, quint64(1) << 50, 1000));
+    QDir().mkpath(m_dest);
+    const quint32 each = 0xFFFFFF00u;
+    const int entries = int(QStorageInfo(m_dest).bytesAvailable() / qint64(each)) + 2;
+    QVERIFY(writeLyingArchive(archive, each, 1000, entries));
     KVZlib unzip;
     QSignalSpy started(&unzip, &KVZlib::unzippingFile);
     QVERIFY(!unzip.extractArchive(archive, m_dest, QString()));

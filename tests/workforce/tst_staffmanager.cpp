@@ -37,7 +37,10 @@ class TestStaffManager : public QObject {
     }
     static KVSofaStaffListDialog* list(QWidget* w) { return w->findChild<KVSofaStaffListDialog*>(); }
     static QTableView* listView(QWidget* w) { return child<QTableView>(list(w), "tableView"); }
-    static void click(QWidget* w, const char* name) { QTest::mouseClick(child<QPushButton>(w, name), Qt::LeftButton); }
+    static void click(QWidget* w, const char* name)
+    {
+        QTest::mouseClick(child<QPushButton>(w, name), Qt::LeftButton);
+    }
     static bool selectStaff(QWidget* w, int id)
     {
         QAbstractItemModel* m = listView(w)->model();
@@ -95,14 +98,19 @@ private slots:
         QCOMPARE(number(QStringLiteral("select count(*) from t_staffsalarys where f_staffid=%1").arg(id)), 0);
 
         click(&page, "btnNew");
-        QCOMPARE(boxes.last().text, QStringLiteral("cannot new stafff.staff name with new staff exists in system."));
+        QCOMPARE(boxes.last().text,
+            QStringLiteral("cannot new stafff.staff name with new staff exists in system."));
         QCOMPARE(number("select count(*) from t_staffs"), 1);
 
         // Two sheets, one in a completed month: only the open one follows the new rates.
         for (int month : { open, done })
-            QVERIFY(KVTestDb::exec(QStringLiteral("insert into t_staffsalarys(f_monthid,f_staffid,f_workdays,f_addtime) "
-                                                  "values(%1,%2,26,now())").arg(month).arg(id)));
-        QVERIFY(KVTestDb::exec(QStringLiteral("update t_staffsalarymonth set f_complete=1 where f_id=%1").arg(done)));
+            QVERIFY(KVTestDb::exec(
+                QStringLiteral("insert into t_staffsalarys(f_monthid,f_staffid,f_workdays,f_addtime) "
+                               "values(%1,%2,26,now())")
+                    .arg(month)
+                    .arg(id)));
+        QVERIFY(KVTestDb::exec(
+            QStringLiteral("update t_staffsalarymonth set f_complete=1 where f_id=%1").arg(done)));
         child<QLineEdit>(&page, "edtStaffName")->setText(QStringLiteral("王小二"));
         child<QSpinBox>(&page, "sbSalaryFoodFee")->setValue(5);
         QCOMPARE(child<QLabel>(&page, "lblSalaryFoodFee")->text(), QStringLiteral("伍元整"));
@@ -111,17 +119,24 @@ private slots:
         child<QLineEdit>(&page, "edtPhone")->setText(QStringLiteral("13900000000"));
         click(&page, "btnSave");
         QVERIFY2(boxes.count() == 1, qPrintable(boxes.summary()));
-        QCOMPARE(text(QStringLiteral("select concat(f_username,'|',f_unamefirstpinyin,'|',f_salaryfoodfee,'|',"
-                                     "f_salarybase,'|',f_sex,'|',f_phone) from t_staffs where f_id=%1").arg(id)),
+        QCOMPARE(
+            text(QStringLiteral("select concat(f_username,'|',f_unamefirstpinyin,'|',f_salaryfoodfee,'|',"
+                                "f_salarybase,'|',f_sex,'|',f_phone) from t_staffs where f_id=%1")
+                     .arg(id)),
             QStringLiteral("王小二|WXE|500|260000|2|13900000000"));
-        QCOMPARE(number(QStringLiteral("select f_salarybase from t_staffsalarys where f_monthid=%1").arg(open)), 260000);
-        QCOMPARE(number(QStringLiteral("select f_salarybase from t_staffsalarys where f_monthid=%1").arg(done)), 0);
+        QCOMPARE(
+            number(QStringLiteral("select f_salarybase from t_staffsalarys where f_monthid=%1").arg(open)),
+            260000);
+        QCOMPARE(
+            number(QStringLiteral("select f_salarybase from t_staffsalarys where f_monthid=%1").arg(done)),
+            0);
         QCOMPARE(changed.count(), 2);
 
         // New with unsaved changes asks first; Yes saves them.
         child<QLineEdit>(&page, "edtWorkerNumber")->setText(QStringLiteral("A-7"));
         click(&page, "btnNew");
-        QCOMPARE(boxes.messages().at(1).text, QStringLiteral("currend staff info has been modified,save it?"));
+        QCOMPARE(
+            boxes.messages().at(1).text, QStringLiteral("currend staff info has been modified,save it?"));
         QCOMPARE(number(QStringLiteral("select count(*) from t_staffs where f_workerno='A-7'")), 1);
         QCOMPARE(number("select count(*) from t_staffs"), 2);
     }
@@ -139,7 +154,8 @@ private slots:
         QCOMPARE(boxes.last().text, QStringLiteral("save staff failed.maybe staff name existed in system."));
         QCOMPARE(child<QLineEdit>(&page, "edtStaffName")->text(), QStringLiteral("张三"));
         QCOMPARE(child<QSpinBox>(&page, "sbSalaryMin")->value(), 1234);
-        QCOMPARE(text(QStringLiteral("select f_username from t_staffs where f_id=%1").arg(li)), QStringLiteral("李四"));
+        QCOMPARE(text(QStringLiteral("select f_username from t_staffs where f_id=%1").arg(li)),
+            QStringLiteral("李四"));
         QVERIFY(child<QPushButton>(&page, "btnSave")->isEnabled());
     }
 
@@ -177,10 +193,12 @@ private slots:
         QSignalSpy salary(KVDBGlobal::instance(), &KVDBGlobal::onStaffSalaryChanged);
         child<QSpinBox>(&page, "sbSalaryBase")->setValue(3000);
         click(&page, "btnBatchBase");
-        QCOMPARE(boxes.messages().first().text, QStringLiteral("are you sure adjust all base salary to 3000 yuan?"));
+        QCOMPARE(boxes.messages().first().text,
+            QStringLiteral("are you sure adjust all base salary to 3000 yuan?"));
         QCOMPARE(boxes.last().text, QStringLiteral(" adjust all base salary ok!"));
         QCOMPARE(number("select count(*) from t_staffs where f_salarybase=300000"), 2);
-        QCOMPARE(number(QStringLiteral("select f_salarybase from t_staffsalarys where f_monthid=%1 and f_staffid=%2")
+        QCOMPARE(number(QStringLiteral(
+                     "select f_salarybase from t_staffsalarys where f_monthid=%1 and f_staffid=%2")
                             .arg(open)
                             .arg(a)),
             300000);
