@@ -148,6 +148,10 @@ const char kDataConnectOptions[]
 const char kProbeConnectOptions[]
     = "MYSQL_OPT_CONNECT_TIMEOUT=3;MYSQL_OPT_READ_TIMEOUT=3;MYSQL_OPT_WRITE_TIMEOUT=3";
 const char kProbeConnection[] = "kvhealthprobe";
+// The upgrade steps' own connection waits as long as a key on a large table takes to build.
+const char kUpgradeConnectOptions[]
+    = "MYSQL_OPT_CONNECT_TIMEOUT=5;MYSQL_OPT_READ_TIMEOUT=3600;MYSQL_OPT_WRITE_TIMEOUT=3600";
+const char kUpgradeConnection[] = "kvupgrade";
 
 // Stock rows of older databases lived in the order lines; they moved with this version.
 const int kStockMigrationVersion = 20210916;
@@ -326,17 +330,39 @@ bool MainWindow::applyUpgradeSteps(int storedVersion, QString* error)
 {
     if (storedVersion >= kSchemaVersion)
         return true;
-    QSqlQuery q(QSqlDatabase::database(KVSofaGlobal::dataConnectionName(), false));
-    for (const UpgradeStep& step : kUpgradeSteps) {
-        if (storedVersion >= step.version)
-            continue;
-        if (q.exec(QString::fromUtf8(step.sql)))
-            continue;
-        const int code = q.lastError().nativeErrorCode().toInt();
-        if (!isAlreadyDone(code)) {
-            *error = QStringLiteral("%1 (%2)").arg(q.lastError().text(), QString::fromUtf8(step.sql));
+    {
+        // A key added to a table of years of piecework takes longer than the work connection
+        // waits for an answer: the steps run on a connection of their own that waits for them.
+        QSqlDatabase upgrade = QSqlDatabase::cloneDatabase(
+            QSqlDatabase::database(KVSofaGlobal::dataConnectionName(), false), QLatin1String(kUpgradeConnection));
+        upgrade.setConnectOptions(QLatin1String(kUpgradeConnectOptions));
+        QSqlQuery q(upgrade);
+        if (!upgrade.open() || !q.exec(QStringLiteral("SET NAMES utf8mb4"))) {
+            *error = upgrade.isOpen() ? q.lastError().text() : upgrade.lastError().text();
+            upgrade = QSqlDatabase();
+            q = QSqlQuery();
+            QSqlDatabase::removeDatabase(QLatin1String(kUpgradeConnection));
             return false;
         }
+        bool ok = true;
+        for (const UpgradeStep& step : kUpgradeSteps) {
+            if (storedVersion >= step.version)
+                continue;
+            if (q.exec(QString::fromUtf8(step.sql)))
+                continue;
+            const int code = q.lastError().nativeErrorCode().toInt();
+            if (!isAlreadyDone(code)) {
+                *error = QStringLiteral("%1 (%2)").arg(q.lastError().text(), QString::fromUtf8(step.sql));
+                ok = false;
+                break;
+            }
+        }
+        q = QSqlQuery();
+        upgrade.close();
+        upgrade = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QLatin1String(kUpgradeConnection));
+        if (!ok)
+            return false;
     }
     if (storedVersion < kStockMigrationVersion && !KVDBGlobal::migrateBackGoodsLinks()) {
         *error = tr("the finished order lines could not be moved into the stock");
