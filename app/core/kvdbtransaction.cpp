@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QList>
 #include <QSqlError>
+#include <QSqlQuery>
 
 namespace {
 // Per connection: how many scopes are open, and whether one of the inner ones gave up.
@@ -24,16 +25,16 @@ QHash<QString, Nesting> &nesting()
 KVDBTransaction::KVDBTransaction()
     : m_db(KVDBGlobal::database())
 {
-    begin();
+    begin(ServerDefault);
 }
 
-KVDBTransaction::KVDBTransaction(QSqlDatabase db)
+KVDBTransaction::KVDBTransaction(QSqlDatabase db, Isolation isolation)
     : m_db(db)
 {
-    begin();
+    begin(isolation);
 }
 
-void KVDBTransaction::begin()
+void KVDBTransaction::begin(Isolation isolation)
 {
     if (!m_db.isValid()) {
         m_error = QSqlError(QString(), QStringLiteral("no database connection"), QSqlError::ConnectionError);
@@ -45,6 +46,12 @@ void KVDBTransaction::begin()
         ++n.depth;
         m_open = true;
         return;
+    }
+    if (isolation == ReadCommitted) {
+        // For the next transaction only; a transaction opened without this class keeps its
+        // level (the server refuses the change then, which is harmless).
+        QSqlQuery level(m_db);
+        level.exec(QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ COMMITTED"));
     }
     if (!m_db.transaction()) {
         m_error = m_db.lastError();

@@ -29,9 +29,18 @@
 class KVDBTransaction
 {
 public:
+    enum Isolation {
+        ServerDefault,
+        /** For a booking that locks its rows first (SELECT ... FOR UPDATE): the locking reads hold
+         *  only the rows they name, not every row a scan passes, and a read after the lock sees
+         *  what another workstation committed meanwhile. Joining a caller's transaction keeps its
+         *  level. */
+        ReadCommitted
+    };
+
     /** Starts (or joins) a transaction on the program's data connection. */
     KVDBTransaction();
-    explicit KVDBTransaction(QSqlDatabase db);
+    explicit KVDBTransaction(QSqlDatabase db, Isolation isolation = ServerDefault);
     ~KVDBTransaction();
 
     /** The transaction started (or joined an open one). */
@@ -53,7 +62,7 @@ public:
 
 private:
     Q_DISABLE_COPY(KVDBTransaction)
-    void begin();
+    void begin(Isolation isolation);
 
     QSqlDatabase m_db;
     QString m_name;

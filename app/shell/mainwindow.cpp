@@ -55,6 +55,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSpacerItem>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -174,6 +175,14 @@ void MainWindow::initWnds(QVBoxLayout *layout)
             "35px; min-height: 0px;color: #999900;font-size:16px;font-family: \"黑体\"; }"));
         layout->addWidget(m_pathLabel);
     }
+    if (!m_pageArea) {
+        // A page taller or wider than the screen scrolls instead of pushing the window past it.
+        m_pageArea = new QScrollArea;
+        m_pageArea->setObjectName(QStringLiteral("pageArea"));
+        m_pageArea->setWidgetResizable(true);
+        m_pageArea->setFrameShape(QFrame::NoFrame);
+        layout->addWidget(m_pageArea, 1);
+    }
     showInMain(m_mainPage, tr("main page"));
 
     auto *bottom = new QHBoxLayout;
@@ -268,16 +277,17 @@ void MainWindow::showInMain(QWidget *page, const QString &title)
 {
     if (!page)
         return;
-    if (m_currentPage && m_currentPage != page) {
-        m_currentPage->hide();
-        // Keep the work area's place between the path label and the bottom row.
-        delete m_mainLayout->replaceWidget(m_currentPage, page, Qt::FindChildrenRecursively);
-    } else if (!m_currentPage) {
-        m_mainLayout->addWidget(page);
+    if (m_currentPage != page) {
+        if (m_currentPage) {
+            // The page is kept for its next showing: it waits hidden in the central widget.
+            m_pageArea->takeWidget();
+            m_currentPage->hide();
+            m_currentPage->setParent(centralWidget());
+        }
+        m_pageArea->setWidget(page);
     }
     m_currentPage = page;
     page->show();
-    m_mainLayout->setStretchFactor(page, 1);
     page->setFocus(Qt::OtherFocusReason);
     if (title == tr("main page"))
         m_pathLabel->setText(title);

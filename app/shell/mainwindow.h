@@ -8,6 +8,7 @@
 
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QTabWidget;
 class QVBoxLayout;
 class KVSoftwareNews;
@@ -160,6 +161,7 @@ private:
     bool m_forceExit = false;
     KVIniNormalConfig m_settings;
     QWidget *m_currentPage = nullptr;
+    QScrollArea *m_pageArea = nullptr;
     QTabWidget *m_ribbon = nullptr;
     QVBoxLayout *m_mainLayout = nullptr;
     bool m_bDbStarting = false;

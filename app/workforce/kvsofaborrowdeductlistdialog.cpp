@@ -90,20 +90,14 @@ void KVSofaBorrowDeductListDialog::queryDeducts(int staffId, bool recount)
 
 void KVSofaBorrowDeductListDialog::on_btnNextPage_clicked()
 {
-    ui->btnNextPage->setEnabled(false);
-    if (m_currentPage + 1 < m_pageCount) {
-        ++m_currentPage;
+    if (KVListPaging::turnPage(ui->btnNextPage, m_currentPage, m_pageCount, 1))
         queryDeducts(m_staffId, false);
-    }
 }
 
 void KVSofaBorrowDeductListDialog::on_btnPrevPage_clicked()
 {
-    ui->btnPrevPage->setEnabled(false);
-    if (m_currentPage > 0) {
-        --m_currentPage;
+    if (KVListPaging::turnPage(ui->btnPrevPage, m_currentPage, m_pageCount, -1))
         queryDeducts(m_staffId, false);
-    }
 }
 
 void KVSofaBorrowDeductListDialog::on_cbShowHasDeduct_stateChanged(int) { queryDeducts(m_staffId, true); }

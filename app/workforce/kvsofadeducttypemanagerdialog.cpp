@@ -64,10 +64,17 @@ void KVSofaDeductTypeManagerDialog::on_btnDelete_clicked()
     if (KVMessage::question(this, tr("confirm"), tr("are you sure delete deduct type %1 ?").arg(name))
         != QMessageBox::Yes)
         return;
+    // The use check is repeated in the delete: a deduction of this type may have been booked on
+    // another workstation while the question was open.
     QSqlQuery del(KVDBGlobal::database());
-    if (KVDBGlobal::execQuery(del,
-            QStringLiteral("DELETE FROM t_staffdeducttype WHERE f_id = ? AND f_system = 0"), { id }, false))
-        loadTypes();
-    else
+    if (!KVDBGlobal::execQuery(del,
+            QStringLiteral("DELETE FROM t_staffdeducttype WHERE f_id = ? AND f_system = 0 "
+                           "AND NOT EXISTS (SELECT 1 FROM t_staffdeduct WHERE f_deducttype = ?)"),
+            { id, id }, false)) {
         KVDBGlobal::showQueryError(del, this);
+        return;
+    }
+    if (del.numRowsAffected() < 1)
+        KVMessage::warning(this, tr("tip"), tr("cannot delete borrow deduct type because of using."));
+    loadTypes();
 }

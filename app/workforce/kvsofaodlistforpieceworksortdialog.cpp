@@ -154,20 +154,14 @@ void KVSofaODListForPieceWorkSortDialog::updatePageInfo()
 
 void KVSofaODListForPieceWorkSortDialog::on_btnNextPage_clicked()
 {
-    ui->btnNextPage->setEnabled(false);
-    if (m_currentPage + 1 < m_pageCount) {
-        ++m_currentPage;
+    if (KVListPaging::turnPage(ui->btnNextPage, m_currentPage, m_pageCount, 1))
         queryPieceWorks(false);
-    }
 }
 
 void KVSofaODListForPieceWorkSortDialog::on_btnPrevPage_clicked()
 {
-    ui->btnPrevPage->setEnabled(false);
-    if (m_currentPage > 0) {
-        --m_currentPage;
+    if (KVListPaging::turnPage(ui->btnPrevPage, m_currentPage, m_pageCount, -1))
         queryPieceWorks(false);
-    }
 }
 
 void KVSofaODListForPieceWorkSortDialog::onCustomContextMenu(const QPoint&) { }

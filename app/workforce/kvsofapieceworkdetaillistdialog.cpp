@@ -160,20 +160,14 @@ void KVSofaPieceWorkDetailListDialog::updateSelectionInfo()
 
 void KVSofaPieceWorkDetailListDialog::on_btnNextPage_clicked()
 {
-    ui->btnNextPage->setEnabled(false);
-    if (m_currentPage + 1 < m_pageCount) {
-        ++m_currentPage;
+    if (KVListPaging::turnPage(ui->btnNextPage, m_currentPage, m_pageCount, 1))
         queryPieceWorks(false);
-    }
 }
 
 void KVSofaPieceWorkDetailListDialog::on_btnPrevPage_clicked()
 {
-    ui->btnPrevPage->setEnabled(false);
-    if (m_currentPage > 0) {
-        --m_currentPage;
+    if (KVListPaging::turnPage(ui->btnPrevPage, m_currentPage, m_pageCount, -1))
         queryPieceWorks(false);
-    }
 }
 
 void KVSofaPieceWorkDetailListDialog::on_edtFilterValue_textChanged(const QString&) { queryPieceWorks(true); }

@@ -2,6 +2,7 @@
 #include "ui_kvsofapieceworksetdialog.h"
 
 #include "kvdbglobal.h"
+#include "kvdbtransaction.h"
 #include "kvglobal.h"
 #include "kvinputcellmodel.h"
 #include "kvmessage.h"
@@ -132,6 +133,13 @@ void KVSofaPieceWorkSetDialog::saveWorkAdjust(const QModelIndex& index, int valu
     if (adjust + percentPrice < 0)
         adjust = -percentPrice;
 
+    // The adjustment and the pieces it re-prices are stored together.
+    KVDBTransaction tx;
+    if (!tx.isOpen()) {
+        wait.setToDefaultCursor();
+        KVDBGlobal::showSqlError(tx.lastError(), this);
+        return;
+    }
     QSqlQuery lookup(KVDBGlobal::database());
     if (!KVDBGlobal::execQuery(lookup,
             QStringLiteral("SELECT f_id FROM t_orderworkadjust WHERE f_orderid = ? AND f_worktypeid = ?"),
@@ -155,10 +163,18 @@ void KVSofaPieceWorkSetDialog::saveWorkAdjust(const QModelIndex& index, int valu
     if (!stored) {
         wait.setToDefaultCursor();
         KVDBGlobal::showQueryError(store, this);
+        tx.rollback();
         loadWorkPrices();
         return;
     }
-    KVDBGlobal::rebuildOrderPieceWorks(int(m_orderId));
+    if (!KVDBGlobal::rebuildOrderPieceWorks(int(m_orderId)) || !tx.commit()) {
+        wait.setToDefaultCursor();
+        if (tx.lastError().isValid())
+            KVDBGlobal::showSqlError(tx.lastError(), this);
+        tx.rollback();
+        loadWorkPrices();
+        return;
+    }
     loadWorkPrices();
     emit onOrderPiecePriceChanged(m_orderId);
 }
@@ -175,11 +191,26 @@ void KVSofaPieceWorkSetDialog::on_btnSetNewPercent_clicked()
             this, tr("tip"), tr("Work Percent Cannot Adjust Because Of Salary Has Been Completed."));
         return;
     }
-    if (!KVDBGlobal::execSQL(QStringLiteral("UPDATE t_orders SET f_worknumber = ? WHERE f_id = ?"), true,
-            { KVGlobal::doubleToInt(value * 100), m_orderId }))
-        return;
+    {
+        // The new percent and the pieces it re-prices are stored together.
+        KVWaitCursor wait;
+        KVDBTransaction tx;
+        if (!tx.isOpen()) {
+            wait.setToDefaultCursor();
+            KVDBGlobal::showSqlError(tx.lastError(), this);
+            return;
+        }
+        if (!KVDBGlobal::execSQL(QStringLiteral("UPDATE t_orders SET f_worknumber = ? WHERE f_id = ?"), true,
+                { KVGlobal::doubleToInt(value * 100), m_orderId })
+            || !KVDBGlobal::rebuildOrderPieceWorks(int(m_orderId)))
+            return;
+        if (!tx.commit()) {
+            wait.setToDefaultCursor();
+            KVDBGlobal::showSqlError(tx.lastError(), this);
+            return;
+        }
+    }
     m_percent = value;
-    KVDBGlobal::rebuildOrderPieceWorks(int(m_orderId));
     loadWorkPrices();
     emit onOrderPiecePriceChanged(m_orderId);
     KVMessage::information(this, tr("tip"), tr("New Work Percent Set OK."));

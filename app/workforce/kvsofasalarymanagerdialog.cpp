@@ -95,6 +95,8 @@ KVSofaSalaryManagerDialog::KVSofaSalaryManagerDialog(QWidget* parent)
     setTabOrder(ui->btnBorrowDetail, ui->edtRemark);
     setTabOrder(ui->edtRemark, ui->btnSaveStaffSalary);
     setTabOrder(ui->btnSaveStaffSalary, ui->tableViewStaffSalary);
+    // The cells of the sheet edit with an Enter of their own.
+    KVInputBehaviours::installEnterSaves(this, ui->btnSaveStaffSalary, { ui->tableViewStaffSalary });
     updateEditState();
     connect(KVDBGlobal::instance(), &KVDBGlobal::onStaffSalaryChanged, this,
         &KVSofaSalaryManagerDialog::onStaffSalaryChangedFromOther);
@@ -218,6 +220,10 @@ void KVSofaSalaryManagerDialog::queryStaffSalaries(bool recount)
     if (monthId <= 0) {
         if (m_gridModel)
             m_gridModel->setRowCount(0);
+        // No month yet: one empty page, as the other lists show it.
+        m_currentPage = 0;
+        m_pageCount = 1;
+        KVListPaging::showPage(ui->lblPageInfo, ui->btnPrevPage, ui->btnNextPage, m_currentPage, m_pageCount);
         onStaffsSalaryRowChanged();
         return;
     }
@@ -500,11 +506,16 @@ bool KVSofaSalaryManagerDialog::completeSheets(int monthId, int staffId)
     } else {
         const QString paidStaff = QStringLiteral(
             "f_staffid IN (SELECT f_staffid FROM t_staffsalarys WHERE f_monthid = ? AND f_complete >= 1)");
+        // A month another workstation completed meanwhile keeps the completion it recorded.
+        QSqlQuery month(KVDBGlobal::database());
+        if (!KVDBGlobal::execQuery(month,
+                QStringLiteral("UPDATE t_staffsalarymonth SET f_complete = 1, f_completetime = ? "
+                               "WHERE f_id = ? AND f_complete = 0"),
+                { now, monthId }))
+            return false;
+        if (month.numRowsAffected() < 1)
+            return false;
         done = KVDBGlobal::execSQL(
-                   QStringLiteral(
-                       "UPDATE t_staffsalarymonth SET f_complete = 1, f_completetime = ? WHERE f_id = ?"),
-                   true, { now, monthId })
-            && KVDBGlobal::execSQL(
                 QStringLiteral("UPDATE t_staffsalarys SET f_complete = 1, f_completetime = ? "
                                "WHERE f_monthid = ? AND f_complete = 0"),
                 true, { now, monthId })
@@ -646,20 +657,14 @@ void KVSofaSalaryManagerDialog::on_btnBorrowDetail_clicked()
 
 void KVSofaSalaryManagerDialog::on_btnNextPage_clicked()
 {
-    ui->btnNextPage->setEnabled(false);
-    if (m_currentPage + 1 < m_pageCount) {
-        ++m_currentPage;
+    if (KVListPaging::turnPage(ui->btnNextPage, m_currentPage, m_pageCount, 1))
         queryStaffSalaries(false);
-    }
 }
 
 void KVSofaSalaryManagerDialog::on_btnPrevPage_clicked()
 {
-    ui->btnPrevPage->setEnabled(false);
-    if (m_currentPage > 0) {
-        --m_currentPage;
+    if (KVListPaging::turnPage(ui->btnPrevPage, m_currentPage, m_pageCount, -1))
         queryStaffSalaries(false);
-    }
 }
 
 void KVSofaSalaryManagerDialog::on_btnRefresh_clicked() { queryStaffSalaries(true); }

@@ -175,20 +175,14 @@ void KVSofaStaffListDialog::on_edtPinYin_textChanged(const QString&) { on_btnRef
 
 void KVSofaStaffListDialog::on_btnNextPage_clicked()
 {
-    ui->btnNextPage->setEnabled(false);
-    if (m_currentPage + 1 < m_pageCount) {
-        ++m_currentPage;
+    if (KVListPaging::turnPage(ui->btnNextPage, m_currentPage, m_pageCount, 1))
         queryStaffs(QStringList(), true, false, false);
-    }
 }
 
 void KVSofaStaffListDialog::on_btnPrevPage_clicked()
 {
-    ui->btnPrevPage->setEnabled(false);
-    if (m_currentPage > 0) {
-        --m_currentPage;
+    if (KVListPaging::turnPage(ui->btnPrevPage, m_currentPage, m_pageCount, -1))
         queryStaffs(QStringList(), true, false, false);
-    }
 }
 
 bool KVSofaStaffListDialog::eventFilter(QObject* watched, QEvent* event)

@@ -51,6 +51,7 @@ KVSofaStaffManagerDialog::KVSofaStaffManagerDialog(QWidget* parent)
     m_staffList->queryStaffs(QStringList(), true, true, false);
     setModal(false);
     ui->btnExit->hide();
+    KVInputBehaviours::installEnterSaves(this, ui->btnSave);
     ui->edtStaffName->setFocus();
 }
 
@@ -232,7 +233,17 @@ void KVSofaStaffManagerDialog::on_btnDelete_clicked()
     {
         KVWaitCursor wait;
         KVDBTransaction tx;
-        bool done = tx.isOpen()
+        // Checked again: work or a deduction may have been booked for the worker on another
+        // workstation while the question was open.
+        bool stillFree = true;
+        if (tx.isOpen()) {
+            stillFree = KVDBGlobal::canDeleteStaff(id);
+            if (!stillFree) {
+                wait.setToDefaultCursor();
+                KVMessage::warning(this, tr("tip"), tr("Staff Is Using in system . cannot deleted."));
+            }
+        }
+        bool done = tx.isOpen() && stillFree
             && KVDBGlobal::execSQL(QStringLiteral("DELETE FROM t_staffs WHERE f_id = ?"), true, { id })
             && KVDBGlobal::execSQL(
                 QStringLiteral("DELETE FROM t_staffworktype WHERE f_staffid = ?"), true, { id });

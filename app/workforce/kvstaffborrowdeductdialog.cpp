@@ -43,6 +43,7 @@ KVStaffBorrowDeductDialog::KVStaffBorrowDeductDialog(QWidget* parent)
     setTabOrder(ui->borrowDeductDate, ui->dtDeductDate);
     setTabOrder(ui->dtDeductDate, ui->edtRemark);
     setTabOrder(ui->edtRemark, ui->btnAdd);
+    KVInputBehaviours::installEnterSaves(this, ui->btnAdd);
     connect(KVSofaGlobal::instance(), &KVSofaGlobal::sig_StaffsChanged, this,
         &KVStaffBorrowDeductDialog::onSystemStaffsChanged);
 }

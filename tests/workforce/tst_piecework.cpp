@@ -116,6 +116,39 @@ private slots:
         QCOMPARE(number("select f_workprice from t_orderdetailwork where f_worktypeid=3"), 1000);
     }
 
+    // Re-pricing the pieces fails: the new percent or adjustment is not kept, and nothing is
+    // announced or reported as done.
+    void failedRepricingKeepsTheOldPrices_data()
+    {
+        QTest::addColumn<bool>("percent");
+        QTest::newRow("new percent") << true;
+        QTest::newRow("adjustment") << false;
+    }
+    void failedRepricingKeepsTheOldPrices()
+    {
+        QFETCH(bool, percent);
+        KVMessageRecorder boxes;
+        const int order = makeOrder(1);
+        QVERIFY(KVTestDb::exec(
+            QStringLiteral("create trigger kvt_fail before insert on t_orderdetailwork for each row "
+                           "signal sqlstate '45000' set message_text='refused'")));
+        KVSofaPieceWorkSetDialog d;
+        QSignalSpy changed(&d, &KVSofaPieceWorkSetDialog::onOrderPiecePriceChanged);
+        d.setOrder(1.0, order);
+        if (percent) {
+            child<QDoubleSpinBox>(&d, "sbNewPercent")->setValue(2.3);
+            QTest::mouseClick(child<QPushButton>(&d, "btnSetNewPercent"), Qt::LeftButton);
+        } else {
+            d.saveWorkAdjust(model(&d)->index(1, 6), 5);
+        }
+        QCOMPARE(changed.count(), 0);
+        QVERIFY2(!boxes.isEmpty() && boxes.last().text.contains(QStringLiteral("refused")),
+            qPrintable(boxes.summary()));
+        QCOMPARE(number(QStringLiteral("select f_worknumber from t_orders where f_id=%1").arg(order)), 100);
+        QCOMPARE(number("select count(*) from t_orderworkadjust"), 0);
+        QCOMPARE(number("select f_workprice from t_orderdetailwork where f_worktypeid=3"), 1000);
+    }
+
     void percentChecksAndLock()
     {
         KVMessageRecorder boxes;

@@ -200,6 +200,48 @@ private slots:
             grid(&page)->footerLabels().at(16)->text(), KVFooterTableView::totalText(expected[5] / 100.0));
     }
 
+    void enterInTheSheetFormSaves()
+    {
+        KVMessageRecorder boxes;
+        const int staff = addStaff(QStringLiteral("张三"));
+        const int month = monthOf(kToday);
+        addWork(0, 0, 1, 100, staff, kToday);
+        KVDBGlobal::recalcStaffMonthSalary(month, staff);
+        KVSofaSalaryManagerDialog page;
+        page.show();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        const int row = gridRow(&page, staff);
+        QVERIFY(row >= 0);
+        grid(&page)->selectRow(row);
+        QVERIFY(child<QPushButton>(&page, "btnSaveStaffSalary")->isDefault());
+        QVERIFY(!child<QPushButton>(&page, "btnPrintMonthSalary")->isDefault());
+        QVERIFY(!child<QPushButton>(&page, "btnCompleteMonthSalary")->isDefault());
+        auto* days = child<QSpinBox>(&page, "sbWorkerDays");
+        days->setFocus();
+        days->setValue(20);
+        QTest::keyClick(days, Qt::Key_Return);
+        QCOMPARE(sheet("f_workdays", month, staff), qint64(20));
+
+        // Enter on the sheet, or in one of its cells, stores that cell and not the form.
+        child<QSpinBox>(&page, "sbOverHours")->setValue(5);
+        grid(&page)->setFocus();
+        QTest::keyClick(grid(&page), Qt::Key_Return);
+        QCOMPARE(sheet("f_overhours", month, staff), qint64(0));
+        editCell(grid(&page), row, 4, 22);
+        QCOMPARE(sheet("f_workdays", month, staff), qint64(22));
+        QCOMPARE(sheet("f_overhours", month, staff), qint64(0));
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
+    }
+
+    void noMonthShowsOneEmptyPage()
+    {
+        QVERIFY(KVTestDb::exec(QStringLiteral("delete from t_staffsalarymonth")));
+        KVSofaSalaryManagerDialog page;
+        QVERIFY(!child<QPushButton>(&page, "btnPrevPage")->isEnabled());
+        QVERIFY(!child<QPushButton>(&page, "btnNextPage")->isEnabled());
+        QCOMPARE(child<QLabel>(&page, "lblPageInfo")->text(), QStringLiteral("1/1"));
+    }
+
     void noWorkDaysOfMonthStoresInputsOnly()
     {
         const int staff = addStaff(QStringLiteral("w"), 0, 260000);
@@ -283,6 +325,33 @@ private slots:
         QVERIFY(!child<QPushButton>(&page, "btnCompleteMonthSalary")->isEnabled());
         QVERIFY(!child<QPushButton>(&page, "btnReGenerateMSalary")->isEnabled());
         QVERIFY(child<QPlainTextEdit>(&page, "edtRemark")->isReadOnly());
+    }
+
+    // Another workstation completed the month while this page still showed it open: the
+    // completion it recorded stays.
+    void monthCompletedElsewhereKeepsItsCompletion()
+    {
+        KVMessageRecorder boxes;
+        const int staff = addStaff(QStringLiteral("甲"));
+        const int month = monthOf(kToday);
+        KVSofaSalaryManagerDialog page;
+        QVERIFY(child<QPushButton>(&page, "btnCompleteMonthSalary")->isEnabled());
+        QVERIFY(KVTestDb::exec(QStringLiteral("update t_staffsalarymonth set f_complete=1, "
+                                              "f_completetime='2026-12-01 08:00:00' where f_id=%1")
+                                   .arg(month)));
+        QVERIFY(KVTestDb::exec(QStringLiteral("update t_staffsalarys set f_complete=1, "
+                                              "f_completetime='2026-12-01 08:00:00' where f_monthid=%1")
+                                   .arg(month)));
+        QTest::mouseClick(child<QPushButton>(&page, "btnCompleteMonthSalary"), Qt::LeftButton);
+        QCOMPARE(KVTestDb::rows(QStringLiteral("select date_format(f_completetime, '%Y-%m-%d %H:%i:%s') from t_staffsalarymonth where f_id=%1")
+                                    .arg(month)),
+            QStringLiteral("2026-12-01 08:00:00"));
+        QCOMPARE(KVTestDb::rows(QStringLiteral("select date_format(f_completetime, '%Y-%m-%d %H:%i:%s') from t_staffsalarys where f_monthid=%1 "
+                                               "and f_staffid=%2")
+                                    .arg(month)
+                                    .arg(staff)),
+            QStringLiteral("2026-12-01 08:00:00"));
+        QVERIFY(!child<QPushButton>(&page, "btnCompleteMonthSalary")->isEnabled());
     }
 
     void completionPaysOnlyCountedRows()
@@ -451,6 +520,24 @@ private slots:
             QCOMPARE(child<QSpinBox>(&page, "sbAmount")->value(), 12);
             QCOMPARE(child<QDateEdit>(&page, "dtDeductDate")->date(), date);
         }
+    }
+
+    void enterInTheDeductionFormAdds()
+    {
+        KVMessageRecorder boxes;
+        const int staff = addStaff(QStringLiteral("甲"));
+        KVStaffBorrowDeductDialog page;
+        page.show();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        QVERIFY(child<QPushButton>(&page, "btnAdd")->isDefault());
+        QVERIFY(!child<QPushButton>(&page, "btnBorrowTypeMag")->isDefault());
+        auto* amount = child<QSpinBox>(&page, "sbAmount");
+        amount->setFocus();
+        amount->setValue(12);
+        QTest::keyClick(amount, Qt::Key_Return);
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
+        QCOMPARE(number("select count(*) from t_staffdeduct"), 1);
+        QCOMPARE(sheet("f_borrowdeduct", monthOf(kToday), staff), qint64(1200));
     }
 
     void deductionInputWarnings()

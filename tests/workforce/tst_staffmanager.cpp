@@ -159,6 +159,36 @@ private slots:
         QVERIFY(child<QPushButton>(&page, "btnSave")->isEnabled());
     }
 
+    void enterInAFieldSaves()
+    {
+        KVMessageRecorder boxes;
+        const int id = addStaff(QStringLiteral("李四"));
+        KVSofaStaffManagerDialog page;
+        page.show();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        QVERIFY(selectStaff(&page, id));
+        QVERIFY(child<QPushButton>(&page, "btnSave")->isDefault());
+        QVERIFY(!child<QPushButton>(&page, "btnNew")->isDefault());
+        QVERIFY(!child<QPushButton>(&page, "btnDelete")->isDefault());
+        auto* phone = child<QLineEdit>(&page, "edtPhone");
+        phone->setFocus();
+        phone->setText(QStringLiteral("13900000001"));
+        QTest::keyClick(phone, Qt::Key_Return);
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
+        QCOMPARE(text(QStringLiteral("select f_phone from t_staffs where f_id=%1").arg(id)),
+            QStringLiteral("13900000001"));
+        QCOMPARE(number("select count(*) from t_staffs"), 1); // saved, not a new one
+
+        // Enter in the embedded list's search field saves nothing.
+        auto* search = list(&page)->findChild<QLineEdit*>(QStringLiteral("edtPinYin"));
+        QVERIFY(search);
+        phone->setText(QStringLiteral("000"));
+        search->setFocus();
+        QTest::keyClick(search, Qt::Key_Return);
+        QCOMPARE(text(QStringLiteral("select f_phone from t_staffs where f_id=%1").arg(id)),
+            QStringLiteral("13900000001"));
+    }
+
     void deleteOnlyUnused()
     {
         KVMessageRecorder boxes;
@@ -179,6 +209,52 @@ private slots:
         QCOMPARE(boxes.last().text, QStringLiteral("are you sure delete staff 闲?"));
         QCOMPARE(number("select count(*) from t_staffs"), 1);
         QCOMPARE(number("select count(*) from t_staffworktype"), 0);
+    }
+
+    // A deduction booked for the worker on another workstation while the question is open keeps
+    // the worker.
+    void deleteRefusedWhenBookedMeanwhile()
+    {
+        const int staff = addStaff(QStringLiteral("闲"));
+        KVSofaStaffManagerDialog page;
+        QVERIFY(selectStaff(&page, staff));
+        QStringList texts;
+        KVMessage::setHandler([&texts, staff](const KVMessageRequest& request) {
+            texts << request.text;
+            if (texts.size() == 1)
+                addDeduct(staff, 100, kNow.date());
+            return QMessageBox::Yes;
+        });
+        click(&page, "btnDelete");
+        KVMessage::setHandler(KVMessage::Handler());
+        QCOMPARE(texts.value(0), QStringLiteral("are you sure delete staff 闲?"));
+        QCOMPARE(texts.value(1), QStringLiteral("Staff Is Using in system . cannot deleted."));
+        QCOMPARE(number("select count(*) from t_staffs"), 1);
+    }
+
+    // A deduction of the type booked on another workstation while the question is open keeps
+    // the type.
+    void deductTypeUsedMeanwhileIsKept()
+    {
+        KVSofaDeductTypeManagerDialog d;
+        child<QLineEdit>(&d, "edtName")->setText(QStringLiteral("罚款"));
+        click(&d, "btnAdd");
+        const int type = int(number("select f_id from t_staffdeducttype where f_system=0"));
+        const int staff = addStaff(QStringLiteral("甲"));
+        auto* view = child<QListView>(&d, "listView");
+        view->setCurrentIndex(view->model()->index(4, 0));
+        QStringList texts;
+        KVMessage::setHandler([&texts, staff, type](const KVMessageRequest& request) {
+            texts << request.text;
+            if (texts.size() == 1)
+                addDeduct(staff, 100, kNow.date(), type);
+            return QMessageBox::Yes;
+        });
+        click(&d, "btnDelete");
+        KVMessage::setHandler(KVMessage::Handler());
+        QCOMPARE(texts.value(0), QStringLiteral("are you sure delete deduct type 罚款 ?"));
+        QCOMPARE(texts.value(1), QStringLiteral("cannot delete borrow deduct type because of using."));
+        QCOMPARE(number("select count(*) from t_staffdeducttype"), 5);
     }
 
     void batchChangesRecomputeOpenSheets()
