@@ -11,6 +11,7 @@
 
 #include "kvbench.h"
 
+#include "kvmessage.h"
 #include "kvsofaglobal.h"
 
 #include <QApplication>
@@ -168,6 +169,12 @@ int main(int argc, char* argv[])
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     KVSofaGlobal::initResources();
+    // No message box may wait for a click that never comes: each is written out and answered
+    // with its default.
+    KVMessage::setHandler([](const KVMessageRequest& request) {
+        QTextStream(stderr) << "kvbench: message: " << request.title << ": " << request.text << '\n';
+        return request.defaultButton != QMessageBox::NoButton ? request.defaultButton : QMessageBox::Ok;
+    });
 
     KVBench::Options options;
     if (!parse(app.arguments(), options))

@@ -10,7 +10,12 @@
 #include "kvsofaglobal.h"
 #include "mainwindow.h"
 
+#include "kvsofaaccountmanagequerydialog.h"
 #include "kvsofabackgoodslistdialog.h"
+#include "kvsofacostaccountingquerydialog.h"
+#include "kvsofaordermanagequerydialog.h"
+#include "kvsofapurchasemanagequerydialog.h"
+#include "kvsofasendoutmanagequerydialog.h"
 #include "kvsofaborrowdeductlistdialog.h"
 #include "kvsofacustomeradvancemoneylistdialog.h"
 #include "kvsofacustomerlistdialog.h"
@@ -271,6 +276,22 @@ public:
         }
     }
 
+    // A query page: the statements its query button sends, with their totals.
+    void query(const QString& name, const std::function<void()>& open)
+    {
+        progress(QStringLiteral("run: ") + name);
+        const QStringList sent = capture(open);
+        const auto dialog = measure(open, m_options.runs);
+        const auto program = measure(
+            [&] {
+                for (const QString& s : sent)
+                    fetchAll(s);
+            },
+            m_options.runs);
+        add({ name, program.first, -1, program.second, -1,
+            QStringLiteral("%1 statements; dialog %2 ms; no best statement written").arg(sent.size()).arg(dialog.first, 0, 'f', 1) });
+    }
+
     void rule(const QString& name, const std::function<void()>& program, const QStringList& bestStatements,
         int runs = -1)
     {
@@ -500,6 +521,25 @@ QVector<Result> runAll(const Options& opts, const QString& database)
         { QStringLiteral("SELECT s.* FROM t_suppliers s"), QStringLiteral("t_suppliers s"), QStringLiteral("s.f_delete = 0"),
             { QStringLiteral("s.f_lastusetime"), QStringLiteral("s.f_id") } } });
     suppliers.reset();
+
+    // The query pages, each with its default filters.
+    {
+        std::unique_ptr<KVSofaOrderManageQueryDialog> q1(new KVSofaOrderManageQueryDialog);
+        run.query(QStringLiteral("query page: orders"), [&] { QMetaObject::invokeMethod(q1.get(), "on_btnQuery_clicked"); });
+        run.query(QStringLiteral("query page: style order ranking"),
+            [&] { QMetaObject::invokeMethod(q1.get(), "on_btnStyleOrderRanking_clicked"); });
+        std::unique_ptr<KVSofaSendoutManageQueryDialog> q2(new KVSofaSendoutManageQueryDialog);
+        run.query(QStringLiteral("query page: send-outs"), [&] { QMetaObject::invokeMethod(q2.get(), "on_btnQuerySendout_clicked"); });
+        run.query(QStringLiteral("query page: customer send-out ranking"),
+            [&] { QMetaObject::invokeMethod(q2.get(), "on_btnCustomerSendoutRanking_clicked"); });
+        std::unique_ptr<KVSofaPurchaseManageQueryDialog> q3(new KVSofaPurchaseManageQueryDialog);
+        run.query(QStringLiteral("query page: purchases by supplier"),
+            [&] { QMetaObject::invokeMethod(q3.get(), "on_btnPurchaseQueryCount_clicked"); });
+        std::unique_ptr<KVSofaAccountManageQueryDialog> q4(new KVSofaAccountManageQueryDialog);
+        run.query(QStringLiteral("query page: account entries"), [&] { QMetaObject::invokeMethod(q4.get(), "on_btnAccountQuery_clicked"); });
+        std::unique_ptr<KVSofaCostAccountingQueryDialog> q5(new KVSofaCostAccountingQueryDialog);
+        run.query(QStringLiteral("query page: cost accounting"), [&] { QMetaObject::invokeMethod(q5.get(), "on_btnCostAccounting_clicked"); });
+    }
 
     // The shared rules.
     const QString o = QString::number(lastOrder);
