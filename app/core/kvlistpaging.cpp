@@ -113,6 +113,13 @@ QString pageClause(int pageSize, int currentPage)
     return QStringLiteral(" LIMIT %1 OFFSET %2").arg(pageSize).arg(qint64(pageSize) * currentPage);
 }
 
+QString keyedPage(const QString& select, const QString& keyTable, const QString& key, const QString& where,
+    const QString& order, int pageSize, int currentPage)
+{
+    return select + QStringLiteral(" JOIN (SELECT %1 AS kv_key FROM ").arg(key) + keyTable + where + order
+        + pageClause(pageSize, currentPage) + QStringLiteral(") kv_page ON kv_page.kv_key = ") + key + order;
+}
+
 void showPage(QLabel* label, QPushButton* prev, QPushButton* next, int currentPage, int pageCount)
 {
     label->setText(QStringLiteral("%1/%2").arg(currentPage + 1).arg(pageCount));

@@ -50,6 +50,14 @@ void recountPages(const QString& countSql, const QVariantList& values, int pageS
 /** " LIMIT pageSize OFFSET pageSize * currentPage". */
 QString pageClause(int pageSize, int currentPage);
 
+/** The page of a list: the page's keys are looked for on the list's own table, with only the joins
+ *  its conditions need (keyTable: "t_x x" and those joins), and just the rows of those keys are
+ *  joined for their columns. select is "SELECT ... FROM t_x x LEFT JOIN ..."; where and order
+ *  (" ORDER BY ...", on columns of keyTable) are the list's. The same rows in the same order as
+ *  select + where + order + pageClause, without joining every row before the page. */
+QString keyedPage(const QString& select, const QString& keyTable, const QString& key, const QString& where,
+    const QString& order, int pageSize, int currentPage);
+
 /** The page label reads "page/pages"; previous and next are enabled unless on the first or the
  *  last page. */
 void showPage(QLabel* label, QPushButton* prev, QPushButton* next, int currentPage, int pageCount);

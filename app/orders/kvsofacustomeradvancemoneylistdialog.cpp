@@ -81,16 +81,17 @@ void KVSofaCustomerAdvanceMoneyListDialog::queryAdvanceMoney(
             values, m_pageSize, m_pageCount, m_currentPage, wait, this);
 
     QSqlQuery query(KVListPaging::db());
-    query.prepare(
+    query.prepare(KVListPaging::keyedPage(
         QStringLiteral("SELECT a.f_id, DATE_FORMAT(a.f_addtime, '%Y-%m-%d %H:%i:%s') AS f_addtime, "
                        "DATE_FORMAT(a.f_advancetime, '%Y-%m-%d %H:%i:%s') AS f_advancetime, c.f_name, "
                        "a.f_advancemoney / 100 AS "
                        "f_advancemoney, a.f_advancemoneycount / 100 AS f_advancemoneycount, p.f_name AS "
                        "f_paymenttype, c.f_tel, a.f_remark FROM t_customer_advancemoney a "
                        "LEFT JOIN t_customers c ON c.f_id = a.f_customerid "
-                       "LEFT JOIN t_paymenttype p ON p.f_id = a.f_paymenttypeid")
-        + where + QStringLiteral(" ORDER BY a.f_id DESC")
-        + KVListPaging::pageClause(m_pageSize, m_currentPage));
+                       "LEFT JOIN t_paymenttype p ON p.f_id = a.f_paymenttypeid"),
+        QStringLiteral("t_customer_advancemoney a")
+            + (searching ? QStringLiteral(" LEFT JOIN t_customers c ON c.f_id = a.f_customerid") : QString()),
+        QStringLiteral("a.f_id"), where, QStringLiteral(" ORDER BY a.f_id DESC"), m_pageSize, m_currentPage));
     for (const QVariant& v : values)
         query.addBindValue(v);
     query.exec();

@@ -104,35 +104,50 @@ void KVSofaOrderListDialog::queryOrders(bool firstRow, bool recount, bool firstP
     if (!text.isEmpty()) {
         const QString pattern = QLatin1Char('%') + text + QLatin1Char('%');
         // The whole search is one group, so that it narrows the state filter and never widens it.
+        // The customers sit on the lines: an order matches when one of its lines does, asked in a
+        // subquery so that every order stays one row.
+        const QString lines = QStringLiteral("o.f_id in (select d.f_orderid from t_orderdetail d "
+                                             "join t_customers c on c.f_id=d.f_customerid where c.%1 like ?)");
         if (KVPinYinHelper::ContainChineseCharacters(text)) {
-            condition += QStringLiteral(" and (c.f_name like ? or st.f_stylename like ?)");
+            condition += QStringLiteral(" and (") + lines.arg(QStringLiteral("f_name"))
+                + QStringLiteral(" or st.f_stylename like ?)");
             values << pattern << pattern;
         } else {
-            condition += QStringLiteral(
-                " and ((c.f_namepinyin like ? or st.f_stylenamepinyin like ?) or o.f_orderno like ?)");
+            condition += QStringLiteral(" and (") + lines.arg(QStringLiteral("f_namepinyin"))
+                + QStringLiteral(" or st.f_stylenamepinyin like ? or o.f_orderno like ?)");
             values << pattern << pattern << pattern;
         }
     }
+    // The style is only needed for the search; the state and colour joins are by key and never
+    // add rows, so the count reads the orders alone.
+    const QString styleJoin = QStringLiteral(" left join t_sofastyles st on o.f_styleid=st.f_id");
+    const QString where = QStringLiteral(" where ") + condition;
+    if (recount)
+        KVListPaging::recountPages(QStringLiteral("select count(*) as NUM from t_orders o")
+                                       + (text.isEmpty() ? QString() : styleJoin) + where,
+                                   values, m_pageSize, m_pageCount, m_currentPage, wait, this);
+
     // The time as text keeps one layout whatever the locale, and sorts as the time does.
-    const QString statement
-        = QStringLiteral("select distinct o.f_id, date_format(o.f_addtime, '%Y-%m-%d %H:%i:%s') as f_addtime, o.f_orderno, s.f_name as f_statename, "
+    const QString select
+        = QStringLiteral("select o.f_id, date_format(o.f_addtime, '%Y-%m-%d %H:%i:%s') as f_addtime, o.f_orderno, s.f_name as f_statename, "
                          "o.f_prices/100 as f_prices, o.f_state, o.f_styleid, st.f_stylename, "
                          "concat(ifnull(sc.f_color,''), ifnull(o.f_color,'')) as f_color, "
                          "o.f_worknumber/100 as f_worknumber, o.f_oneprice/100 as f_oneprice, o.f_width, o.f_deepth, "
-                         "o.f_printcount, o.f_structureinfo, o.f_remark, o.f_detail from t_orders o "
-                         "left join t_orderstate s on s.f_id=o.f_state "
-                         "left join t_orderdetail d on d.f_orderid=o.f_id "
-                         "left join t_customers c on c.f_id=d.f_customerid "
-                         "left join t_sofastyles st on o.f_styleid=st.f_id "
-                         "left join t_stylecolors sc on o.f_stylecolorid=sc.f_id where ")
-        + condition;
-    if (recount)
-        KVListPaging::recountPages(QStringLiteral("select count(*) as NUM from (") + statement + QStringLiteral(") a"),
-                                   values, m_pageSize, m_pageCount, m_currentPage, wait, this);
-
-    const QString sql = statement + QStringLiteral(" order by ")
-        + (m_sortClause.isEmpty() ? QStringLiteral("o.f_addtime desc, o.f_id desc") : m_sortClause)
-        + KVListPaging::pageClause(m_pageSize, m_currentPage);
+                         "o.f_printcount, o.f_structureinfo, o.f_remark, o.f_detail from t_orders o ");
+    const QString joins = QStringLiteral("left join t_orderstate s on s.f_id=o.f_state") + styleJoin
+        + QStringLiteral(" left join t_stylecolors sc on o.f_stylecolorid=sc.f_id");
+    QString sql;
+    if (m_sortClause.isEmpty()) {
+        // The page's keys are found on the state and time index alone, so that a page deep in
+        // the list does not read every order before it.
+        const QString order = QStringLiteral(" order by o.f_addtime desc, o.f_id desc");
+        sql = KVListPaging::keyedPage(select + joins,
+            QStringLiteral("t_orders o") + (text.isEmpty() ? QString() : styleJoin), QStringLiteral("o.f_id"), where,
+            order, m_pageSize, m_currentPage);
+    } else {
+        sql = select + joins + where + QStringLiteral(" order by ") + m_sortClause
+            + KVListPaging::pageClause(m_pageSize, m_currentPage);
+    }
     QSqlQuery query(KVListPaging::db());
     query.prepare(sql);
     for (const QVariant &v : values)

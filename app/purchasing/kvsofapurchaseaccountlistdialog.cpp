@@ -110,8 +110,10 @@ void KVSofaPurchaseAccountListDialog::queryPurchases(bool fromFilter, bool recou
 
     QSqlQuery query(KVListPaging::db());
     query.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    query.prepare(purchaseSelect() + where + QStringLiteral(" ORDER BY p.f_id DESC")
-        + KVListPaging::pageClause(m_pageSize, m_currentPage));
+    query.prepare(KVListPaging::keyedPage(purchaseSelect(),
+        QStringLiteral("t_purchases p")
+            + (searching ? QStringLiteral(" LEFT JOIN t_suppliers s ON s.f_id = p.f_supplierid") : QString()),
+        QStringLiteral("p.f_id"), where, QStringLiteral(" ORDER BY p.f_id DESC"), m_pageSize, m_currentPage));
     for (const QVariant& v : values)
         query.addBindValue(v);
     query.exec();

@@ -17,8 +17,8 @@
 
 namespace {
 // The schema version that the script creates and the upgrade steps reach.
-const int kSchemaVersion = 20210927;
-const char* const kSchemaVersionText = "20210927";
+const int kSchemaVersion = 20211001;
+const char* const kSchemaVersionText = "20211001";
 
 struct UpgradeStep {
     int version;
@@ -83,6 +83,43 @@ const UpgradeStep kUpgradeSteps[] = {
     { 20210919, "ALTER TABLE t_customer_advancemoney ADD COLUMN f_addtime datetime DEFAULT NULL" },
     { 20210919, "INSERT INTO t_paymenttype (f_id, f_name, f_system) VALUES (8, '预付款扣除', 1)" },
     { 20210927, "ALTER TABLE t_sendouts ADD COLUMN f_moneyfree int DEFAULT 0" },
+    // The secondary keys of the lists and rules: the detail tables' links to their heads and the
+    // state, month, staff and time columns they filter and sort on. A key that exists is passed over.
+    { 20211001, "CREATE INDEX idx_accounts_time ON t_accounts (f_time)" },
+    { 20211001, "CREATE INDEX idx_accounts_type ON t_accounts (f_type, f_time)" },
+    { 20211001, "CREATE INDEX idx_useroperatelog_time ON t_useroperatelog (f_time)" },
+    { 20211001, "CREATE INDEX idx_staffsalarys_staff ON t_staffsalarys (f_staffid)" },
+    { 20211001, "CREATE INDEX idx_staffdeduct_staff ON t_staffdeduct (f_staffid, f_monthid, f_addtime)" },
+    { 20211001, "CREATE INDEX idx_staffdeduct_month ON t_staffdeduct (f_monthid)" },
+    { 20211001, "CREATE INDEX idx_orders_state ON t_orders (f_state, f_addtime)" },
+    { 20211001, "CREATE INDEX idx_orders_addtime ON t_orders (f_addtime)" },
+    { 20211001, "CREATE INDEX idx_orders_style ON t_orders (f_styleid)" },
+    { 20211001, "CREATE INDEX idx_orderworkadjust_order ON t_orderworkadjust (f_orderid)" },
+    { 20211001, "CREATE INDEX idx_orderdetail_order ON t_orderdetail (f_orderid, f_workcomplete)" },
+    { 20211001, "CREATE INDEX idx_orderdetail_customer ON t_orderdetail (f_customerid)" },
+    { 20211001, "CREATE INDEX idx_orderdetail_sendout ON t_orderdetail (f_sendoutid)" },
+    { 20211001, "CREATE INDEX idx_orderdetailwork_detail ON t_orderdetailwork (f_orderdetailid)" },
+    { 20211001, "CREATE INDEX idx_orderdetailwork_order ON t_orderdetailwork (f_orderid, f_worktypeid, f_staffid)" },
+    { 20211001, "CREATE INDEX idx_orderdetailwork_staff ON t_orderdetailwork (f_staffid, f_monthid, f_workcompletetime)" },
+    { 20211001, "CREATE INDEX idx_orderdetailwork_month ON t_orderdetailwork (f_monthid)" },
+    { 20211001, "CREATE INDEX idx_sendouts_state ON t_sendouts (f_state)" },
+    { 20211001, "CREATE INDEX idx_sendouts_customer ON t_sendouts (f_customerid)" },
+    { 20211001, "CREATE INDEX idx_sendouts_addtime ON t_sendouts (f_addtime)" },
+    { 20211001, "CREATE INDEX idx_sendoutdetail_sendout ON t_sendoutdetail (f_sendoutid)" },
+    { 20211001, "CREATE INDEX idx_sendoutdetail_orderdetail ON t_sendoutdetail (f_orderdetailid)" },
+    { 20211001, "CREATE INDEX idx_sendoutdetail_goods ON t_sendoutdetail (f_sendgoodsbackid)" },
+    { 20211001, "CREATE INDEX idx_sendoutrecvmoney_sendout ON t_sendoutrecvmoney (f_sendoutid)" },
+    { 20211001, "CREATE INDEX idx_sendoutrecvmoney_customer ON t_sendoutrecvmoney (f_customerid)" },
+    { 20211001, "CREATE INDEX idx_goodsback_enable ON t_goodsback (f_goodsenable, f_orderid)" },
+    { 20211001, "CREATE INDEX idx_goodsback_customer ON t_goodsback (f_customerid)" },
+    { 20211001, "CREATE INDEX idx_goodsback_sendoutdetail ON t_goodsback (f_sendoutdetailid)" },
+    { 20211001, "CREATE INDEX idx_goodsback_orderdetail ON t_goodsback (f_orderdetailid)" },
+    { 20211001, "CREATE INDEX idx_goodsback_reout ON t_goodsback (f_reoutid)" },
+    { 20211001, "CREATE INDEX idx_purchases_supplier ON t_purchases (f_supplierid)" },
+    { 20211001, "CREATE INDEX idx_purchases_time ON t_purchases (f_purchasetime)" },
+    { 20211001, "CREATE INDEX idx_sendoutsprint_sendout ON t_sendoutsprint (f_sendoutid)" },
+    { 20211001, "CREATE INDEX idx_ordersprint_order ON t_ordersprint (f_orderid)" },
+    { 20211001, "CREATE INDEX idx_customer_advancemoney_customer ON t_customer_advancemoney (f_customerid)" },
 };
 
 // Server errors that mean a step's work is there already.
@@ -111,6 +148,10 @@ const char kDataConnectOptions[]
 const char kProbeConnectOptions[]
     = "MYSQL_OPT_CONNECT_TIMEOUT=3;MYSQL_OPT_READ_TIMEOUT=3;MYSQL_OPT_WRITE_TIMEOUT=3";
 const char kProbeConnection[] = "kvhealthprobe";
+// The upgrade steps' own connection waits as long as a key on a large table takes to build.
+const char kUpgradeConnectOptions[]
+    = "MYSQL_OPT_CONNECT_TIMEOUT=5;MYSQL_OPT_READ_TIMEOUT=3600;MYSQL_OPT_WRITE_TIMEOUT=3600";
+const char kUpgradeConnection[] = "kvupgrade";
 
 // Stock rows of older databases lived in the order lines; they moved with this version.
 const int kStockMigrationVersion = 20210916;
@@ -289,17 +330,39 @@ bool MainWindow::applyUpgradeSteps(int storedVersion, QString* error)
 {
     if (storedVersion >= kSchemaVersion)
         return true;
-    QSqlQuery q(QSqlDatabase::database(KVSofaGlobal::dataConnectionName(), false));
-    for (const UpgradeStep& step : kUpgradeSteps) {
-        if (storedVersion >= step.version)
-            continue;
-        if (q.exec(QString::fromUtf8(step.sql)))
-            continue;
-        const int code = q.lastError().nativeErrorCode().toInt();
-        if (!isAlreadyDone(code)) {
-            *error = QStringLiteral("%1 (%2)").arg(q.lastError().text(), QString::fromUtf8(step.sql));
+    {
+        // A key added to a table of years of piecework takes longer than the work connection
+        // waits for an answer: the steps run on a connection of their own that waits for them.
+        QSqlDatabase upgrade = QSqlDatabase::cloneDatabase(
+            QSqlDatabase::database(KVSofaGlobal::dataConnectionName(), false), QLatin1String(kUpgradeConnection));
+        upgrade.setConnectOptions(QLatin1String(kUpgradeConnectOptions));
+        QSqlQuery q(upgrade);
+        if (!upgrade.open() || !q.exec(QStringLiteral("SET NAMES utf8mb4"))) {
+            *error = upgrade.isOpen() ? q.lastError().text() : upgrade.lastError().text();
+            upgrade = QSqlDatabase();
+            q = QSqlQuery();
+            QSqlDatabase::removeDatabase(QLatin1String(kUpgradeConnection));
             return false;
         }
+        bool ok = true;
+        for (const UpgradeStep& step : kUpgradeSteps) {
+            if (storedVersion >= step.version)
+                continue;
+            if (q.exec(QString::fromUtf8(step.sql)))
+                continue;
+            const int code = q.lastError().nativeErrorCode().toInt();
+            if (!isAlreadyDone(code)) {
+                *error = QStringLiteral("%1 (%2)").arg(q.lastError().text(), QString::fromUtf8(step.sql));
+                ok = false;
+                break;
+            }
+        }
+        q = QSqlQuery();
+        upgrade.close();
+        upgrade = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QLatin1String(kUpgradeConnection));
+        if (!ok)
+            return false;
     }
     if (storedVersion < kStockMigrationVersion && !KVDBGlobal::migrateBackGoodsLinks()) {
         *error = tr("the finished order lines could not be moved into the stock");

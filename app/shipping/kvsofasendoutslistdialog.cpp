@@ -86,34 +86,49 @@ void KVSofaSendOutsListDialog::querySendouts(bool selectFirstRow, bool recount, 
     const QString search = KVDBGlobal::sanitizeSearchText(ui->edtPinYin->text());
     if (!search.isEmpty()) {
         const QString pattern = QLatin1Char('%') + search + QLatin1Char('%');
+        // A send-out matches when one of its lines has the style: asked in a subquery, so that
+        // every send-out stays one row.
+        const QString lines = QStringLiteral("so.f_id IN (SELECT d.f_sendoutid FROM t_sendoutdetail d WHERE d.f_styleid "
+                                             "IN (SELECT f_id FROM t_sofastyles WHERE %1 LIKE ?))");
         if (KVPinYinHelper::ContainChineseCharacters(search)) {
-            conditions << QStringLiteral(
-                "(c.f_name LIKE ? OR d.f_styleid IN (SELECT f_id FROM t_sofastyles WHERE f_stylename LIKE ?))");
+            conditions << QStringLiteral("(c.f_name LIKE ? OR ") + lines.arg(QStringLiteral("f_stylename"))
+                    + QLatin1Char(')');
             values << pattern << pattern;
         } else {
-            conditions << QStringLiteral("(c.f_namepinyin LIKE ? OR d.f_styleid IN (SELECT f_id FROM t_sofastyles "
-                                         "WHERE f_stylenamepinyin LIKE ?) OR so.f_sendoutno LIKE ?)");
+            conditions << QStringLiteral("(c.f_namepinyin LIKE ? OR ") + lines.arg(QStringLiteral("f_stylenamepinyin"))
+                    + QStringLiteral(" OR so.f_sendoutno LIKE ?)");
             values << pattern << pattern << pattern;
         }
     }
+    const QString customerJoin = QStringLiteral(" LEFT JOIN t_customers c ON c.f_id = so.f_customerid");
     const QString select = QStringLiteral(
-        "SELECT DISTINCT so.f_id, so.f_sendoutno, st.f_name AS f_statename, c.f_id AS f_customerid, "
+        "SELECT so.f_id, so.f_sendoutno, st.f_name AS f_statename, c.f_id AS f_customerid, "
         "c.f_name AS f_customername, so.f_prices / 100 AS f_prices, so.f_moneyreceive / 100 AS f_moneyreceive, "
         "so.f_moneyfree / 100 AS f_moneyfree, so.f_moneyleft / 100 AS f_moneyleft, "
         "DATE_FORMAT(so.f_expresstime, '%Y-%m-%d %H:%i:%s') AS f_expresstime, so.f_expressno, "
         "DATE_FORMAT(so.f_addtime, '%Y-%m-%d %H:%i:%s') AS f_addtime, so.f_printcount, so.f_remark, so.f_state, "
-        "so.f_recvaddress FROM t_sendouts so LEFT JOIN t_sendstate st ON st.f_id = so.f_state "
-        "LEFT JOIN t_sendoutdetail d ON d.f_sendoutid = so.f_id LEFT JOIN t_customers c ON c.f_id = so.f_customerid");
+        "so.f_recvaddress FROM t_sendouts so ");
+    const QString joins = QStringLiteral("LEFT JOIN t_sendstate st ON st.f_id = so.f_state") + customerJoin;
     const QString where = QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    // The state and customer joins are by key and never add rows: the count reads the send-outs,
+    // with the customers only for the search.
+    const QString from = QStringLiteral("t_sendouts so") + (search.isEmpty() ? QString() : customerJoin);
     if (recount)
-        KVListPaging::recountPages(
-            QStringLiteral("SELECT COUNT(*) AS NUM FROM (") + select + where + QStringLiteral(") t"), values,
+        KVListPaging::recountPages(QStringLiteral("SELECT COUNT(*) AS NUM FROM ") + from + where, values,
             m_pageSize, m_pageCount, m_currentPage, wait, this);
 
-    const QString order = m_sortClause.isEmpty() ? QStringLiteral(" ORDER BY so.f_id DESC")
-                                                 : QStringLiteral(" ORDER BY ") + m_sortClause;
+    QString sql;
+    if (m_sortClause.isEmpty()) {
+        // The page's keys come from the state index alone, so that a deep page does not read
+        // every send-out before it.
+        sql = KVListPaging::keyedPage(select + joins, from, QStringLiteral("so.f_id"), where,
+            QStringLiteral(" ORDER BY so.f_id DESC"), m_pageSize, m_currentPage);
+    } else {
+        sql = select + joins + where + QStringLiteral(" ORDER BY ") + m_sortClause
+            + KVListPaging::pageClause(m_pageSize, m_currentPage);
+    }
     QSqlQuery q(KVListPaging::db());
-    q.prepare(select + where + order + KVListPaging::pageClause(m_pageSize, m_currentPage));
+    q.prepare(sql);
     for (const QVariant &v : values)
         q.addBindValue(v);
     q.exec();

@@ -102,8 +102,12 @@ void KVSofaStockListBase::queryGoods(bool selectFirstRow, bool recount, bool fir
             + QStringLiteral(")) u ORDER BY kv_pin, f_id DESC");
         binds << m_pinnedGoodsId << values << m_pinnedGoodsId;
     } else {
-        sql = QStringLiteral("SELECT ") + m_columns.select + from + where + QStringLiteral(" ORDER BY gb.f_id DESC")
-            + KVListPaging::pageClause(m_pageSize, m_currentPage);
+        sql = KVListPaging::keyedPage(QStringLiteral("SELECT ") + m_columns.select + from,
+            QStringLiteral("t_goodsback gb")
+                + (joinForSearch ? QStringLiteral(" LEFT JOIN t_customers c ON c.f_id = gb.f_customerid"
+                                                  " LEFT JOIN t_sofastyles s ON s.f_id = gb.f_styleid")
+                                 : QString()),
+            QStringLiteral("gb.f_id"), where, QStringLiteral(" ORDER BY gb.f_id DESC"), m_pageSize, m_currentPage);
         binds = values;
     }
     QSqlQuery query(KVListPaging::db());

@@ -32,12 +32,12 @@ static const ExpectedTable kTables[] = {
     { "t_accounts",
         "f_id bigint(20) NN AI; f_type bigint(20); f_amount int; f_remark varchar(500); f_loginname varchar(10); "
         "f_username varchar(10); f_time datetime; f_state bigint(20) =0",
-        "PRI(f_id)" },
+        "PRI(f_id) IDX(f_time) IDX(f_type,f_time)" },
     { "t_accountstate", "f_id bigint(20) NN; f_statename varchar(10)", "PRI(f_id) UNI(f_id)" },
     { "t_useroperatelog",
         "f_id bigint(20) NN AI; f_content varchar(100); f_loginname varchar(10); f_username varchar(10); "
         "f_time datetime",
-        "PRI(f_id)" },
+        "PRI(f_id) IDX(f_time)" },
     { "t_staffs",
         "f_id bigint(20) NN AI; f_username varchar(10); f_unamefirstpinyin varchar(10); f_workerno varchar(10); "
         "f_sex bigint(20) =0; f_idnumber varchar(18); f_phone varchar(40); f_address varchar(50); "
@@ -57,12 +57,12 @@ static const ExpectedTable kTables[] = {
         "f_salarypieces int =0; f_salaryoverhours int =0; f_salaryelseadd int =0; f_salaryfoodfee int =0; "
         "f_borrowdeduct int =0; f_salarycount int =0; f_salarysend int =0; f_addtime datetime; "
         "f_completetime datetime; f_complete int =0; f_remark varchar(100)",
-        "PRI(f_monthid,f_staffid)" },
+        "PRI(f_monthid,f_staffid) IDX(f_staffid)" },
     { "t_staffdeduct",
         "f_id bigint(20) NN AI; f_monthid bigint(20) =0; f_monthidprepare bigint(20) =0; f_staffid bigint(20) NN; "
         "f_deducttype bigint(20) =0; f_amount int =0; f_time date; f_deducttime datetime; f_addtime datetime; "
         "f_remark varchar(50); f_loginname varchar(10); f_username varchar(10)",
-        "PRI(f_id)" },
+        "PRI(f_id) IDX(f_staffid,f_monthid,f_addtime) IDX(f_monthid)" },
     { "t_staffdeducttype", "f_id bigint(20) NN AI; f_typename varchar(10) NN; f_system int =0",
         "PRI(f_id) UNI(f_typename)" },
     { "t_sofastyles",
@@ -97,17 +97,17 @@ static const ExpectedTable kTables[] = {
         "f_styleid bigint(20) =0; f_stylecolorid bigint(20) =0; f_color varchar(50); f_worknumber int =0; "
         "f_width int =0; f_deepth int =0; f_oneprice int =0; f_detail varchar(1000); f_remark varchar(50); "
         "f_state bigint(20) =0; f_userstate bigint(20) =0; f_printcount int =0; f_structureinfo varchar(50)",
-        "PRI(f_id) UNI(f_orderno)" },
+        "PRI(f_id) UNI(f_orderno) IDX(f_state,f_addtime) IDX(f_addtime) IDX(f_styleid)" },
     { "t_orderno", "f_yearid bigint(20) NN; f_orderno int NN", "PRI(f_yearid)" },
     { "t_orderworkadjust",
         "f_id bigint(20) NN AI; f_orderid bigint(20) NN; f_worktypeid bigint(20) =0; f_priceadjust int =0",
-        "PRI(f_id)" },
+        "PRI(f_id) IDX(f_orderid)" },
     { "t_orderdetail",
         "f_id bigint(20) NN AI; f_orderid bigint(20) NN; f_detailno varchar(50); f_princessdirection bigint(20) =0; "
         "f_number int =0; f_prices int =0; f_remark varchar(50); f_workcomplete bigint(20) =0; "
         "f_sendoutid bigint(20) =0; f_sendoutdetailid bigint(20) =0; f_customerid bigint(20) NN; "
         "f_randfornew int =0; f_workcompletename varchar(100)",
-        "PRI(f_id)" },
+        "PRI(f_id) IDX(f_orderid,f_workcomplete) IDX(f_customerid) IDX(f_sendoutid)" },
     { "t_orderstate", "f_id bigint(20) NN AI; f_name varchar(10) NN; f_system int =0",
         "PRI(f_id) UNI(f_name)" },
     { "t_orderdetailstate", "f_id bigint(20) NN AI; f_name varchar(10) NN; f_system int =0",
@@ -118,13 +118,13 @@ static const ExpectedTable kTables[] = {
         "f_monthidprepare bigint(20) =0; f_staffid bigint(20) =0; f_staffidprepare bigint(20) =0; "
         "f_addtime datetime; f_workcompletetime datetime; f_loginname varchar(10); f_username varchar(10); "
         "f_workadjustprice int =0",
-        "PRI(f_id)" },
+        "PRI(f_id) IDX(f_orderdetailid) IDX(f_orderid,f_worktypeid,f_staffid) IDX(f_staffid,f_monthid,f_workcompletetime) IDX(f_monthid)" },
     { "t_sendouts",
         "f_id bigint(20) NN AI; f_sendoutno varchar(50) NN; f_customerid bigint(20) NN; f_prices int =0; "
         "f_moneyreceive int =0; f_moneyfree int =0; f_moneyleft int =0; f_addtime datetime; "
         "f_expressno varchar(100); f_recvaddress varchar(100); f_remark varchar(50); f_state bigint(20) =0; "
         "f_printcount int =0; f_userstate bigint(20) =0; f_expresstime datetime",
-        "PRI(f_id) UNI(f_sendoutno)" },
+        "PRI(f_id) UNI(f_sendoutno) IDX(f_state) IDX(f_customerid) IDX(f_addtime)" },
     { "t_sendstate", "f_id bigint(20) NN AI; f_name varchar(10) NN; f_system int =0",
         "PRI(f_id) UNI(f_name)" },
     { "t_sendoutno", "f_yearid bigint(20) NN; f_sendoutno int NN", "PRI(f_yearid)" },
@@ -135,14 +135,14 @@ static const ExpectedTable kTables[] = {
         "f_princessdirection bigint(20) =0; f_number int =0; f_oneprice int =0; f_prices int =0; "
         "f_remark varchar(50); f_randfornew int =0; f_sofawidth int =0; f_sofadeepth int =0; "
         "f_packagenumber int =0; f_structureinfo varchar(50); f_detailno varchar(50); f_comebackgoods int =0",
-        "PRI(f_id) UNI(f_randfornew)" },
+        "PRI(f_id) UNI(f_randfornew) IDX(f_sendoutid) IDX(f_orderdetailid) IDX(f_sendgoodsbackid)" },
     { "t_commongoodsnames", "f_id bigint(20) NN AI; f_name varchar(20) NN; f_system int =0",
         "PRI(f_id) UNI(f_name)" },
     { "t_sendoutrecvmoney",
         "f_id bigint(20) NN AI; f_sendoutid bigint(20) NN; f_recvmoney int =0; f_totalmoneyleft int =0; "
         "f_addtime datetime; f_loginname varchar(10); f_username varchar(10); f_recvtype bigint(20) =0; "
         "f_remark varchar(20); f_sendgoodsbackid bigint(20) =0; f_customerid bigint(20) NN",
-        "PRI(f_id)" },
+        "PRI(f_id) IDX(f_sendoutid) IDX(f_customerid)" },
     { "t_paymenttype", "f_id bigint(20) NN AI; f_name varchar(10) NN; f_system int =0",
         "PRI(f_id) UNI(f_name)" },
     { "t_goodsback",
@@ -154,7 +154,7 @@ static const ExpectedTable kTables[] = {
         "f_structureinfo varchar(50); f_apartfrom_backid bigint(20) =0; f_mergeto_backid bigint(20) =0; "
         "f_orderid bigint(20) =0; f_orderdetailid bigint(20) =0; f_color varchar(50); f_width int =0; "
         "f_deepth int =0; f_goodsno varchar(50); f_goodsenable int =1",
-        "PRI(f_id) UNI(f_randfornew)" },
+        "PRI(f_id) UNI(f_randfornew) IDX(f_goodsenable,f_orderid) IDX(f_customerid) IDX(f_sendoutdetailid) IDX(f_orderdetailid) IDX(f_reoutid)" },
     { "t_customers",
         "f_id bigint(20) NN AI; f_autonumber int =0; f_name varchar(10); f_namepinyin varchar(10); "
         "f_tel varchar(50); f_address varchar(100); f_goodsrecvaddress varchar(100); f_photo varchar(255); "
@@ -174,17 +174,17 @@ static const ExpectedTable kTables[] = {
         "f_id bigint(20) NN AI; f_addtime datetime; f_purchasetime datetime; f_supplierid bigint(20) =0; "
         "f_purchasetypeid bigint(20) =0; f_recvgoodsname varchar(50); f_amount int =0; f_payment int =0; "
         "f_totalmoneyleft bigint(20) =0; f_paymenttypeid bigint(20) =0; f_remark varchar(500)",
-        "PRI(f_id)" },
+        "PRI(f_id) IDX(f_supplierid) IDX(f_purchasetime)" },
     { "t_sendoutsprint",
         "f_id bigint(20) NN AI; f_printtime datetime; f_sendoutid bigint(20) NN; f_pdfname varchar(255)",
-        "PRI(f_id)" },
+        "PRI(f_id) IDX(f_sendoutid)" },
     { "t_ordersprint",
         "f_id bigint(20) NN AI; f_printtime datetime; f_orderid bigint(20) NN; f_pdfname varchar(255)",
-        "PRI(f_id)" },
+        "PRI(f_id) IDX(f_orderid)" },
     { "t_customer_advancemoney",
         "f_id bigint(20) NN AI; f_addtime datetime; f_advancetime datetime; f_customerid bigint(20) NN; "
         "f_advancemoney int =0; f_advancemoneycount int =0; f_paymenttypeid bigint(20) =0; f_remark varchar(255)",
-        "PRI(f_id)" },
+        "PRI(f_id) IDX(f_customerid)" },
 };
 
 class TestSchema : public QObject {
@@ -347,7 +347,7 @@ void TestSchema::seeds_data()
     QTest::newRow("t_config")
         << "SELECT f_id, f_configvalue FROM t_config ORDER BY f_id"
         << QString::fromUtf8(
-               "COMPANYNAME,|CUSTOMERAUTONO,2|DBVERSION,20210927|SALARYMONTH,|"
+               "COMPANYNAME,|CUSTOMERAUTONO,2|DBVERSION,20211001|SALARYMONTH,|"
                "SENDOUTFOOTERINFO,收货后请仔细核对销售单及货物信息，如有疑问请于七日之内向我们反馈！|"
                "WORKDAYOFMONTH,26");
     QTest::newRow("t_staffdeducttype")

@@ -19,6 +19,7 @@
 #include <QSqlRecord>
 #include <QTcpServer>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -31,6 +32,41 @@ struct Reverse {
 // What each upgrade step adds, taken away again, newest first: applying the statements of the
 // steps newer than V turns a new database into one of schema version V.
 const Reverse kReverse[] = {
+    { 20211001, "DROP INDEX idx_accounts_time ON t_accounts" },
+    { 20211001, "DROP INDEX idx_accounts_type ON t_accounts" },
+    { 20211001, "DROP INDEX idx_useroperatelog_time ON t_useroperatelog" },
+    { 20211001, "DROP INDEX idx_staffsalarys_staff ON t_staffsalarys" },
+    { 20211001, "DROP INDEX idx_staffdeduct_staff ON t_staffdeduct" },
+    { 20211001, "DROP INDEX idx_staffdeduct_month ON t_staffdeduct" },
+    { 20211001, "DROP INDEX idx_orders_state ON t_orders" },
+    { 20211001, "DROP INDEX idx_orders_addtime ON t_orders" },
+    { 20211001, "DROP INDEX idx_orders_style ON t_orders" },
+    { 20211001, "DROP INDEX idx_orderworkadjust_order ON t_orderworkadjust" },
+    { 20211001, "DROP INDEX idx_orderdetail_order ON t_orderdetail" },
+    { 20211001, "DROP INDEX idx_orderdetail_customer ON t_orderdetail" },
+    { 20211001, "DROP INDEX idx_orderdetail_sendout ON t_orderdetail" },
+    { 20211001, "DROP INDEX idx_orderdetailwork_detail ON t_orderdetailwork" },
+    { 20211001, "DROP INDEX idx_orderdetailwork_order ON t_orderdetailwork" },
+    { 20211001, "DROP INDEX idx_orderdetailwork_staff ON t_orderdetailwork" },
+    { 20211001, "DROP INDEX idx_orderdetailwork_month ON t_orderdetailwork" },
+    { 20211001, "DROP INDEX idx_sendouts_state ON t_sendouts" },
+    { 20211001, "DROP INDEX idx_sendouts_customer ON t_sendouts" },
+    { 20211001, "DROP INDEX idx_sendouts_addtime ON t_sendouts" },
+    { 20211001, "DROP INDEX idx_sendoutdetail_sendout ON t_sendoutdetail" },
+    { 20211001, "DROP INDEX idx_sendoutdetail_orderdetail ON t_sendoutdetail" },
+    { 20211001, "DROP INDEX idx_sendoutdetail_goods ON t_sendoutdetail" },
+    { 20211001, "DROP INDEX idx_sendoutrecvmoney_sendout ON t_sendoutrecvmoney" },
+    { 20211001, "DROP INDEX idx_sendoutrecvmoney_customer ON t_sendoutrecvmoney" },
+    { 20211001, "DROP INDEX idx_goodsback_enable ON t_goodsback" },
+    { 20211001, "DROP INDEX idx_goodsback_customer ON t_goodsback" },
+    { 20211001, "DROP INDEX idx_goodsback_sendoutdetail ON t_goodsback" },
+    { 20211001, "DROP INDEX idx_goodsback_orderdetail ON t_goodsback" },
+    { 20211001, "DROP INDEX idx_goodsback_reout ON t_goodsback" },
+    { 20211001, "DROP INDEX idx_purchases_supplier ON t_purchases" },
+    { 20211001, "DROP INDEX idx_purchases_time ON t_purchases" },
+    { 20211001, "DROP INDEX idx_sendoutsprint_sendout ON t_sendoutsprint" },
+    { 20211001, "DROP INDEX idx_ordersprint_order ON t_ordersprint" },
+    { 20211001, "DROP INDEX idx_customer_advancemoney_customer ON t_customer_advancemoney" },
     { 20210927, "ALTER TABLE t_sendouts DROP COLUMN f_moneyfree" },
     { 20210919, "DELETE FROM t_paymenttype WHERE f_id = 8" },
     { 20210919, "ALTER TABLE t_customer_advancemoney DROP COLUMN f_addtime" },
@@ -146,6 +182,7 @@ private slots:
     void upgrade_data();
     void upgrade();
     void failedUpgradeStepKeepsTheOldVersion();
+    void secondaryKeysKeepListRows();
     void failedStockMoveKeepsTheOldVersion();
     void interruptedFirstStartIsFinished_data();
     void interruptedFirstStartIsFinished();
@@ -222,7 +259,7 @@ void TestDbStartup::freshServer()
             .toInt(),
         44);
     QCOMPARE(KVTestDb::scalar("SELECT f_configvalue FROM t_config WHERE f_id = 'DBVERSION'").toString(),
-        QStringLiteral("20210927"));
+        QStringLiteral("20211001"));
     QCOMPARE(KVTestDb::scalar("SELECT COUNT(*) FROM t_user").toInt(), 1);
     // The start-up creates this month's order counter.
     QCOMPARE(KVTestDb::scalar("SELECT COUNT(*) FROM t_orderno").toInt(), 1);
@@ -251,6 +288,7 @@ void TestDbStartup::upgrade_data()
     QTest::addColumn<int>("version");
     QTest::addColumn<bool>("keepRow");
     QTest::addColumn<QString>("stored");
+    QTest::newRow("20210927: no secondary keys") << 20210927 << true << "20210927";
     QTest::newRow("20210916: stock already moved") << 20210916 << true << "20210916";
     QTest::newRow("20210915") << 20210915 << true << "20210915";
     QTest::newRow("20210908") << 20210908 << true << "20210908";
@@ -298,7 +336,7 @@ void TestDbStartup::upgrade()
     QVERIFY(startWindow());
     QVERIFY2(m_boxes->isEmpty(), qPrintable(m_boxes->summary()));
     QCOMPARE(KVTestDb::scalar("SELECT f_configvalue FROM t_config WHERE f_id = 'DBVERSION'").toString(),
-        QStringLiteral("20210927"));
+        QStringLiteral("20211001"));
     QCOMPARE(KVTestSchema::layout(true), newLayout);
     QCOMPARE(KVTestDb::rows("SELECT f_id, f_name, f_system FROM t_paymenttype ORDER BY f_id"), payment);
     if (version > 0) {
@@ -366,8 +404,88 @@ void TestDbStartup::failedUpgradeStepKeepsTheOldVersion()
     QVERIFY2(m_boxes->isEmpty(), qPrintable(m_boxes->summary()));
     QCOMPARE(KVTestSchema::layout(true), newLayout);
     QCOMPARE(KVTestDb::scalar("SELECT f_configvalue FROM t_config WHERE f_id = 'DBVERSION'").toString(),
-        QStringLiteral("20210927"));
+        QStringLiteral("20211001"));
     KVTestDb::exec("DROP USER IF EXISTS 'kvnoalter'@'127.0.0.1'");
+}
+
+void TestDbStartup::secondaryKeysKeepListRows()
+{
+    QVERIFY2(KVTestSchema::create(), qPrintable(KVTestSchema::lastError()));
+    for (const Reverse& r : kReverse) {
+        if (r.version > 20210927)
+            QVERIFY2(KVTestDb::exec(QString::fromUtf8(r.sql)), qPrintable(KVTestDb::lastError() + ": " + r.sql));
+    }
+    QVERIFY(KVTestDb::exec("UPDATE t_config SET f_configvalue = '20210927' WHERE f_id = 'DBVERSION'"));
+    QCOMPARE(KVTestDb::scalar("SELECT COUNT(*) FROM information_schema.statistics WHERE table_schema = DATABASE() "
+                              "AND index_name LIKE 'idx\\_%'")
+                 .toInt(),
+        0);
+
+    // A little of everything, with equal times and states so that ties must break the same way.
+    const char* const fill[] = {
+        "INSERT INTO t_sofastyles (f_id, f_stylename, f_stylenamepinyin) VALUES (1, '沙发A', 'sfa'), (2, '沙发B', 'sfb')",
+        "INSERT INTO t_customers (f_id, f_autonumber, f_name, f_namepinyin) VALUES (2, 2, '张三', 'zs'), (3, 3, '李四', 'ls')",
+        "INSERT INTO t_staffs (f_id, f_username) VALUES (1, '王五'), (2, '赵六')",
+        "INSERT INTO t_orders (f_id, f_orderno, f_state, f_styleid, f_addtime) VALUES "
+        "(1, '2021-0901', 2, 1, '2021-09-01 08:00:00'), (2, '2021-0902', 2, 2, '2021-09-01 08:00:00'), "
+        "(3, '2021-0903', 4, 1, '2021-09-02 08:00:00'), (4, '2021-0904', 2, 1, '2021-09-03 08:00:00')",
+        "INSERT INTO t_orderdetail (f_id, f_orderid, f_detailno, f_number, f_customerid, f_workcomplete, f_sendoutid) VALUES "
+        "(1, 1, '2021-0901-1', 1, 2, 0, 0), (2, 1, '2021-0901-2', 1, 3, 1, 0), (3, 2, '2021-0902-1', 1, 2, 2, 1), "
+        "(4, 3, '2021-0903-1', 1, 3, 2, 1), (5, 4, '2021-0904-1', 1, 2, 0, 0)",
+        "INSERT INTO t_orderdetailwork (f_orderid, f_orderdetailid, f_worktypeid, f_workprice, f_staffid, f_monthid, f_addtime) VALUES "
+        "(1, 1, 1, 100, 0, 0, '2021-09-01 08:00:00'), (1, 2, 1, 100, 1, 0, '2021-09-01 08:00:00'), "
+        "(2, 3, 1, 100, 1, 1, '2021-09-01 08:00:00'), (2, 3, 2, 200, 2, 1, '2021-09-01 08:00:00'), "
+        "(3, 4, 1, 100, 2, 1, '2021-09-02 08:00:00')",
+        "INSERT INTO t_staffdeduct (f_staffid, f_monthid, f_amount, f_addtime) VALUES "
+        "(1, 0, 500, '2021-09-05 08:00:00'), (1, 1, 300, '2021-09-05 08:00:00'), (2, 0, 100, '2021-09-06 08:00:00')",
+        "INSERT INTO t_sendouts (f_id, f_sendoutno, f_customerid, f_state, f_addtime) VALUES "
+        "(1, 'S2021-0901', 2, 2, '2021-09-04 08:00:00'), (2, 'S2021-0902', 3, 4, '2021-09-04 08:00:00')",
+        "INSERT INTO t_sendoutdetail (f_sendoutid, f_orderdetailid, f_randfornew, f_number) VALUES "
+        "(1, 3, 11, 1), (2, 4, 12, 1), (2, 0, 13, 2)",
+        "INSERT INTO t_sendoutrecvmoney (f_sendoutid, f_recvmoney, f_customerid) VALUES (1, 100, 2), (2, 200, 3)",
+        "INSERT INTO t_goodsback (f_sendoutdetailid, f_customerid, f_randfornew, f_goodsenable, f_orderdetailid) VALUES "
+        "(0, 1, 21, 1, 3), (0, 1, 22, 0, 4), (1, 2, 23, 1, 0)",
+        "INSERT INTO t_customer_advancemoney (f_customerid, f_advancemoney, f_advancemoneycount) VALUES "
+        "(2, 1000, 1000), (3, 500, 500), (2, -200, 800)",
+        "INSERT INTO t_purchases (f_supplierid, f_amount, f_purchasetime) VALUES (1, 100, '2021-09-01'), (1, 50, '2021-09-01'), (2, 70, '2021-09-02')",
+        "INSERT INTO t_accounts (f_type, f_amount, f_time) VALUES (1, 10, '2021-09-01'), (2, 20, '2021-09-01'), (1, 30, '2021-09-02')",
+    };
+    for (const char* sql : fill)
+        QVERIFY2(KVTestDb::exec(QString::fromUtf8(sql)), qPrintable(KVTestDb::lastError() + ": " + sql));
+
+    // The lists' statements in the form they take, with their sort order and paging.
+    const char* const lists[] = {
+        "SELECT DISTINCT o.f_id, o.f_orderno FROM t_orders o LEFT JOIN t_orderdetail d ON d.f_orderid = o.f_id "
+        "LEFT JOIN t_customers c ON c.f_id = d.f_customerid WHERE o.f_state = 2 ORDER BY o.f_addtime DESC, o.f_id DESC LIMIT 2 OFFSET 1",
+        "SELECT COUNT(*) FROM t_orders o WHERE o.f_state = 2",
+        "SELECT d.f_id, d.f_detailno FROM t_orderdetail d WHERE d.f_orderid = 1 AND d.f_workcomplete = 1 "
+        "ORDER BY char_length(d.f_detailno), d.f_detailno, d.f_id",
+        "SELECT DISTINCT w.f_id FROM t_orderdetailwork w LEFT JOIN t_orderdetail d ON d.f_id = w.f_orderdetailid "
+        "WHERE w.f_orderid = 2 AND w.f_worktypeid = 1 AND w.f_staffid <> 0 ORDER BY d.f_detailno, w.f_id",
+        "SELECT w.f_staffid, SUM(w.f_workprice) FROM t_orderdetailwork w WHERE w.f_monthid = 1 GROUP BY w.f_staffid ORDER BY w.f_staffid",
+        "SELECT sd.f_id FROM t_staffdeduct sd WHERE sd.f_staffid = 1 AND sd.f_monthid = 0 ORDER BY sd.f_addtime DESC, sd.f_id DESC",
+        "SELECT DISTINCT so.f_id FROM t_sendouts so LEFT JOIN t_sendoutdetail d ON d.f_sendoutid = so.f_id "
+        "WHERE so.f_state = 4 ORDER BY so.f_id DESC",
+        "SELECT f_id, f_orderdetailid FROM t_sendoutdetail WHERE f_sendoutid = 2 ORDER BY f_id",
+        "SELECT f_id FROM t_sendoutrecvmoney WHERE f_customerid = 2 ORDER BY f_id DESC",
+        "SELECT gb.f_id FROM t_goodsback gb WHERE gb.f_goodsenable = 1 ORDER BY gb.f_id DESC LIMIT 10 OFFSET 0",
+        "SELECT f_id, f_advancemoneycount FROM t_customer_advancemoney WHERE f_customerid = 2 ORDER BY f_id DESC LIMIT 1",
+        "SELECT p.f_id FROM t_purchases p WHERE p.f_supplierid = 1 ORDER BY p.f_purchasetime DESC, p.f_id DESC",
+        "SELECT f_id FROM t_accounts WHERE f_time >= '2021-09-01' AND f_time < '2021-09-02' ORDER BY f_time, f_id",
+    };
+    QStringList before;
+    for (const char* sql : lists)
+        before << KVTestDb::rows(QString::fromUtf8(sql));
+
+    QVERIFY(startWindow());
+    QVERIFY2(m_boxes->isEmpty(), qPrintable(m_boxes->summary()));
+    QCOMPARE(KVTestDb::scalar("SELECT COUNT(DISTINCT table_name, index_name) FROM information_schema.statistics "
+                              "WHERE table_schema = DATABASE() AND index_name LIKE 'idx\\_%'")
+                 .toInt(),
+        int(std::count_if(std::begin(kReverse), std::end(kReverse), [](const Reverse& r) { return r.version == 20211001; })));
+    int i = 0;
+    for (const char* sql : lists)
+        QVERIFY2(KVTestDb::rows(QString::fromUtf8(sql)) == before.at(i++), sql);
 }
 
 void TestDbStartup::failedStockMoveKeepsTheOldVersion()
@@ -403,7 +521,7 @@ void TestDbStartup::failedStockMoveKeepsTheOldVersion()
     QVERIFY2(m_boxes->isEmpty(), qPrintable(m_boxes->summary()));
     QCOMPARE(KVTestDb::scalar("SELECT COUNT(*) FROM t_goodsback WHERE f_orderdetailid = 1").toInt(), 1);
     QCOMPARE(KVTestDb::scalar("SELECT f_configvalue FROM t_config WHERE f_id = 'DBVERSION'").toString(),
-        QStringLiteral("20210927"));
+        QStringLiteral("20211001"));
 }
 
 void TestDbStartup::interruptedFirstStartIsFinished_data()
@@ -442,7 +560,7 @@ void TestDbStartup::interruptedFirstStartIsFinished()
     QString error;
     QVERIFY2(runBatch(script.left(cut), &error), qPrintable(error));
     if (versionRow)
-        QVERIFY(KVTestDb::exec("INSERT INTO t_config (f_id, f_configvalue) VALUES ('DBVERSION', '20210927')"));
+        QVERIFY(KVTestDb::exec("INSERT INTO t_config (f_id, f_configvalue) VALUES ('DBVERSION', '20211001')"));
     QCOMPARE(KVTestDb::scalar("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = DATABASE()")
                  .toInt(),
         tables);
