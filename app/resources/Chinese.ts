@@ -3960,6 +3960,10 @@
         <translation>该订单已不存在，可能已在别处被删除。</translation>
     </message>
     <message>
+        <source>the order detail no longer exists, it may have been deleted elsewhere.</source>
+        <translation>该订单明细已不存在，可能已在别处被删除。</translation>
+    </message>
+    <message>
         <source>no free key for the new lines, please save again.</source>
         <translation>暂时无法为新明细取得编号，请再保存一次。</translation>
     </message>
@@ -5071,6 +5075,10 @@
         <translation>结算 %1 月工资后将不能再修改。确定结算本月工资吗？</translation>
     </message>
     <message>
+        <source>the salary of this staff has been completed or deleted elsewhere, it was not saved.</source>
+        <translation>该员工本月工资已在别处结算或删除，未能保存。</translation>
+    </message>
+    <message>
         <source>regenerate month salary will lost current month salary data.</source>
         <translation>重新生成月工资将丢失本月已录入的工资数据。</translation>
     </message>
@@ -5228,6 +5236,10 @@
     <message>
         <source>save staff failed.maybe staff name existed in system.</source>
         <translation>保存员工失败，系统中可能已有同名员工。</translation>
+    </message>
+    <message>
+        <source>the staff no longer exists, it may have been deleted elsewhere.</source>
+        <translation>该员工已不存在，可能已在别处被删除。</translation>
     </message>
     <message>
         <source>Staff Is Using in system . cannot deleted.</source>
