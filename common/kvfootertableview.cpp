@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QRegion>
+#include <QRegularExpression>
 #include <QScrollBar>
 
 namespace {
@@ -47,6 +48,14 @@ void KVFooterTableView::addFooterCountColumn(int column) { m_totalColumns.append
 
 void KVFooterTableView::clearFooterCountColumns() { m_totalColumns.clear(); }
 
+void KVFooterTableView::setFooterColumnDecimals(int column, int decimals)
+{
+    if (decimals < 0)
+        m_decimals.remove(column);
+    else
+        m_decimals.insert(column, decimals);
+}
+
 QString KVFooterTableView::totalText(double sum)
 {
     QString text = QString::number(sum, 'f', 2);
@@ -60,6 +69,17 @@ QString KVFooterTableView::totalText(double sum)
     // A sum that rounds to nothing from below would read "-0".
     if (text == QLatin1String("-0"))
         text = QStringLiteral("0");
+    return text;
+}
+
+QString KVFooterTableView::totalText(double sum, int decimals)
+{
+    if (decimals < 0)
+        return totalText(sum);
+    QString text = QString::number(sum, 'f', decimals);
+    // A sum that rounds to nothing from below would read "-0.00".
+    if (text.startsWith(QLatin1Char('-')) && !text.contains(QRegularExpression(QStringLiteral("[1-9]"))))
+        text.remove(0, 1);
     return text;
 }
 
@@ -106,7 +126,7 @@ void KVFooterTableView::calculateFooters()
         }
         if (!numeric)
             continue;
-        const QString text = totalText(sum);
+        const QString text = totalText(sum, m_decimals.value(k, -1));
         label->setText(text);
         const QString headerText = m->headerData(k, Qt::Horizontal, Qt::DisplayRole).toString();
         label->setToolTip(text + QLatin1Char('[') + headerText + QStringLiteral("]本页总计"));

@@ -2,6 +2,7 @@
 
 #include "kvcommon_global.h"
 
+#include <QHash>
 #include <QList>
 #include <QTableView>
 
@@ -28,6 +29,12 @@ public:
     void addFooterCountColumn(int column);
     void clearFooterCountColumns();
     QList<int> footerCountColumns() const { return m_totalColumns; }
+    /**
+     * Shows the total of `column` with exactly `decimals` decimals, as a money column shows its
+     * cells ("100.00", not "100"); a negative count, the default, gives the short totalText(sum).
+     * Kept when the total columns are cleared.
+     */
+    void setFooterColumnDecimals(int column, int decimals);
 
     /** The footer row widget (a child of the view) and its labels, one per header section. */
     QWidget* footerWidget() const { return m_footer; }
@@ -35,6 +42,8 @@ public:
 
     /** The text of a total: two decimals, then trailing zeros and a bare point removed. */
     static QString totalText(double sum);
+    /** The text of a total with exactly `decimals` decimals (totalText(sum) when negative). */
+    static QString totalText(double sum, int decimals);
 
 public slots:
     /** Recomputes the footer totals; does nothing while footer mode is off. */
@@ -58,6 +67,7 @@ private:
     QHBoxLayout* m_footerLayout = nullptr;
     QList<QLabel*> m_labels;
     QList<int> m_totalColumns;
+    QHash<int, int> m_decimals;
     bool m_calculating = false;
     bool m_placing = false;
     bool m_headerChangedHidden = false;

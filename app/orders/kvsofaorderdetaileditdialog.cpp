@@ -206,6 +206,23 @@ bool KVSofaOrderDetailEditDialog::saveLines(QString &errorText)
     }
 
     if (m_lineId > 0) {
+        // Locked and checked first: the update alone cannot tell a line deleted elsewhere from a
+        // line saved unchanged, both touch no row.
+        QSqlQuery lock(KVDBGlobal::database());
+        if (!KVDBGlobal::execQuery(lock, QStringLiteral("select f_id from t_orderdetail where f_id=? for update"),
+                                   { m_lineId }, false)) {
+            wait.setToDefaultCursor();
+            KVDBGlobal::showQueryError(lock, this);
+            errorText = lock.lastError().text();
+            return false;
+        }
+        if (!lock.next()) {
+            wait.setToDefaultCursor();
+            KVMessage::warning(this, tr("tip"),
+                               tr("the order detail no longer exists, it may have been deleted elsewhere."));
+            reject(); // the lines list reloads when the editor closes
+            return false;
+        }
         QSqlQuery update(KVDBGlobal::database());
         if (!KVDBGlobal::execQuery(update,
                                    QStringLiteral("update t_orderdetail set f_customerid=?, f_princessdirection=?, "

@@ -34,8 +34,11 @@ KVSofaPurchaseAccountListDialog::KVSofaPurchaseAccountListDialog(QWidget* parent
     connect(KVSofaGlobal::instance(), &KVSofaGlobal::sig_SupplierChanged, m_supplierList,
         &KVSofaSupplierListDialog::reloadSuppliers);
     ui->tableView->setFooterCountMode(true);
-    ui->tableView->addFooterCountColumn(4);
-    ui->tableView->addFooterCountColumn(5);
+    // Money: the totals show two decimals like the cells.
+    for (int c : { 4, 5 }) {
+        ui->tableView->addFooterCountColumn(c);
+        ui->tableView->setFooterColumnDecimals(c, 2);
+    }
 }
 
 KVSofaPurchaseAccountListDialog::~KVSofaPurchaseAccountListDialog() { delete ui; }

@@ -3971,6 +3971,10 @@
         <source>no free key for the new lines, please save again.</source>
         <translation>暂时无法为新明细取得编号，请再保存一次。</translation>
     </message>
+    <message>
+        <source>the order detail no longer exists, it may have been deleted elsewhere.</source>
+        <translation>该订单明细已不存在，可能已在别处被删除。</translation>
+    </message>
 </context>
 <context>
     <name>KVSofaOrderListDialog</name>
@@ -5090,6 +5094,10 @@
         <source>refresh month salary list.</source>
         <translation>刷新月工资列表。</translation>
     </message>
+    <message>
+        <source>the salary of this staff has been completed or deleted elsewhere, it was not saved.</source>
+        <translation>该员工本月工资已在别处结算或删除，未能保存。</translation>
+    </message>
 </context>
 <context>
     <name>KVSofaStaffManagerDialog</name>
@@ -5260,6 +5268,10 @@
     <message>
         <source> adjust all foodfee salary ok!</source>
         <translation> 全部员工伙食费调整成功！</translation>
+    </message>
+    <message>
+        <source>the staff no longer exists, it may have been deleted elsewhere.</source>
+        <translation>该员工已不存在，可能已在别处被删除。</translation>
     </message>
 </context>
 <context>

@@ -248,12 +248,8 @@ Result saveLine(Line &line)
 Result bookReceipt(const Receipt &receipt, qint64 *advanceBalance)
 {
     QSqlDatabase db = KVDBGlobal::database();
-    {
-        // As the advance-money booking does: the locking reads then hold only the rows they name.
-        QSqlQuery level(db);
-        level.exec(QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ COMMITTED"));
-    }
-    KVDBTransaction tx(db);
+    // As the advance-money booking does: the locking reads then hold only the rows they name.
+    KVDBTransaction tx(db, KVDBTransaction::ReadCommitted);
     if (!tx.isOpen()) {
         KVDBGlobal::showSqlError(tx.lastError());
         return Result::Failed;

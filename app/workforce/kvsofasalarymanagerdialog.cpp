@@ -426,6 +426,19 @@ void KVSofaSalaryManagerDialog::on_btnSaveStaffSalary_clicked()
         KVDBGlobal::showQueryError(update, this);
         return;
     }
+    // No row touched is also what a save of unchanged values gives: only a sheet gone or
+    // completed meanwhile (on another workstation) is a refusal.
+    if (update.numRowsAffected() < 1
+        && KVDBGlobal::getSQLIntValue(QStringLiteral("SELECT COUNT(*) AS f_open FROM t_staffsalarys "
+                                                     "WHERE f_monthid = ? AND f_staffid = ? AND f_complete = 0"),
+               QStringLiteral("f_open"), 1, { monthId, staffId })
+            < 1) {
+        wait.setToDefaultCursor();
+        KVMessage::warning(this, tr("tip"),
+            tr("the salary of this staff has been completed or deleted elsewhere, it was not saved."));
+        queryMonths(); // the month may be complete too: its state and the sheets come back
+        return;
+    }
     KVDBGlobal::recalcStaffMonthSalary(monthId, staffId);
     refreshSalaryRow(row);
 }

@@ -162,6 +162,22 @@ bool KVSofaStaffManagerDialog::saveCurrentStaff()
         wait.setToDefaultCursor();
         return KVDBGlobal::showSqlError(tx.lastError(), this);
     }
+    // Locked, not counted after the update: an update that changes no value touches no row either.
+    QSqlQuery lock(KVDBGlobal::database());
+    if (!KVDBGlobal::execQuery(
+            lock, QStringLiteral("SELECT f_id FROM t_staffs WHERE f_id = ? FOR UPDATE"), { id }, false)) {
+        wait.setToDefaultCursor();
+        KVDBGlobal::showQueryError(lock, this);
+        return false;
+    }
+    if (!lock.next()) {
+        tx.rollback();
+        wait.setToDefaultCursor();
+        KVMessage::warning(
+            this, tr("tip"), tr("the staff no longer exists, it may have been deleted elsewhere."));
+        m_staffList->queryStaffs(QStringList(), true, true, false);
+        return false;
+    }
     QSqlQuery update(KVDBGlobal::database());
     if (name.isEmpty()
         || !KVDBGlobal::execQuery(update,

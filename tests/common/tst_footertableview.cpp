@@ -77,28 +77,41 @@ private slots:
 void TestFooterTableView::totals_data()
 {
     QTest::addColumn<QStringList>("amounts");
+    QTest::addColumn<int>("decimals"); // of the column's footer; -1 leaves it unset
     QTest::addColumn<QString>("expected");
-    QTest::newRow("halves add up") << QStringList { "1.25", "2.25" } << "3.5";
-    QTest::newRow("whole result drops the point") << QStringList { "10", "2.00" } << "12";
-    QTest::newRow("one trailing zero") << QStringList { "12.50" } << "12.5";
-    QTest::newRow("text cell gives no total") << QStringList { "1", "abc" } << "";
-    QTest::newRow("empty cell gives no total") << QStringList { "1", "" } << "";
-    QTest::newRow("no rows gives 0") << QStringList {} << "0";
-    QTest::newRow("binary fractions") << QStringList { "0.1", "0.2" } << "0.3";
-    QTest::newRow("negative") << QStringList { "-1.5", "0.25" } << "-1.25";
-    QTest::newRow("rounds to two decimals") << QStringList { "100", "0.004" } << "100";
-    QTest::newRow("tiny negative is zero") << QStringList { "-0.001" } << "0";
-    QTest::newRow("large page sum") << QStringList { "99999999.99", "0.01" } << "100000000";
+    QTest::newRow("halves add up") << QStringList { "1.25", "2.25" } << -1 << "3.5";
+    QTest::newRow("whole result drops the point") << QStringList { "10", "2.00" } << -1 << "12";
+    QTest::newRow("one trailing zero") << QStringList { "12.50" } << -1 << "12.5";
+    QTest::newRow("text cell gives no total") << QStringList { "1", "abc" } << -1 << "";
+    QTest::newRow("empty cell gives no total") << QStringList { "1", "" } << -1 << "";
+    QTest::newRow("no rows gives 0") << QStringList {} << -1 << "0";
+    QTest::newRow("binary fractions") << QStringList { "0.1", "0.2" } << -1 << "0.3";
+    QTest::newRow("negative") << QStringList { "-1.5", "0.25" } << -1 << "-1.25";
+    QTest::newRow("rounds to two decimals") << QStringList { "100", "0.004" } << -1 << "100";
+    QTest::newRow("tiny negative is zero") << QStringList { "-0.001" } << -1 << "0";
+    QTest::newRow("large page sum") << QStringList { "99999999.99", "0.01" } << -1 << "100000000";
+    // Money columns: the total reads like its cells.
+    QTest::newRow("money whole") << QStringList { "100.00" } << 2 << "100.00";
+    QTest::newRow("money one decimal") << QStringList { "10", "2.50" } << 2 << "12.50";
+    QTest::newRow("money no rows") << QStringList {} << 2 << "0.00";
+    QTest::newRow("money binary fractions") << QStringList { "0.1", "0.2" } << 2 << "0.30";
+    QTest::newRow("money tiny negative is zero") << QStringList { "-0.001" } << 2 << "0.00";
+    QTest::newRow("money negative") << QStringList { "-1.5", "0.25" } << 2 << "-1.25";
+    QTest::newRow("money large page sum") << QStringList { "99999999.99", "0.01" } << 2 << "100000000.00";
+    QTest::newRow("money text cell gives no total") << QStringList { "1", "abc" } << 2 << "";
 }
 
 void TestFooterTableView::totals()
 {
     QFETCH(QStringList, amounts);
+    QFETCH(int, decimals);
     QFETCH(QString, expected);
     KVFooterTableView view;
     view.setModel(amountModel(amounts, &view));
     view.setFooterCountMode(true);
     view.addFooterCountColumn(1);
+    view.setFooterColumnDecimals(1, decimals);
+    view.setFooterColumnDecimals(0, 2); // a column without a total stays empty
     view.calculateFooters();
     QCOMPARE(view.footerLabels().size(), 2);
     QCOMPARE(view.footerLabels().at(1)->text(), expected);

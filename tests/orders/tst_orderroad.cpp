@@ -94,6 +94,7 @@ private slots:
     void directionsFollowFirstLine_data();
     void directionsFollowFirstLine();
     void editLineKeepsCustomer();
+    void lineDeletedElsewhereIsRefused();
     void readOnlyLine();
     void insertKeyWaitsAndGivesUp();
 
@@ -642,6 +643,29 @@ void TestOrderRoad::editLineKeepsCustomer()
     QCOMPARE(KVTestDb::rows(QStringLiteral("select f_customerid,f_princessdirection from t_orderdetail")),
              QStringLiteral("%1,3").arg(m_shop.customerB));
     QCOMPARE(number("select count(*) from t_orderdetailwork"), 2); // rebuilt from the stored line
+}
+
+// A line deleted on another workstation while its editor is open: the save says so, writes
+// nothing and closes the editor, so that the lines list reloads without it.
+void TestOrderRoad::lineDeletedElsewhereIsRefused()
+{
+    const int orderId = addOrder(m_shop.styleId, m_shop.colorId, 2, 100, 1000, QStringLiteral("2026-0311"));
+    const int line = addLine(orderId, m_shop.customerB, 3);
+    KVDBGlobal::renumberOrderDetails(orderId);
+    KVSofaOrderDetailEditDialog editor;
+    editor.setOrderDetail(orderId, line, false);
+    child<QPlainTextEdit>(&editor, "edtRemark")->setPlainText(QStringLiteral("late note"));
+    m_messages->clear();
+    KVRulesFixture::OtherStation other(QStringLiteral("delete from t_orderdetail where f_id=%1").arg(line), 300);
+    button(&editor, "btnSave")->click();
+    QVERIFY(other.finish());
+    QCOMPARE(m_messages->count(), 1);
+    QCOMPARE(m_messages->last().title, QStringLiteral("tip"));
+    QCOMPARE(m_messages->last().text,
+             QStringLiteral("the order detail no longer exists, it may have been deleted elsewhere."));
+    QCOMPARE(editor.result(), int(QDialog::Rejected));
+    QCOMPARE(number("select count(*) from t_orderdetail"), 0);
+    QCOMPARE(number("select count(*) from t_orderdetailwork"), 0);
 }
 
 void TestOrderRoad::readOnlyLine()

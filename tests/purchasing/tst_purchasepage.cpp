@@ -283,8 +283,9 @@ private slots:
         // Payment rows (no purchase amount) in the payment colour, purchases not.
         QCOMPARE(m->index(0, 2).data(Qt::BackgroundRole).value<QColor>(), QColor(40, 0, 0));
         QVERIFY(!m->index(1, 2).data(Qt::BackgroundRole).isValid());
-        // Page totals: 90 purchases of 1.50 and 10 payments of 0.50.
-        QCOMPARE(footer(&list), (QStringList { QStringLiteral("135"), QStringLiteral("5") }));
+        // Page totals, two decimals like the cells: 90 purchases of 1.50 and 10 payments of 0.50.
+        QCOMPARE(m->index(1, 4).data().toString(), QStringLiteral("1.50"));
+        QCOMPARE(footer(&list), (QStringList { QStringLiteral("135.00"), QStringLiteral("5.00") }));
         QVERIFY(!table->currentIndex().isValid()); // no selection of its own on the first load
 
         QTest::mouseClick(button(&list, "btnNextPage"), Qt::LeftButton);

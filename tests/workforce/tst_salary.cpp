@@ -233,6 +233,54 @@ private slots:
         QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
     }
 
+    // The sheet shown was deleted or completed on another workstation before Save: the save says
+    // so and the page reloads. A save of unchanged values, which changes no row either, is no such
+    // case.
+    void saveOfSheetGoneElsewhere_data()
+    {
+        QTest::addColumn<QString>("otherStation"); // %1 the month, %2 the worker
+        QTest::addColumn<bool>("rowKept");
+        QTest::newRow("sheet deleted")
+            << "delete from t_staffsalarys where f_monthid=%1 and f_staffid=%2" << false;
+        QTest::newRow("worker completed")
+            << "update t_staffsalarys set f_complete=1 where f_monthid=%1 and f_staffid=%2" << true;
+        QTest::newRow("month completed")
+            << "update t_staffsalarymonth m join t_staffsalarys s on s.f_monthid=m.f_id "
+               "set m.f_complete=1, s.f_complete=1 where m.f_id=%1 and %2>0"
+            << true;
+    }
+    void saveOfSheetGoneElsewhere()
+    {
+        QFETCH(QString, otherStation);
+        QFETCH(bool, rowKept);
+        KVMessageRecorder boxes;
+        const int staff = addStaff(QStringLiteral("张三"));
+        const int month = monthOf(kToday);
+        addWork(0, 0, 1, 100, staff, kToday);
+        KVDBGlobal::recalcStaffMonthSalary(month, staff);
+        KVSofaSalaryManagerDialog page;
+        grid(&page)->selectRow(gridRow(&page, staff));
+        QTest::mouseClick(child<QPushButton>(&page, "btnSaveStaffSalary"), Qt::LeftButton);
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
+
+        child<QSpinBox>(&page, "sbWorkerDays")->setValue(20);
+        OtherStation other(otherStation.arg(month).arg(staff), 300);
+        QTest::mouseClick(child<QPushButton>(&page, "btnSaveStaffSalary"), Qt::LeftButton);
+        QVERIFY(other.finish());
+        QVERIFY2(boxes.count() == 1, qPrintable(boxes.summary()));
+        QCOMPARE(boxes.last().title, QStringLiteral("tip"));
+        QCOMPARE(boxes.last().text,
+            QStringLiteral("the salary of this staff has been completed or deleted elsewhere, it was not saved."));
+        QCOMPARE(number(QStringLiteral("select count(*) from t_staffsalarys where f_workdays=20")), 0);
+        QCOMPARE(gridRow(&page, staff) >= 0, rowKept);
+        if (rowKept) {
+            const int row = gridRow(&page, staff);
+            QCOMPARE(grid(&page)->model()->index(row, 20).data().toInt(), 1); // shown as completed
+            grid(&page)->selectRow(row);
+        }
+        QVERIFY(!child<QPushButton>(&page, "btnSaveStaffSalary")->isEnabled());
+    }
+
     void noMonthShowsOneEmptyPage()
     {
         QVERIFY(KVTestDb::exec(QStringLiteral("delete from t_staffsalarymonth")));

@@ -211,6 +211,32 @@ private slots:
         QCOMPARE(number("select count(*) from t_staffworktype"), 0);
     }
 
+    // A worker deleted on another workstation while the page shows him: the save says so and the
+    // list drops him. A save of unchanged values, which changes no row either, is no such case.
+    void saveOfStaffDeletedElsewhere()
+    {
+        KVMessageRecorder boxes;
+        const int gone = addStaff(QStringLiteral("张三"));
+        const int kept = addStaff(QStringLiteral("李四"));
+        KVSofaStaffManagerDialog page;
+        QVERIFY(selectStaff(&page, kept));
+        click(&page, "btnSave");
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
+
+        QVERIFY(selectStaff(&page, gone));
+        child<QLineEdit>(&page, "edtPhone")->setText(QStringLiteral("13900000002"));
+        OtherStation other(QStringLiteral("delete from t_staffs where f_id=%1").arg(gone), 300);
+        click(&page, "btnSave");
+        QVERIFY(other.finish());
+        QVERIFY2(boxes.count() == 1, qPrintable(boxes.summary()));
+        QCOMPARE(boxes.last().title, QStringLiteral("tip"));
+        QCOMPARE(
+            boxes.last().text, QStringLiteral("the staff no longer exists, it may have been deleted elsewhere."));
+        QVERIFY(!selectStaff(&page, gone));
+        QCOMPARE(number("select count(*) from t_staffs"), 1);
+        QCOMPARE(number("select count(*) from t_staffs where f_phone='13900000002'"), 0);
+    }
+
     // A deduction booked for the worker on another workstation while the question is open keeps
     // the worker.
     void deleteRefusedWhenBookedMeanwhile()
