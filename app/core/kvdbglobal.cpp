@@ -63,7 +63,11 @@ KVDBGlobal *KVDBGlobal::instance()
 
 QSqlDatabase KVDBGlobal::database()
 {
-    QSqlDatabase db = QSqlDatabase::database(KVSofaGlobal::dataConnectionName(), false);
+    const QString name = KVSofaGlobal::dataConnectionName();
+    // Another thread's first call: a connection of its own with the main one's settings.
+    if (!QSqlDatabase::contains(name) && QSqlDatabase::contains(KVSofaGlobal::mainDataConnectionName()))
+        QSqlDatabase::cloneDatabase(KVSofaGlobal::mainDataConnectionName(), name);
+    QSqlDatabase db = QSqlDatabase::database(name, false);
     if (db.isValid() && !db.isOpen() && db.open()) {
         // A fresh connection talks 3-byte utf8; 4-byte characters need utf8mb4 on every open.
         QSqlQuery names(db);
@@ -86,9 +90,27 @@ bool KVDBGlobal::execQuery(QSqlQuery &query, const QString &sql, const QVariantL
             ok = query.exec();
         }
     }
-    if (!ok && bShowError)
-        showQueryError(query, nullptr);
+    if (!ok) {
+        KVDBTransaction::noteFailure(query.lastError());
+        if (bShowError)
+            showQueryError(query, nullptr);
+    }
     return ok;
+}
+
+bool KVDBGlobal::checkConnection()
+{
+    QSqlDatabase db = database();
+    if (!db.isValid())
+        return false;
+    {
+        QSqlQuery ping(db);
+        if (db.isOpen() && ping.exec(QStringLiteral("SELECT 1")))
+            return true;
+    }
+    // A killed or timed-out session still looks open to the driver: open it afresh.
+    db.close();
+    return database().isOpen();
 }
 
 bool KVDBGlobal::execSQL(const QString &sql, bool bShowError, const QVariantList &values)
@@ -107,6 +129,9 @@ void KVDBGlobal::showQueryError(QSqlQuery query, QWidget *parent)
 
 bool KVDBGlobal::showSqlError(const QSqlError &error, QWidget *parent)
 {
+    // A deadlock inside a write that is going to be repeated is no news for the user.
+    if (KVDBTransaction::holdsBack(error))
+        return false;
     QWidget *owner = parent ? parent : KVGlobal::getAppMainWindowWidget();
     KVMessage::warning(owner, tr("tip"), tr("Database Error:") + error.text());
     return false;

@@ -34,7 +34,9 @@ QString monthNumberText(int monthKey, int counter)
 QString nextMonthNumber(const QString& table, const QString& counterColumn)
 {
     const int key = currentMonthKey();
-    const QString select = QStringLiteral("select %1 from %2 where f_yearid=?").arg(counterColumn, table);
+    // Locked until the caller's transaction ends: two workstations numbering at once take turns
+    // instead of both reading the same counter (the second would then fail on the unique number).
+    const QString select = QStringLiteral("select %1 from %2 where f_yearid=? for update").arg(counterColumn, table);
     int counter = valueInt(select, { key });
     if (counter == 0) {
         QSqlQuery insert = query();
@@ -49,6 +51,26 @@ QString nextMonthNumber(const QString& table, const QString& counterColumn)
             counter = 1;
     }
     return monthNumberText(key, counter);
+}
+
+bool isDuplicateKey(const QSqlError& error) { return error.nativeErrorCode() == QLatin1String("1062"); }
+
+// Inserts an unfinished order under a "T" number of the time; two workstations in the same second
+// get "-2", "-3" ... on the second one's number. `insert` runs the statement with the number
+// bound first. The new order's id, 0 when the insert failed (error shown).
+int insertTempOrder(const QDateTime& now, const std::function<bool(QSqlQuery&, const QString&)>& insert)
+{
+    const QString base = QStringLiteral("T") + now.toString(QStringLiteral("yyyyMMddhhmmss"));
+    for (int attempt = 1;; ++attempt) {
+        const QString number = attempt == 1 ? base : base + QStringLiteral("-%1").arg(attempt);
+        QSqlQuery q = query();
+        if (insert(q, number))
+            return q.numRowsAffected() < 1 ? 0 : q.lastInsertId().toInt();
+        if (!isDuplicateKey(q.lastError()) || attempt >= 50) {
+            KVDBGlobal::showQueryError(q, nullptr);
+            return 0;
+        }
+    }
 }
 
 bool incMonthNumber(const QString& table, const QString& counterColumn)
@@ -378,12 +400,12 @@ bool KVDBGlobal::rebuildNewDetailPieceWorks(int randForNew)
 bool KVDBGlobal::copyOrder(int orderId)
 {
     const QDateTime now = KVClock::currentDateTime();
-    const QString tempNo = QStringLiteral("T") + now.toString(QStringLiteral("yyyyMMddhhmmss"));
     // The copy is whole or absent: an order without its lines, adjustments or piecework rows
     // would be priced and paid wrong.
     return inTransaction([&] {
-        QSqlQuery insertOrder = query();
-        if (!run(insertOrder,
+        // No source row means no copy (id 0): never take an older order of the same number for it.
+        const int newId = insertTempOrder(now, [&](QSqlQuery& q, const QString& tempNo) {
+            return run(q,
                 QStringLiteral(
                     "insert into t_orders(f_orderno,f_prices,f_addtime,f_styleid,f_stylecolorid,f_color,"
                     "f_worknumber,f_width,f_deepth,f_oneprice,f_detail,f_remark,f_structureinfo,f_state,"
@@ -391,12 +413,9 @@ bool KVDBGlobal::copyOrder(int orderId)
                     "select ?,f_prices,now(),f_styleid,f_stylecolorid,f_color,f_worknumber,f_width,f_deepth,"
                     "f_oneprice,f_detail,f_remark,f_structureinfo,1,?,?,0 from t_orders where f_id=?"),
                 { tempNo, KVSofaGlobal::currentUserId(),
-                    now.addDays(7).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), orderId }))
-            return false;
-        // No source row means no copy: never take an older order that has the same number for it.
-        if (insertOrder.numRowsAffected() < 1)
-            return false;
-        const int newId = valueInt(QStringLiteral("select f_id from t_orders where f_orderno=?"), { tempNo });
+                    now.addDays(7).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), orderId },
+                false);
+        });
         if (newId < 1)
             return false;
         if (!exec(QStringLiteral(
@@ -412,6 +431,18 @@ bool KVDBGlobal::copyOrder(int orderId)
                 { newId, orderId }))
             return false;
         return renumberOrderDetails(newId) && rebuildOrderPieceWorks(newId);
+    });
+}
+
+int KVDBGlobal::newUserOrder()
+{
+    const QDateTime now = KVClock::currentDateTime();
+    return insertTempOrder(now, [&](QSqlQuery& q, const QString& tempNo) {
+        return run(q,
+            QStringLiteral("insert into t_orders(f_orderno, f_addtime, f_state, f_userstate, "
+                           "f_worknumber, f_sendtime) values(?, now(), 1, ?, 0, ?)"),
+            { tempNo, KVSofaGlobal::currentUserId(), now.addDays(7).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) },
+            false);
     });
 }
 
