@@ -79,6 +79,13 @@ QSqlDatabase KVDBGlobal::database()
 
 bool KVDBGlobal::execQuery(QSqlQuery &query, const QString &sql, const QVariantList &values, bool bShowError)
 {
+    // After a deadlock the server has rolled the transaction back and would commit every further
+    // statement on its own: the rest of the write must not run at all.
+    QSqlError brokenOff;
+    if (KVDBTransaction::isBrokenOff(query.driver(), &brokenOff)) {
+        KVDBTransaction::noteFailure(brokenOff); // its box was shown (or held back) already
+        return false;
+    }
     bool ok = false;
     if (values.isEmpty()) {
         ok = query.exec(sql);

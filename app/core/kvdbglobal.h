@@ -92,7 +92,8 @@ public:
     static void emitStaffSalaryChanged();
 
     // --- order rules and numbering -----------------------------------------------------------
-    /** Next order number of the client's current month ("2021-0901"); creates the month's counter. */
+    /** Next order number of the client's current month ("2021-0901"); creates the month's counter.
+     *  The counter stays locked until the caller's transaction ends; empty when it could not be read. */
     static QString getCurrentYearNextOrderNo();
     /** Advances the current month's order counter after an order received its number. */
     static bool incCurrentYearOrderNo();

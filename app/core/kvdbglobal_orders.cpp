@@ -37,7 +37,10 @@ QString nextMonthNumber(const QString& table, const QString& counterColumn)
     // Locked until the caller's transaction ends: two workstations numbering at once take turns
     // instead of both reading the same counter (the second would then fail on the unique number).
     const QString select = QStringLiteral("select %1 from %2 where f_yearid=? for update").arg(counterColumn, table);
-    int counter = valueInt(select, { key });
+    bool ok = false;
+    int counter = valueInt(select, { key }, 0, &ok);
+    if (!ok)
+        return QString(); // a failed read is no "first number of the month"
     if (counter == 0) {
         QSqlQuery insert = query();
         if (!run(insert, QStringLiteral("insert into %1(f_yearid,%2) values(?,1)").arg(table, counterColumn),
@@ -301,9 +304,14 @@ void KVDBGlobal::updateOrderPrices(int orderId)
 
 void KVDBGlobal::updateOrderState(int orderId, bool emitSignal)
 {
+    // The order is locked and its lines read as committed, not as this transaction first saw
+    // them: two workstations finishing lines of one order at once must not both miss the other.
+    QSqlQuery lock = query();
+    if (!run(lock, QStringLiteral("select f_state from t_orders where f_id=? for update"), { orderId }))
+        return;
     const AssignCounts counts
         = twoCounts(QStringLiteral("select sum(f_workcomplete in (0,1)), sum(f_workcomplete=2) from "
-                                   "t_orderdetail where f_orderid=?"),
+                                   "t_orderdetail where f_orderid=? lock in share mode"),
             { orderId });
     if (!counts.ok)
         return;
@@ -326,20 +334,21 @@ void KVDBGlobal::updateOrderState(int orderId, bool emitSignal)
 
 void KVDBGlobal::updateOrderDetailWorkState(int detailId)
 {
+    // The line first, locked, then its piecework as committed (see updateOrderState).
+    bool ok = false;
+    const int oldState = valueInt(
+        QStringLiteral("select f_workcomplete from t_orderdetail where f_id=? for update"), { detailId }, 0, &ok);
+    if (!ok)
+        return;
     const AssignCounts counts = twoCounts(
-        QStringLiteral(
-            "select sum(f_staffid=0), sum(f_staffid<>0) from t_orderdetailwork where f_orderdetailid=?"),
+        QStringLiteral("select sum(f_staffid=0), sum(f_staffid<>0) from t_orderdetailwork where f_orderdetailid=? "
+                       "lock in share mode"),
         { detailId });
     if (!counts.ok)
         return;
     const qint64 unassigned = counts.first;
     const qint64 assigned = counts.second;
     if (unassigned == 0 && assigned == 0)
-        return;
-    bool ok = false;
-    const int oldState = valueInt(
-        QStringLiteral("select f_workcomplete from t_orderdetail where f_id=?"), { detailId }, 0, &ok);
-    if (!ok)
         return;
 
     int state = 0;

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QRandomGenerator>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QThread>
 
 #include <atomic>
@@ -70,6 +71,13 @@ void KVDBTransaction::begin()
         ++n.depth;
         m_open = true;
         return;
+    }
+    if (t_retry.depth > 0) {
+        // A write that can be repeated reads committed rows: its locking statements then hold
+        // only the rows they change, not every row their scan passes, which under load turned
+        // into deadlocks between unrelated writes of the same table.
+        QSqlQuery level(m_db);
+        level.exec(QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ COMMITTED"));
     }
     if (!m_db.transaction()) {
         m_error = m_db.lastError();
@@ -176,6 +184,22 @@ void KVDBTransaction::noteFailure(const QSqlError &error)
         t_retry.seen = true;
 }
 
+bool KVDBTransaction::isBrokenOff(const QSqlDriver *driver, QSqlError *error)
+{
+    if (!driver)
+        return false;
+    for (auto open = nesting().constBegin(); open != nesting().constEnd(); ++open) {
+        if (open->depth == 0 || open->cause.type() == QSqlError::NoError)
+            continue;
+        if (QSqlDatabase::database(open.key(), false).driver() != driver)
+            continue;
+        if (error)
+            *error = open->cause;
+        return true;
+    }
+    return false;
+}
+
 bool KVDBTransaction::holdsBack(const QSqlError &error)
 {
     return t_retry.holding && isRetryable(error);
@@ -217,6 +241,6 @@ bool KVDBTransaction::RetryScope::again()
     ++g_retries;
     t_retry.holding = m_attempt < kAttempts;
     // A short random pause, longer each time, lets the other transaction finish first.
-    QThread::msleep(5 * m_attempt + QRandomGenerator::global()->bounded(20));
+    QThread::msleep(10 * m_attempt + QRandomGenerator::global()->bounded(30 * m_attempt));
     return true;
 }

@@ -2,6 +2,8 @@
 
 #include <QSqlDatabase>
 #include <QSqlError>
+
+class QSqlDriver;
 #include <QString>
 
 #include <functional>
@@ -30,6 +32,7 @@
  * (1205). A write that runs its whole transaction inside retrying() is run again a few times when
  * that happens; the error box of such a failure is held back until the last attempt, which shows
  * it with nothing written. Nested inside another transaction it runs once: the outermost repeats.
+ * Such a write reads committed rows (its locks then hold only the rows it changes).
  * The state of all this belongs to the calling thread, like its connection.
  */
 class KVDBTransaction
@@ -58,12 +61,16 @@ public:
     static void afterCommit(std::function<void()> action);
 
     /** How often a write is tried before its deadlock is reported. */
-    static constexpr int kAttempts = 4;
+    static constexpr int kAttempts = 5;
     /** A deadlock or a lock wait time-out: the server gave up the transaction's work. */
     static bool isRetryable(const QSqlError &error);
     /** Every failed statement passes here: a deadlock dooms the thread's open transaction (the
      *  server rolled it back already) and asks the running retrying() for another attempt. */
     static void noteFailure(const QSqlError &error);
+    /** The server broke off the transaction open on the connection of `driver` (a deadlock):
+     *  nothing more may run on it until it is rolled back, or it would run outside any
+     *  transaction. The cause in *error. */
+    static bool isBrokenOff(const QSqlDriver *driver, QSqlError *error);
     /** The error box for `error` waits, because the write is going to be repeated. */
     static bool holdsBack(const QSqlError &error);
     /** Repetitions done by retrying() in this process, and writes given up after the last one. */

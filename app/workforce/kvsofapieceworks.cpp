@@ -18,6 +18,11 @@ int assignOnce(int orderId, int workTypeId, int staffId, const QDate &date, cons
         KVDBGlobal::showSqlError(tx.lastError());
         return -1;
     }
+    // One workstation at a time assigns pieces of an order: the states of its lines and of the
+    // order are then computed from rows nobody else is changing.
+    QSqlQuery order(KVDBGlobal::database());
+    if (!KVDBGlobal::execQuery(order, QStringLiteral("SELECT f_id FROM t_orders WHERE f_id = ? FOR UPDATE"), { orderId }))
+        return -1;
     // The ids are numbers read from the list, bound one by one.
     QStringList marks;
     QVariantList idValues;
