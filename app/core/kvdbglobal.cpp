@@ -10,6 +10,7 @@
 #include <QRandomGenerator>
 #include <QSqlRecord>
 #include <QStringList>
+#include <QThread>
 
 namespace {
 // Integer of a result field. The driver hands DECIMAL results (sums, rounded values) over as
@@ -86,16 +87,25 @@ bool KVDBGlobal::execQuery(QSqlQuery &query, const QString &sql, const QVariantL
         KVDBTransaction::noteFailure(brokenOff); // its box was shown (or held back) already
         return false;
     }
+    // A statement outside any transaction is a transaction of its own: when the server broke it
+    // off for a deadlock nothing of it stayed, and it runs again like any other write.
+    const bool alone = !KVDBTransaction::isAnyOpen();
     bool ok = false;
-    if (values.isEmpty()) {
-        ok = query.exec(sql);
-    } else {
-        ok = query.prepare(sql);
-        if (ok) {
-            for (const QVariant &v : values)
-                query.addBindValue(v);
-            ok = query.exec();
+    for (int attempt = 1;; ++attempt) {
+        if (values.isEmpty()) {
+            ok = query.exec(sql);
+        } else {
+            ok = query.prepare(sql);
+            if (ok) {
+                for (const QVariant &v : values)
+                    query.addBindValue(v);
+                ok = query.exec();
+            }
         }
+        if (ok || !alone || attempt >= KVDBTransaction::kAttempts
+            || !KVDBTransaction::isRetryable(query.lastError()))
+            break;
+        QThread::msleep(ulong(10 * attempt));
     }
     if (!ok) {
         KVDBTransaction::noteFailure(query.lastError());

@@ -183,7 +183,14 @@ bool rebuildLineWorks(int detailId)
         return false; // never rebuild (delete) rows whose assignment could not be read
 
     if (taken == 0) {
-        if (!exec(QStringLiteral("delete from t_orderdetailwork where f_orderdetailid=?"), { detailId }))
+        // A new line has no rows: no delete then, whose scan would wait on the rows other
+        // workstations are assigning.
+        const qint64 existing = value64(
+            QStringLiteral("select count(*) from t_orderdetailwork where f_orderdetailid=?"), { detailId }, 0, &ok);
+        if (!ok)
+            return false;
+        if (existing > 0
+            && !exec(QStringLiteral("delete from t_orderdetailwork where f_orderdetailid=?"), { detailId }))
             return false;
         QSqlQuery steps = query();
         if (!run(steps,
@@ -304,14 +311,14 @@ void KVDBGlobal::updateOrderPrices(int orderId)
 
 void KVDBGlobal::updateOrderState(int orderId, bool emitSignal)
 {
-    // The order is locked and its lines read as committed, not as this transaction first saw
-    // them: two workstations finishing lines of one order at once must not both miss the other.
+    // The order is locked first: two workstations finishing lines of one order take turns, and a
+    // write that reads committed rows (KVDBTransaction::retrying) then counts the other's lines.
     QSqlQuery lock = query();
     if (!run(lock, QStringLiteral("select f_state from t_orders where f_id=? for update"), { orderId }))
         return;
     const AssignCounts counts
         = twoCounts(QStringLiteral("select sum(f_workcomplete in (0,1)), sum(f_workcomplete=2) from "
-                                   "t_orderdetail where f_orderid=? lock in share mode"),
+                                   "t_orderdetail where f_orderid=?"),
             { orderId });
     if (!counts.ok)
         return;
@@ -334,15 +341,15 @@ void KVDBGlobal::updateOrderState(int orderId, bool emitSignal)
 
 void KVDBGlobal::updateOrderDetailWorkState(int detailId)
 {
-    // The line first, locked, then its piecework as committed (see updateOrderState).
+    // The line first, locked, then its piecework (see updateOrderState).
     bool ok = false;
     const int oldState = valueInt(
         QStringLiteral("select f_workcomplete from t_orderdetail where f_id=? for update"), { detailId }, 0, &ok);
     if (!ok)
         return;
     const AssignCounts counts = twoCounts(
-        QStringLiteral("select sum(f_staffid=0), sum(f_staffid<>0) from t_orderdetailwork where f_orderdetailid=? "
-                       "lock in share mode"),
+        QStringLiteral(
+            "select sum(f_staffid=0), sum(f_staffid<>0) from t_orderdetailwork where f_orderdetailid=?"),
         { detailId });
     if (!counts.ok)
         return;

@@ -164,8 +164,10 @@ void KVDBTransaction::afterCommit(std::function<void()> action)
 
 bool KVDBTransaction::isRetryable(const QSqlError &error)
 {
+    // 1467: the auto-increment lock of an INSERT ... SELECT lost a deadlock; the server rolled
+    // the transaction back as for 1213.
     const QString code = error.nativeErrorCode();
-    return code == QLatin1String("1213") || code == QLatin1String("1205");
+    return code == QLatin1String("1213") || code == QLatin1String("1205") || code == QLatin1String("1467");
 }
 
 void KVDBTransaction::noteFailure(const QSqlError &error)
@@ -204,6 +206,8 @@ bool KVDBTransaction::holdsBack(const QSqlError &error)
 {
     return t_retry.holding && isRetryable(error);
 }
+
+bool KVDBTransaction::isAnyOpen() { return anyOpen(); }
 
 int KVDBTransaction::retriesDone() { return g_retries.load(); }
 int KVDBTransaction::retriesGivenUp() { return g_givenUp.load(); }

@@ -28,8 +28,8 @@ class QSqlDriver;
  * A change signal must not reach the lists before the rows it announces are committed: send it
  * through afterCommit(), which holds it until the outermost scope commits and drops it on rollback.
  *
- * Under load the server may break a transaction off with a deadlock (1213) or a lock wait time-out
- * (1205). A write that runs its whole transaction inside retrying() is run again a few times when
+ * Under load the server may break a transaction off with a deadlock (1213, or 1467 when it was
+ * the lock of an auto-increment) or a lock wait time-out (1205). A write that runs its whole transaction inside retrying() is run again a few times when
  * that happens; the error box of such a failure is held back until the last attempt, which shows
  * it with nothing written. Nested inside another transaction it runs once: the outermost repeats.
  * Such a write reads committed rows (its locks then hold only the rows it changes).
@@ -60,6 +60,8 @@ public:
     /** As above, on the program's data connection. */
     static void afterCommit(std::function<void()> action);
 
+    /** A transaction is open on one of the calling thread's connections. */
+    static bool isAnyOpen();
     /** How often a write is tried before its deadlock is reported. */
     static constexpr int kAttempts = 5;
     /** A deadlock or a lock wait time-out: the server gave up the transaction's work. */

@@ -122,7 +122,11 @@ private:
     QTemporaryDir m_dir;
 
     std::atomic<bool> m_stop { false };
+    // Closed, the clients wait between two writes (the test counts them idle).
+    std::atomic<bool> m_gateClosed { false };
+    std::atomic<int> m_idle { 0 };
     std::atomic<int> m_connectionIds[kClients];
+    std::atomic<int> m_opsOf[kClients] {};
     // The kill: the test arms it, client 0 starts the write that pauses, then reports.
     std::atomic<int> m_killStage { 0 }; // 1 armed, 2 writing, 3 done
     std::atomic<bool> m_killReconnected { false };
@@ -448,7 +452,9 @@ void TestLoadStations::killedWrite(int index)
 {
     const int user = KVSofaGlobal::currentUserId();
     const QString count = QStringLiteral("select count(*) as n from t_orders where f_userstate=?");
-    const int source = KVDBGlobal::getSQLIntValue(QStringLiteral("select min(f_id) as f from t_orders where f_state=2"),
+    const int source = KVDBGlobal::getSQLIntValue(QStringLiteral("select min(o.f_id) as f from t_orders o where "
+                                                                 "o.f_state in (2,3,4) and exists(select 1 from "
+                                                                 "t_orderdetail d where d.f_orderid=o.f_id)"),
         QStringLiteral("f"));
     m_killOrdersBefore = KVDBGlobal::getSQLIntValue(count, QStringLiteral("n"), -1, { user });
     KVDBGlobal::execSQL(QStringLiteral("set @kv_pause = 1"));
@@ -456,6 +462,7 @@ void TestLoadStations::killedWrite(int index)
     KVDBGlobal::copyOrder(source);
     // The health check finds the session gone and opens a new one.
     m_killReconnected = KVDBGlobal::checkConnection();
+    KVDBGlobal::execSQL(QStringLiteral("set @kv_pause = 0")); // when the kill missed
     m_killOrdersAfter = int(scalarOn(KVDBGlobal::database(),
         QStringLiteral("select count(*) from t_orders where f_userstate=%1").arg(user)).toInt());
     m_connectionIds[index] = scalarOn(KVDBGlobal::database(), QStringLiteral("select connection_id()")).toInt();
@@ -478,11 +485,19 @@ void TestLoadStations::client(int index)
         m_connectionIds[index] = scalarOn(KVDBGlobal::database(), QStringLiteral("select connection_id()")).toInt();
         QRandomGenerator rng(g_seed + quint32(index) * 7919u);
         while (!m_stop) {
+            if (m_gateClosed) {
+                ++m_idle;
+                while (m_gateClosed && !m_stop)
+                    QThread::msleep(1);
+                --m_idle;
+                continue;
+            }
             if (index == 0 && m_killStage == 1) {
                 killedWrite(index);
                 continue;
             }
             oneOperation(index, rng, m_counts);
+            ++m_opsOf[index];
         }
     }
     const QString name = KVSofaGlobal::dataConnectionName();
@@ -576,8 +591,8 @@ QHash<QString, QString> checksums(QSqlDatabase c, const QStringList &tables)
 }
 } // namespace
 
-// The writers are held for a moment by a global read lock, long enough to checksum every table and
-// for the dump to open its snapshot; the dump then reads under the running load.
+// The workstations pause between two writes for a moment, long enough to checksum every table and
+// for the dump to open its snapshot; the dump then reads while the load runs on.
 bool TestLoadStations::backupUnderLoad(QString &report)
 {
     QSqlDatabase main = KVTestDb::db();
@@ -592,9 +607,11 @@ bool TestLoadStations::backupUnderLoad(QString &report)
     QSet<int> known { scalarOn(main, QStringLiteral("select connection_id()")).toInt() };
     for (int i = 0; i < kClients; ++i)
         known << m_connectionIds[i];
-    QSqlQuery lock(main);
-    if (!lock.exec(QStringLiteral("flush tables with read lock")))
-        return (report = lock.lastError().text()), false;
+    m_gateClosed = true;
+    QElapsedTimer paused;
+    paused.start();
+    while (m_idle < kClients && paused.elapsed() < 30000)
+        QThread::msleep(1);
     const QHash<QString, QString> before = checksums(main, tables);
     std::unique_ptr<QProcess> dump(KVGlobal::backupMysqlDatabase(QStringLiteral("mysqldump"), KVTestDb::host(),
         KVTestDb::port(), db(), KVTestDb::user(), KVTestDb::password(), file));
@@ -614,7 +631,8 @@ bool TestLoadStations::backupUnderLoad(QString &report)
         if (!snapshotOpen && dump->waitForFinished(5))
             snapshotOpen = true;
     }
-    lock.exec(QStringLiteral("unlock tables"));
+    m_gateClosed = false;
+    const qint64 pauseMs = paused.elapsed();
     const qint64 rowsAtSnapshot = scalarOn(main, QStringLiteral("select count(*) from t_orderdetailwork")).toLongLong();
     if (!snapshotOpen) {
         dump->kill();
@@ -642,11 +660,12 @@ bool TestLoadStations::backupUnderLoad(QString &report)
     const QStringList broken = invariants(restored);
     const qint64 rowsNow = scalarOn(main, QStringLiteral("select count(*) from t_orderdetailwork")).toLongLong();
     report = QStringLiteral("%1 tables, checksums differing: [%2]; invariants on the copy: [%3]; piecework rows "
-                            "at the snapshot %4, by the end of the dump %5")
+                            "at the snapshot %4, by the end of the dump %5; writers paused %6 ms")
                  .arg(tables.size())
                  .arg(differ.join(QStringLiteral(", ")), broken.join(QStringLiteral("; ")))
                  .arg(rowsAtSnapshot)
-                 .arg(rowsNow);
+                 .arg(rowsNow)
+                 .arg(pauseMs);
     restored.close();
     restored = QSqlDatabase();
     QSqlQuery(admin).exec(QStringLiteral("drop database if exists `%1`").arg(copy));
@@ -671,7 +690,9 @@ bool TestLoadStations::killUnderLoad(QString &report)
     while (!killed && wait.elapsed() < 15000) {
         const QString info = scalarOn(KVTestDb::db(),
             QStringLiteral("select info from information_schema.processlist where id=%1").arg(victim)).toString();
-        if (info.contains(QStringLiteral("t_orderdetailwork"), Qt::CaseInsensitive))
+        // The server shows the insert, or the pause of its trigger.
+        if (info.contains(QStringLiteral("t_orderdetailwork"), Qt::CaseInsensitive)
+            || info.contains(QStringLiteral("sleep(5)"), Qt::CaseInsensitive))
             killed = KVTestDb::exec(QStringLiteral("kill connection %1").arg(victim));
         else
             QThread::msleep(5);
@@ -721,6 +742,12 @@ void TestLoadStations::eightStations()
         t.join();
 
     qInfo("clients stopped %lld ms in", clock.elapsed());
+    {
+        QStringList perClient;
+        for (int i = 0; i < kClients; ++i)
+            perClient << QString::number(m_opsOf[i].load());
+        qInfo("operations per client: %s", qPrintable(perClient.join(' ')));
+    }
     QStringList boxes;
     {
         QMutexLocker lock(&g_boxes.mutex);
@@ -729,7 +756,7 @@ void TestLoadStations::eightStations()
     // The killed write reports its lost connection; nothing else may show a box.
     QStringList unexpected;
     for (const QString &box : boxes) {
-        if (!box.startsWith(QStringLiteral("[0]")) || !box.contains(QStringLiteral("MySQL server")))
+        if (!box.startsWith(QStringLiteral("[0]")) || !box.contains(QStringLiteral("Lost connection to server")))
             unexpected << box;
     }
     const QStringList broken = invariants(KVTestDb::db());
