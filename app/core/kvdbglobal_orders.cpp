@@ -41,18 +41,25 @@ QString nextMonthNumber(const QString& table, const QString& counterColumn)
     int counter = valueInt(select, { key }, 0, &ok);
     if (!ok)
         return QString(); // a failed read is no "first number of the month"
-    if (counter == 0) {
+    // The month's first number: another workstation may be creating the row at the same moment
+    // (its insert wins, ours takes its row), or creating it and then rolling back (ours is tried again).
+    for (int attempt = 0; counter == 0 && attempt < 3; ++attempt) {
         QSqlQuery insert = query();
-        if (!run(insert, QStringLiteral("insert into %1(f_yearid,%2) values(?,1)").arg(table, counterColumn),
+        if (run(insert, QStringLiteral("insert into %1(f_yearid,%2) values(?,1)").arg(table, counterColumn),
                 { key }, false)) {
-            // Another workstation may have created the month's row a moment ago: use it.
-            counter = valueInt(select, { key });
-            if (counter == 0)
-                KVDBGlobal::showQueryError(insert, nullptr);
-        }
-        if (counter == 0)
             counter = 1;
+            break;
+        }
+        if (insert.lastError().nativeErrorCode() != QLatin1String("1062")) {
+            KVDBGlobal::showQueryError(insert, nullptr);
+            return QString();
+        }
+        counter = valueInt(select, { key }, 0, &ok);
+        if (!ok)
+            return QString();
     }
+    if (counter == 0)
+        counter = 1;
     return monthNumberText(key, counter);
 }
 
@@ -74,6 +81,30 @@ int insertTempOrder(const QDateTime& now, const std::function<bool(QSqlQuery&, c
             return 0;
         }
     }
+}
+
+// Copies the rows of one order in a table (by f_orderid, in f_id order) to another order.
+bool copyOrderRows(const QString& table, const QStringList& columns, int fromOrderId, int toOrderId)
+{
+    QSqlQuery rows = query();
+    if (!run(rows,
+            QStringLiteral("select %1 from %2 where f_orderid=? order by f_id").arg(columns.join(QLatin1Char(',')), table),
+            { fromOrderId }))
+        return false;
+    QList<QVariantList> copies;
+    while (rows.next()) {
+        QVariantList values { toOrderId };
+        for (int i = 0; i < columns.size(); ++i)
+            values << rows.value(i);
+        copies << values;
+    }
+    const QString insert = QStringLiteral("insert into %1(f_orderid,%2) values(?%3)")
+                               .arg(table, columns.join(QLatin1Char(',')), QStringLiteral(",?").repeated(columns.size()));
+    for (const QVariantList& values : copies) {
+        if (!exec(insert, values))
+            return false;
+    }
+    return true;
 }
 
 bool incMonthNumber(const QString& table, const QString& counterColumn)
@@ -420,31 +451,41 @@ bool KVDBGlobal::copyOrder(int orderId)
     // would be priced and paid wrong.
     return inTransaction([&] {
         // No source row means no copy (id 0): never take an older order of the same number for it.
+        // Rows are read, then inserted one by one with their values: an INSERT ... SELECT would
+        // hold the table's auto-increment lock for the whole statement, and the other
+        // workstations' inserts into the same table fell into deadlocks with it.
+        const QStringList orderColumns { QStringLiteral("f_prices"), QStringLiteral("f_styleid"),
+            QStringLiteral("f_stylecolorid"), QStringLiteral("f_color"), QStringLiteral("f_worknumber"),
+            QStringLiteral("f_width"), QStringLiteral("f_deepth"), QStringLiteral("f_oneprice"),
+            QStringLiteral("f_detail"), QStringLiteral("f_remark"), QStringLiteral("f_structureinfo") };
+        QSqlQuery source = query();
+        if (!run(source,
+                QStringLiteral("select %1 from t_orders where f_id=?").arg(orderColumns.join(QLatin1Char(','))),
+                { orderId }))
+            return false;
+        if (!source.next())
+            return false; // no source row means no copy
+        QVariantList orderValues;
+        for (int i = 0; i < orderColumns.size(); ++i)
+            orderValues << source.value(i);
         const int newId = insertTempOrder(now, [&](QSqlQuery& q, const QString& tempNo) {
             return run(q,
-                QStringLiteral(
-                    "insert into t_orders(f_orderno,f_prices,f_addtime,f_styleid,f_stylecolorid,f_color,"
-                    "f_worknumber,f_width,f_deepth,f_oneprice,f_detail,f_remark,f_structureinfo,f_state,"
-                    "f_userstate,f_sendtime,f_printcount) "
-                    "select ?,f_prices,now(),f_styleid,f_stylecolorid,f_color,f_worknumber,f_width,f_deepth,"
-                    "f_oneprice,f_detail,f_remark,f_structureinfo,1,?,?,0 from t_orders where f_id=?"),
-                { tempNo, KVSofaGlobal::currentUserId(),
-                    now.addDays(7).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), orderId },
+                QStringLiteral("insert into t_orders(f_orderno,%1,f_addtime,f_state,f_userstate,f_sendtime,"
+                               "f_printcount) values(?,%2,now(),1,?,?,0)")
+                    .arg(orderColumns.join(QLatin1Char(',')), QStringLiteral("?,").repeated(orderColumns.size()).chopped(1)),
+                QVariantList { tempNo } + orderValues
+                    + QVariantList { KVSofaGlobal::currentUserId(),
+                          now.addDays(7).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) },
                 false);
         });
         if (newId < 1)
             return false;
-        if (!exec(QStringLiteral(
-                      "insert into "
-                      "t_orderdetail(f_orderid,f_princessdirection,f_number,f_prices,f_remark,f_customerid) "
-                      "select ?,f_princessdirection,f_number,f_prices,f_remark,f_customerid from "
-                      "t_orderdetail where f_orderid=? order by f_id"),
-                { newId, orderId }))
-            return false;
-        if (!exec(QStringLiteral("insert into t_orderworkadjust(f_orderid,f_worktypeid,f_priceadjust) "
-                                 "select ?,f_worktypeid,f_priceadjust from t_orderworkadjust "
-                                 "where f_orderid=? order by f_id"),
-                { newId, orderId }))
+        if (!copyOrderRows(QStringLiteral("t_orderdetail"),
+                { QStringLiteral("f_princessdirection"), QStringLiteral("f_number"), QStringLiteral("f_prices"),
+                    QStringLiteral("f_remark"), QStringLiteral("f_customerid") },
+                orderId, newId)
+            || !copyOrderRows(QStringLiteral("t_orderworkadjust"),
+                { QStringLiteral("f_worktypeid"), QStringLiteral("f_priceadjust") }, orderId, newId))
             return false;
         return renumberOrderDetails(newId) && rebuildOrderPieceWorks(newId);
     });

@@ -63,7 +63,7 @@ public:
     /** A transaction is open on one of the calling thread's connections. */
     static bool isAnyOpen();
     /** How often a write is tried before its deadlock is reported. */
-    static constexpr int kAttempts = 5;
+    static constexpr int kAttempts = 6;
     /** A deadlock or a lock wait time-out: the server gave up the transaction's work. */
     static bool isRetryable(const QSqlError &error);
     /** Every failed statement passes here: a deadlock dooms the thread's open transaction (the
