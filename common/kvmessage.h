@@ -16,7 +16,8 @@ struct KVMessageRequest {
     QString text;
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
-    Qt::TextFormat format = Qt::AutoText;
+    /** Plain unless a caller asks otherwise: texts carry names and server messages, never markup. */
+    Qt::TextFormat format = Qt::PlainText;
     QWidget *parent = nullptr;
 };
 

@@ -136,8 +136,11 @@ public:
     // --- send-out, stock and money rules -----------------------------------------------------
     /** Puts a finished order line into stock as one available item; true when the row was inserted. */
     static bool addOrderDetailToStock(int detailId);
-    /** Gives finished lines of an old database their stock rows and links shipped ones. */
-    static void migrateBackGoodsLinks();
+    /**
+     * Gives finished lines of an old database their stock rows and links shipped ones, in one
+     * transaction; false (nothing written) when a statement failed.
+     */
+    static bool migrateBackGoodsLinks();
     static QString getGoodsColorSizeText(int goodsId);
     /** Stores the express text and time, and moves a send-out waiting to ship to state 2. */
     static bool setSendoutExpressNo(int sendoutId, const QString &expressNo, const QDateTime &sendTime);

@@ -3,6 +3,7 @@
 
 #include "kvdbglobal.h"
 #include "kvdbglobal_rules_p.h"
+#include "kvdbtransaction.h"
 
 #include "kvclock.h"
 #include "kvglobal.h"
@@ -93,7 +94,7 @@ bool KVDBGlobal::addOrderDetailToStock(int detailId)
     return false;
 }
 
-void KVDBGlobal::migrateBackGoodsLinks()
+bool KVDBGlobal::migrateBackGoodsLinks()
 {
     struct Link {
         int id;
@@ -101,37 +102,42 @@ void KVDBGlobal::migrateBackGoodsLinks()
         int sendoutDetailId;
     };
 
+    // All or nothing: a line given its stock row without its links would be passed over by the
+    // next run, which leaves lines that have a stock row alone.
+    KVDBTransaction tx;
+    if (!tx.isOpen())
+        return false;
     QSqlQuery lines = query();
-    if (run(lines,
+    if (!run(lines,
             QStringLiteral("select f_id, f_sendoutid, f_sendoutdetailid from t_orderdetail "
                            "where f_workcomplete=2 order by f_id"),
-            {}, false)) {
-        QList<Link> finished;
-        while (lines.next())
-            finished.append({ lines.value(0).toInt(), lines.value(1).toInt(), lines.value(2).toInt() });
-        QSet<int> inStock;
-        QSqlQuery stock = query();
-        if (run(stock,
-                QStringLiteral("select distinct f_orderdetailid from t_goodsback where f_orderdetailid>0"),
-                {}, false)) {
-            while (stock.next())
-                inStock.insert(stock.value(0).toInt());
-            for (const Link& link : finished) {
-                if (inStock.contains(link.id))
-                    continue; // a line with a stock row is left alone, so a second run adds nothing
-                addOrderDetailToStock(link.id);
-                const int goodsId
-                    = valueInt(QStringLiteral("select f_id from t_goodsback where f_orderdetailid=? "
-                                              "order by f_id desc limit 1"),
-                        { link.id });
-                if (goodsId > 0 && link.sendoutId > 0 && link.sendoutDetailId > 0) {
-                    exec(QStringLiteral("update t_sendoutdetail set f_sendgoodsbackid=? where f_id=?"),
-                        { goodsId, link.sendoutDetailId });
-                    exec(QStringLiteral("update t_goodsback set f_reoutid=?, f_reoutdetailid=?, "
+            {}, false))
+        return false;
+    QList<Link> finished;
+    while (lines.next())
+        finished.append({ lines.value(0).toInt(), lines.value(1).toInt(), lines.value(2).toInt() });
+    QSet<int> inStock;
+    QSqlQuery stock = query();
+    if (!run(stock, QStringLiteral("select distinct f_orderdetailid from t_goodsback where f_orderdetailid>0"),
+            {}, false))
+        return false;
+    while (stock.next())
+        inStock.insert(stock.value(0).toInt());
+    for (const Link& link : finished) {
+        if (inStock.contains(link.id))
+            continue; // a line with a stock row is left alone, so a second run adds nothing
+        if (!addOrderDetailToStock(link.id))
+            return false;
+        const int goodsId = valueInt(
+            QStringLiteral("select f_id from t_goodsback where f_orderdetailid=? order by f_id desc limit 1"),
+            { link.id });
+        if (goodsId > 0 && link.sendoutId > 0 && link.sendoutDetailId > 0) {
+            if (!exec(QStringLiteral("update t_sendoutdetail set f_sendgoodsbackid=? where f_id=?"),
+                    { goodsId, link.sendoutDetailId })
+                || !exec(QStringLiteral("update t_goodsback set f_reoutid=?, f_reoutdetailid=?, "
                                         "f_goodsenable=0 where f_id=?"),
-                        { link.sendoutId, link.sendoutDetailId, goodsId });
-                }
-            }
+                    { link.sendoutId, link.sendoutDetailId, goodsId }))
+                return false;
         }
     }
 
@@ -140,16 +146,18 @@ void KVDBGlobal::migrateBackGoodsLinks()
             QStringLiteral("select f_id, f_sendoutid, f_sendgoodsbackid from t_sendoutdetail "
                            "where f_sendgoodsbackid>0 order by f_id"),
             {}, false))
-        return;
+        return false;
     QList<Link> links;
     while (shipped.next())
         links.append({ shipped.value(0).toInt(), shipped.value(1).toInt(), shipped.value(2).toInt() });
     for (const Link& link : links) {
-        if (link.sendoutId > 0 && link.id > 0)
-            exec(QStringLiteral(
-                     "update t_goodsback set f_reoutid=?, f_reoutdetailid=?, f_goodsenable=0 where f_id=?"),
-                { link.sendoutId, link.id, link.sendoutDetailId });
+        if (link.sendoutId > 0 && link.id > 0
+            && !exec(QStringLiteral(
+                         "update t_goodsback set f_reoutid=?, f_reoutdetailid=?, f_goodsenable=0 where f_id=?"),
+                { link.sendoutId, link.id, link.sendoutDetailId }))
+            return false;
     }
+    return tx.commit();
 }
 
 QString KVDBGlobal::getGoodsColorSizeText(int goodsId)

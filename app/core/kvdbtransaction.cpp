@@ -50,16 +50,16 @@ std::atomic<int> g_givenUp { 0 };
 KVDBTransaction::KVDBTransaction()
     : m_db(KVDBGlobal::database())
 {
-    begin();
+    begin(ServerDefault);
 }
 
-KVDBTransaction::KVDBTransaction(QSqlDatabase db)
+KVDBTransaction::KVDBTransaction(QSqlDatabase db, Isolation isolation)
     : m_db(db)
 {
-    begin();
+    begin(isolation);
 }
 
-void KVDBTransaction::begin()
+void KVDBTransaction::begin(Isolation isolation)
 {
     if (!m_db.isValid()) {
         m_error = QSqlError(QString(), QStringLiteral("no database connection"), QSqlError::ConnectionError);
@@ -72,10 +72,12 @@ void KVDBTransaction::begin()
         m_open = true;
         return;
     }
-    if (t_retry.depth > 0) {
-        // A write that can be repeated reads committed rows: its locking statements then hold
-        // only the rows they change, not every row their scan passes, which under load turned
-        // into deadlocks between unrelated writes of the same table.
+    if (isolation == ReadCommitted || t_retry.depth > 0) {
+        // For the next transaction only; a transaction opened without this class keeps its
+        // level (the server refuses the change then, which is harmless). A write that can be
+        // repeated always reads committed rows: its locking statements then hold only the rows
+        // they change, not every row their scan passes, which under load turned into deadlocks
+        // between unrelated writes of the same table.
         QSqlQuery level(m_db);
         level.exec(QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ COMMITTED"));
     }

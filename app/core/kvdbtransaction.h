@@ -38,9 +38,18 @@ class QSqlDriver;
 class KVDBTransaction
 {
 public:
+    enum Isolation {
+        ServerDefault,
+        /** For a booking that locks its rows first (SELECT ... FOR UPDATE): the locking reads hold
+         *  only the rows they name, not every row a scan passes, and a read after the lock sees
+         *  what another workstation committed meanwhile. Joining a caller's transaction keeps its
+         *  level. */
+        ReadCommitted
+    };
+
     /** Starts (or joins) a transaction on the program's data connection. */
     KVDBTransaction();
-    explicit KVDBTransaction(QSqlDatabase db);
+    explicit KVDBTransaction(QSqlDatabase db, Isolation isolation = ServerDefault);
     ~KVDBTransaction();
 
     /** The transaction started (or joined an open one). */
@@ -63,7 +72,7 @@ public:
     /** A transaction is open on one of the calling thread's connections. */
     static bool isAnyOpen();
     /** How often a write is tried before its deadlock is reported. */
-    static constexpr int kAttempts = 6;
+    static constexpr int kAttempts = 8;
     /** A deadlock or a lock wait time-out: the server gave up the transaction's work. */
     static bool isRetryable(const QSqlError &error);
     /** Every failed statement passes here: a deadlock dooms the thread's open transaction (the
@@ -108,7 +117,7 @@ private:
     };
 
     Q_DISABLE_COPY(KVDBTransaction)
-    void begin();
+    void begin(Isolation isolation);
 
     QSqlDatabase m_db;
     QString m_name;

@@ -72,7 +72,7 @@ private:
     QWidget* m_dialog;
 };
 
-// A key press reaches the spin box itself (its line edit is only the box's display).
+// A key press reaches the spin box (its line edit is the box's focus proxy), or its line edit.
 class WholeNumberGuard : public QObject {
 public:
     using QObject::QObject;
@@ -81,6 +81,8 @@ public:
         if (event->type() != QEvent::KeyPress)
             return false;
         auto* box = qobject_cast<QSpinBox*>(watched);
+        if (!box && qobject_cast<QLineEdit*>(watched))
+            box = qobject_cast<QSpinBox*>(watched->parent());
         if (!box || box->isReadOnly() || !isDecimalPoint(box, static_cast<QKeyEvent*>(event)->text()))
             return false;
         event->accept();

@@ -120,4 +120,15 @@ void showPage(QLabel* label, QPushButton* prev, QPushButton* next, int currentPa
     next->setEnabled(currentPage < pageCount - 1);
 }
 
+bool turnPage(QPushButton* pressed, int& currentPage, int pageCount, int step)
+{
+    // Off until showPage() shows the new page: a quick second click cannot skip a page.
+    pressed->setEnabled(false);
+    const int target = currentPage + step;
+    if (target < 0 || target >= pageCount)
+        return false;
+    currentPage = target;
+    return true;
+}
+
 } // namespace KVListPaging

@@ -54,4 +54,8 @@ QString pageClause(int pageSize, int currentPage);
  *  last page. */
 void showPage(QLabel* label, QPushButton* prev, QPushButton* next, int currentPage, int pageCount);
 
+/** For the previous (step -1) and next (step 1) buttons of a list: disables the pressed button and
+ *  moves the current page by step when the page exists. True when the list must be queried again. */
+bool turnPage(QPushButton* pressed, int& currentPage, int pageCount, int step);
+
 } // namespace KVListPaging

@@ -53,14 +53,18 @@ bool KVSchema::scriptText(const QString& databaseName, QString* script, QString*
 
 QStringList KVSchema::tableNames()
 {
-    QString script;
-    if (!scriptText(QStringLiteral("kvschema"), &script))
-        return {};
-    static const QRegularExpression create(QStringLiteral("CREATE TABLE IF NOT EXISTS `(\\w+)`"));
-    QStringList names;
-    QRegularExpressionMatchIterator it = create.globalMatch(script);
-    while (it.hasNext())
-        names << it.next().captured(1);
+    // The script is compiled in: read once.
+    static const QStringList names = [] {
+        QStringList found;
+        QString script;
+        if (!scriptText(QStringLiteral("kvschema"), &script))
+            return found;
+        static const QRegularExpression create(QStringLiteral("CREATE TABLE IF NOT EXISTS `(\\w+)`"));
+        QRegularExpressionMatchIterator it = create.globalMatch(script);
+        while (it.hasNext())
+            found << it.next().captured(1);
+        return found;
+    }();
     return names;
 }
 
@@ -124,6 +128,10 @@ bool readState(const QSqlDatabase& connection, const QString& databaseName, Sche
     QSet<QString> present;
     while (q.next())
         present.insert(q.value(0).toString());
+    if (KVSchema::tableNames().isEmpty()) {
+        setError(error, QStringLiteral("the schema script cannot be read"));
+        return false;
+    }
     state->missing.clear();
     state->prefix = true;
     for (const QString& table : KVSchema::tableNames()) {

@@ -29,14 +29,9 @@ KVSofaAdvanceMoney::Outcome KVSofaAdvanceMoney::book(QSqlDatabase db, const Entr
 KVSofaAdvanceMoney::Outcome KVSofaAdvanceMoney::bookOnce(QSqlDatabase db, const Entry& entry)
 {
     Outcome outcome;
-    {
-        // Read committed for a transaction of our own: the locking reads then hold only the
-        // customer's rows, not every row the scan of the movement table passes. Inside a
-        // caller's transaction the server refuses the change, which is harmless: we join it.
-        QSqlQuery level(db);
-        level.exec(QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ COMMITTED"));
-    }
-    KVDBTransaction tx(db);
+    // The locking reads then hold only the customer's rows, not every row the scan of the
+    // movement table passes.
+    KVDBTransaction tx(db, KVDBTransaction::ReadCommitted);
     if (!tx.isOpen()) {
         outcome.error = tx.lastError();
         return outcome;

@@ -134,20 +134,14 @@ void KVSofaCustomerAdvanceMoneyListDialog::on_btnRefresh_clicked()
 
 void KVSofaCustomerAdvanceMoneyListDialog::on_btnNextPage_clicked()
 {
-    ui->btnNextPage->setEnabled(false);
-    if (m_currentPage + 1 < m_pageCount) {
-        ++m_currentPage;
+    if (KVListPaging::turnPage(ui->btnNextPage, m_currentPage, m_pageCount, 1))
         queryAdvanceMoney(false, false, false);
-    }
 }
 
 void KVSofaCustomerAdvanceMoneyListDialog::on_btnPrevPage_clicked()
 {
-    ui->btnPrevPage->setEnabled(false);
-    if (m_currentPage > 0) {
-        --m_currentPage;
+    if (KVListPaging::turnPage(ui->btnPrevPage, m_currentPage, m_pageCount, -1))
         queryAdvanceMoney(false, false, false);
-    }
 }
 
 void KVSofaCustomerAdvanceMoneyListDialog::onAdvanceMoneyListRowChanged(

@@ -161,20 +161,14 @@ void KVSofaCustomerListDialog::on_btnRefresh_clicked()
 
 void KVSofaCustomerListDialog::on_btnNextPage_clicked()
 {
-    ui->btnNextPage->setEnabled(false);
-    if (m_currentPage + 1 < m_pageCount) {
-        ++m_currentPage;
+    if (KVListPaging::turnPage(ui->btnNextPage, m_currentPage, m_pageCount, 1))
         queryCustomers(QStringList(), false, false, false, false);
-    }
 }
 
 void KVSofaCustomerListDialog::on_btnPrevPage_clicked()
 {
-    ui->btnPrevPage->setEnabled(false);
-    if (m_currentPage > 0) {
-        --m_currentPage;
+    if (KVListPaging::turnPage(ui->btnPrevPage, m_currentPage, m_pageCount, -1))
         queryCustomers(QStringList(), false, false, false, false);
-    }
 }
 
 bool KVSofaCustomerListDialog::eventFilter(QObject* watched, QEvent* event)

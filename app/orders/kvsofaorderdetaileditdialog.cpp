@@ -4,6 +4,7 @@
 #include "kvclock.h"
 #include "kvdbglobal.h"
 #include "kvdbtransaction.h"
+#include "kvinputbehaviours.h"
 #include "kvmessage.h"
 #include "kvsofacustomerlistdialog.h"
 #include "kvsofacustomermanagerdialog.h"
@@ -38,6 +39,7 @@ KVSofaOrderDetailEditDialog::KVSofaOrderDetailEditDialog(QWidget *parent)
     m_customerList = KVSofaOrders::attachCustomerPopup(this, ui->cmbOrderCustomer);
     KVDBGlobal::fillPrincessDirectionCombo(ui->cmbPricessDirection, true, false, 0);
     ui->cmbPricessDirection->setCurrentIndex(-1);
+    KVInputBehaviours::installEnterSaves(this, ui->btnSave);
     connect(KVSofaGlobal::instance(), &KVSofaGlobal::sig_CustomerChanged, m_customerList,
             &KVSofaCustomerListDialog::refreshCustomers);
     ui->cmbOrderCustomer->setFocus();

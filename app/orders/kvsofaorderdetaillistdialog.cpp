@@ -186,20 +186,14 @@ void KVSofaOrderDetailListDialog::onDetailDoubleClicked(const QModelIndex &index
 
 void KVSofaOrderDetailListDialog::on_btnPrevPage_clicked()
 {
-    ui->btnPrevPage->setEnabled(false);
-    if (m_currentPage > 0) {
-        --m_currentPage;
+    if (KVListPaging::turnPage(ui->btnPrevPage, m_currentPage, m_pageCount, -1))
         queryDetails(false);
-    }
 }
 
 void KVSofaOrderDetailListDialog::on_btnNextPage_clicked()
 {
-    ui->btnNextPage->setEnabled(false);
-    if (m_currentPage + 1 < m_pageCount) {
-        ++m_currentPage;
+    if (KVListPaging::turnPage(ui->btnNextPage, m_currentPage, m_pageCount, 1))
         queryDetails(false);
-    }
 }
 
 void KVSofaOrderDetailListDialog::on_btnAddDetail_clicked()
@@ -265,6 +259,17 @@ bool KVSofaOrderDetailListDialog::deleteLine(int lineId)
     if (!tx.isOpen()) {
         wait.setToDefaultCursor();
         return KVDBGlobal::showSqlError(tx.lastError(), this);
+    }
+    // The check before the question may be stale: work of the line taken on another workstation
+    // meanwhile is kept. The line's piecework rows stay locked until the delete is done.
+    QSqlQuery lock(KVDBGlobal::database());
+    if (!KVDBGlobal::execQuery(lock, QStringLiteral("select f_id from t_orderdetailwork where f_orderdetailid=? for update"),
+                               { lineId }))
+        return false;
+    if (!KVDBGlobal::canEditOrderDetail(lineId)) {
+        wait.setToDefaultCursor();
+        KVMessage::warning(this, tr("tip"), tr("cannot delete order detail because of detail work has added."));
+        return false;
     }
     if (!KVDBGlobal::execSQL(QStringLiteral("delete from t_orderdetail where f_id=?"), true, { lineId }))
         return false;

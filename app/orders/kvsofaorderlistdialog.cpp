@@ -298,20 +298,14 @@ void KVSofaOrderListDialog::on_btnOrderState5_clicked()
 
 void KVSofaOrderListDialog::on_btnNextPage_clicked()
 {
-    ui->btnNextPage->setEnabled(false);
-    if (m_currentPage + 1 < m_pageCount) {
-        ++m_currentPage;
+    if (KVListPaging::turnPage(ui->btnNextPage, m_currentPage, m_pageCount, 1))
         queryOrders(true, false, false);
-    }
 }
 
 void KVSofaOrderListDialog::on_btnPrevPage_clicked()
 {
-    ui->btnPrevPage->setEnabled(false);
-    if (m_currentPage > 0) {
-        --m_currentPage;
+    if (KVListPaging::turnPage(ui->btnPrevPage, m_currentPage, m_pageCount, -1))
         queryOrders(true, false, false);
-    }
 }
 
 void KVSofaOrderListDialog::onTableHeaderSortChanged(int logicalIndex, Qt::SortOrder order)
@@ -412,9 +406,17 @@ void KVSofaOrderListDialog::on_btnCancelOrder_clicked()
     if (KVMessage::question(this, tr("confirm"), tr("are you sure cancel order. orderNO:%1?").arg(orderNo))
         != QMessageBox::Yes)
         return;
-    if (!KVDBGlobal::execSQL(QStringLiteral("update t_orders set f_state=?,f_userstate=0 where f_id=?"), true,
-                             { 5, id }))
+    // The check above ran before the question: another workstation may have taken work of the
+    // order meanwhile, and the state that gave it must not be overwritten.
+    QSqlQuery cancel(KVListPaging::db());
+    if (!KVDBGlobal::execQuery(cancel,
+                               QStringLiteral("update t_orders set f_state=?,f_userstate=0 where f_id=? and f_state=2 "
+                                              "and not exists(select 1 from t_orderdetailwork where f_orderid=? "
+                                              "and (f_staffid<>0 or f_staffidprepare<>0))"),
+                               { 5, id, id }))
         return;
+    if (cancel.numRowsAffected() < 1)
+        KVMessage::warning(this, tr("tip"), tr("cannot cancel order because of detail work has added."));
     queryOrders(false, true, false);
     updateStateCounts();
 }

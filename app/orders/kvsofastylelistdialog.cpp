@@ -296,20 +296,14 @@ void KVSofaStyleListDialog::on_btnRefresh_clicked() { queryStyles(QStringList(),
 
 void KVSofaStyleListDialog::on_btnNextPage_clicked()
 {
-    ui->btnNextPage->setEnabled(false);
-    if (m_currentPage + 1 < m_pageCount) {
-        ++m_currentPage;
+    if (KVListPaging::turnPage(ui->btnNextPage, m_currentPage, m_pageCount, 1))
         queryStyles(searchFilters(), true, false, false);
-    }
 }
 
 void KVSofaStyleListDialog::on_btnPrevPage_clicked()
 {
-    ui->btnPrevPage->setEnabled(false);
-    if (m_currentPage > 0) {
-        --m_currentPage;
+    if (KVListPaging::turnPage(ui->btnPrevPage, m_currentPage, m_pageCount, -1))
         queryStyles(searchFilters(), true, false, false);
-    }
 }
 
 void KVSofaStyleListDialog::onUpdateStyle(int)

@@ -4,8 +4,9 @@
 #include "kvdbglobal.h"
 
 KVSofaAccountTypeManagerDialog::KVSofaAccountTypeManagerDialog(QWidget* parent)
-    : KVSofaTypeManagerBase({ QStringLiteral("t_accounttype"), &KVDBGlobal::fillAccountTypeTree,
-                                &KVDBGlobal::canDeleteAccountType },
+    : KVSofaTypeManagerBase(
+        { QStringLiteral("t_accounttype"), &KVDBGlobal::fillAccountTypeTree,
+            &KVDBGlobal::canDeleteAccountType, QStringLiteral("t_accounts WHERE f_type") },
         parent)
     , ui(new Ui::KVSofaAccountTypeManagerDialog)
 {

@@ -3,6 +3,7 @@
 
 #include "kvclock.h"
 #include "kvdbglobal.h"
+#include "kvinputbehaviours.h"
 #include "kvlistpaging.h"
 #include "kvmessage.h"
 #include "kvqrowbkclrsqlquerymodel.h"
@@ -31,6 +32,8 @@ KVSofaAddAccountDialog::KVSofaAddAccountDialog(QWidget* parent)
     ui->lblAddCountUser->setText(KVSofaGlobal::currentUserName());
     ui->dtAccountTime->setDateTime(KVClock::currentDateTime());
     ui->btnClose->hide();
+    // Enter in the list of recent bookings must not book the form a second time.
+    KVInputBehaviours::installEnterSaves(this, ui->btnAddAccount);
     connect(&m_timer, &QTimer::timeout, this, &KVSofaAddAccountDialog::onTimerUpdate);
     m_timer.start(1000);
     connect(ui->edtRemark, &QPlainTextEdit::textChanged, this, &KVSofaAddAccountDialog::onRemarkTextChanged);

@@ -30,6 +30,7 @@ KVSofaNewPurchaseDialog::KVSofaNewPurchaseDialog(QWidget* parent)
     connect(KVSofaGlobal::instance(), &KVSofaGlobal::sig_SupplierChanged, m_supplierList,
         &KVSofaSupplierListDialog::reloadSuppliers);
     m_typePicker = new KVSofaTypePicker(ui->cmbType, &KVDBGlobal::fillPurchaseTypeTree);
+    KVInputBehaviours::installEnterSaves(this, ui->btnAddPurchase);
     resetForm();
 }
 

@@ -155,20 +155,14 @@ void KVSofaPurchaseAccountListDialog::on_btnRefresh_clicked()
 
 void KVSofaPurchaseAccountListDialog::on_btnPrevPage_clicked()
 {
-    ui->btnPrevPage->setEnabled(false);
-    if (m_currentPage > 0) {
-        --m_currentPage;
+    if (KVListPaging::turnPage(ui->btnPrevPage, m_currentPage, m_pageCount, -1))
         queryPurchases(false, false, false);
-    }
 }
 
 void KVSofaPurchaseAccountListDialog::on_btnNextPage_clicked()
 {
-    ui->btnNextPage->setEnabled(false);
-    if (m_currentPage + 1 < m_pageCount) {
-        ++m_currentPage;
+    if (KVListPaging::turnPage(ui->btnNextPage, m_currentPage, m_pageCount, 1))
         queryPurchases(false, false, false);
-    }
 }
 
 void KVSofaPurchaseAccountListDialog::onPurchasesRowChanged(const QModelIndex&, const QModelIndex&) { }

@@ -4,8 +4,9 @@
 #include "kvdbglobal.h"
 
 KVSofaPurchaseTypeManageDialog::KVSofaPurchaseTypeManageDialog(QWidget* parent)
-    : KVSofaTypeManagerBase({ QStringLiteral("t_purchasetype"), &KVDBGlobal::fillPurchaseTypeTree,
-                                &KVDBGlobal::canDeletePurchaseType },
+    : KVSofaTypeManagerBase(
+        { QStringLiteral("t_purchasetype"), &KVDBGlobal::fillPurchaseTypeTree,
+            &KVDBGlobal::canDeletePurchaseType, QStringLiteral("t_purchases WHERE f_purchasetypeid") },
         parent)
     , ui(new Ui::KVSofaPurchaseTypeManageDialog)
 {

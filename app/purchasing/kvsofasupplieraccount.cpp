@@ -32,13 +32,9 @@ KVSofaSupplierAccount::Outcome KVSofaSupplierAccount::book(QSqlDatabase db, cons
 KVSofaSupplierAccount::Outcome KVSofaSupplierAccount::bookOnce(QSqlDatabase db, const Entry& entry)
 {
     Outcome outcome;
-    {
-        // Read committed: the newest row read after the lock is the one the other workstation
-        // committed, and the locking read holds only the supplier's row.
-        QSqlQuery level(db);
-        level.exec(QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ COMMITTED"));
-    }
-    KVDBTransaction tx(db);
+    // The newest row read after the lock is the one the other workstation committed, and the
+    // locking read holds only the supplier's row.
+    KVDBTransaction tx(db, KVDBTransaction::ReadCommitted);
     if (!tx.isOpen()) {
         outcome.error = tx.lastError();
         return outcome;

@@ -147,20 +147,14 @@ void KVSofaSupplierListDialog::on_cbShowBlackList_stateChanged(int)
 
 void KVSofaSupplierListDialog::on_btnNextPage_clicked()
 {
-    ui->btnNextPage->setEnabled(false);
-    if (m_currentPage + 1 < m_pageCount) {
-        ++m_currentPage;
+    if (KVListPaging::turnPage(ui->btnNextPage, m_currentPage, m_pageCount, 1))
         querySuppliers(false, false, false);
-    }
 }
 
 void KVSofaSupplierListDialog::on_btnPrevPage_clicked()
 {
-    ui->btnPrevPage->setEnabled(false);
-    if (m_currentPage > 0) {
-        --m_currentPage;
+    if (KVListPaging::turnPage(ui->btnPrevPage, m_currentPage, m_pageCount, -1))
         querySuppliers(false, false, false);
-    }
 }
 
 bool KVSofaSupplierListDialog::eventFilter(QObject* watched, QEvent* event)

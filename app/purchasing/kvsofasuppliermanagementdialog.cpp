@@ -171,11 +171,19 @@ void KVSofaSupplierManagementDialog::on_btnDeleteSupplier_clicked()
     if (KVMessage::question(this, tr("confirm"), tr("are you sure to delete supplier \"%1\"?").arg(name))
         == QMessageBox::No)
         return;
+    // Another workstation may have booked for the supplier while the question was open: the
+    // delete itself checks again, so no purchase or payment is left without its supplier.
     QSqlQuery del(KVDBGlobal::database());
-    del.prepare(QStringLiteral("DELETE FROM t_suppliers WHERE f_id = ?"));
+    del.prepare(QStringLiteral("DELETE FROM t_suppliers WHERE f_id = ? "
+                               "AND NOT EXISTS (SELECT 1 FROM t_purchases WHERE f_supplierid = ?)"));
+    del.addBindValue(id);
     del.addBindValue(id);
     if (!del.exec()) {
         KVDBGlobal::showQueryError(del, this);
+        return;
+    }
+    if (del.numRowsAffected() < 1 && !KVDBGlobal::canDeleteSupplier(id)) {
+        KVMessage::warning(this, tr("tip"), tr("supplier information is using in system.cannot delete."));
         return;
     }
     emit KVSofaGlobal::instance()->sig_SupplierChanged();

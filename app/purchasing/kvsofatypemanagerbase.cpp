@@ -163,10 +163,18 @@ void KVSofaTypeManagerBase::on_btnDel_clicked()
     if (KVMessage::question(this, tr("confirm"), tr("are you sure delete type %1?").arg(name))
         == QMessageBox::No)
         return;
+    // Another workstation may have used the type while the question was open: the delete
+    // itself checks again, so no purchase or entry is left with a type that is gone.
     QSqlQuery del(KVDBGlobal::database());
-    if (!KVDBGlobal::execQuery(
-            del, QStringLiteral("DELETE FROM %1 WHERE f_typeid = ?").arg(m_table.table), { id }, false)) {
+    if (!KVDBGlobal::execQuery(del,
+            QStringLiteral("DELETE FROM %1 WHERE f_typeid = ? AND NOT EXISTS (SELECT 1 FROM %2 = ?)")
+                .arg(m_table.table, m_table.usedIn),
+            { id, id }, false)) {
         KVDBGlobal::showQueryError(del, this);
+        return;
+    }
+    if (del.numRowsAffected() < 1 && !m_table.canDelete(id)) {
+        KVMessage::warning(this, tr("tip"), tr("type %1 is using.cannot delete this type.").arg(name));
         return;
     }
     loadTypes(selectId);

@@ -27,6 +27,7 @@ public:
         QString table; ///< t_purchasetype or t_accounttype
         QStandardItemModel* (*fill)(QAbstractItemView* view, int selectId, bool parentsNotSelectable);
         bool (*canDelete)(int typeId); ///< nothing uses the type
+        QString usedIn; ///< the rows that use a type: "table WHERE column" (t_purchases, t_accounts)
     };
 
     /** Rebuilds the tree and makes the type with that id current (0: the filler's own choice). */

@@ -1646,6 +1646,38 @@
         <source>forward account manager</source>
         <translation>借支扣款</translation>
     </message>
+    <message>
+        <source>back goods manager</source>
+        <translation>退货管理</translation>
+    </message>
+    <message>
+        <source>unsend goods list</source>
+        <translation>未发货商品列表</translation>
+    </message>
+    <message>
+        <source>order querycount</source>
+        <translation>订单统计</translation>
+    </message>
+    <message>
+        <source>sendout querycount</source>
+        <translation>发货统计</translation>
+    </message>
+    <message>
+        <source>purchasequery querycount</source>
+        <translation>采购统计</translation>
+    </message>
+    <message>
+        <source>Account Query</source>
+        <translation>账目查询</translation>
+    </message>
+    <message>
+        <source>cost accounting</source>
+        <translation>成本核算</translation>
+    </message>
+    <message>
+        <source>the finished order lines could not be moved into the stock</source>
+        <translation>已完工的订单明细无法转入库存</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -2772,6 +2804,10 @@
     <message>
         <source>Cannot sendout sendout.may be have none detail.</source>
         <translation>无法发货,可能没有发货明细。</translation>
+    </message>
+    <message>
+        <source>you has no power to do this.</source>
+        <translation>您没有权限执行此操作。</translation>
     </message>
 </context>
 <context>
@@ -5042,6 +5078,10 @@
         <source>Staff Month Salary Borrow Deduct View</source>
         <translation>员工月工资借支扣款查看</translation>
     </message>
+    <message>
+        <source>refresh month salary list.</source>
+        <translation>刷新月工资列表。</translation>
+    </message>
 </context>
 <context>
     <name>KVSofaStaffManagerDialog</name>
@@ -5275,6 +5315,981 @@
     <message>
         <source>no staff selected.cannot add borrow deduct.</source>
         <translation>未选择员工，不能添加借支扣款。</translation>
+    </message>
+    <message>
+        <source>Borrow Deduct Type Management</source>
+        <translation>借支扣款类型管理</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaAllBackGoodsListDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
+    </message>
+    <message>
+        <source>Goods List:</source>
+        <translation>商品列表:</translation>
+    </message>
+    <message>
+        <source>input customer name or pinyin or tel or style name or pinyin to query</source>
+        <translation>输入客户名称、拼音、电话或款式名称、拼音查询</translation>
+    </message>
+    <message>
+        <source>refresh back goods list.</source>
+        <translation>刷新商品列表。</translation>
+    </message>
+    <message>
+        <source>show Disable Back Goods</source>
+        <translation>显示不可用商品</translation>
+    </message>
+    <message>
+        <source>PrevPage</source>
+        <translation>上一页</translation>
+    </message>
+    <message>
+        <source>NextPage</source>
+        <translation>下一页</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaGoodsInfoForMergeSplitDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
+    </message>
+    <message>
+        <source>Customer Name:</source>
+        <translation>客户名称：</translation>
+    </message>
+    <message>
+        <source>Sofa Style Name:</source>
+        <translation>沙发款式：</translation>
+    </message>
+    <message>
+        <source>Goods NO:</source>
+        <translation>商品编号：</translation>
+    </message>
+    <message>
+        <source>Sendout Goods TypeName:</source>
+        <translation>商品类型：</translation>
+    </message>
+    <message>
+        <source>Sendout Goods Name:</source>
+        <translation>商品名称：</translation>
+    </message>
+    <message>
+        <source>Goods Name less than 50 characters</source>
+        <translation>商品名称不超过50个字符</translation>
+    </message>
+    <message>
+        <source>PrincessDirection:</source>
+        <translation>贵妃方向：</translation>
+    </message>
+    <message>
+        <source>Sofa Width:</source>
+        <translation>沙发宽度：</translation>
+    </message>
+    <message>
+        <source>Sofa Deepth:</source>
+        <translation>沙发深度：</translation>
+    </message>
+    <message>
+        <source>Structure Info:</source>
+        <translation>结构信息：</translation>
+    </message>
+    <message>
+        <source>structure info like dan+fei+shuang...,less than 30 chars</source>
+        <translation>结构信息，如 单+妃+双……，不超过30个字符</translation>
+    </message>
+    <message>
+        <source>Number:</source>
+        <translation>数量：</translation>
+    </message>
+    <message>
+        <source>Sell Prices:</source>
+        <translation>售价：</translation>
+    </message>
+    <message>
+        <source>Goods Time:</source>
+        <translation>入库时间：</translation>
+    </message>
+    <message>
+        <source>Remark:</source>
+        <translation>备注：</translation>
+    </message>
+    <message>
+        <source>tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>please select a Pricess Direction color.</source>
+        <translation>请选择贵妃方向。</translation>
+    </message>
+    <message>
+        <source>Input Goods Prices Please.</source>
+        <translation>请输入商品价格。</translation>
+    </message>
+    <message>
+        <source>Input Structure Information Please.</source>
+        <translation>请输入结构信息。</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaMergeGoodsDialog</name>
+    <message>
+        <source>Merge Goods Dialog</source>
+        <translation>合并商品</translation>
+    </message>
+    <message>
+        <source>Select Merge Target Goods:</source>
+        <translation>选择要合并的目标商品：</translation>
+    </message>
+    <message>
+        <source>Merge Goods</source>
+        <translation>合并商品</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Old goods info 1</source>
+        <translation>原商品信息 1</translation>
+    </message>
+    <message>
+        <source>Old goods info 2</source>
+        <translation>原商品信息 2</translation>
+    </message>
+    <message>
+        <source>Target goods info To Merge</source>
+        <translation>合并后的商品信息</translation>
+    </message>
+    <message>
+        <source>tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Select Target Goods Before Merge.</source>
+        <translation>请先选择要合并的目标商品。</translation>
+    </message>
+    <message>
+        <source>Save Merge Goods Failed Because Goods is Disabled.</source>
+        <translation>合并商品失败：商品已不可用。</translation>
+    </message>
+    <message>
+        <source>confirm</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>are you sure merge this Goods?</source>
+        <translation>确定要合并这些商品吗？</translation>
+    </message>
+    <message>
+        <source>[Has Been Merged.]</source>
+        <translation>[已合并]</translation>
+    </message>
+    <message>
+        <source>Save Merge Goods Failed.</source>
+        <translation>合并商品失败。</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaNewBackGoodsDialog</name>
+    <message>
+        <source>New Back Goods</source>
+        <translation>新增退货</translation>
+    </message>
+    <message>
+        <source>Important: goods back will not undo.</source>
+        <translation>重要：退货后不能撤销。</translation>
+    </message>
+    <message>
+        <source>Sendout NO:</source>
+        <translation>发货单号：</translation>
+    </message>
+    <message>
+        <source>Customer Name:</source>
+        <translation>客户名称：</translation>
+    </message>
+    <message>
+        <source>Sofa Style Name:</source>
+        <translation>沙发款式：</translation>
+    </message>
+    <message>
+        <source>Goods Info BG:</source>
+        <translation>原商品信息：</translation>
+    </message>
+    <message>
+        <source>Sendout Goods TypeName:</source>
+        <translation>商品类型：</translation>
+    </message>
+    <message>
+        <source>Sendout Goods Name:</source>
+        <translation>商品名称：</translation>
+    </message>
+    <message>
+        <source>Goods Name less than 50 characters</source>
+        <translation>商品名称不超过50个字符</translation>
+    </message>
+    <message>
+        <source>Goods NO:</source>
+        <translation>商品编号：</translation>
+    </message>
+    <message>
+        <source>Structure Info:</source>
+        <translation>结构信息：</translation>
+    </message>
+    <message>
+        <source>structure info like dan+fei+shuang...,less than 30 chars</source>
+        <translation>结构信息，如 单+妃+双……，不超过30个字符</translation>
+    </message>
+    <message>
+        <source>Number:</source>
+        <translation>退货数量：</translation>
+    </message>
+    <message>
+        <source>Old Prices:</source>
+        <translation>原价：</translation>
+    </message>
+    <message>
+        <source>Back to Customer Money:</source>
+        <translation>退还客户现金：</translation>
+    </message>
+    <message>
+        <source>Back receivable money:</source>
+        <translation>抵扣应收款：</translation>
+    </message>
+    <message>
+        <source>Back Time:</source>
+        <translation>退货时间：</translation>
+    </message>
+    <message>
+        <source>Remark:</source>
+        <translation>备注：</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Customer &quot;%1&quot; Sendout Left Money Pay:%2</source>
+        <translation>客户“%1”发货单未付款合计：%2</translation>
+    </message>
+    <message>
+        <source>tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>input backgoods number please.</source>
+        <translation>请输入退货数量。</translation>
+    </message>
+    <message>
+        <source>input back money or receivable money.</source>
+        <translation>请输入退还现金或抵扣应收款。</translation>
+    </message>
+    <message>
+        <source>receivable money and back money cannot more than old prices.</source>
+        <translation>抵扣应收款与退还现金之和不能超过原价。</translation>
+    </message>
+    <message>
+        <source>confirm</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>receivable money and back money sum not same with old prices. continue?</source>
+        <translation>抵扣应收款与退还现金之和与原价不同，是否继续？</translation>
+    </message>
+    <message>
+        <source>current customer receivable money cannot more than back money.</source>
+        <translation>抵扣应收款不能超过该客户的未付款。</translation>
+    </message>
+    <message>
+        <source>are you sure back goods?</source>
+        <translation>确定要退货吗？</translation>
+    </message>
+    <message>
+        <source>receivable money should make manual by receive money dialog.</source>
+        <translation>发货单未付款不足以抵扣，请在收款窗口手工处理抵扣。</translation>
+    </message>
+    <message>
+        <source>the sendout detail has been changed by other user, back goods canceled.</source>
+        <translation>该发货明细已被其他用户修改，退货已取消。</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaSplitGoodsDialog</name>
+    <message>
+        <source>Split Goods Dialog</source>
+        <translation>拆分商品</translation>
+    </message>
+    <message>
+        <source>Split Goods</source>
+        <translation>拆分商品</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>old goods info</source>
+        <translation>原商品信息</translation>
+    </message>
+    <message>
+        <source>Split new 1 goods info</source>
+        <translation>拆分后商品 1</translation>
+    </message>
+    <message>
+        <source>Split new 2 goods info</source>
+        <translation>拆分后商品 2</translation>
+    </message>
+    <message>
+        <source>confirm</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>are you sure Split this Goods?</source>
+        <translation>确定要拆分这件商品吗？</translation>
+    </message>
+    <message>
+        <source>[Has Been Splitted.]</source>
+        <translation>[已拆分]</translation>
+    </message>
+    <message>
+        <source>tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Save Split Goods Failed.</source>
+        <translation>拆分商品失败。</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaStockListBase</name>
+    <message>
+        <source>split...</source>
+        <translation>拆分...</translation>
+    </message>
+    <message>
+        <source>merge...</source>
+        <translation>合并...</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaPrintSendOut</name>
+    <message>
+        <source>the print template %1 is missing or damaged; nothing was printed.</source>
+        <translation>打印模板%1缺失或已损坏,没有打印。</translation>
+    </message>
+    <message>
+        <source>the sendout has no detail; nothing was printed.</source>
+        <translation>发货单没有明细,没有打印。</translation>
+    </message>
+    <message>
+        <source>Package Jian</source>
+        <translation>件</translation>
+    </message>
+    <message>
+        <source>Sendout Package Number :%1</source>
+        <translation>发货包装件数:%1</translation>
+    </message>
+    <message>
+        <source>tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>the printer did not take the sendout print; it was not counted.</source>
+        <translation>打印机没有接受发货单打印,本次不计入打印次数。</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaAccountManageQueryDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
+    </message>
+    <message>
+        <source>Time Start:</source>
+        <translation>开始时间：</translation>
+    </message>
+    <message>
+        <source>Time End:</source>
+        <translation>结束时间：</translation>
+    </message>
+    <message>
+        <source>QuickTime:</source>
+        <translation>快速时间：</translation>
+    </message>
+    <message>
+        <source>Account Detail All Query</source>
+        <translation>全部账目明细</translation>
+    </message>
+    <message>
+        <source>Account Detail Query</source>
+        <translation>账目明细</translation>
+    </message>
+    <message>
+        <source>Account Query</source>
+        <translation>账目查询</translation>
+    </message>
+    <message>
+        <source>RealTime Help</source>
+        <translation>实时帮助</translation>
+    </message>
+    <message>
+        <source>account type name</source>
+        <translation>账目类型</translation>
+    </message>
+    <message>
+        <source>account amount count</source>
+        <translation>账目金额合计</translation>
+    </message>
+    <message>
+        <source>time</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <source>type name</source>
+        <translation>类型名称</translation>
+    </message>
+    <message>
+        <source>amount</source>
+        <translation>金额</translation>
+    </message>
+    <message>
+        <source>remark</source>
+        <translation>备注</translation>
+    </message>
+    <message>
+        <source>state</source>
+        <translation>状态</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaCostAccountingQueryDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
+    </message>
+    <message>
+        <source>Time Start:</source>
+        <translation>开始时间：</translation>
+    </message>
+    <message>
+        <source>Time End:</source>
+        <translation>结束时间：</translation>
+    </message>
+    <message>
+        <source>QuickTime:</source>
+        <translation>快速时间：</translation>
+    </message>
+    <message>
+        <source>Cost Accounting</source>
+        <translation>成本核算</translation>
+    </message>
+    <message>
+        <source>RealTime Help</source>
+        <translation>实时帮助</translation>
+    </message>
+    <message>
+        <source>cost accounting pie chart</source>
+        <translation>成本构成饼图</translation>
+    </message>
+    <message>
+        <source>Profit chart</source>
+        <translation>利润图</translation>
+    </message>
+    <message>
+        <source>Profit Compute</source>
+        <translation>利润核算</translation>
+    </message>
+    <message>
+        <source>piecework cost</source>
+        <translation>计件工资</translation>
+    </message>
+    <message>
+        <source>human else cost</source>
+        <translation>其他人工费用</translation>
+    </message>
+    <message>
+        <source>account cost</source>
+        <translation>记账开支</translation>
+    </message>
+    <message>
+        <source>purchase cost</source>
+        <translation>采购成本</translation>
+    </message>
+    <message>
+        <source>sendout amount count</source>
+        <translation>发货金额合计</translation>
+    </message>
+    <message>
+        <source>backgoods amount count</source>
+        <translation>退货金额合计</translation>
+    </message>
+    <message>
+        <source>account type name</source>
+        <translation>账目类型</translation>
+    </message>
+    <message>
+        <source>account amount</source>
+        <translation>金额</translation>
+    </message>
+    <message>
+        <source>profit amount</source>
+        <translation>利润</translation>
+    </message>
+    <message>
+        <source>cost amount</source>
+        <translation>成本</translation>
+    </message>
+    <message>
+        <source>sendout amount</source>
+        <translation>发货金额</translation>
+    </message>
+    <message>
+        <source>back amount</source>
+        <translation>退货金额</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaOrderManageQueryDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
+    </message>
+    <message>
+        <source>Time Start:</source>
+        <translation>开始时间：</translation>
+    </message>
+    <message>
+        <source>Time End:</source>
+        <translation>结束时间：</translation>
+    </message>
+    <message>
+        <source>Sofa Style:</source>
+        <translation>沙发款式：</translation>
+    </message>
+    <message>
+        <source>Customer:</source>
+        <translation>客户：</translation>
+    </message>
+    <message>
+        <source>Staff:</source>
+        <translation>员工：</translation>
+    </message>
+    <message>
+        <source>clear the chosen style, customer and staff</source>
+        <translation>清除所选的款式、客户和员工</translation>
+    </message>
+    <message>
+        <source>QuickTime:</source>
+        <translation>快速时间：</translation>
+    </message>
+    <message>
+        <source>Style Order Ranking</source>
+        <translation>款式订单排行</translation>
+    </message>
+    <message>
+        <source>Customer Order Ranking</source>
+        <translation>客户订单排行</translation>
+    </message>
+    <message>
+        <source>Piece Work Ranking</source>
+        <translation>计件排行</translation>
+    </message>
+    <message>
+        <source>Staff Piece Work</source>
+        <translation>员工计件明细</translation>
+    </message>
+    <message>
+        <source>Query Count</source>
+        <translation>统计查询</translation>
+    </message>
+    <message>
+        <source>RealTime Help</source>
+        <translation>实时帮助</translation>
+    </message>
+    <message>
+        <source>style name</source>
+        <translation>款式名称</translation>
+    </message>
+    <message>
+        <source>style color</source>
+        <translation>款式颜色</translation>
+    </message>
+    <message>
+        <source>sofa number</source>
+        <translation>沙发数量</translation>
+    </message>
+    <message>
+        <source>customer name</source>
+        <translation>客户名称</translation>
+    </message>
+    <message>
+        <source>sofa style name</source>
+        <translation>沙发款式</translation>
+    </message>
+    <message>
+        <source>work type</source>
+        <translation>工种</translation>
+    </message>
+    <message>
+        <source>staff name</source>
+        <translation>员工姓名</translation>
+    </message>
+    <message>
+        <source>piecework count</source>
+        <translation>计件次数</translation>
+    </message>
+    <message>
+        <source>complete time</source>
+        <translation>完工时间</translation>
+    </message>
+    <message>
+        <source>order no</source>
+        <translation>订单号</translation>
+    </message>
+    <message>
+        <source>order detail no</source>
+        <translation>订单明细号</translation>
+    </message>
+    <message>
+        <source>princessdirection name</source>
+        <translation>贵妃方向</translation>
+    </message>
+    <message>
+        <source>work number</source>
+        <translation>计件数量</translation>
+    </message>
+    <message>
+        <source>work price</source>
+        <translation>计件工资</translation>
+    </message>
+    <message>
+        <source>piece work salary month</source>
+        <translation>工资月份</translation>
+    </message>
+    <message>
+        <source>style width</source>
+        <translation>宽度</translation>
+    </message>
+    <message>
+        <source>style deepth</source>
+        <translation>深度</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaPurchaseManageQueryDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
+    </message>
+    <message>
+        <source>Time Start:</source>
+        <translation>开始时间：</translation>
+    </message>
+    <message>
+        <source>Time End:</source>
+        <translation>结束时间：</translation>
+    </message>
+    <message>
+        <source>Supplier:</source>
+        <translation>供应商：</translation>
+    </message>
+    <message>
+        <source>clear the chosen supplier</source>
+        <translation>清除所选的供应商</translation>
+    </message>
+    <message>
+        <source>QuickTime:</source>
+        <translation>快速时间：</translation>
+    </message>
+    <message>
+        <source>Purchase Query Count</source>
+        <translation>采购统计</translation>
+    </message>
+    <message>
+        <source>Supplier UnPayment Query</source>
+        <translation>供应商欠款查询</translation>
+    </message>
+    <message>
+        <source>Supplier Payment Query</source>
+        <translation>供应商付款记录</translation>
+    </message>
+    <message>
+        <source>Supplier Payment Query Count</source>
+        <translation>供应商付款统计</translation>
+    </message>
+    <message>
+        <source>RealTime Help</source>
+        <translation>实时帮助</translation>
+    </message>
+    <message>
+        <source>purchase type name</source>
+        <translation>采购类型</translation>
+    </message>
+    <message>
+        <source>purchase amount count</source>
+        <translation>采购金额合计</translation>
+    </message>
+    <message>
+        <source>supplier name</source>
+        <translation>供应商</translation>
+    </message>
+    <message>
+        <source>payment amount count</source>
+        <translation>付款金额合计</translation>
+    </message>
+    <message>
+        <source>payment time</source>
+        <translation>付款时间</translation>
+    </message>
+    <message>
+        <source>unpayment amount</source>
+        <comment>paid money of a payment record</comment>
+        <translation>付款金额</translation>
+    </message>
+    <message>
+        <source>unpayment amount</source>
+        <translation>欠款金额</translation>
+    </message>
+    <message>
+        <source>payment type</source>
+        <translation>付款方式</translation>
+    </message>
+    <message>
+        <source>payment remark</source>
+        <translation>付款备注</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaQueryFrame</name>
+    <message>
+        <source>yestoday</source>
+        <translation>昨天</translation>
+    </message>
+    <message>
+        <source>today</source>
+        <translation>今天</translation>
+    </message>
+    <message>
+        <source>this month</source>
+        <translation>本月</translation>
+    </message>
+    <message>
+        <source>last month</source>
+        <translation>上月</translation>
+    </message>
+    <message>
+        <source>last 30 days</source>
+        <translation>最近30天</translation>
+    </message>
+    <message>
+        <source>this quarter</source>
+        <translation>本季度</translation>
+    </message>
+    <message>
+        <source>last quarter</source>
+        <translation>上季度</translation>
+    </message>
+    <message>
+        <source>last three month</source>
+        <translation>最近三个月</translation>
+    </message>
+    <message>
+        <source>last six month</source>
+        <translation>最近六个月</translation>
+    </message>
+    <message>
+        <source>this year</source>
+        <translation>今年</translation>
+    </message>
+    <message>
+        <source>last year</source>
+        <translation>去年</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaSendoutManageQueryDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
+    </message>
+    <message>
+        <source>Time Start:</source>
+        <translation>开始时间：</translation>
+    </message>
+    <message>
+        <source>Time End:</source>
+        <translation>结束时间：</translation>
+    </message>
+    <message>
+        <source>Sofa Style:</source>
+        <translation>沙发款式：</translation>
+    </message>
+    <message>
+        <source>Customer:</source>
+        <translation>客户：</translation>
+    </message>
+    <message>
+        <source>clear the chosen style and customer</source>
+        <translation>清除所选的款式和客户</translation>
+    </message>
+    <message>
+        <source>QuickTime:</source>
+        <translation>快速时间：</translation>
+    </message>
+    <message>
+        <source>Style Sendout Ranking</source>
+        <translation>款式发货排行</translation>
+    </message>
+    <message>
+        <source>Customer Sendout Ranking</source>
+        <translation>客户发货排行</translation>
+    </message>
+    <message>
+        <source>Express Time Query Count</source>
+        <translation>发货物流查询</translation>
+    </message>
+    <message>
+        <source>Query Count</source>
+        <translation>统计查询</translation>
+    </message>
+    <message>
+        <source>Customer Advance Money</source>
+        <translation>客户预付款</translation>
+    </message>
+    <message>
+        <source>Query Receivable Money</source>
+        <translation>应收款查询</translation>
+    </message>
+    <message>
+        <source>Query Recv Money</source>
+        <translation>收款查询</translation>
+    </message>
+    <message>
+        <source>Query BackGoods Money</source>
+        <translation>退货金额查询</translation>
+    </message>
+    <message>
+        <source>RealTime Help</source>
+        <translation>实时帮助</translation>
+    </message>
+    <message>
+        <source>style name</source>
+        <translation>款式名称</translation>
+    </message>
+    <message>
+        <source>style color</source>
+        <translation>款式颜色</translation>
+    </message>
+    <message>
+        <source>sofa number</source>
+        <translation>沙发数量</translation>
+    </message>
+    <message>
+        <source>prices</source>
+        <translation>金额</translation>
+    </message>
+    <message>
+        <source>customer name</source>
+        <translation>客户名称</translation>
+    </message>
+    <message>
+        <source>recvmoney time</source>
+        <translation>收款日期</translation>
+    </message>
+    <message>
+        <source>recv money amount</source>
+        <translation>收款金额</translation>
+    </message>
+    <message>
+        <source>backmoney time</source>
+        <translation>退货日期</translation>
+    </message>
+    <message>
+        <source>back money amount</source>
+        <translation>退现金额</translation>
+    </message>
+    <message>
+        <source>back receivablemoney amount</source>
+        <translation>冲抵欠款金额</translation>
+    </message>
+    <message>
+        <source>total back money amount</source>
+        <translation>退货金额合计</translation>
+    </message>
+    <message>
+        <source>receivable money amount</source>
+        <translation>应收金额</translation>
+    </message>
+    <message>
+        <source>express time</source>
+        <translation>发货日期</translation>
+    </message>
+    <message>
+        <source>express no</source>
+        <translation>物流单号</translation>
+    </message>
+    <message>
+        <source>sendout no</source>
+        <translation>发货单号</translation>
+    </message>
+    <message>
+        <source>sendout prices</source>
+        <translation>发货金额</translation>
+    </message>
+    <message>
+        <source>money receive</source>
+        <translation>已收金额</translation>
+    </message>
+    <message>
+        <source>money left</source>
+        <translation>欠款金额</translation>
+    </message>
+    <message>
+        <source>remark</source>
+        <translation>备注</translation>
+    </message>
+    <message>
+        <source>recv address</source>
+        <translation>收货地址</translation>
+    </message>
+    <message>
+        <source>advance money left</source>
+        <translation>预付款余额</translation>
+    </message>
+    <message>
+        <source>tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>you has no power to do this.</source>
+        <translation>您没有权限执行此操作。</translation>
+    </message>
+</context>
+<context>
+    <name>KVSofaSqlTableQueryDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
+    </message>
+    <message>
+        <source>PrevPage</source>
+        <translation>上一页</translation>
+    </message>
+    <message>
+        <source>NextPage</source>
+        <translation>下一页</translation>
+    </message>
+    <message>
+        <source>totals of the rows shown on this page</source>
+        <translation>本页所列各行的合计</translation>
     </message>
 </context>
 </TS>

@@ -14,9 +14,16 @@
 #include "kvribbonsendoutmagdialog.h"
 #include "kvribbonsupplymanagedialog.h"
 #include "kvribbonsystemdialog.h"
+#include "kvsofabackgoodslistdialog.h"
+#include "kvsofabackgoodslistforsendoutdialog.h"
 #include "kvsofacustomeradvancemoneymagdialog.h"
 #include "kvsofacustomermanagerdialog.h"
+#include "kvsofaaccountmanagequerydialog.h"
 #include "kvsofaaddaccountdialog.h"
+#include "kvsofacostaccountingquerydialog.h"
+#include "kvsofaordermanagequerydialog.h"
+#include "kvsofapurchasemanagequerydialog.h"
+#include "kvsofasendoutmanagequerydialog.h"
 #include "kvsofaaccounttypemanagerdialog.h"
 #include "kvsofaglobal.h"
 #include "kvsofamainpagedialog.h"
@@ -48,6 +55,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSpacerItem>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -167,6 +175,14 @@ void MainWindow::initWnds(QVBoxLayout *layout)
             "35px; min-height: 0px;color: #999900;font-size:16px;font-family: \"黑体\"; }"));
         layout->addWidget(m_pathLabel);
     }
+    if (!m_pageArea) {
+        // A page taller or wider than the screen scrolls instead of pushing the window past it.
+        m_pageArea = new QScrollArea;
+        m_pageArea->setObjectName(QStringLiteral("pageArea"));
+        m_pageArea->setWidgetResizable(true);
+        m_pageArea->setFrameShape(QFrame::NoFrame);
+        layout->addWidget(m_pageArea, 1);
+    }
     showInMain(m_mainPage, tr("main page"));
 
     auto *bottom = new QHBoxLayout;
@@ -261,16 +277,17 @@ void MainWindow::showInMain(QWidget *page, const QString &title)
 {
     if (!page)
         return;
-    if (m_currentPage && m_currentPage != page) {
-        m_currentPage->hide();
-        // Keep the work area's place between the path label and the bottom row.
-        delete m_mainLayout->replaceWidget(m_currentPage, page, Qt::FindChildrenRecursively);
-    } else if (!m_currentPage) {
-        m_mainLayout->addWidget(page);
+    if (m_currentPage != page) {
+        if (m_currentPage) {
+            // The page is kept for its next showing: it waits hidden in the central widget.
+            m_pageArea->takeWidget();
+            m_currentPage->hide();
+            m_currentPage->setParent(centralWidget());
+        }
+        m_pageArea->setWidget(page);
     }
     m_currentPage = page;
     page->show();
-    m_mainLayout->setStretchFactor(page, 1);
     page->setFocus(Qt::OtherFocusReason);
     if (title == tr("main page"))
         m_pathLabel->setText(title);
@@ -651,6 +668,22 @@ void MainWindow::onSendOutsManagerClicked()
         [](KVSofaSendOutsManagerDialog *) {}, [](KVSofaSendOutsManagerDialog *) {});
 }
 
+void MainWindow::onBackGoodsManagerClicked()
+{
+    openInMain<KVSofaBackGoodsListDialog>(
+        m_backGoodsPage, QStringLiteral("backgoodsmanager"), tr("back goods manager"),
+        [](KVSofaBackGoodsListDialog *page) { page->setContextMenuEnabled(true); },
+        [](KVSofaBackGoodsListDialog *page) { page->queryBackGoods(true, true, true); });
+}
+
+void MainWindow::onUnSendGoodsList()
+{
+    openInMain<KVSofaBackGoodsListForSendoutDialog>(
+        m_unsendGoodsPage, QString(), tr("unsend goods list"),
+        [](KVSofaBackGoodsListForSendoutDialog *page) { page->setContextMenuEnabled(true); },
+        [](KVSofaBackGoodsListForSendoutDialog *page) { page->queryStockGoods(true, true, false); });
+}
+
 void MainWindow::onCustomerManagerClicked()
 {
     if (!checkPower(QStringLiteral("customermanager")))
@@ -727,11 +760,38 @@ void MainWindow::onAddAccountClicked()
     dialog.exec();
 }
 
-// Openers of the areas still to come: the permission step only, until their pages exist.
-void MainWindow::onOrderQueryManagerClicked() { checkPower(QStringLiteral("orderquerycount")); }
-void MainWindow::onBackGoodsManagerClicked() { checkPower(QStringLiteral("backgoodsmanager")); }
-void MainWindow::onSendoutQueryManagerClicked() { checkPower(QStringLiteral("sendgoodsquery")); }
-void MainWindow::onUnSendGoodsList() { }
-void MainWindow::onPurchaseQueryManagerClicked() { checkPower(QStringLiteral("supplyquery")); }
-void MainWindow::onAccountQueryClicked() { checkPower(QStringLiteral("accountquery")); }
-void MainWindow::onCostAccountingClicked() { checkPower(QStringLiteral("costaccounting")); }
+void MainWindow::onOrderQueryManagerClicked()
+{
+    openInMain<KVSofaOrderManageQueryDialog>(
+        m_orderQueryPage, QStringLiteral("orderquerycount"), tr("order querycount"),
+        [](KVSofaOrderManageQueryDialog *) {}, [](KVSofaOrderManageQueryDialog *) {});
+}
+
+void MainWindow::onSendoutQueryManagerClicked()
+{
+    openInMain<KVSofaSendoutManageQueryDialog>(
+        m_sendoutQueryPage, QStringLiteral("sendgoodsquery"), tr("sendout querycount"),
+        [](KVSofaSendoutManageQueryDialog *) {}, [](KVSofaSendoutManageQueryDialog *) {});
+}
+
+void MainWindow::onPurchaseQueryManagerClicked()
+{
+    openInMain<KVSofaPurchaseManageQueryDialog>(
+        m_purchaseQueryPage, QStringLiteral("supplyquery"), tr("purchasequery querycount"),
+        [](KVSofaPurchaseManageQueryDialog *) {}, [](KVSofaPurchaseManageQueryDialog *) {});
+}
+
+void MainWindow::onAccountQueryClicked()
+{
+    openInMain<KVSofaAccountManageQueryDialog>(
+        m_accountQueryPage, QStringLiteral("accountquery"), tr("Account Query"),
+        [](KVSofaAccountManageQueryDialog *) {}, [](KVSofaAccountManageQueryDialog *) {});
+}
+
+void MainWindow::onCostAccountingClicked()
+{
+    openInMain<KVSofaCostAccountingQueryDialog>(
+        m_costAccountingPage, QStringLiteral("costaccounting"), tr("cost accounting"),
+        [](KVSofaCostAccountingQueryDialog *) {}, [](KVSofaCostAccountingQueryDialog *) {});
+}
+

@@ -8,6 +8,7 @@
 
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QTabWidget;
 class QVBoxLayout;
 class KVSoftwareNews;
@@ -160,6 +161,7 @@ private:
     bool m_forceExit = false;
     KVIniNormalConfig m_settings;
     QWidget *m_currentPage = nullptr;
+    QScrollArea *m_pageArea = nullptr;
     QTabWidget *m_ribbon = nullptr;
     QVBoxLayout *m_mainLayout = nullptr;
     bool m_bDbStarting = false;
@@ -174,8 +176,15 @@ private:
     QPointer<QWidget> m_advanceMoneyPage;
     QPointer<QWidget> m_sendOutsPage;
     QPointer<QWidget> m_purchasePage;
+    QPointer<QWidget> m_backGoodsPage;
+    QPointer<QWidget> m_unsendGoodsPage;
     QPointer<QWidget> m_pieceWorkManagerPage;
     QPointer<QWidget> m_staffManagerPage;
     QPointer<QWidget> m_salaryManagerPage;
     QPointer<QWidget> m_borrowDeductPage;
+    QPointer<QWidget> m_orderQueryPage;
+    QPointer<QWidget> m_sendoutQueryPage;
+    QPointer<QWidget> m_purchaseQueryPage;
+    QPointer<QWidget> m_accountQueryPage;
+    QPointer<QWidget> m_costAccountingPage;
 };

@@ -301,8 +301,10 @@ bool MainWindow::applyUpgradeSteps(int storedVersion, QString* error)
             return false;
         }
     }
-    if (storedVersion < kStockMigrationVersion)
-        KVDBGlobal::migrateBackGoodsLinks();
+    if (storedVersion < kStockMigrationVersion && !KVDBGlobal::migrateBackGoodsLinks()) {
+        *error = tr("the finished order lines could not be moved into the stock");
+        return false;
+    }
     return true;
 }
 

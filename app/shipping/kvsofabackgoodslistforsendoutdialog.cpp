@@ -8,6 +8,13 @@ KVSofaBackGoodsListForSendoutDialog::KVSofaBackGoodsListForSendoutDialog(QWidget
     , ui(new Ui::KVSofaBackGoodsListForSendoutDialog)
 {
     ui->setupUi(this);
+    initList({ ui->edtPinYin, ui->tableView, ui->cbShowDisableGoods, ui->lblPageNumber, ui->btnPrevPage,
+                 ui->btnNextPage, ui->btnRefresh },
+        stockColumns());
+}
+
+KVSofaStockListBase::Columns KVSofaBackGoodsListForSendoutDialog::stockColumns()
+{
     Columns columns;
     columns.select = QStringLiteral(
         "gb.f_id, gb.f_sendoutid, gb.f_sendoutdetailid, DATE_FORMAT(gb.f_backtime, '%Y-%m-%d %H:%i:%s') AS f_backtime, "
@@ -31,9 +38,7 @@ KVSofaBackGoodsListForSendoutDialog::KVSofaBackGoodsListForSendoutDialog(QWidget
     columns.visible = { 3, 4, 5, 6, 8, 9, 10, 11, 12, 13, 16, 17, 21, 23, 25, 28 };
     columns.footer = { 11, 12 };
     columns.enabledColumn = 27;
-    initList({ ui->edtPinYin, ui->tableView, ui->cbShowDisableGoods, ui->lblPageNumber, ui->btnPrevPage,
-                 ui->btnNextPage, ui->btnRefresh },
-        columns);
+    return columns;
 }
 
 KVSofaBackGoodsListForSendoutDialog::~KVSofaBackGoodsListForSendoutDialog() { delete ui; }
@@ -55,6 +60,12 @@ bool KVSofaBackGoodsListForSendoutDialog::addConditions(
         conditions << QStringLiteral("gb.f_customerid = ?");
         values << m_customerId;
     }
+    return addStockSearch(search, conditions, values);
+}
+
+bool KVSofaBackGoodsListForSendoutDialog::addStockSearch(
+    const QString &search, QStringList &conditions, QVariantList &values)
+{
     if (search.isEmpty())
         return false;
     const QString pattern = QLatin1Char('%') + search + QLatin1Char('%');

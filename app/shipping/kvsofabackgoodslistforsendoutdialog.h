@@ -22,6 +22,11 @@ public:
     /** Only this customer's pieces; 0 for every customer. */
     void setCustomerId(int customerId);
 
+    /** The 29 columns of finished-goods stock, also those of the all-stock list. */
+    static Columns stockColumns();
+    /** The search on customer, style and goods number of both lists; true when there is text. */
+    static bool addStockSearch(const QString &search, QStringList &conditions, QVariantList &values);
+
 protected:
     bool addConditions(const QString &search, QStringList &conditions, QVariantList &values) const override;
 

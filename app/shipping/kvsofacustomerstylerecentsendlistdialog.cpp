@@ -30,7 +30,9 @@ void KVSofaCustomerStyleRecentSendListDialog::setCustomer(int customerId, const 
 {
     m_customerId = customerId;
     m_customerName = customerName;
-    ui->lblCustomerStyleSendListInfo->setText(tr("show customer recent 50 sendout record.").arg(customerName));
+    // The translated text carries the place of the name.
+    const QString info = tr("show customer recent 50 sendout record.");
+    ui->lblCustomerStyleSendListInfo->setText(info.contains(QLatin1String("%1")) ? info.arg(customerName) : info);
     reload();
 }
 

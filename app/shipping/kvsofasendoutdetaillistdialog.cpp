@@ -7,6 +7,7 @@
 #include "kvmessage.h"
 #include "kvqrowbkclrsqlquerymodel.h"
 #include "kvsofaglobal.h"
+#include "kvsofanewbackgoodsdialog.h"
 #include "kvsofasendoutnewdetaildialog.h"
 #include "kvsofasendouts.h"
 #include "kvwaitcursor.h"
@@ -27,8 +28,6 @@ KVSofaSendOutDetailListDialog::KVSofaSendOutDetailListDialog(QWidget *parent)
 {
     ui->setupUi(this);
     ui->btnUseHelp->setHtmlFileRelativePath(QStringLiteral("docs/apphelp/sendoutdetaillist.html"));
-    // Taking goods back comes with the goods-return form.
-    ui->btnBackGoods->setVisible(false);
     ui->tableView->setFooterCountMode(true);
     for (int c : { 9, 11, 12 })
         ui->tableView->addFooterCountColumn(c);
@@ -233,6 +232,19 @@ void KVSofaSendOutDetailListDialog::on_btnDeleteDetail_clicked()
     queryDetails(true);
 }
 
+void KVSofaSendOutDetailListDialog::on_btnBackGoods_clicked()
+{
+    const int lineId = currentDetailId();
+    if (m_sendoutId == 0 || lineId <= 0)
+        return;
+    {
+        KVSofaNewBackGoodsDialog dialog(this);
+        dialog.setSendoutDetail(lineId);
+        dialog.exec();
+    }
+    queryDetails(true);
+}
+
 void KVSofaSendOutDetailListDialog::onCustomContextMenu(const QPoint &)
 {
     if (!m_model || currentDetailId() <= 0)
@@ -249,6 +261,9 @@ void KVSofaSendOutDetailListDialog::onCustomContextMenu(const QPoint &)
     QAction *del = menu.addAction(QIcon(QStringLiteral(":/png/delete.png")), tr("Delete"), this,
         &KVSofaSendOutDetailListDialog::on_btnDeleteDetail_clicked);
     del->setEnabled(KVDBGlobal::isSendoutDetailUnshipped(lineId));
+    QAction *back = menu.addAction(QIcon(QStringLiteral(":/png/backgoods.png")), tr("Back Goods"), this,
+        &KVSofaSendOutDetailListDialog::on_btnBackGoods_clicked);
+    back->setEnabled(KVDBGlobal::canReturnSendoutDetail(lineId));
     menu.addSeparator();
     menu.addAction(QIcon(QStringLiteral(":/png/undo2.png")), tr("Refresh"), this,
         &KVSofaSendOutDetailListDialog::on_btnRefreshDetail_clicked);

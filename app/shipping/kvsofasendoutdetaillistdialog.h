@@ -39,6 +39,7 @@ private slots:
     void on_btnEditDetail_clicked();
     void on_btnDeleteDetail_clicked();
     void on_btnRefreshDetail_clicked();
+    void on_btnBackGoods_clicked();
     void updateDetailButtons();
 
 private:

@@ -8,11 +8,12 @@
 #include "kvsofaorders_p.h"
 #include "kvsofasendoutdetaillistdialog.h"
 #include "kvsofasendoutexpressnodialog.h"
-#include "kvsofasendoutprinting.h"
+#include "kvsofaprintsendout.h"
 #include "kvsofasendoutrecvmoneydialog.h"
 #include "kvwaitcursor.h"
 #include "kvwidgetpopupcombox.h"
 
+#include <QBoxLayout>
 #include <QSqlQuery>
 #include <QTimer>
 
@@ -24,6 +25,9 @@ KVSofaSendOutNewEditDialog::KVSofaSendOutNewEditDialog(QWidget *parent)
     ui->lblExpressNoChars->hide();
     m_detailList = new KVSofaSendOutDetailListDialog;
     ui->layoutDetailList->addWidget(m_detailList);
+    // The lines take the height the form does not need.
+    if (auto *outer = qobject_cast<QBoxLayout *>(layout()))
+        outer->setStretchFactor(ui->layoutDetailList, 1);
     m_detailList->show();
     m_customers = KVSofaOrders::attachCustomerPopup(this, ui->cmbCustomer);
     connectCustomerBox(true);
@@ -52,6 +56,18 @@ void KVSofaSendOutNewEditDialog::setSendoutId(int sendoutId)
     m_sendoutId = sendoutId;
     RefreshNewSendOut();
     setWindowTitle(tr("edit sendout"));
+}
+
+bool KVSofaSendOutNewEditDialog::editFromOutside(int sendoutId, QWidget *parent)
+{
+    if (!KVDBGlobal::hasPower(QStringLiteral("sendgoodsmanager"))) {
+        KVMessage::warning(parent, tr("tip"), tr("you has no power to do this."));
+        return false;
+    }
+    KVSofaSendOutNewEditDialog editor(parent);
+    editor.setSendoutId(sendoutId);
+    editor.exec();
+    return true;
 }
 
 void KVSofaSendOutNewEditDialog::showEvent(QShowEvent *event)
@@ -171,7 +187,7 @@ void KVSofaSendOutNewEditDialog::on_btnSavePrint_clicked()
 {
     ui->btnSavePrint->setEnabled(false);
     if (saveSendout()) {
-        KVSofaSendoutPrinting::printSendout(m_sendoutId, parentWidget() ? parentWidget() : this);
+        KVSofaPrintSendOut::chooseAndPrint(m_sendoutId, parentWidget() ? parentWidget() : this);
         accept();
     }
     ui->btnSavePrint->setEnabled(true);

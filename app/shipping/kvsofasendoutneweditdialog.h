@@ -19,6 +19,9 @@ public:
     ~KVSofaSendOutNewEditDialog() override;
 
     void setSendoutId(int sendoutId);
+    /** For openers outside the send-out page (such as the send-out query): checks the send-out
+     *  permission, then edits the send-out modally. False when the permission is missing. */
+    static bool editFromOutside(int sendoutId, QWidget *parent);
     int sendoutId() const { return m_sendoutId; }
     KVSofaSendOutDetailListDialog *detailList() const { return m_detailList; }
 

@@ -237,12 +237,8 @@ static Result saveLineOnce(Line &line)
 static Result bookReceiptOnce(const Receipt &receipt, qint64 *advanceBalance)
 {
     QSqlDatabase db = KVDBGlobal::database();
-    {
-        // As the advance-money booking does: the locking reads then hold only the rows they name.
-        QSqlQuery level(db);
-        level.exec(QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ COMMITTED"));
-    }
-    KVDBTransaction tx(db);
+    // As the advance-money booking does: the locking reads then hold only the rows they name.
+    KVDBTransaction tx(db, KVDBTransaction::ReadCommitted);
     if (!tx.isOpen()) {
         KVDBGlobal::showSqlError(tx.lastError());
         return Result::Failed;

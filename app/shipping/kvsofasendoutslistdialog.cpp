@@ -11,7 +11,7 @@
 #include "kvsofaglobal.h"
 #include "kvsofasendoutexpressnodialog.h"
 #include "kvsofasendoutneweditdialog.h"
-#include "kvsofasendoutprinting.h"
+#include "kvsofaprintsendout.h"
 #include "kvsofasendoutrecvmoneydialog.h"
 #include "kvsofasendouts.h"
 #include "kvwaitcursor.h"
@@ -382,7 +382,7 @@ void KVSofaSendOutsListDialog::on_btnPrintSendOut_clicked()
     const int id = currentSendoutId();
     if (id <= 0)
         return;
-    if (KVSofaSendoutPrinting::printSendout(id, parentWidget() ? parentWidget() : this))
+    if (KVSofaPrintSendOut::chooseAndPrint(id, parentWidget() ? parentWidget() : this))
         querySendouts(false, false, false);
 }
 

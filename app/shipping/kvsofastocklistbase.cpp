@@ -5,6 +5,8 @@
 #include "kvinputbehaviours.h"
 #include "kvlistpaging.h"
 #include "kvqrowbkclrsqlquerymodel.h"
+#include "kvsofamergegoodsdialog.h"
+#include "kvsofasplitgoodsdialog.h"
 #include "kvwaitcursor.h"
 
 #include <QCheckBox>
@@ -12,6 +14,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSqlQuery>
 
@@ -30,9 +33,11 @@ void KVSofaStockListBase::initList(const Widgets &widgets, const Columns &column
     m_widgets.tableView->setFooterCountMode(true);
     for (int c : m_columns.footer)
         m_widgets.tableView->addFooterCountColumn(c);
-    m_widgets.tableView->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_widgets.tableView, &QWidget::customContextMenuRequested, this,
-        &KVSofaStockListBase::onGoodsListContextMenu);
+    if (m_columns.menuAndDoubleClick) {
+        m_widgets.tableView->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(m_widgets.tableView, &QWidget::customContextMenuRequested, this,
+            &KVSofaStockListBase::onGoodsListContextMenu);
+    }
     KVListPaging::showPage(
         m_widgets.lblPageNumber, m_widgets.btnPrevPage, m_widgets.btnNextPage, m_currentPage, m_pageCount);
 }
@@ -58,7 +63,8 @@ void KVSofaStockListBase::queryGoods(bool selectFirstRow, bool recount, bool fir
         view->setModel(m_model);
         connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &KVSofaStockListBase::onBackGoodsRowChanged);
-        connect(view, &QAbstractItemView::doubleClicked, this, &KVSofaStockListBase::onBackGoodsDoubleClicked);
+        if (m_columns.menuAndDoubleClick)
+            connect(view, &QAbstractItemView::doubleClicked, this, &KVSofaStockListBase::onBackGoodsDoubleClicked);
     }
     if (firstPage)
         m_currentPage = 0;
@@ -72,7 +78,8 @@ void KVSofaStockListBase::queryGoods(bool selectFirstRow, bool recount, bool fir
     const bool joinForSearch = addConditions(search, conditions, values);
     if (m_onlyEnabled || !m_widgets.cbShowDisableGoods->isChecked())
         conditions << QStringLiteral("gb.f_goodsenable = 1");
-    const QString where = QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    const QString where
+        = conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
 
     if (recount) {
         QString count = QStringLiteral("SELECT COUNT(*) AS NUM FROM t_goodsback gb");
@@ -89,7 +96,8 @@ void KVSofaStockListBase::queryGoods(bool selectFirstRow, bool recount, bool fir
         // The pinned item first by an explicit key, and the page without it so it shows once.
         sql = QStringLiteral("SELECT * FROM ((SELECT ") + m_columns.select + QStringLiteral(", 0 AS kv_pin") + from
             + QStringLiteral(" WHERE gb.f_id = ?) UNION ALL (SELECT ") + m_columns.select
-            + QStringLiteral(", 1 AS kv_pin") + from + where + QStringLiteral(" AND gb.f_id <> ?")
+            + QStringLiteral(", 1 AS kv_pin") + from
+            + (where.isEmpty() ? QStringLiteral(" WHERE") : where + QStringLiteral(" AND")) + QStringLiteral(" gb.f_id <> ?")
             + QStringLiteral(" ORDER BY gb.f_id DESC") + KVListPaging::pageClause(m_pageSize, m_currentPage)
             + QStringLiteral(")) u ORDER BY kv_pin, f_id DESC");
         binds << m_pinnedGoodsId << values << m_pinnedGoodsId;
@@ -154,11 +162,56 @@ void KVSofaStockListBase::onBackGoodsDoubleClicked(const QModelIndex &index)
         emit sigBackGoodsDoubleClicked(m_model, index);
 }
 
-void KVSofaStockListBase::onGoodsListContextMenu(const QPoint &)
+void KVSofaStockListBase::onGoodsListContextMenu(const QPoint &pos)
 {
-    // The split and merge entries arrive with the goods forms; until then the list offers no menu.
-    if (!m_contextMenuEnabled || !m_model || !m_widgets.tableView->currentIndex().isValid())
+    // Split and merge are the work of those who manage returned goods, on every list that offers them.
+    const QModelIndex current = m_widgets.tableView->currentIndex();
+    if (!m_contextMenuEnabled || !m_model || !current.isValid()
+        || !KVDBGlobal::hasPower(QStringLiteral("backgoodsmanager")))
         return;
+    KVWaitCursor wait;
+    QMenu menu(this);
+    QAction *split = menu.addAction(
+        QIcon(QStringLiteral(":/png/add.png")), tr("split..."), this, &KVSofaStockListBase::on_splitGoods);
+    menu.setDefaultAction(split);
+    menu.addSeparator();
+    QAction *merge = menu.addAction(
+        QIcon(QStringLiteral(":/png/orders.png")), tr("merge..."), this, &KVSofaStockListBase::on_MergeGoods);
+    const bool available = m_model->index(current.row(), m_columns.enabledColumn).data().toInt() > 0;
+    split->setEnabled(available);
+    merge->setEnabled(available);
+    wait.setToDefaultCursor();
+    menu.exec(m_widgets.tableView->viewport()->mapToGlobal(pos));
+}
+
+int KVSofaStockListBase::currentGoodsId() const
+{
+    const QModelIndex current = m_widgets.tableView->currentIndex();
+    if (!m_model || !current.isValid())
+        return 0;
+    return m_model->index(current.row(), 0).data().toInt();
+}
+
+void KVSofaStockListBase::on_splitGoods()
+{
+    const int goodsId = currentGoodsId();
+    if (goodsId <= 0)
+        return;
+    KVSofaSplitGoodsDialog dialog(this);
+    dialog.setGoods(goodsId);
+    if (dialog.exec() == QDialog::Accepted)
+        queryGoods(false, true, false);
+}
+
+void KVSofaStockListBase::on_MergeGoods()
+{
+    const int goodsId = currentGoodsId();
+    if (goodsId <= 0)
+        return;
+    KVSofaMergeGoodsDialog dialog(this);
+    dialog.setGoods(goodsId);
+    if (dialog.exec() == QDialog::Accepted)
+        queryGoods(false, true, false);
 }
 
 void KVSofaStockListBase::on_btnNextPage_clicked()

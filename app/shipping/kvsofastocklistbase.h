@@ -35,6 +35,18 @@ public:
     bool contextMenuEnabled() const { return m_contextMenuEnabled; }
 
     QAbstractItemModel *model() const;
+
+    /** The columns of a derived list's query. */
+    struct Columns {
+        QString select; ///< the column list, ending with gb.f_id as column 0 first
+        QString joins; ///< the joins after "FROM t_goodsback gb"
+        QStringList headers; ///< one per column, empty for none
+        QList<int> visible;
+        QList<int> footer;
+        int enabledColumn = 0; ///< f_goodsenable: row colour key, split and merge enabling
+        bool menuAndDoubleClick = true; ///< offers the context menu and reports double clicks
+    };
+
     int currentPage() const { return m_currentPage; }
     int pageCount() const { return m_pageCount; }
 
@@ -54,14 +66,6 @@ protected:
         QPushButton *btnPrevPage = nullptr;
         QPushButton *btnNextPage = nullptr;
         QPushButton *btnRefresh = nullptr;
-    };
-    struct Columns {
-        QString select; ///< the column list, ending with gb.f_id as column 0 first
-        QString joins; ///< the joins after "FROM t_goodsback gb"
-        QStringList headers; ///< one per column, empty for none
-        QList<int> visible;
-        QList<int> footer;
-        int enabledColumn = 0; ///< f_goodsenable: row colour key
     };
 
     explicit KVSofaStockListBase(QWidget *parent);
@@ -84,8 +88,12 @@ protected slots:
     void onBackGoodsRowChanged(const QModelIndex &current = QModelIndex(), const QModelIndex &previous = QModelIndex());
     void onBackGoodsDoubleClicked(const QModelIndex &index);
     void onGoodsListContextMenu(const QPoint &pos);
+    void on_splitGoods();
+    void on_MergeGoods();
 
 private:
+    int currentGoodsId() const;
+
     Widgets m_widgets;
     Columns m_columns;
     KVQRowBkclrSqlQueryModel *m_model = nullptr;

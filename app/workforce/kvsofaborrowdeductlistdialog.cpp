@@ -56,7 +56,8 @@ void KVSofaBorrowDeductListDialog::queryDeducts(int staffId, bool recount)
     QSqlQuery query(KVDBGlobal::database());
     KVDBGlobal::execQuery(query,
         QStringLiteral("SELECT sd.f_id, DATE(sd.f_time), DATE(sd.f_deducttime), sdt.f_typename, "
-                       "CAST(sd.f_amount/100 AS DECIMAL(14,2)), sd.f_addtime, sd.f_remark, ssm.f_month, "
+                       "CAST(sd.f_amount/100 AS DECIMAL(14,2)), DATE_FORMAT(sd.f_addtime, '%Y-%m-%d "
+                       "%H:%i:%s'), sd.f_remark, ssm.f_month, "
                        "sd.f_username, st.f_username AS f_staffname FROM t_staffdeduct sd "
                        "LEFT JOIN t_staffdeducttype sdt ON sdt.f_id = sd.f_deducttype "
                        "LEFT JOIN t_staffs st ON st.f_id = sd.f_staffid "
@@ -89,20 +90,14 @@ void KVSofaBorrowDeductListDialog::queryDeducts(int staffId, bool recount)
 
 void KVSofaBorrowDeductListDialog::on_btnNextPage_clicked()
 {
-    ui->btnNextPage->setEnabled(false);
-    if (m_currentPage + 1 < m_pageCount) {
-        ++m_currentPage;
+    if (KVListPaging::turnPage(ui->btnNextPage, m_currentPage, m_pageCount, 1))
         queryDeducts(m_staffId, false);
-    }
 }
 
 void KVSofaBorrowDeductListDialog::on_btnPrevPage_clicked()
 {
-    ui->btnPrevPage->setEnabled(false);
-    if (m_currentPage > 0) {
-        --m_currentPage;
+    if (KVListPaging::turnPage(ui->btnPrevPage, m_currentPage, m_pageCount, -1))
         queryDeducts(m_staffId, false);
-    }
 }
 
 void KVSofaBorrowDeductListDialog::on_cbShowHasDeduct_stateChanged(int) { queryDeducts(m_staffId, true); }
@@ -113,16 +108,19 @@ void KVSofaBorrowDeductListDialog::on_btnDelete_clicked()
     if (!m_model || !current.isValid())
         return;
     const int id = m_model->index(current.row(), 0).data().toInt();
-    const int paidMonth = KVDBGlobal::getSQLIntValue(
-        QStringLiteral("SELECT f_monthid FROM t_staffdeduct WHERE f_id = ?"), QStringLiteral("f_monthid"), 0, { id });
+    const int paidMonth
+        = KVDBGlobal::getSQLIntValue(QStringLiteral("SELECT f_monthid FROM t_staffdeduct WHERE f_id = ?"),
+            QStringLiteral("f_monthid"), 0, { id });
     if (paidMonth >= 1) {
         KVMessage::warning(this, tr("tip"), tr("cannot delete borrow deduct which has deducted."));
         return;
     }
-    if (KVMessage::question(this, tr("confirm"), tr("are you sure delete current staff deduct?")) != QMessageBox::Yes)
+    if (KVMessage::question(this, tr("confirm"), tr("are you sure delete current staff deduct?"))
+        != QMessageBox::Yes)
         return;
     QDateTime deductTime;
-    if (!KVDBGlobal::getSQLDateTimeValue(QStringLiteral("SELECT f_deducttime FROM t_staffdeduct WHERE f_id = ?"),
+    if (!KVDBGlobal::getSQLDateTimeValue(
+            QStringLiteral("SELECT f_deducttime FROM t_staffdeduct WHERE f_id = ?"),
             QStringLiteral("f_deducttime"), deductTime, { id })
         || !deductTime.isValid()) {
         KVMessage::warning(this, tr("tip"), tr("failed to delete borrow deduct."));
@@ -139,8 +137,9 @@ void KVSofaBorrowDeductListDialog::on_btnDelete_clicked()
             return;
         }
         QSqlQuery del(KVDBGlobal::database());
-        if (!KVDBGlobal::execQuery(
-                del, QStringLiteral("DELETE FROM t_staffdeduct WHERE f_id = ? AND f_monthid = 0"), { id }, false)) {
+        if (!KVDBGlobal::execQuery(del,
+                QStringLiteral("DELETE FROM t_staffdeduct WHERE f_id = ? AND f_monthid = 0"), { id },
+                false)) {
             wait.setToDefaultCursor();
             KVDBGlobal::showQueryError(del, this);
             return;
@@ -176,18 +175,21 @@ QString KVSofaBorrowDeductListDialog::receiptHtml() const
     const QString staff = m_model->index(r, 9).data().toString();
     const QString type = m_model->index(r, 3).data().toString();
     const QString remark = m_model->index(r, 6).data().toString();
-    QString html = QString::fromUtf8(
-        KVGlobal::getFileContent(KVGlobal::getAppPath() + QStringLiteral("templates/print/borrowdeduct.html")));
-    const QString amountText = fen % 100 == 0 ? QString::number(fen / 100) : QString::number(fen / 100.0, 'f', 2);
+    QString html = QString::fromUtf8(KVGlobal::getFileContent(
+        KVGlobal::getAppPath() + QStringLiteral("templates/print/borrowdeduct.html")));
+    const QString amountText
+        = fen % 100 == 0 ? QString::number(fen / 100) : QString::number(fen / 100.0, 'f', 2);
     html.replace(QStringLiteral("&KVCOMPANYNAME&"),
         KVWorkforcePrint::escaped(KVDBGlobal::getConfigValue(QStringLiteral("COMPANYNAME"))));
     html.replace(QStringLiteral("&KVBORROWAMOUNTNUMBER&"), amountText + tr("yuan"));
-    html.replace(QStringLiteral("&KVBORROWAMOUNT&"), KVGlobal::FenNumberToRemMinBi(quint64(qMax<qint64>(0, fen)), true));
+    html.replace(QStringLiteral("&KVBORROWAMOUNT&"),
+        KVGlobal::FenNumberToRemMinBi(quint64(qMax<qint64>(0, fen)), true));
     html.replace(QStringLiteral("&KVBORROWSTAFF&"), KVWorkforcePrint::escaped(staff));
     html.replace(QStringLiteral("&KVBORROWTYPENAME&"), KVWorkforcePrint::escaped(type));
     html.replace(QStringLiteral("&KVBORROWREMARKINFO&"),
         remark.isEmpty() ? QString() : tr(",remark:") + KVWorkforcePrint::escaped(remark));
-    html.replace(QStringLiteral("&KVCURRENTTIME&"), KVClock::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    html.replace(QStringLiteral("&KVCURRENTTIME&"),
+        KVClock::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
     return html;
 }
 

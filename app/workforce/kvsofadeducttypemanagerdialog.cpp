@@ -23,7 +23,8 @@ KVSofaDeductTypeManagerDialog::~KVSofaDeductTypeManagerDialog() { delete ui; }
 void KVSofaDeductTypeManagerDialog::loadTypes()
 {
     QSqlQuery query(KVDBGlobal::database());
-    KVDBGlobal::execQuery(query, QStringLiteral("SELECT f_typename, f_id, f_system FROM t_staffdeducttype ORDER BY f_id"));
+    KVDBGlobal::execQuery(
+        query, QStringLiteral("SELECT f_typename, f_id, f_system FROM t_staffdeducttype ORDER BY f_id"));
     m_model->setQuery(query);
     ui->listView->setModelColumn(0);
 }
@@ -34,8 +35,8 @@ void KVSofaDeductTypeManagerDialog::on_btnAdd_clicked()
     if (name.isEmpty())
         return;
     QSqlQuery insert(KVDBGlobal::database());
-    if (!KVDBGlobal::execQuery(
-            insert, QStringLiteral("INSERT INTO t_staffdeducttype (f_typename) VALUES (?)"), { name }, false)) {
+    if (!KVDBGlobal::execQuery(insert,
+            QStringLiteral("INSERT INTO t_staffdeducttype (f_typename) VALUES (?)"), { name }, false)) {
         KVMessage::warning(this, tr("tip"), tr("failed to add deduct type.maybe name duplicate."));
         return;
     }
@@ -63,10 +64,17 @@ void KVSofaDeductTypeManagerDialog::on_btnDelete_clicked()
     if (KVMessage::question(this, tr("confirm"), tr("are you sure delete deduct type %1 ?").arg(name))
         != QMessageBox::Yes)
         return;
+    // The use check is repeated in the delete: a deduction of this type may have been booked on
+    // another workstation while the question was open.
     QSqlQuery del(KVDBGlobal::database());
-    if (KVDBGlobal::execQuery(
-            del, QStringLiteral("DELETE FROM t_staffdeducttype WHERE f_id = ? AND f_system = 0"), { id }, false))
-        loadTypes();
-    else
+    if (!KVDBGlobal::execQuery(del,
+            QStringLiteral("DELETE FROM t_staffdeducttype WHERE f_id = ? AND f_system = 0 "
+                           "AND NOT EXISTS (SELECT 1 FROM t_staffdeduct WHERE f_deducttype = ?)"),
+            { id, id }, false)) {
         KVDBGlobal::showQueryError(del, this);
+        return;
+    }
+    if (del.numRowsAffected() < 1)
+        KVMessage::warning(this, tr("tip"), tr("cannot delete borrow deduct type because of using."));
+    loadTypes();
 }

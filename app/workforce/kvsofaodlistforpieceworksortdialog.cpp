@@ -3,8 +3,8 @@
 
 #include "kvdbglobal.h"
 #include "kvinputbehaviours.h"
-#include "kvqrowbkclrsqlquerymodel.h"
 #include "kvlistpaging.h"
+#include "kvqrowbkclrsqlquerymodel.h"
 #include "kvwaitcursor.h"
 
 #include <QDebug>
@@ -97,16 +97,18 @@ void KVSofaODListForPieceWorkSortDialog::queryPieceWorks(bool recount)
 
     QSqlQuery query(KVDBGlobal::database());
     KVDBGlobal::execQuery(query,
-        QStringLiteral("SELECT DISTINCT w.f_id, DATE(w.f_workcompletetime), d.f_detailno, s.f_stylename, "
-                       "p.f_name, d.f_workcompletename, s.f_width, s.f_deepth, wt.f_name, st.f_username, "
-                       "CAST(w.f_worktypeprice/100 AS DECIMAL(14,2)), CAST(w.f_worknumber/100 AS DECIMAL(14,2)), CAST(w.f_workadjustprice/100 AS DECIMAL(14,2)), CAST(w.f_workprice/100 AS DECIMAL(14,2)), "
-                       "d.f_remark, o.f_detail FROM t_orderdetailwork w "
-                       "LEFT JOIN t_orderdetail d ON d.f_id = w.f_orderdetailid "
-                       "LEFT JOIN t_orders o ON o.f_id = w.f_orderid "
-                       "LEFT JOIN t_sofastyles s ON s.f_id = o.f_styleid "
-                       "LEFT JOIN t_worktype wt ON wt.f_id = w.f_worktypeid "
-                       "LEFT JOIN t_staffs st ON st.f_id = w.f_staffid "
-                       "LEFT JOIN t_princessdirection p ON p.f_id = d.f_princessdirection")
+        QStringLiteral(
+            "SELECT DISTINCT w.f_id, DATE(w.f_workcompletetime), d.f_detailno, s.f_stylename, "
+            "p.f_name, d.f_workcompletename, s.f_width, s.f_deepth, wt.f_name, st.f_username, "
+            "CAST(w.f_worktypeprice/100 AS DECIMAL(14,2)), CAST(w.f_worknumber/100 AS DECIMAL(14,2)), "
+            "CAST(w.f_workadjustprice/100 AS DECIMAL(14,2)), CAST(w.f_workprice/100 AS DECIMAL(14,2)), "
+            "d.f_remark, o.f_detail FROM t_orderdetailwork w "
+            "LEFT JOIN t_orderdetail d ON d.f_id = w.f_orderdetailid "
+            "LEFT JOIN t_orders o ON o.f_id = w.f_orderid "
+            "LEFT JOIN t_sofastyles s ON s.f_id = o.f_styleid "
+            "LEFT JOIN t_worktype wt ON wt.f_id = w.f_worktypeid "
+            "LEFT JOIN t_staffs st ON st.f_id = w.f_staffid "
+            "LEFT JOIN t_princessdirection p ON p.f_id = d.f_princessdirection")
             + where + QStringLiteral(" ORDER BY d.f_detailno ASC, w.f_id ASC")
             + KVListPaging::pageClause(m_pageSize, m_currentPage),
         values);
@@ -152,20 +154,14 @@ void KVSofaODListForPieceWorkSortDialog::updatePageInfo()
 
 void KVSofaODListForPieceWorkSortDialog::on_btnNextPage_clicked()
 {
-    ui->btnNextPage->setEnabled(false);
-    if (m_currentPage + 1 < m_pageCount) {
-        ++m_currentPage;
+    if (KVListPaging::turnPage(ui->btnNextPage, m_currentPage, m_pageCount, 1))
         queryPieceWorks(false);
-    }
 }
 
 void KVSofaODListForPieceWorkSortDialog::on_btnPrevPage_clicked()
 {
-    ui->btnPrevPage->setEnabled(false);
-    if (m_currentPage > 0) {
-        --m_currentPage;
+    if (KVListPaging::turnPage(ui->btnPrevPage, m_currentPage, m_pageCount, -1))
         queryPieceWorks(false);
-    }
 }
 
 void KVSofaODListForPieceWorkSortDialog::onCustomContextMenu(const QPoint&) { }

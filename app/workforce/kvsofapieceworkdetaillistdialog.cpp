@@ -97,15 +97,18 @@ void KVSofaPieceWorkDetailListDialog::queryPieceWorks(bool recount)
 
     QSqlQuery query(KVDBGlobal::database());
     KVDBGlobal::execQuery(query,
-        QStringLiteral("SELECT DISTINCT w.f_id, w.f_addtime, d.f_detailno, s.f_stylename, p.f_name, o.f_width, "
-                       "o.f_deepth, wt.f_name, st.f_username, CAST(w.f_worktypeprice/100 AS DECIMAL(14,2)), CAST(w.f_worknumber/100 AS DECIMAL(14,2)), "
-                       "CAST(w.f_workprice/100 AS DECIMAL(14,2)), d.f_remark, d.f_workcompletename, o.f_detail "
-                       "FROM t_orderdetailwork w LEFT JOIN t_orderdetail d ON d.f_id = w.f_orderdetailid "
-                       "LEFT JOIN t_orders o ON o.f_id = w.f_orderid "
-                       "LEFT JOIN t_sofastyles s ON s.f_id = o.f_styleid "
-                       "LEFT JOIN t_worktype wt ON wt.f_id = w.f_worktypeid "
-                       "LEFT JOIN t_staffs st ON st.f_id = w.f_staffid "
-                       "LEFT JOIN t_princessdirection p ON p.f_id = d.f_princessdirection")
+        QStringLiteral(
+            "SELECT DISTINCT w.f_id, DATE_FORMAT(w.f_addtime, '%Y-%m-%d %H:%i:%s'), d.f_detailno, "
+            "s.f_stylename, p.f_name, o.f_width, "
+            "o.f_deepth, wt.f_name, st.f_username, CAST(w.f_worktypeprice/100 AS DECIMAL(14,2)), "
+            "CAST(w.f_worknumber/100 AS DECIMAL(14,2)), "
+            "CAST(w.f_workprice/100 AS DECIMAL(14,2)), d.f_remark, d.f_workcompletename, o.f_detail "
+            "FROM t_orderdetailwork w LEFT JOIN t_orderdetail d ON d.f_id = w.f_orderdetailid "
+            "LEFT JOIN t_orders o ON o.f_id = w.f_orderid "
+            "LEFT JOIN t_sofastyles s ON s.f_id = o.f_styleid "
+            "LEFT JOIN t_worktype wt ON wt.f_id = w.f_worktypeid "
+            "LEFT JOIN t_staffs st ON st.f_id = w.f_staffid "
+            "LEFT JOIN t_princessdirection p ON p.f_id = d.f_princessdirection")
             + where + QStringLiteral(" ORDER BY d.f_detailno ASC, w.f_id ASC")
             + KVListPaging::pageClause(m_pageSize, m_currentPage),
         values);
@@ -148,28 +151,23 @@ void KVSofaPieceWorkDetailListDialog::updateSelectionInfo()
             prices += m_model->index(index.row(), 11).data().toDouble();
         }
     }
-    ui->lblSelectDetailInfo->setText(tr("%1 rows selected.work number count:%2.work prices:%3")
-                                         .arg(rows)
-                                         .arg(QString::number(ratios, 'g', 6), QString::number(prices, 'g', 6)));
+    ui->lblSelectDetailInfo->setText(
+        tr("%1 rows selected.work number count:%2.work prices:%3")
+            .arg(rows)
+            .arg(QString::number(ratios, 'g', 6), QString::number(prices, 'g', 6)));
     ui->btnAddPieceWork->setEnabled(rows > 0);
 }
 
 void KVSofaPieceWorkDetailListDialog::on_btnNextPage_clicked()
 {
-    ui->btnNextPage->setEnabled(false);
-    if (m_currentPage + 1 < m_pageCount) {
-        ++m_currentPage;
+    if (KVListPaging::turnPage(ui->btnNextPage, m_currentPage, m_pageCount, 1))
         queryPieceWorks(false);
-    }
 }
 
 void KVSofaPieceWorkDetailListDialog::on_btnPrevPage_clicked()
 {
-    ui->btnPrevPage->setEnabled(false);
-    if (m_currentPage > 0) {
-        --m_currentPage;
+    if (KVListPaging::turnPage(ui->btnPrevPage, m_currentPage, m_pageCount, -1))
         queryPieceWorks(false);
-    }
 }
 
 void KVSofaPieceWorkDetailListDialog::on_edtFilterValue_textChanged(const QString&) { queryPieceWorks(true); }
@@ -271,7 +269,8 @@ bool KVSofaPieceWorkDetailListDialog::assignSelected(bool& reached)
     QList<int> orders;
     QSqlQuery touched(KVDBGlobal::database());
     if (!KVDBGlobal::execQuery(touched,
-            QStringLiteral("SELECT DISTINCT f_orderdetailid, f_orderid FROM t_orderdetailwork WHERE f_id IN ") + in,
+            QStringLiteral("SELECT DISTINCT f_orderdetailid, f_orderid FROM t_orderdetailwork WHERE f_id IN ")
+                + in,
             ids))
         return false;
     while (touched.next()) {
@@ -294,8 +293,9 @@ bool KVSofaPieceWorkDetailListDialog::assignSelected(bool& reached)
     values << ids;
     // Rows paid with a completed salary keep their owner. The counted mark is cleared: only the
     // new owner's recomputation may count the row again, so completion never books it unpaid.
-    if (!KVDBGlobal::execSQL(QStringLiteral("UPDATE t_orderdetailwork SET f_staffid = ?, f_workcompletetime = ?, "
-                                            "f_monthidprepare = 0 WHERE f_monthid = 0 AND f_id IN ")
+    if (!KVDBGlobal::execSQL(
+            QStringLiteral("UPDATE t_orderdetailwork SET f_staffid = ?, f_workcompletetime = ?, "
+                           "f_monthidprepare = 0 WHERE f_monthid = 0 AND f_id IN ")
                 + in,
             true, values))
         return false;

@@ -78,9 +78,12 @@ void KVSofaPieceWorkDetailViewListDialog::queryPieceWorks()
     }
     QSqlQuery query(KVDBGlobal::database());
     KVDBGlobal::execQuery(query,
-        QStringLiteral("SELECT DISTINCT w.f_id, w.f_workcompletetime, d.f_detailno, s.f_stylename, s.f_width, "
-                       "s.f_deepth, wt.f_name, st.f_username, CAST(w.f_worktypeprice/100 AS DECIMAL(14,2)), CAST(w.f_worknumber/100 AS DECIMAL(14,2)), "
-                       "CAST(w.f_workadjustprice/100 AS DECIMAL(14,2)), CAST(w.f_workprice/100 AS DECIMAL(14,2)), d.f_remark, o.f_detail "
+        QStringLiteral("SELECT DISTINCT w.f_id, DATE_FORMAT(w.f_workcompletetime, '%Y-%m-%d %H:%i:%s'), "
+                       "d.f_detailno, s.f_stylename, s.f_width, "
+                       "s.f_deepth, wt.f_name, st.f_username, CAST(w.f_worktypeprice/100 AS DECIMAL(14,2)), "
+                       "CAST(w.f_worknumber/100 AS DECIMAL(14,2)), "
+                       "CAST(w.f_workadjustprice/100 AS DECIMAL(14,2)), CAST(w.f_workprice/100 AS "
+                       "DECIMAL(14,2)), d.f_remark, o.f_detail "
                        "FROM t_orderdetailwork w LEFT JOIN t_orderdetail d ON d.f_id = w.f_orderdetailid "
                        "LEFT JOIN t_orders o ON o.f_id = w.f_orderid "
                        "LEFT JOIN t_sofastyles s ON s.f_id = o.f_styleid "
@@ -93,8 +96,8 @@ void KVSofaPieceWorkDetailViewListDialog::queryPieceWorks()
         return;
     const QStringList headers { QStringLiteral("id"), tr("order detail time"), tr("order detail no"),
         tr("style name"), tr("sofa length"), tr("sofa deepth"), tr("worktype name"), tr("staff name"),
-        tr("worktype price"), tr("work number"), tr("adjust price"), tr("staff price"), tr("order detail remark"),
-        tr("order detail detail") };
+        tr("worktype price"), tr("work number"), tr("adjust price"), tr("staff price"),
+        tr("order detail remark"), tr("order detail detail") };
     for (int c = 0; c < m_model->columnCount(); ++c) {
         if (c < headers.size())
             m_model->setHeaderData(c, Qt::Horizontal, headers.at(c));

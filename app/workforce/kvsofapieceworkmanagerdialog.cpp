@@ -29,8 +29,8 @@ KVSofaPieceWorkManagerDialog::KVSofaPieceWorkManagerDialog(QWidget* parent)
         own->setContentsMargins(0, 0, 0, 0);
 
     m_staffList = new KVSofaStaffListDialog;
-    connect(m_staffList, &KVSofaStaffListDialog::sigStaffRowChanged, this,
-        [this](int id, const QString& name) {
+    connect(
+        m_staffList, &KVSofaStaffListDialog::sigStaffRowChanged, this, [this](int id, const QString& name) {
             m_workTypeList->setStaff(id, name);
             m_workTypeList->queryWorkTypes();
             // With no worker listed the work types keep their rows, but nothing may go to a

@@ -2,9 +2,10 @@
 #include "ui_kvsofapieceworksetdialog.h"
 
 #include "kvdbglobal.h"
+#include "kvdbtransaction.h"
 #include "kvglobal.h"
+#include "kvinputcellmodel.h"
 #include "kvmessage.h"
-#include "kvqcolbkclrstandardmodel.h"
 #include "kvreadonlydelegate.h"
 #include "kvspinboxdelegate.h"
 #include "kvwaitcursor.h"
@@ -51,7 +52,7 @@ void KVSofaPieceWorkSetDialog::loadWorkPrices()
     if (m_percent <= 0 || m_orderId == 0)
         return;
     if (!m_model) {
-        m_model = new KVQColBkclrStandardModel(this);
+        m_model = new KVInputCellModel(this);
         ui->tableView->setModel(m_model);
         ui->tableView->setItemDelegate(m_readOnly);
     }
@@ -66,8 +67,10 @@ void KVSofaPieceWorkSetDialog::loadWorkPrices()
     QSqlQuery query(KVDBGlobal::database());
     KVDBGlobal::execQuery(query,
         QStringLiteral(
-            "SELECT s.f_stylename, w.f_name, o.f_id, sw.f_worktypeid, CAST(sw.f_price/100 AS DECIMAL(14,2)), NULL, "
-            "CAST(a.f_priceadjust/100 AS DECIMAL(14,2)), NULL, '', sw.f_price, o.f_worknumber, a.f_priceadjust "
+            "SELECT s.f_stylename, w.f_name, o.f_id, sw.f_worktypeid, CAST(sw.f_price/100 AS DECIMAL(14,2)), "
+            "NULL, "
+            "CAST(a.f_priceadjust/100 AS DECIMAL(14,2)), NULL, '', sw.f_price, o.f_worknumber, "
+            "a.f_priceadjust "
             "FROM t_styleworks sw JOIN t_orders o ON o.f_styleid = sw.f_styleid "
             "JOIN t_sofastyles s ON s.f_id = sw.f_styleid JOIN t_worktype w ON w.f_id = sw.f_worktypeid "
             "LEFT JOIN (SELECT f_worktypeid, MAX(f_priceadjust) AS f_priceadjust FROM t_orderworkadjust "
@@ -101,8 +104,8 @@ void KVSofaPieceWorkSetDialog::loadWorkPrices()
     }
     if (columns == 0 || rows.isEmpty())
         return;
-    const QStringList headers { tr("style name"), tr("work type name"), QString(), QString(), tr("orignal price"),
-        tr("percent price"), tr("adjust price"), tr("end price"), QString() };
+    const QStringList headers { tr("style name"), tr("work type name"), QString(), QString(),
+        tr("orignal price"), tr("percent price"), tr("adjust price"), tr("end price"), QString() };
     for (int c = 0; c < headers.size(); ++c)
         m_model->setHeaderData(c, Qt::Horizontal, headers.at(c));
     for (int c = 0; c < columns; ++c) {
@@ -130,6 +133,13 @@ void KVSofaPieceWorkSetDialog::saveWorkAdjust(const QModelIndex& index, int valu
     if (adjust + percentPrice < 0)
         adjust = -percentPrice;
 
+    // The adjustment and the pieces it re-prices are stored together.
+    KVDBTransaction tx;
+    if (!tx.isOpen()) {
+        wait.setToDefaultCursor();
+        KVDBGlobal::showSqlError(tx.lastError(), this);
+        return;
+    }
     QSqlQuery lookup(KVDBGlobal::database());
     if (!KVDBGlobal::execQuery(lookup,
             QStringLiteral("SELECT f_id FROM t_orderworkadjust WHERE f_orderid = ? AND f_worktypeid = ?"),
@@ -142,19 +152,29 @@ void KVSofaPieceWorkSetDialog::saveWorkAdjust(const QModelIndex& index, int valu
     bool stored = false;
     if (lookup.next())
         stored = KVDBGlobal::execQuery(store,
-            QStringLiteral("UPDATE t_orderworkadjust SET f_priceadjust = ? WHERE f_orderid = ? AND f_worktypeid = ?"),
+            QStringLiteral(
+                "UPDATE t_orderworkadjust SET f_priceadjust = ? WHERE f_orderid = ? AND f_worktypeid = ?"),
             { adjust, orderId, workTypeId }, false);
     else
         stored = KVDBGlobal::execQuery(store,
-            QStringLiteral("INSERT INTO t_orderworkadjust (f_orderid, f_worktypeid, f_priceadjust) VALUES (?, ?, ?)"),
+            QStringLiteral(
+                "INSERT INTO t_orderworkadjust (f_orderid, f_worktypeid, f_priceadjust) VALUES (?, ?, ?)"),
             { orderId, workTypeId, adjust }, false);
     if (!stored) {
         wait.setToDefaultCursor();
         KVDBGlobal::showQueryError(store, this);
+        tx.rollback();
         loadWorkPrices();
         return;
     }
-    KVDBGlobal::rebuildOrderPieceWorks(int(m_orderId));
+    if (!KVDBGlobal::rebuildOrderPieceWorks(int(m_orderId)) || !tx.commit()) {
+        wait.setToDefaultCursor();
+        if (tx.lastError().isValid())
+            KVDBGlobal::showSqlError(tx.lastError(), this);
+        tx.rollback();
+        loadWorkPrices();
+        return;
+    }
     loadWorkPrices();
     emit onOrderPiecePriceChanged(m_orderId);
 }
@@ -167,14 +187,30 @@ void KVSofaPieceWorkSetDialog::on_btnSetNewPercent_clicked()
         return;
     }
     if (KVDBGlobal::hasSalaryCompletedPieceWork(int(m_orderId))) {
-        KVMessage::warning(this, tr("tip"), tr("Work Percent Cannot Adjust Because Of Salary Has Been Completed."));
+        KVMessage::warning(
+            this, tr("tip"), tr("Work Percent Cannot Adjust Because Of Salary Has Been Completed."));
         return;
     }
-    if (!KVDBGlobal::execSQL(QStringLiteral("UPDATE t_orders SET f_worknumber = ? WHERE f_id = ?"), true,
-            { KVGlobal::doubleToInt(value * 100), m_orderId }))
-        return;
+    {
+        // The new percent and the pieces it re-prices are stored together.
+        KVWaitCursor wait;
+        KVDBTransaction tx;
+        if (!tx.isOpen()) {
+            wait.setToDefaultCursor();
+            KVDBGlobal::showSqlError(tx.lastError(), this);
+            return;
+        }
+        if (!KVDBGlobal::execSQL(QStringLiteral("UPDATE t_orders SET f_worknumber = ? WHERE f_id = ?"), true,
+                { KVGlobal::doubleToInt(value * 100), m_orderId })
+            || !KVDBGlobal::rebuildOrderPieceWorks(int(m_orderId)))
+            return;
+        if (!tx.commit()) {
+            wait.setToDefaultCursor();
+            KVDBGlobal::showSqlError(tx.lastError(), this);
+            return;
+        }
+    }
     m_percent = value;
-    KVDBGlobal::rebuildOrderPieceWorks(int(m_orderId));
     loadWorkPrices();
     emit onOrderPiecePriceChanged(m_orderId);
     KVMessage::information(this, tr("tip"), tr("New Work Percent Set OK."));

@@ -18,9 +18,10 @@ KVSofaQuickPieceWorkDialog::KVSofaQuickPieceWorkDialog(QWidget* parent)
     , ui(new Ui::KVSofaQuickPieceWorkDialog)
 {
     ui->setupUi(this);
-    m_openPieces = new KVSofaODListForPieceWorkSortDialog(this);
+    // Made without a parent: the layout adopts them as child widgets, not as windows of their own.
+    m_openPieces = new KVSofaODListForPieceWorkSortDialog;
     m_openPieces->setListMode(false);
-    m_donePieces = new KVSofaODListForPieceWorkSortDialog(this);
+    m_donePieces = new KVSofaODListForPieceWorkSortDialog;
     m_donePieces->setListMode(true);
     ui->layoutDetail->addWidget(m_openPieces);
     ui->layoutDetail->addWidget(m_donePieces);

@@ -6,9 +6,9 @@
 #include "kvdbtransaction.h"
 #include "kvglobal.h"
 #include "kvinputbehaviours.h"
+#include "kvinputcellmodel.h"
 #include "kvlistpaging.h"
 #include "kvmessage.h"
-#include "kvqcolbkclrstandardmodel.h"
 #include "kvqrowbkclrsqlquerymodel.h"
 #include "kvreadonlydelegate.h"
 #include "kvsofaborrowdeductlistdialog.h"
@@ -24,9 +24,9 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QSqlQuery>
 #include <QSqlDriver>
 #include <QSqlField>
+#include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace {
@@ -43,7 +43,8 @@ QString stateWords()
     field.setValue(KVSofaSalaryManagerDialog::tr("complete"));
     const QString complete = driver->formatValue(field);
     field.setValue(KVSofaSalaryManagerDialog::tr("uncomplete"));
-    return QStringLiteral("IF(%2 >= 1, %1, ") .arg(complete) + driver->formatValue(field) + QStringLiteral(")");
+    return QStringLiteral("IF(%2 >= 1, %1, ").arg(complete) + driver->formatValue(field)
+        + QStringLiteral(")");
 }
 
 // The sheet rows of a month; the money as yuan with two decimals, the inputs as whole numbers.
@@ -54,7 +55,7 @@ const char* const kSheetSelect
       "CAST(s.f_salarypieces/100 AS DECIMAL(14,2)), CAST(s.f_salaryoverhours/100 AS DECIMAL(14,2)), "
       "CAST(s.f_salaryfoodfee/100 AS DECIMAL(14,2)), CAST(s.f_borrowdeduct/100 AS DECIMAL(14,2)), "
       "CAST(s.f_salarycount/100 AS DECIMAL(14,2)), CAST(s.f_salarysend/100 AS DECIMAL(14,2)), "
-      "%1, s.f_completetime, s.f_remark, s.f_complete "
+      "%1, DATE_FORMAT(s.f_completetime, '%Y-%m-%d %H:%i:%s'), s.f_remark, s.f_complete "
       "FROM t_staffsalarys s LEFT JOIN t_staffsalarymonth m ON m.f_id = s.f_monthid "
       "LEFT JOIN t_staffs t ON t.f_id = s.f_staffid ";
 } // namespace
@@ -69,12 +70,16 @@ KVSofaSalaryManagerDialog::KVSofaSalaryManagerDialog(QWidget* parent)
     m_overHours = new KVSpinboxDelegate(this);
     m_bonus = new KVSpinboxDelegate(this);
     m_elseAdd = new KVSpinboxDelegate(this);
-    connect(m_workDays, &KVSpinboxDelegate::modelDataChanged, this, &KVSofaSalaryManagerDialog::onWorkDaysChanged);
-    connect(m_overHours, &KVSpinboxDelegate::modelDataChanged, this, &KVSofaSalaryManagerDialog::onOverHoursChanged);
-    connect(m_bonus, &KVSpinboxDelegate::modelDataChanged, this, &KVSofaSalaryManagerDialog::onSalaryBounsChanged);
-    connect(m_elseAdd, &KVSpinboxDelegate::modelDataChanged, this, &KVSofaSalaryManagerDialog::onSalaryElseAddChanged);
-    const QString compact
-        = QStringLiteral("QPushButton {border: 0px solid #333333;padding: 4px; min-width: 20px; min-height: 16px;}");
+    connect(m_workDays, &KVSpinboxDelegate::modelDataChanged, this,
+        &KVSofaSalaryManagerDialog::onWorkDaysChanged);
+    connect(m_overHours, &KVSpinboxDelegate::modelDataChanged, this,
+        &KVSofaSalaryManagerDialog::onOverHoursChanged);
+    connect(m_bonus, &KVSpinboxDelegate::modelDataChanged, this,
+        &KVSofaSalaryManagerDialog::onSalaryBounsChanged);
+    connect(m_elseAdd, &KVSpinboxDelegate::modelDataChanged, this,
+        &KVSofaSalaryManagerDialog::onSalaryElseAddChanged);
+    const QString compact = QStringLiteral(
+        "QPushButton {border: 0px solid #333333;padding: 4px; min-width: 20px; min-height: 16px;}");
     for (QPushButton* b : { ui->btnBorrowDetail, ui->btnPieceWorkDetail, ui->btnRefresh })
         b->setStyleSheet(compact);
     if (!KVDBGlobal::hasPower(QStringLiteral("borrowdeductmag")))
@@ -90,6 +95,8 @@ KVSofaSalaryManagerDialog::KVSofaSalaryManagerDialog(QWidget* parent)
     setTabOrder(ui->btnBorrowDetail, ui->edtRemark);
     setTabOrder(ui->edtRemark, ui->btnSaveStaffSalary);
     setTabOrder(ui->btnSaveStaffSalary, ui->tableViewStaffSalary);
+    // The cells of the sheet edit with an Enter of their own.
+    KVInputBehaviours::installEnterSaves(this, ui->btnSaveStaffSalary, { ui->tableViewStaffSalary });
     updateEditState();
     connect(KVDBGlobal::instance(), &KVDBGlobal::onStaffSalaryChanged, this,
         &KVSofaSalaryManagerDialog::onStaffSalaryChangedFromOther);
@@ -119,7 +126,8 @@ bool KVSofaSalaryManagerDialog::currentMonthOpen() const
 QString KVSofaSalaryManagerDialog::currentMonthText() const
 {
     const QModelIndex current = ui->tableViewSalary->currentIndex();
-    return (m_monthModel && current.isValid()) ? m_monthModel->index(current.row(), 1).data().toString() : QString();
+    return (m_monthModel && current.isValid()) ? m_monthModel->index(current.row(), 1).data().toString()
+                                               : QString();
 }
 
 void KVSofaSalaryManagerDialog::queryMonths()
@@ -135,12 +143,13 @@ void KVSofaSalaryManagerDialog::queryMonths()
     const int monthId = currentMonthId();
     QSqlQuery query(KVDBGlobal::database());
     KVDBGlobal::execQuery(query,
-        QStringLiteral("SELECT f_id, f_month, f_addtime, f_complete, %1, f_completetime "
+        QStringLiteral("SELECT f_id, f_month, DATE_FORMAT(f_addtime, '%Y-%m-%d %H:%i:%s'), f_complete, %1, "
+                       "DATE_FORMAT(f_completetime, '%Y-%m-%d %H:%i:%s') "
                        "FROM t_staffsalarymonth ORDER BY f_month DESC LIMIT 24")
             .arg(stateWords().arg(QStringLiteral("f_complete"))));
     m_monthModel->setQuery(query);
-    const QStringList headers { QString(), tr("salary month"), tr("add time"), QString(), tr("complete state"),
-        tr("complete time") };
+    const QStringList headers { QString(), tr("salary month"), tr("add time"), QString(),
+        tr("complete state"), tr("complete time") };
     for (int c = 0; c < headers.size() && c < m_monthModel->columnCount(); ++c)
         m_monthModel->setHeaderData(c, Qt::Horizontal, headers.at(c));
     ui->tableViewSalary->setColumnHidden(0, true);
@@ -211,6 +220,10 @@ void KVSofaSalaryManagerDialog::queryStaffSalaries(bool recount)
     if (monthId <= 0) {
         if (m_gridModel)
             m_gridModel->setRowCount(0);
+        // No month yet: one empty page, as the other lists show it.
+        m_currentPage = 0;
+        m_pageCount = 1;
+        KVListPaging::showPage(ui->lblPageInfo, ui->btnPrevPage, ui->btnNextPage, m_currentPage, m_pageCount);
         onStaffsSalaryRowChanged();
         return;
     }
@@ -218,7 +231,7 @@ void KVSofaSalaryManagerDialog::queryStaffSalaries(bool recount)
     const QModelIndex before = ui->tableViewStaffSalary->currentIndex();
     int row = before.isValid() ? before.row() : 0;
     if (!m_gridModel) {
-        m_gridModel = new KVQColBkclrStandardModel(this);
+        m_gridModel = new KVInputCellModel(this);
         ui->tableViewStaffSalary->setModel(m_gridModel);
         connect(ui->tableViewStaffSalary->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &KVSofaSalaryManagerDialog::onStaffsSalaryRowChanged);
@@ -257,7 +270,8 @@ void KVSofaSalaryManagerDialog::queryStaffSalaries(bool recount)
     {
         const QSignalBlocker blocker(ui->tableViewStaffSalary->selectionModel());
         m_gridModel->setRowCount(rows.size());
-        m_gridModel->setColumnCount(rows.isEmpty() ? qMax(m_gridModel->columnCount(), 0) : rows.first().size());
+        m_gridModel->setColumnCount(
+            rows.isEmpty() ? qMax(m_gridModel->columnCount(), 0) : rows.first().size());
     }
     m_gridModel->m_listExcludeRows.clear();
     for (KVSpinboxDelegate* d : { m_workDays, m_overHours, m_bonus, m_elseAdd })
@@ -274,18 +288,19 @@ void KVSofaSalaryManagerDialog::queryStaffSalaries(bool recount)
         onStaffsSalaryRowChanged();
         return;
     }
-    const QStringList headers { tr("Month ID"), tr("staff ID"), tr("month name"), tr("staff name"), tr("work days"),
-        tr("over hours"), tr("salary bouns"), tr("salary else add"), tr("salary min"), tr("salary base"),
-        tr("salary allowance"), tr("salary pieces"), tr("salary over hours"), tr("salary food fee"),
-        tr("borrow deduct"), tr("salary count"), tr("salary send"), tr("state"), tr("salary complete time"),
-        tr("remark"), QString() };
+    const QStringList headers { tr("Month ID"), tr("staff ID"), tr("month name"), tr("staff name"),
+        tr("work days"), tr("over hours"), tr("salary bouns"), tr("salary else add"), tr("salary min"),
+        tr("salary base"), tr("salary allowance"), tr("salary pieces"), tr("salary over hours"),
+        tr("salary food fee"), tr("borrow deduct"), tr("salary count"), tr("salary send"), tr("state"),
+        tr("salary complete time"), tr("remark"), QString() };
     for (int c = 0; c < kGridColumns && c < m_gridModel->columnCount(); ++c)
         m_gridModel->setHeaderData(c, Qt::Horizontal, headers.at(c));
     for (int c : { 0, 1, kCompleteColumn })
         ui->tableViewStaffSalary->setColumnHidden(c, true);
     for (int c = 2; c <= 18; ++c) {
         if (c != 6)
-            ui->tableViewStaffSalary->horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+            ui->tableViewStaffSalary->horizontalHeader()->setSectionResizeMode(
+                c, QHeaderView::ResizeToContents);
     }
     ui->tableViewStaffSalary->horizontalHeader()->setStretchLastSection(true);
     if (row > rows.size() - 1)
@@ -352,7 +367,8 @@ void KVSofaSalaryManagerDialog::storeGridInput(const QModelIndex& index, const c
     QSqlQuery update(KVDBGlobal::database());
     // column is one of the four input columns named by the slots below.
     if (!KVDBGlobal::execQuery(update,
-            QStringLiteral("UPDATE t_staffsalarys SET %1 = ? WHERE f_monthid = ? AND f_staffid = ? AND f_complete = 0")
+            QStringLiteral(
+                "UPDATE t_staffsalarys SET %1 = ? WHERE f_monthid = ? AND f_staffid = ? AND f_complete = 0")
                 .arg(QLatin1String(column)),
             { value, monthId, staffId }, false)) {
         wait.setToDefaultCursor();
@@ -399,10 +415,12 @@ void KVSofaSalaryManagerDialog::on_btnSaveStaffSalary_clicked()
     const int staffId = m_gridModel->index(row, 1).data().toInt();
     QSqlQuery update(KVDBGlobal::database());
     if (!KVDBGlobal::execQuery(update,
-            QStringLiteral("UPDATE t_staffsalarys SET f_workdays = ?, f_overhours = ?, f_salarybouns = ?, "
-                           "f_salaryelseadd = ?, f_remark = ? WHERE f_monthid = ? AND f_staffid = ? AND f_complete = 0"),
+            QStringLiteral(
+                "UPDATE t_staffsalarys SET f_workdays = ?, f_overhours = ?, f_salarybouns = ?, "
+                "f_salaryelseadd = ?, f_remark = ? WHERE f_monthid = ? AND f_staffid = ? AND f_complete = 0"),
             { ui->sbWorkerDays->value(), ui->sbOverHours->value(), qint64(ui->sbBonusSalary->value()) * 100,
-                qint64(ui->sbElseAdd->value()) * 100, ui->edtRemark->toPlainText().left(100), monthId, staffId },
+                qint64(ui->sbElseAdd->value()) * 100, ui->edtRemark->toPlainText().left(100), monthId,
+                staffId },
             false)) {
         wait.setToDefaultCursor();
         KVDBGlobal::showQueryError(update, this);
@@ -473,30 +491,42 @@ bool KVSofaSalaryManagerDialog::completeSheets(int monthId, int staffId)
     }
     bool done = false;
     if (staffId > 0) {
-        done = KVDBGlobal::execSQL(QStringLiteral("UPDATE t_staffsalarys SET f_complete = 1, f_completetime = ? "
-                                                  "WHERE f_monthid = ? AND f_staffid = ? AND f_complete = 0"),
+        done = KVDBGlobal::execSQL(
+                   QStringLiteral("UPDATE t_staffsalarys SET f_complete = 1, f_completetime = ? "
+                                  "WHERE f_monthid = ? AND f_staffid = ? AND f_complete = 0"),
                    true, { now, monthId, staffId })
-            && KVDBGlobal::execSQL(QStringLiteral("UPDATE t_staffdeduct SET f_monthid = ? "
-                                                  "WHERE f_staffid = ? AND f_monthid = 0 AND f_monthidprepare = ?"),
+            && KVDBGlobal::execSQL(
+                QStringLiteral("UPDATE t_staffdeduct SET f_monthid = ? "
+                               "WHERE f_staffid = ? AND f_monthid = 0 AND f_monthidprepare = ?"),
                 true, { monthId, staffId, monthId })
-            && KVDBGlobal::execSQL(QStringLiteral("UPDATE t_orderdetailwork SET f_monthid = ? "
-                                                  "WHERE f_staffid = ? AND f_monthid = 0 AND f_monthidprepare = ?"),
+            && KVDBGlobal::execSQL(
+                QStringLiteral("UPDATE t_orderdetailwork SET f_monthid = ? "
+                               "WHERE f_staffid = ? AND f_monthid = 0 AND f_monthidprepare = ?"),
                 true, { monthId, staffId, monthId });
     } else {
         const QString paidStaff = QStringLiteral(
             "f_staffid IN (SELECT f_staffid FROM t_staffsalarys WHERE f_monthid = ? AND f_complete >= 1)");
+        // A month another workstation completed meanwhile keeps the completion it recorded.
+        QSqlQuery month(KVDBGlobal::database());
+        if (!KVDBGlobal::execQuery(month,
+                QStringLiteral("UPDATE t_staffsalarymonth SET f_complete = 1, f_completetime = ? "
+                               "WHERE f_id = ? AND f_complete = 0"),
+                { now, monthId }))
+            return false;
+        if (month.numRowsAffected() < 1)
+            return false;
         done = KVDBGlobal::execSQL(
-                   QStringLiteral("UPDATE t_staffsalarymonth SET f_complete = 1, f_completetime = ? WHERE f_id = ?"),
-                   true, { now, monthId })
-            && KVDBGlobal::execSQL(QStringLiteral("UPDATE t_staffsalarys SET f_complete = 1, f_completetime = ? "
-                                                  "WHERE f_monthid = ? AND f_complete = 0"),
+                QStringLiteral("UPDATE t_staffsalarys SET f_complete = 1, f_completetime = ? "
+                               "WHERE f_monthid = ? AND f_complete = 0"),
                 true, { now, monthId })
-            && KVDBGlobal::execSQL(QStringLiteral("UPDATE t_staffdeduct SET f_monthid = ? WHERE f_monthid = 0 "
-                                                  "AND f_monthidprepare = ? AND ")
+            && KVDBGlobal::execSQL(
+                QStringLiteral("UPDATE t_staffdeduct SET f_monthid = ? WHERE f_monthid = 0 "
+                               "AND f_monthidprepare = ? AND ")
                     + paidStaff,
                 true, { monthId, monthId, monthId })
-            && KVDBGlobal::execSQL(QStringLiteral("UPDATE t_orderdetailwork SET f_monthid = ? WHERE f_monthid = 0 "
-                                                  "AND f_monthidprepare = ? AND ")
+            && KVDBGlobal::execSQL(
+                QStringLiteral("UPDATE t_orderdetailwork SET f_monthid = ? WHERE f_monthid = 0 "
+                               "AND f_monthidprepare = ? AND ")
                     + paidStaff,
                 true, { monthId, monthId, monthId });
     }
@@ -555,7 +585,8 @@ void KVSofaSalaryManagerDialog::on_btnReGenerateMSalary_clicked()
     const int monthId = currentMonthId();
     if (monthId <= 0)
         return;
-    if (KVMessage::warning(this, tr("tip"), tr("regenerate month salary will lost current month salary data."),
+    if (KVMessage::warning(this, tr("tip"),
+            tr("regenerate month salary will lost current month salary data."),
             QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
         != QMessageBox::Yes)
         return;
@@ -568,12 +599,12 @@ QString KVSofaSalaryManagerDialog::salaryStatementsHtml() const
 {
     QFile file(KVGlobal::getAppPath() + QStringLiteral("templates/print/staffsalary.html"));
     const QString templ = QString::fromUtf8(KVGlobal::getFileContent(file.fileName()));
-    static const QList<QPair<const char*, int>> tokens { { "&KVSALARYMONTHNAME&", 2 }, { "&KVSALARYSTAFFNAME&", 3 },
-        { "&KVSALARYMIN&", 8 }, { "&KVWORKDAYS&", 4 }, { "&KVOVERHOURS&", 5 }, { "&KVSALARYBASE&", 9 },
-        { "&KVSALARYALLOWANCE&", 10 }, { "&KVSALARYBOUNS&", 6 }, { "&KVSALARYPIECES&", 11 },
-        { "&KVSALARYOVERHOURS&", 12 }, { "&KVSALARYELSEADD&", 7 }, { "&KVSALARYFOODFEE&", 13 },
-        { "&KVSALARYBORROWDEDUCT&", 14 }, { "&KVSALARYCOUNT&", 15 }, { "&KVSALARYSEND&", 16 },
-        { "&KVSALARYREMARK&", 19 } };
+    static const QList<QPair<const char*, int>> tokens { { "&KVSALARYMONTHNAME&", 2 },
+        { "&KVSALARYSTAFFNAME&", 3 }, { "&KVSALARYMIN&", 8 }, { "&KVWORKDAYS&", 4 }, { "&KVOVERHOURS&", 5 },
+        { "&KVSALARYBASE&", 9 }, { "&KVSALARYALLOWANCE&", 10 }, { "&KVSALARYBOUNS&", 6 },
+        { "&KVSALARYPIECES&", 11 }, { "&KVSALARYOVERHOURS&", 12 }, { "&KVSALARYELSEADD&", 7 },
+        { "&KVSALARYFOODFEE&", 13 }, { "&KVSALARYBORROWDEDUCT&", 14 }, { "&KVSALARYCOUNT&", 15 },
+        { "&KVSALARYSEND&", 16 }, { "&KVSALARYREMARK&", 19 } };
     QString html = QStringLiteral("<html><body>");
     for (int r = 0; m_gridModel && r < m_gridModel->rowCount(); ++r) {
         QString one = templ;
@@ -626,20 +657,14 @@ void KVSofaSalaryManagerDialog::on_btnBorrowDetail_clicked()
 
 void KVSofaSalaryManagerDialog::on_btnNextPage_clicked()
 {
-    ui->btnNextPage->setEnabled(false);
-    if (m_currentPage + 1 < m_pageCount) {
-        ++m_currentPage;
+    if (KVListPaging::turnPage(ui->btnNextPage, m_currentPage, m_pageCount, 1))
         queryStaffSalaries(false);
-    }
 }
 
 void KVSofaSalaryManagerDialog::on_btnPrevPage_clicked()
 {
-    ui->btnPrevPage->setEnabled(false);
-    if (m_currentPage > 0) {
-        --m_currentPage;
+    if (KVListPaging::turnPage(ui->btnPrevPage, m_currentPage, m_pageCount, -1))
         queryStaffSalaries(false);
-    }
 }
 
 void KVSofaSalaryManagerDialog::on_btnRefresh_clicked() { queryStaffSalaries(true); }

@@ -32,7 +32,8 @@ signals:
 
 public slots:
     void onMonthSalaryRowChanged(const QModelIndex& current, const QModelIndex& previous);
-    void onStaffsSalaryRowChanged(const QModelIndex& current = QModelIndex(), const QModelIndex& previous = QModelIndex());
+    void onStaffsSalaryRowChanged(
+        const QModelIndex& current = QModelIndex(), const QModelIndex& previous = QModelIndex());
     void onWorkDaysChanged(QModelIndex index, int nValue);
     void onOverHoursChanged(QModelIndex index, int nValue);
     void onSalaryBounsChanged(QModelIndex index, int nValue);

@@ -3,9 +3,9 @@
 
 #include "kvdbglobal.h"
 #include "kvinputbehaviours.h"
+#include "kvlistpaging.h"
 #include "kvpinyinhelper.h"
 #include "kvqrowbkclrsqlquerymodel.h"
-#include "kvlistpaging.h"
 #include "kvwaitcursor.h"
 
 #include <QDate>
@@ -97,21 +97,26 @@ void KVSofaStaffListDialog::queryStaffs(
                 : QStringLiteral("t.f_unamefirstpinyin LIKE ?"));
         values << QVariant(QLatin1Char('%') + typed + QLatin1Char('%'));
     }
-    const QString where
-        = conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    const QString where = conditions.isEmpty()
+        ? QString()
+        : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
 
     if (recount)
         KVListPaging::recountPages(QStringLiteral("SELECT COUNT(*) FROM t_staffs t") + where, values,
             m_pageSize, m_pageCount, m_currentPage, wait, this);
 
     QSqlQuery query(KVListPaging::db());
-    query.prepare(QStringLiteral(
-                      "SELECT t.f_id, t.f_username, CAST(t.f_salarymin/100 AS DECIMAL(14,2)), CAST(t.f_salarybase/100 AS DECIMAL(14,2)), "
-                      "CAST(t.f_salaryallowance/100 AS DECIMAL(14,2)), CAST(t.f_salaryoverhour/100 AS DECIMAL(14,2)), CAST(t.f_salaryfoodfee/100 AS DECIMAL(14,2)), "
-                      "DATE(t.f_intime) AS f_intime, t.f_workerno, s.f_sex AS f_sexname, t.f_idnumber, "
-                      "t.f_phone, t.f_address, t.f_enable, t.f_sex, t.f_addtime "
-                      "FROM t_staffs t LEFT JOIN t_sex s ON s.f_id = t.f_sex")
-        + where + QStringLiteral(" ORDER BY t.f_id DESC") + KVListPaging::pageClause(m_pageSize, m_currentPage));
+    query.prepare(
+        QStringLiteral("SELECT t.f_id, t.f_username, CAST(t.f_salarymin/100 AS DECIMAL(14,2)), "
+                       "CAST(t.f_salarybase/100 AS DECIMAL(14,2)), "
+                       "CAST(t.f_salaryallowance/100 AS DECIMAL(14,2)), CAST(t.f_salaryoverhour/100 AS "
+                       "DECIMAL(14,2)), CAST(t.f_salaryfoodfee/100 AS DECIMAL(14,2)), "
+                       "DATE(t.f_intime) AS f_intime, t.f_workerno, s.f_sex AS f_sexname, t.f_idnumber, "
+                       "t.f_phone, t.f_address, t.f_enable, t.f_sex, DATE_FORMAT(t.f_addtime, '%Y-%m-%d "
+                       "%H:%i:%s') AS f_addtime "
+                       "FROM t_staffs t LEFT JOIN t_sex s ON s.f_id = t.f_sex")
+        + where + QStringLiteral(" ORDER BY t.f_id DESC")
+        + KVListPaging::pageClause(m_pageSize, m_currentPage));
     for (const QVariant& v : values)
         query.addBindValue(v);
     query.exec();
@@ -150,13 +155,14 @@ void KVSofaStaffListDialog::onStaffRowChanged(const QModelIndex&, const QModelIn
         const int r = index.row();
         auto cell = [this, r](int c) { return m_model->index(r, c).data(); };
         emit sigStaffRowChanged(cell(0).toInt(), cell(1).toString(), int(cell(2).toDouble()),
-            int(cell(3).toDouble()), int(cell(4).toDouble()), int(cell(5).toDouble()), int(cell(6).toDouble()),
-            cell(7).toDate().toString(QStringLiteral("yyyy-MM-dd")), cell(8).toString(), cell(14).toInt(),
-            cell(10).toString(), cell(11).toString(), cell(12).toString(), cell(13).toInt() != 0);
+            int(cell(3).toDouble()), int(cell(4).toDouble()), int(cell(5).toDouble()),
+            int(cell(6).toDouble()), cell(7).toDate().toString(QStringLiteral("yyyy-MM-dd")),
+            cell(8).toString(), cell(14).toInt(), cell(10).toString(), cell(11).toString(),
+            cell(12).toString(), cell(13).toInt() != 0);
         emit sigCurrentItemChanged(m_model, r);
     } else {
-        emit sigStaffRowChanged(0, QString(), 0, 0, 0, 0, 0, QString(), QString(), 0, QString(), QString(),
-            QString(), false);
+        emit sigStaffRowChanged(
+            0, QString(), 0, 0, 0, 0, 0, QString(), QString(), 0, QString(), QString(), QString(), false);
         emit sigCurrentItemChanged(m_model, -1);
     }
 }
@@ -169,20 +175,14 @@ void KVSofaStaffListDialog::on_edtPinYin_textChanged(const QString&) { on_btnRef
 
 void KVSofaStaffListDialog::on_btnNextPage_clicked()
 {
-    ui->btnNextPage->setEnabled(false);
-    if (m_currentPage + 1 < m_pageCount) {
-        ++m_currentPage;
+    if (KVListPaging::turnPage(ui->btnNextPage, m_currentPage, m_pageCount, 1))
         queryStaffs(QStringList(), true, false, false);
-    }
 }
 
 void KVSofaStaffListDialog::on_btnPrevPage_clicked()
 {
-    ui->btnPrevPage->setEnabled(false);
-    if (m_currentPage > 0) {
-        --m_currentPage;
+    if (KVListPaging::turnPage(ui->btnPrevPage, m_currentPage, m_pageCount, -1))
         queryStaffs(QStringList(), true, false, false);
-    }
 }
 
 bool KVSofaStaffListDialog::eventFilter(QObject* watched, QEvent* event)

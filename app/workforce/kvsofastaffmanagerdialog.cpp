@@ -29,24 +29,29 @@ KVSofaStaffManagerDialog::KVSofaStaffManagerDialog(QWidget* parent)
 {
     ui->setupUi(this);
     QSqlQuery sex(KVDBGlobal::database());
-    if (KVDBGlobal::execQuery(sex, QStringLiteral("SELECT f_id, f_sex FROM t_sex ORDER BY f_id"), {}, false)) {
+    if (KVDBGlobal::execQuery(
+            sex, QStringLiteral("SELECT f_id, f_sex FROM t_sex ORDER BY f_id"), {}, false)) {
         while (sex.next())
             ui->cmbSex->addItem(sex.value(1).toString(), sex.value(0).toInt());
     } else {
         KVDBGlobal::showQueryError(sex, this);
     }
 
-    m_staffList = new KVSofaStaffListDialog(this);
-    ui->layoutStaffList->addWidget(m_staffList);
-    connect(m_staffList, &KVSofaStaffListDialog::sigStaffRowChanged, this, &KVSofaStaffManagerDialog::onStaffRowChanged);
-    m_staffList->queryStaffs(QStringList(), true, true, false);
-
+    // The defaults come before the first row fills the form, so they never cover its values.
     ui->edtInTime->setDate(KVClock::currentDate());
     for (QLabel* label : { ui->lblSalaryMin, ui->lblSalaryBase, ui->lblSalaryAllowance, ui->lblSalaryOverHour,
              ui->lblSalaryFoodFee })
         label->setText(capital(0));
+
+    // Made without a parent: the layout adopts it as a child widget, not as a window of its own.
+    m_staffList = new KVSofaStaffListDialog;
+    ui->layoutStaffList->addWidget(m_staffList);
+    connect(m_staffList, &KVSofaStaffListDialog::sigStaffRowChanged, this,
+        &KVSofaStaffManagerDialog::onStaffRowChanged);
+    m_staffList->queryStaffs(QStringList(), true, true, false);
     setModal(false);
     ui->btnExit->hide();
+    KVInputBehaviours::installEnterSaves(this, ui->btnSave);
     ui->edtStaffName->setFocus();
 }
 
@@ -88,8 +93,8 @@ void KVSofaStaffManagerDialog::onStaffRowChanged(int nID, QString strName, int n
         for (QLineEdit* edit : { ui->edtStaffWorkType, ui->edtStaffName, ui->edtWorkerNumber, ui->edtIDNumber,
                  ui->edtPhone, ui->edtAddress })
             edit->clear();
-        for (QSpinBox* spin :
-            { ui->sbSalaryMin, ui->sbSalaryBase, ui->sbSalaryAllowance, ui->sbSalaryOverHour, ui->sbSalaryFoodFee })
+        for (QSpinBox* spin : { ui->sbSalaryMin, ui->sbSalaryBase, ui->sbSalaryAllowance,
+                 ui->sbSalaryOverHour, ui->sbSalaryFoodFee })
             spin->setValue(0);
         ui->edtInTime->setDate(KVClock::currentDate());
         ui->cmbSex->setCurrentIndex(0);
@@ -108,9 +113,9 @@ void KVSofaStaffManagerDialog::markEdited()
 
 void KVSofaStaffManagerDialog::on_btnNew_clicked()
 {
-    const int existing = KVDBGlobal::getSQLIntValue(
-        QStringLiteral("SELECT f_id FROM t_staffs WHERE f_username = ? LIMIT 1"), QStringLiteral("f_id"), 0,
-        { QLatin1String(kNewStaffName) });
+    const int existing
+        = KVDBGlobal::getSQLIntValue(QStringLiteral("SELECT f_id FROM t_staffs WHERE f_username = ? LIMIT 1"),
+            QStringLiteral("f_id"), 0, { QLatin1String(kNewStaffName) });
     if (existing > 0) {
         KVMessage::warning(this, tr("tip"),
             tr("cannot new stafff.staff name with %1 exists in system.").arg(QLatin1String(kNewStaffName)));
@@ -129,7 +134,8 @@ void KVSofaStaffManagerDialog::on_btnNew_clicked()
     if (KVDBGlobal::execQuery(insert,
             QStringLiteral("INSERT INTO t_staffs (f_username, f_unamefirstpinyin, f_intime, f_addtime) "
                            "VALUES (?, 'ns', ?, ?)"),
-            { QLatin1String(kNewStaffName), KVClock::currentDateTime(), KVClock::currentDateTime() }, false)) {
+            { QLatin1String(kNewStaffName), KVClock::currentDateTime(), KVClock::currentDateTime() },
+            false)) {
         emit KVSofaGlobal::instance()->sig_StaffsChanged();
         m_staffList->queryStaffs(QStringList(), true, true, true);
         ui->edtStaffName->setFocus();
@@ -159,15 +165,17 @@ bool KVSofaStaffManagerDialog::saveCurrentStaff()
     QSqlQuery update(KVDBGlobal::database());
     if (name.isEmpty()
         || !KVDBGlobal::execQuery(update,
-            QStringLiteral("UPDATE t_staffs SET f_username = ?, f_unamefirstpinyin = ?, f_workerno = ?, f_sex = ?, "
-                           "f_idnumber = ?, f_phone = ?, f_address = ?, f_salarymin = ?, f_salarybase = ?, "
-                           "f_salaryallowance = ?, f_salaryoverhour = ?, f_salaryfoodfee = ?, f_intime = ?, "
-                           "f_enable = ? WHERE f_id = ?"),
-            { name, pinyin, ui->edtWorkerNumber->text(), ui->cmbSex->currentData().toInt(), ui->edtIDNumber->text(),
-                ui->edtPhone->text(), ui->edtAddress->text(), qint64(ui->sbSalaryMin->value()) * 100,
-                qint64(ui->sbSalaryBase->value()) * 100, qint64(ui->sbSalaryAllowance->value()) * 100,
-                qint64(ui->sbSalaryOverHour->value()) * 100, qint64(ui->sbSalaryFoodFee->value()) * 100,
-                QDateTime(ui->edtInTime->date(), QTime(0, 0)), ui->cbOfferState->isChecked() ? 1 : 0, id },
+            QStringLiteral(
+                "UPDATE t_staffs SET f_username = ?, f_unamefirstpinyin = ?, f_workerno = ?, f_sex = ?, "
+                "f_idnumber = ?, f_phone = ?, f_address = ?, f_salarymin = ?, f_salarybase = ?, "
+                "f_salaryallowance = ?, f_salaryoverhour = ?, f_salaryfoodfee = ?, f_intime = ?, "
+                "f_enable = ? WHERE f_id = ?"),
+            { name, pinyin, ui->edtWorkerNumber->text(), ui->cmbSex->currentData().toInt(),
+                ui->edtIDNumber->text(), ui->edtPhone->text(), ui->edtAddress->text(),
+                qint64(ui->sbSalaryMin->value()) * 100, qint64(ui->sbSalaryBase->value()) * 100,
+                qint64(ui->sbSalaryAllowance->value()) * 100, qint64(ui->sbSalaryOverHour->value()) * 100,
+                qint64(ui->sbSalaryFoodFee->value()) * 100, QDateTime(ui->edtInTime->date(), QTime(0, 0)),
+                ui->cbOfferState->isChecked() ? 1 : 0, id },
             false)) {
         wait.setToDefaultCursor();
         KVMessage::warning(this, tr("tip"), tr("save staff failed.maybe staff name existed in system."));
@@ -175,8 +183,9 @@ bool KVSofaStaffManagerDialog::saveCurrentStaff()
     }
     QSqlQuery months(KVDBGlobal::database());
     if (!KVDBGlobal::execQuery(months,
-            QStringLiteral("SELECT s.f_monthid FROM t_staffsalarys s JOIN t_staffsalarymonth m ON m.f_id = s.f_monthid "
-                           "WHERE s.f_staffid = ? AND m.f_complete = 0"),
+            QStringLiteral(
+                "SELECT s.f_monthid FROM t_staffsalarys s JOIN t_staffsalarymonth m ON m.f_id = s.f_monthid "
+                "WHERE s.f_staffid = ? AND m.f_complete = 0"),
             { id }, false)) {
         wait.setToDefaultCursor();
         KVDBGlobal::showQueryError(months, this);
@@ -217,15 +226,27 @@ void KVSofaStaffManagerDialog::on_btnDelete_clicked()
         KVMessage::warning(this, tr("tip"), tr("Staff Is Using in system . cannot deleted."));
         return;
     }
-    if (KVMessage::question(this, tr("confirm"), tr("are you sure delete staff %1?").arg(name)) != QMessageBox::Yes)
+    if (KVMessage::question(this, tr("confirm"), tr("are you sure delete staff %1?").arg(name))
+        != QMessageBox::Yes)
         return;
     ui->btnDelete->setEnabled(false);
     {
         KVWaitCursor wait;
         KVDBTransaction tx;
-        bool done = tx.isOpen()
+        // Checked again: work or a deduction may have been booked for the worker on another
+        // workstation while the question was open.
+        bool stillFree = true;
+        if (tx.isOpen()) {
+            stillFree = KVDBGlobal::canDeleteStaff(id);
+            if (!stillFree) {
+                wait.setToDefaultCursor();
+                KVMessage::warning(this, tr("tip"), tr("Staff Is Using in system . cannot deleted."));
+            }
+        }
+        bool done = tx.isOpen() && stillFree
             && KVDBGlobal::execSQL(QStringLiteral("DELETE FROM t_staffs WHERE f_id = ?"), true, { id })
-            && KVDBGlobal::execSQL(QStringLiteral("DELETE FROM t_staffworktype WHERE f_staffid = ?"), true, { id });
+            && KVDBGlobal::execSQL(
+                QStringLiteral("DELETE FROM t_staffworktype WHERE f_staffid = ?"), true, { id });
         if (done && !tx.commit()) {
             wait.setToDefaultCursor();
             KVDBGlobal::showSqlError(tx.lastError(), this);
@@ -279,7 +300,8 @@ bool KVSofaStaffManagerDialog::batchSet(const QString& column, int fen)
 void KVSofaStaffManagerDialog::on_btnBatchBase_clicked()
 {
     const int value = ui->sbSalaryBase->value();
-    if (KVMessage::question(this, tr("confirm"), tr("are you sure adjust all base salary to %1 yuan?").arg(value))
+    if (KVMessage::question(
+            this, tr("confirm"), tr("are you sure adjust all base salary to %1 yuan?").arg(value))
         != QMessageBox::Yes)
         return;
     ui->btnBatchBase->setEnabled(false);
@@ -293,7 +315,8 @@ void KVSofaStaffManagerDialog::on_btnBatchBase_clicked()
 void KVSofaStaffManagerDialog::on_btnBatchFoodFee_clicked()
 {
     const int value = ui->sbSalaryFoodFee->value();
-    if (KVMessage::question(this, tr("confirm"), tr("are you sure adjust all foodfee salary to %1 yuan?").arg(value))
+    if (KVMessage::question(
+            this, tr("confirm"), tr("are you sure adjust all foodfee salary to %1 yuan?").arg(value))
         != QMessageBox::Yes)
         return;
     ui->btnBatchFoodFee->setEnabled(false);

@@ -21,8 +21,8 @@ signals:
 
 public slots:
     void onStaffRowChanged(int nID, QString strName, int nSalaryMin, int nSalaryBase, int nSalaryAllowance,
-        int nSalaryOverHour, int nFoodFee, QString strInTime, QString strWorkerNo, int nSex, QString strIDNumber,
-        QString strPhone, QString strAddress, bool bEnable);
+        int nSalaryOverHour, int nFoodFee, QString strInTime, QString strWorkerNo, int nSex,
+        QString strIDNumber, QString strPhone, QString strAddress, bool bEnable);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

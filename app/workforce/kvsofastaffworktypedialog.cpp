@@ -35,9 +35,9 @@ void KVSofaStaffWorkTypeDialog::reloadWorkTypes()
 {
     if (m_staffId <= 0)
         return;
-    const QString sql = QStringLiteral(
-        "SELECT f_name, f_id, f_system FROM t_worktype WHERE f_id %1 IN "
-        "(SELECT f_worktypeid FROM t_staffworktype WHERE f_staffid = ?) ORDER BY f_id");
+    const QString sql
+        = QStringLiteral("SELECT f_name, f_id, f_system FROM t_worktype WHERE f_id %1 IN "
+                         "(SELECT f_worktypeid FROM t_staffworktype WHERE f_staffid = ?) ORDER BY f_id");
     QSqlQuery sys(KVDBGlobal::database());
     KVDBGlobal::execQuery(sys, sql.arg(QStringLiteral("NOT")), { m_staffId }, false);
     m_sysModel->setQuery(sys);

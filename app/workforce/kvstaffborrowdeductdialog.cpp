@@ -43,13 +43,17 @@ KVStaffBorrowDeductDialog::KVStaffBorrowDeductDialog(QWidget* parent)
     setTabOrder(ui->borrowDeductDate, ui->dtDeductDate);
     setTabOrder(ui->dtDeductDate, ui->edtRemark);
     setTabOrder(ui->edtRemark, ui->btnAdd);
+    KVInputBehaviours::installEnterSaves(this, ui->btnAdd);
     connect(KVSofaGlobal::instance(), &KVSofaGlobal::sig_StaffsChanged, this,
         &KVStaffBorrowDeductDialog::onSystemStaffsChanged);
 }
 
 KVStaffBorrowDeductDialog::~KVStaffBorrowDeductDialog() { delete ui; }
 
-void KVStaffBorrowDeductDialog::refreshStaffs() { m_staffList->queryStaffs(QStringList(), true, true, false); }
+void KVStaffBorrowDeductDialog::refreshStaffs()
+{
+    m_staffList->queryStaffs(QStringList(), true, true, false);
+}
 
 void KVStaffBorrowDeductDialog::onSystemStaffsChanged() { m_staffList->reloadStaffs(); }
 
@@ -58,7 +62,8 @@ void KVStaffBorrowDeductDialog::loadDeductTypes()
     if (!m_typeModel)
         m_typeModel = new QSqlQueryModel(this);
     QSqlQuery query(KVDBGlobal::database());
-    KVDBGlobal::execQuery(query, QStringLiteral("SELECT f_typename, f_id FROM t_staffdeducttype ORDER BY f_id"));
+    KVDBGlobal::execQuery(
+        query, QStringLiteral("SELECT f_typename, f_id FROM t_staffdeducttype ORDER BY f_id"));
     m_typeModel->setQuery(query);
     ui->cmbBorrowDeductType->setModel(m_typeModel);
     ui->cmbBorrowDeductType->setModelColumn(0);
@@ -128,12 +133,14 @@ void KVStaffBorrowDeductDialog::on_btnAdd_clicked()
         }
         QSqlQuery insert(KVDBGlobal::database());
         if (!KVDBGlobal::execQuery(insert,
-                QStringLiteral("INSERT INTO t_staffdeduct (f_staffid, f_deducttype, f_amount, f_time, f_deducttime, "
-                               "f_addtime, f_remark, f_loginname, f_username, f_monthid, f_monthidprepare) "
-                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0)"),
+                QStringLiteral(
+                    "INSERT INTO t_staffdeduct (f_staffid, f_deducttype, f_amount, f_time, f_deducttime, "
+                    "f_addtime, f_remark, f_loginname, f_username, f_monthid, f_monthidprepare) "
+                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0)"),
                 { staffId, typeId, qint64(ui->sbAmount->value()) * 100, ui->borrowDeductDate->date(),
-                    QDateTime(deductDate, QTime(0, 0)), KVClock::currentDateTime(), ui->edtRemark->text().left(50),
-                    KVSofaGlobal::currentLoginName().left(10), KVSofaGlobal::currentUserName().left(10) },
+                    QDateTime(deductDate, QTime(0, 0)), KVClock::currentDateTime(),
+                    ui->edtRemark->text().left(50), KVSofaGlobal::currentLoginName().left(10),
+                    KVSofaGlobal::currentUserName().left(10) },
                 false)) {
             wait.setToDefaultCursor();
             KVDBGlobal::showQueryError(insert, this);

@@ -32,6 +32,9 @@ void printHtml(QWidget* parent, const QString& html, bool landscape)
 
 void setPdfOutput(const QString& pdfFile) { pdfOutput() = pdfFile; }
 
-QString escaped(const QString& text) { return text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br/>")); }
+QString escaped(const QString& text)
+{
+    return text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br/>"));
+}
 
 } // namespace KVWorkforcePrint

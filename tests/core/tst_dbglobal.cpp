@@ -58,6 +58,8 @@ private slots:
     void changeSignals();
 
     void transactionCommitsOrRollsBack();
+    void readCommittedSeesOtherCommits_data();
+    void readCommittedSeesOtherCommits();
     void nestedTransactionJoinsTheOuter();
     void closedOrMissingConnection();
 };
@@ -551,6 +553,56 @@ void TestDbGlobal::transactionCommitsOrRollsBack()
 
     // No transaction is left open on the connection after the scopes.
     QCOMPARE(KVTestDb::scalar("select @@in_transaction").toInt(), 0);
+}
+
+void TestDbGlobal::readCommittedSeesOtherCommits_data()
+{
+    QTest::addColumn<int>("isolation");
+    QTest::addColumn<QString>("second");
+    QTest::newRow("server default") << int(KVDBTransaction::ServerDefault) << QStringLiteral("1");
+    QTest::newRow("read committed") << int(KVDBTransaction::ReadCommitted) << QStringLiteral("2");
+}
+
+// A booking reads again after its lock: with read committed it sees what another workstation
+// committed meanwhile, with the server's repeatable read the first snapshot.
+void TestDbGlobal::readCommittedSeesOtherCommits()
+{
+    QFETCH(int, isolation);
+    QFETCH(QString, second);
+    QVERIFY(KVTestDb::exec("delete from t_config where f_id='KVRC'"));
+    QVERIFY(KVTestDb::exec("insert into t_config(f_id,f_configvalue) values ('KVRC','1')"));
+    const QString name = QStringLiteral("otherstation");
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
+        other.setHostName(KVTestDb::host());
+        other.setPort(KVTestDb::port());
+        other.setUserName(KVTestDb::user());
+        other.setPassword(KVTestDb::password());
+        other.setDatabaseName(KVTestDb::databaseName());
+        QVERIFY(other.open());
+        auto value = [] {
+            return KVTestDb::scalar("select f_configvalue from t_config where f_id='KVRC'").toString();
+        };
+        {
+            KVDBTransaction tx(KVTestDb::db(), KVDBTransaction::Isolation(isolation));
+            QVERIFY(tx.isOpen());
+            QCOMPARE(value(), QStringLiteral("1"));
+            QSqlQuery change(other);
+            QVERIFY(change.exec("update t_config set f_configvalue='2' where f_id='KVRC'"));
+            QCOMPARE(value(), second);
+            QVERIFY(tx.commit());
+        }
+        // The level held for that transaction only.
+        QVERIFY(KVTestDb::exec("update t_config set f_configvalue='1' where f_id='KVRC'"));
+        {
+            KVDBTransaction tx(KVTestDb::db());
+            QCOMPARE(value(), QStringLiteral("1"));
+            QSqlQuery change(other);
+            QVERIFY(change.exec("update t_config set f_configvalue='3' where f_id='KVRC'"));
+            QCOMPARE(value(), QStringLiteral("1"));
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
 }
 
 void TestDbGlobal::nestedTransactionJoinsTheOuter()

@@ -1,5 +1,6 @@
 #include "kvcheckboxdelegate.h"
 #include "kvinputbehaviours.h"
+#include "kvlistpaging.h"
 #include "kvqcolbkclrstandardmodel.h"
 #include "kvqrowbkclrsqlquerymodel.h"
 #include "kvreadonlydelegate.h"
@@ -104,6 +105,8 @@ private slots:
     void escapeInEmbeddedPage();
     void upDownMoveFocusInLists();
     void filterClearedOnShow();
+    void turnPage_data();
+    void turnPage();
 
 private:
     QSqlQueryModel* queryModel(QSqlQueryModel* model);
@@ -516,6 +519,33 @@ void TestModels::filterClearedOnShow()
     list.filter->setText("x");
     list.dialog.show();
     QCOMPARE(list.filter->text(), QString());
+}
+
+void TestModels::turnPage_data()
+{
+    QTest::addColumn<int>("current");
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<bool>("turned");
+    QTest::addColumn<int>("after");
+    QTest::newRow("next inside") << 0 << 3 << 1 << true << 1;
+    QTest::newRow("next on the last page") << 2 << 3 << 1 << false << 2;
+    QTest::newRow("previous inside") << 2 << 3 << -1 << true << 1;
+    QTest::newRow("previous on the first page") << 0 << 3 << -1 << false << 0;
+    QTest::newRow("one page") << 0 << 1 << 1 << false << 0;
+}
+
+void TestModels::turnPage()
+{
+    QFETCH(int, current);
+    QFETCH(int, pages);
+    QFETCH(int, step);
+    QFETCH(bool, turned);
+    QFETCH(int, after);
+    QPushButton pressed;
+    QCOMPARE(KVListPaging::turnPage(&pressed, current, pages, step), turned);
+    QCOMPARE(current, after);
+    QVERIFY(!pressed.isEnabled()); // until the page is shown again
 }
 
 KV_TEST_MAIN(TestModels)

@@ -456,7 +456,7 @@ void TestSendoutRules::migrateLinksOnce()
 
     KVMessageRecorder boxes;
     for (int run = 0; run < 2; ++run) {
-        KVDBGlobal::migrateBackGoodsLinks();
+        QVERIFY(KVDBGlobal::migrateBackGoodsLinks());
         QCOMPARE(number(QStringLiteral("select count(*) from t_goodsback")), qint64(3));
         QCOMPARE(
             number(QStringLiteral("select count(*) from t_goodsback where f_orderdetailid=%1").arg(openLine)),

@@ -81,6 +81,7 @@ private slots:
     void deleteOrder();
     void failedDeleteRollsBack();
     void cancelOrder();
+    void cancelRefusedWhenTakenMeanwhile();
     void copyOrder();
     void search_data();
     void search();
@@ -89,6 +90,7 @@ private slots:
     void linePaging();
     void deleteLineRenumbers();
     void takenLineIsKept();
+    void lineTakenMeanwhileIsKept();
     void escapeKeepsLists();
     void opensPieceworkDialogs();
     void orderPage();
@@ -282,6 +284,33 @@ void TestOrderLists::cancelOrder()
     QCOMPARE(button(&list, "btnOrderState5")->text(), QStringLiteral("Canceled(1)"));
 }
 
+// Another workstation assigns work to the order while the question is open: the cancel must not
+// overwrite the state the assignment gave it.
+void TestOrderLists::cancelRefusedWhenTakenMeanwhile()
+{
+    const int id = order(2, "2026-0301");
+    const int line = addLine(id, m_shop.customerA);
+    const int work = addWork(id, line, 1, 1000);
+    KVSofaOrderListDialog list;
+    showState(&list, 2);
+    view(&list)->selectRow(0);
+    QVERIFY(button(&list, "btnCancelOrder")->isEnabled());
+    QStringList texts;
+    KVMessage::setHandler([&texts, id, work](const KVMessageRequest &request) {
+        texts << request.text;
+        if (texts.size() == 1) {
+            KVTestDb::exec(QStringLiteral("update t_orderdetailwork set f_staffid=7, "
+                                          "f_workcompletetime='2026-03-01 12:00:00' where f_id=%1").arg(work));
+            KVTestDb::exec(QStringLiteral("update t_orders set f_state=3 where f_id=%1").arg(id));
+        }
+        return QMessageBox::Yes;
+    });
+    QTest::mouseClick(button(&list, "btnCancelOrder"), Qt::LeftButton);
+    QCOMPARE(texts.value(0), QStringLiteral("are you sure cancel order. orderNO:2026-0301?"));
+    QCOMPARE(texts.value(1), QStringLiteral("cannot cancel order because of detail work has added."));
+    QCOMPARE(number(QStringLiteral("select f_state from t_orders where f_id=%1").arg(id)), 3);
+}
+
 void TestOrderLists::copyOrder()
 {
     const int id = order(2, "2026-0301");
@@ -451,6 +480,32 @@ void TestOrderLists::takenLineIsKept()
     QMetaObject::invokeMethod(&list, "on_btnDeleteDetail_clicked");
     QCOMPARE(m_messages->last().text, QStringLiteral("cannot delete order detail because of detail work has added."));
     QCOMPARE(number("select count(*) from t_orderdetail"), 1);
+}
+
+// Work assigned on another workstation while the delete question is open keeps the line and its
+// piecework rows.
+void TestOrderLists::lineTakenMeanwhileIsKept()
+{
+    const int id = order(2, "2026-0301");
+    const int line = addLine(id, m_shop.customerA);
+    const int work = addWork(id, line, 1, 1000);
+    KVSofaOrderDetailListDialog list;
+    list.setOrderID(id);
+    view(&list)->selectRow(0);
+    QVERIFY(button(&list, "btnDeleteDetail")->isEnabled());
+    QStringList texts;
+    KVMessage::setHandler([&texts, work](const KVMessageRequest &request) {
+        texts << request.text;
+        if (texts.size() == 1)
+            KVTestDb::exec(QStringLiteral("update t_orderdetailwork set f_staffid=7, "
+                                          "f_workcompletetime='2026-03-01 12:00:00' where f_id=%1").arg(work));
+        return QMessageBox::Yes;
+    });
+    QTest::mouseClick(button(&list, "btnDeleteDetail"), Qt::LeftButton);
+    QCOMPARE(texts.size(), 2);
+    QCOMPARE(texts.at(1), QStringLiteral("cannot delete order detail because of detail work has added."));
+    QCOMPARE(number("select count(*) from t_orderdetail"), 1);
+    QCOMPARE(number(QStringLiteral("select f_staffid from t_orderdetailwork where f_id=%1").arg(work)), 7);
 }
 
 void TestOrderLists::escapeKeepsLists()

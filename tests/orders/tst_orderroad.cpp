@@ -89,6 +89,7 @@ private slots:
     void deletedElsewhereIsRefused();
     void lineEditorChecks_data();
     void lineEditorChecks();
+    void enterInALineFieldSaves();
     void failedInsertStoresNothing();
     void directionsFollowFirstLine_data();
     void directionsFollowFirstLine();
@@ -534,6 +535,31 @@ void TestOrderRoad::lineEditorChecks()
     QCOMPARE(m_messages->count(), 1);
     QCOMPARE(m_messages->last().text, message);
     QCOMPARE(KVRulesFixture::number("select count(*) from t_orderdetail"), 0);
+}
+
+void TestOrderRoad::enterInALineFieldSaves()
+{
+    const int orderId = newOrder();
+    KVSofaOrderDetailEditDialog editor;
+    editor.setOrderDetail(orderId, 0, false);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowActive(&editor));
+    fillLineEditor(&editor, { m_shop.customerA, 1, 2, QString() });
+    QVERIFY(button(&editor, "btnSave")->isDefault());
+    QVERIFY(!button(&editor, "btnCancel")->isDefault());
+    QVERIFY(!button(&editor, "btnAddCustmoer")->isDefault());
+    // Enter in the remark starts a new line of it.
+    auto *remark = child<QPlainTextEdit>(&editor, "edtRemark");
+    remark->setFocus();
+    QTest::keyClick(remark, Qt::Key_Return);
+    QCOMPARE(number("select count(*) from t_orderdetail"), 0);
+    QVERIFY(editor.isVisible());
+    auto *count = child<QSpinBox>(&editor, "sbNumber");
+    count->setFocus();
+    QTest::keyClick(count, Qt::Key_Return);
+    QVERIFY2(m_messages->isEmpty(), qPrintable(m_messages->summary()));
+    QCOMPARE(editor.result(), int(QDialog::Accepted));
+    QCOMPARE(number("select count(*) from t_orderdetail"), 2);
 }
 
 void TestOrderRoad::failedInsertStoresNothing()

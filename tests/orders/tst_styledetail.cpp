@@ -167,16 +167,19 @@ private slots:
         price->setFocus();
         price->selectAll();
         KVMessageRecorder boxes;
-        QTest::keyClicks(price, QStringLiteral("12"));
+        // Keys go where the application sends them: to the focus widget.
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus == price || focus->parent() == price);
+        QTest::keyClicks(focus, QStringLiteral("12"));
         // As an input method delivers it: text without a Latin key (QTest types ASCII only).
-        QTest::sendKeyEvent(QTest::Click, price, point == QLatin1String(".") ? Qt::Key_Period : Qt::Key_unknown,
+        QTest::sendKeyEvent(QTest::Click, focus, point == QLatin1String(".") ? Qt::Key_Period : Qt::Key_unknown,
             point, Qt::NoModifier);
         QCOMPARE(boxes.count(), 1);
         QCOMPARE(boxes.last().text, QStringLiteral("only whole numbers can be entered here."));
         QCOMPARE(price->value(), 12);
         QCOMPARE(price->text(), QStringLiteral("12"));
         // The number is typed again, not continued behind the refused point.
-        QTest::keyClicks(price, QStringLiteral("13"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("13"));
         QCOMPARE(price->value(), 13);
         QCOMPARE(boxes.count(), 1);
 

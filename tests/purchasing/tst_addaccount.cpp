@@ -126,6 +126,28 @@ private slots:
         QCOMPARE(table(&d)->model()->index(0, 3).data().toDouble(), 1000000.0);
     }
 
+    void enterBooksFromTheFormOnly()
+    {
+        KVMessageRecorder boxes;
+        KVSofaAddAccountDialog d;
+        d.show();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        QVERIFY(KVPurchasingTest::pickType(child<QComboBox>(&d, "cmbType"), 7));
+        auto* amount = child<QSpinBox>(&d, "spinBoxAmount");
+        amount->setFocus();
+        amount->setValue(120);
+        QTest::keyClick(amount, Qt::Key_Return);
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
+        QCOMPARE(number("select count(*) from t_accounts"), 1);
+        // Enter in the list of recent bookings books nothing more.
+        QVERIFY(KVPurchasingTest::pickType(child<QComboBox>(&d, "cmbType"), 7));
+        amount->setValue(80);
+        table(&d)->setFocus();
+        QTest::keyClick(table(&d), Qt::Key_Return);
+        QCOMPARE(number("select count(*) from t_accounts"), 1);
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
+    }
+
     void twentyNewestOfAnyUser()
     {
         QVERIFY(addEntries(20, QStringLiteral("other")));

@@ -25,6 +25,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QVBoxLayout>
 
 using namespace KVRulesFixture;
 using KVPurchasingTest::addPurchaseRow;
@@ -133,6 +134,30 @@ private slots:
         QVERIFY(label->isHidden());
         QVERIFY(child<QComboBox>(&form, "cmbPaymentType")->isHidden());
         QCOMPARE(boxes.count(), 8);
+    }
+
+    void enterInAFieldAddsThePurchase()
+    {
+        KVMessageRecorder boxes;
+        const int id = addSupplier(QStringLiteral("海绵厂"));
+        // The form as it sits in the main window: inside the page, and the page inside the window.
+        QWidget window;
+        auto* page = new KVSofaPurchaseManagementDialog;
+        (new QVBoxLayout(&window))->addWidget(page);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        KVSofaNewPurchaseDialog* form = page->purchaseForm();
+        fillPurchase(*form, id, 4, 100, false);
+        QVERIFY(button(form, "btnAddPurchase")->isDefault());
+        auto* goodsNo = child<QLineEdit>(form, "edtRecvGoodsNO");
+        goodsNo->setFocus();
+        goodsNo->setText(QStringLiteral("R-1"));
+        boxes.answerNext(QMessageBox::Yes);
+        QTest::keyClick(goodsNo, Qt::Key_Return);
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().text, QStringLiteral("purchase cannot be modified.are you sure add purchase?"));
+        QCOMPARE(number("select count(*) from t_purchases"), 1);
+        QCOMPARE(text("select f_recvgoodsname from t_purchases"), QStringLiteral("R-1"));
     }
 
     void purchasesStoredAndFormReset()

@@ -328,6 +328,32 @@ private slots:
         }
     }
 
+    void deleteRefusedWhenUsedDuringTheQuestion()
+    {
+        // Another workstation books a purchase for the supplier while the question is open.
+        KVMessageRecorder boxes;
+        const int id = addSupplier(QStringLiteral("供应甲"));
+        QStringList texts;
+        bool booked = false;
+        KVMessage::setHandler([&](const KVMessageRequest& request) {
+            texts << request.text;
+            if (request.buttons.testFlag(QMessageBox::Yes)) {
+                booked = KVPurchasingTest::addPurchaseRow(id, 5000, 0, 5000) > 0;
+                return QMessageBox::Yes;
+            }
+            return QMessageBox::Ok;
+        });
+        KVSofaSupplierManagementDialog d;
+        view(d.supplierList())->selectRow(0);
+        QSignalSpy changed(KVSofaGlobal::instance(), &KVSofaGlobal::sig_SupplierChanged);
+        QTest::mouseClick(button(&d, "btnDeleteSupplier"), Qt::LeftButton);
+        QVERIFY(booked);
+        QCOMPARE(number("select count(*) from t_suppliers where f_id=" + QString::number(id)), 1);
+        QCOMPARE(texts.size(), 2);
+        QCOMPARE(texts.last(), QStringLiteral("supplier information is using in system.cannot delete."));
+        QCOMPARE(changed.count(), 0);
+    }
+
     void pictureOnlyFromTheSupplierFolder()
     {
         QImage image(8, 8, QImage::Format_RGB32);

@@ -251,6 +251,36 @@ private slots:
         QCOMPARE(boxes.last().text, QStringLiteral("type used is using.cannot delete this type."));
         QCOMPARE(number(QStringLiteral("select count(*) from %1 where f_typeid=200").arg(table(kind))), 1);
     }
+
+    // Another workstation books with the type while the delete question is open: the type stays.
+    void typeUsedDuringTheQuestionIsKept_data() { kinds_data(); }
+    void typeUsedDuringTheQuestionIsKept()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, use);
+        KVMessageRecorder boxes;
+        QVERIFY(KVTestDb::exec(QStringLiteral("insert into %1(f_typeid,f_typename,f_parent,f_order) values "
+                                              "(200,'used',0,200)")
+                                   .arg(table(kind))));
+        auto d = loaded(kind);
+        select(d.get(), 200);
+        QStringList texts;
+        bool used = false;
+        KVMessage::setHandler([&](const KVMessageRequest& request) {
+            texts << request.text;
+            if (request.buttons.testFlag(QMessageBox::Yes)) {
+                used = KVTestDb::exec(use.arg(200));
+                return QMessageBox::Yes;
+            }
+            return QMessageBox::Ok;
+        });
+        QTest::mouseClick(button(d.get(), "btnDel"), Qt::LeftButton);
+        QVERIFY(used);
+        QCOMPARE(number(QStringLiteral("select count(*) from %1 where f_typeid=200").arg(table(kind))), 1);
+        QCOMPARE(texts.size(), 2);
+        QCOMPARE(texts.last(), QStringLiteral("type used is using.cannot delete this type."));
+        QCOMPARE(currentId(d.get()), 200);
+    }
 };
 
 KV_TEST_MAIN(TestTypeManagers)

@@ -146,6 +146,7 @@ private slots:
     void upgrade_data();
     void upgrade();
     void failedUpgradeStepKeepsTheOldVersion();
+    void failedStockMoveKeepsTheOldVersion();
     void interruptedFirstStartIsFinished_data();
     void interruptedFirstStartIsFinished();
     void healthCheckReconnects();
@@ -367,6 +368,42 @@ void TestDbStartup::failedUpgradeStepKeepsTheOldVersion()
     QCOMPARE(KVTestDb::scalar("SELECT f_configvalue FROM t_config WHERE f_id = 'DBVERSION'").toString(),
         QStringLiteral("20210927"));
     KVTestDb::exec("DROP USER IF EXISTS 'kvnoalter'@'127.0.0.1'");
+}
+
+void TestDbStartup::failedStockMoveKeepsTheOldVersion()
+{
+    QVERIFY2(KVTestSchema::create(), qPrintable(KVTestSchema::lastError()));
+    for (const Reverse& r : kReverse) {
+        if (r.version > 20210915)
+            QVERIFY2(KVTestDb::exec(QString::fromUtf8(r.sql)), qPrintable(KVTestDb::lastError()));
+    }
+    QVERIFY(KVTestDb::exec("UPDATE t_config SET f_configvalue = '20210915' WHERE f_id = 'DBVERSION'"));
+    QVERIFY(KVTestDb::exec(
+        "INSERT INTO t_orders (f_id, f_orderno, f_state, f_oneprice) VALUES (1, '2021-0901', 4, 100)"));
+    QVERIFY(KVTestDb::exec("INSERT INTO t_orderdetail (f_id, f_orderid, f_detailno, f_number, f_customerid, "
+                           "f_workcomplete) VALUES (1, 1, '2021-0901-01', 1, 1, 2)"));
+    // The stock refuses every row, as a full disk or a lock-wait time-out would.
+    QVERIFY(KVTestDb::exec("CREATE TRIGGER kvt_refuse BEFORE INSERT ON t_goodsback FOR EACH ROW "
+                           "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'"));
+
+    QVERIFY(!startWindow());
+    QVERIFY2(m_boxes->last().text.startsWith(
+                 QString("The database %1 could not be brought up to date: ").arg(KVTestDb::databaseName())),
+        qPrintable(m_boxes->summary()));
+    cleanup();
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    qApp->exec();
+    QCOMPARE(KVTestDb::scalar("SELECT f_configvalue FROM t_config WHERE f_id = 'DBVERSION'").toString(),
+        QStringLiteral("20210915"));
+
+    // The next start with a working stock moves the line, once.
+    QVERIFY(KVTestDb::exec("DROP TRIGGER kvt_refuse"));
+    m_boxes.reset(new KVMessageRecorder);
+    QVERIFY(startWindow());
+    QVERIFY2(m_boxes->isEmpty(), qPrintable(m_boxes->summary()));
+    QCOMPARE(KVTestDb::scalar("SELECT COUNT(*) FROM t_goodsback WHERE f_orderdetailid = 1").toInt(), 1);
+    QCOMPARE(KVTestDb::scalar("SELECT f_configvalue FROM t_config WHERE f_id = 'DBVERSION'").toString(),
+        QStringLiteral("20210927"));
 }
 
 void TestDbStartup::interruptedFirstStartIsFinished_data()

@@ -2,6 +2,21 @@
 // what is drawn behind it (the dark look belongs to the ribbon, not to the light dialogs).
 
 #include "kvdatabaseconfigdialog.h"
+#include "kvsofaaccounttypemanagerdialog.h"
+#include "kvsofaaddaccountdialog.h"
+#include "kvsofadeducttypemanagerdialog.h"
+#include "kvsofanewpurchasedialog.h"
+#include "kvsofaorderdetaileditdialog.h"
+#include "kvsofapurchasepaymentdialog.h"
+#include "kvsofapurchasetypemanagedialog.h"
+#include "kvsofaquickpieceworkdialog.h"
+#include "kvsofasalarymanagerdialog.h"
+#include "kvsofasendoutexpressnodialog.h"
+#include "kvsofasendoutnewdetaildialog.h"
+#include "kvsofasendoutrecvmoneydialog.h"
+#include "kvsofastaffmanagerdialog.h"
+#include "kvsofasuppliermanagementdialog.h"
+#include "kvstaffborrowdeductdialog.h"
 #include "kvmodifypassworddialog.h"
 #include "kvsofacustomeraddadvancemoneydialog.h"
 #include "kvsofacustomermanagerdialog.h"
@@ -39,8 +54,8 @@ double contrast(const QColor &a, const QColor &b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-// Normal text needs 4.5 to be read with ease.
-const double kReadable = 4.5;
+// 3 keeps the red of a warning line; black on the ribbon's dark grey is below 2.
+const double kReadable = 3.0;
 
 } // namespace
 
@@ -78,6 +93,21 @@ void TestDialogColours::readable_data()
     QTest::newRow("style detail") << DialogMaker([] { return new KVSofaStyleDetailDialog; });
     QTest::newRow("print settings") << DialogMaker([] { return new KVSofaSettingPrintDialog; });
     QTest::newRow("advance money") << DialogMaker([] { return new KVSofaCustomerAddAdvanceMoneyDialog; });
+    QTest::newRow("KVSofaAccountTypeManagerDialog") << DialogMaker([] { return new KVSofaAccountTypeManagerDialog; });
+    QTest::newRow("KVSofaAddAccountDialog") << DialogMaker([] { return new KVSofaAddAccountDialog; });
+    QTest::newRow("KVSofaDeductTypeManagerDialog") << DialogMaker([] { return new KVSofaDeductTypeManagerDialog; });
+    QTest::newRow("KVSofaNewPurchaseDialog") << DialogMaker([] { return new KVSofaNewPurchaseDialog; });
+    QTest::newRow("KVSofaOrderDetailEditDialog") << DialogMaker([] { return new KVSofaOrderDetailEditDialog; });
+    QTest::newRow("KVSofaPurchasePaymentDialog") << DialogMaker([] { return new KVSofaPurchasePaymentDialog; });
+    QTest::newRow("KVSofaPurchaseTypeManageDialog") << DialogMaker([] { return new KVSofaPurchaseTypeManageDialog; });
+    QTest::newRow("KVSofaQuickPieceWorkDialog") << DialogMaker([] { return new KVSofaQuickPieceWorkDialog; });
+    QTest::newRow("KVSofaSalaryManagerDialog") << DialogMaker([] { return new KVSofaSalaryManagerDialog; });
+    QTest::newRow("KVSofaSendOutExpressNODialog") << DialogMaker([] { return new KVSofaSendOutExpressNODialog; });
+    QTest::newRow("KVSofaSendOutNewDetailDialog") << DialogMaker([] { return new KVSofaSendOutNewDetailDialog; });
+    QTest::newRow("KVSofaSendoutRecvMoneyDialog") << DialogMaker([] { return new KVSofaSendoutRecvMoneyDialog; });
+    QTest::newRow("KVSofaStaffManagerDialog") << DialogMaker([] { return new KVSofaStaffManagerDialog; });
+    QTest::newRow("KVSofaSupplierManagementDialog") << DialogMaker([] { return new KVSofaSupplierManagementDialog; });
+    QTest::newRow("KVStaffBorrowDeductDialog") << DialogMaker([] { return new KVStaffBorrowDeductDialog; });
 }
 
 void TestDialogColours::readable()

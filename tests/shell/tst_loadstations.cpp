@@ -233,7 +233,7 @@ void TestLoadStations::deadlockIsRepeated_data()
     // The server gives up waiting after one second: a lock held a little longer costs one repeat,
     // one held through every attempt ends in the error with nothing written.
     QTest::newRow("released during the repeats") << 1500 << true;
-    QTest::newRow("held through every attempt") << 7000 << false;
+    QTest::newRow("held through every attempt") << KVDBTransaction::kAttempts * 1000 + 2500 << false;
 }
 
 void TestLoadStations::deadlockIsRepeated()

@@ -15,6 +15,8 @@
 
 #include <QDir>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QLabel>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -104,6 +106,7 @@ private slots:
     void ribbonFollowsPermissions();
     void refusedOpenerKeepsPage();
     void workAreaPageBuiltOnce();
+    void tallPageScrollsInsideTheWindow();
     void dragByTheTitleBand();
     void secondStartComesToFrontOnlyWhenShown();
     void modalOpenerShowsPageBehind();
@@ -737,6 +740,33 @@ void TestMainWindow::workAreaPageBuiltOnce()
     window.onStyleManagerClicked();
     QCOMPARE(window.currentPage(), page);
     QVERIFY2(m_messages->isEmpty(), qPrintable(m_messages->summary()));
+}
+
+void TestMainWindow::tallPageScrollsInsideTheWindow()
+{
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QSize screenSize = window.size();
+    auto *page = new QWidget;
+    page->setMinimumSize(400, screenSize.height() + 300);
+    window.showInMain(page, "tall page");
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    // The window keeps its size on the screen; the page scrolls to its lower part.
+    QCOMPARE(window.size(), screenSize);
+    auto *area = window.findChild<QScrollArea *>("pageArea");
+    QVERIFY(area);
+    QVERIFY(area->isAncestorOf(page));
+    QVERIFY(area->verticalScrollBar()->maximum() > 0);
+    window.onMainWidgetExit();
+    QVERIFY(!page->isVisible());
+    // Kept for its next showing inside the window, not as a window of its own.
+    QVERIFY(!page->isWindow());
+    QCOMPARE(page->window(), static_cast<QWidget *>(&window));
+    window.showInMain(page, "tall page");
+    QVERIFY(area->isAncestorOf(page));
+    QVERIFY(page->isVisible());
 }
 
 void TestMainWindow::modalOpenerShowsPageBehind()

@@ -118,8 +118,12 @@ private slots:
             expectModal();
             (window.*opener.first)();
             QCOMPARE(m_modal, opener.second);
+            // The account openers show the account query behind their dialogs.
+            const bool account = opener.second.contains(QLatin1String("Account"));
+            QCOMPARE(className(window.currentPage()),
+                account ? QStringLiteral("KVSofaAccountManageQueryDialog")
+                        : QStringLiteral("KVSofaPurchaseManagementDialog"));
         }
-        QCOMPARE(className(window.currentPage()), QStringLiteral("KVSofaPurchaseManagementDialog"));
         QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
     }
 

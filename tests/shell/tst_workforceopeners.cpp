@@ -9,6 +9,7 @@
 #include "kvtestschema.h"
 #include "mainwindow.h"
 
+#include <QSignalSpy>
 #include <QTableView>
 
 using namespace KVRulesFixture;
@@ -91,6 +92,29 @@ private slots:
         window.onMainWidgetExit();
         window.onPieceWorkManagerClicked();
         QCOMPARE(child<QTableView>(piecework->staffList(), "tableView")->model()->rowCount(), staffRows + 1);
+    }
+
+    void pagesIgnoreEscape()
+    {
+        KVMessageRecorder boxes;
+        MainWindow window;
+        KVSofaGlobal::setCurrentLoginName(QStringLiteral("admin"));
+        using Opener = void (MainWindow::*)();
+        for (Opener opener : { &MainWindow::onPieceWorkManagerClicked, &MainWindow::onStaffManagerClicked,
+                 &MainWindow::onSalaryManagerClicked, &MainWindow::onForwardAccountMagClicked }) {
+            (window.*opener)();
+            auto* page = qobject_cast<QDialog*>(window.currentPage());
+            QVERIFY(page);
+            QSignalSpy rejected(page, &QDialog::rejected);
+            QTest::keyClick(page, Qt::Key_Escape);
+            // The embedded lists pass Escape up to the page, which drops it too.
+            for (QTableView* view : page->findChildren<QTableView*>())
+                QTest::keyClick(view, Qt::Key_Escape);
+            QCOMPARE(rejected.count(), 0);
+            QCOMPARE(window.currentPage(), page);
+            for (QDialog* embedded : page->findChildren<QDialog*>())
+                QVERIFY2(!embedded->isWindow(), embedded->metaObject()->className());
+        }
     }
 };
 

@@ -6,6 +6,7 @@
 #include "kvdbglobal.h"
 #include "kvrulesfixture.h"
 #include "kvshippingtest.h"
+#include "kvsofaglobal.h"
 #include "kvsofasendouts.h"
 #include "kvtest.h"
 #include "kvtestschema.h"
@@ -353,6 +354,25 @@ private slots:
         QCOMPARE(KVSofaSendouts::cancelSendout(sendout), Result::Failed);
         QCOMPARE(number(QStringLiteral("select f_state from t_sendouts where f_id=%1").arg(sendout)), 1);
         QCOMPARE(links(item), QStringLiteral("%1,%2,0").arg(sendout).arg(l.id));
+    }
+
+    void amountsInFull_data()
+    {
+        QTest::addColumn<qint64>("fen");
+        QTest::addColumn<QString>("yuan");
+        QTest::newRow("zero") << qint64(0) << "0";
+        QTest::newRow("whole") << qint64(350000) << "3500";
+        QTest::newRow("jiao") << qint64(1230) << "12.3";
+        QTest::newRow("fen") << qint64(5) << "0.05";
+        QTest::newRow("past six digits") << qint64(123456789) << "1234567.89";
+        QTest::newRow("past 2^31") << qint64(300000000000) << "3000000000";
+        QTest::newRow("negative") << qint64(-1201) << "-12.01";
+    }
+    void amountsInFull()
+    {
+        QFETCH(qint64, fen);
+        QFETCH(QString, yuan);
+        QCOMPARE(KVSofaGlobal::fenToYuanText(fen), yuan);
     }
 
     void userSendoutNumbering()

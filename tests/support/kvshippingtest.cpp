@@ -36,14 +36,21 @@ int finishedItem(int customerId, int onePriceFen, const QString &styleName)
 int returnedItem(int customerId, int oldPriceFen, const QString &goodsName)
 {
     static int key = 5000000;
+    // Goods come back into stock only with their style.
+    const QString style = QStringLiteral("退货款式");
+    int styleId = int(KVRulesFixture::number(
+        QStringLiteral("select coalesce(max(f_id),0) from t_sofastyles where f_stylename='%1'").arg(style)));
+    if (styleId == 0)
+        styleId = KVRulesFixture::addStyle(style);
     return KVRulesFixture::insert(
-        QStringLiteral("insert into t_goodsback(f_sendoutid,f_sendoutdetailid,f_customerid,f_number,f_oldprices,"
-                       "f_goodsname,f_goodstypename,f_backtime,f_randfornew,f_structureinfo,f_orderid,f_goodsenable) "
-                       "values(0,0,%1,1,%2,'%3','退货',now(),%4,'三人位',0,1)")
+        QStringLiteral("insert into t_goodsback(f_sendoutid,f_sendoutdetailid,f_customerid,f_styleid,f_number,"
+                       "f_oldprices,f_goodsname,f_goodstypename,f_backtime,f_randfornew,f_structureinfo,f_orderid,"
+                       "f_goodsenable) values(0,0,%1,%5,1,%2,'%3','退货',now(),%4,'三人位',0,1)")
             .arg(customerId)
             .arg(oldPriceFen)
             .arg(goodsName)
-            .arg(++key));
+            .arg(++key)
+            .arg(styleId));
 }
 
 QString links(int goodsId)

@@ -1,4 +1,5 @@
-// Piecework assignment through the piecework manager, against the real server with a fixed clock (15 December 2026).
+// Piecework assignment through the piecework manager, against the real server with a fixed clock (15 December
+// 2026).
 #include "kvclock.h"
 #include "kvdbglobal.h"
 #include "kvrulesfixture.h"
@@ -52,9 +53,10 @@ class TestAssignment : public QObject {
     }
     static qint64 pieces(int monthId, int staffId)
     {
-        return number(QStringLiteral("select f_salarypieces from t_staffsalarys where f_monthid=%1 and f_staffid=%2")
-                          .arg(monthId)
-                          .arg(staffId));
+        return number(
+            QStringLiteral("select f_salarypieces from t_staffsalarys where f_monthid=%1 and f_staffid=%2")
+                .arg(monthId)
+                .arg(staffId));
     }
     static int monthOf(const QDate& date)
     {
@@ -97,7 +99,8 @@ private slots:
         const int customer = addCustomer(QStringLiteral("客"));
         for (int i = 1; i <= 2; ++i) {
             const int line = addLine(m_order, customer);
-            KVTestDb::exec(QStringLiteral("update t_orderdetail set f_detailno='L-0%1' where f_id=%2").arg(i).arg(line));
+            KVTestDb::exec(
+                QStringLiteral("update t_orderdetail set f_detailno='L-0%1' where f_id=%2").arg(i).arg(line));
         }
         KVDBGlobal::rebuildOrderPieceWorks(m_order);
         m_works.clear();
@@ -107,7 +110,8 @@ private slots:
             m_works << q.value(0).toInt();
         m_a = addStaff(QStringLiteral("甲"));
         m_b = addStaff(QStringLiteral("乙"));
-        QVERIFY(KVTestDb::exec(QStringLiteral("insert into t_staffworktype values(%1,1),(%2,1)").arg(m_a).arg(m_b)));
+        QVERIFY(KVTestDb::exec(
+            QStringLiteral("insert into t_staffworktype values(%1,1),(%2,1)").arg(m_a).arg(m_b)));
     }
 
     void managerChain()
@@ -161,7 +165,8 @@ private slots:
         const int november = monthOf(kNovember);
         if (before >= 1) {
             QVERIFY(KVTestDb::exec(QStringLiteral("update t_orderdetailwork set f_staffid=%1, "
-                                                  "f_workcompletetime='2026-11-20 12:00:00'").arg(m_a)));
+                                                  "f_workcompletetime='2026-11-20 12:00:00'")
+                                       .arg(m_a)));
             KVDBGlobal::recalcStaffMonthSalary(november, m_a);
             QCOMPARE(pieces(november, m_a), 2000);
         }
@@ -169,9 +174,10 @@ private slots:
             QVERIFY(KVTestDb::exec(QStringLiteral("update t_orderdetailwork set f_monthid=%1 where f_id=%2")
                                        .arg(november)
                                        .arg(m_works.first())));
-            QVERIFY(KVTestDb::exec(QStringLiteral("update t_staffsalarys set f_complete=1 where f_staffid=%1 and f_monthid=%2")
-                                       .arg(m_a)
-                                       .arg(november)));
+            QVERIFY(KVTestDb::exec(
+                QStringLiteral("update t_staffsalarys set f_complete=1 where f_staffid=%1 and f_monthid=%2")
+                    .arg(m_a)
+                    .arg(november)));
         }
         const int owner = toB ? m_b : m_a;
         KVSofaPieceWorkManagerDialog manager;
@@ -200,8 +206,10 @@ private slots:
         if (before == 1 && !toB)
             QCOMPARE(pieces(november, m_a), 0);
         if (before == 2)
-            QCOMPARE(text(QStringLiteral("select concat(f_staffid,'|',f_workcompletetime) from t_orderdetailwork where f_id=%1")
-                              .arg(m_works.first())),
+            QCOMPARE(
+                text(QStringLiteral(
+                    "select concat(f_staffid,'|',f_workcompletetime) from t_orderdetailwork where f_id=%1")
+                         .arg(m_works.first())),
                 QStringLiteral("%1|2026-11-20 12:00:00").arg(m_a));
         QCOMPARE(salary.count(), 1);
         QCOMPARE(orders.count(), 1);
@@ -218,14 +226,16 @@ private slots:
     {
         KVMessageRecorder boxes;
         QVERIFY(KVTestDb::exec(QStringLiteral("update t_orderdetailwork set f_staffid=%1, "
-                                              "f_workcompletetime='2026-12-01 12:00:00'").arg(m_a)));
+                                              "f_workcompletetime='2026-12-01 12:00:00'")
+                                   .arg(m_a)));
         KVSofaPieceWorkManagerDialog manager;
         choose(manager, m_b);
         child<QCheckBox>(manager.pieceWorkList(), "cbShowUnSalary")->setChecked(true);
         QTest::mouseClick(child<QPushButton>(manager.pieceWorkList(), "btnSelectAll"), Qt::LeftButton);
         boxes.answerNext(QMessageBox::No);
         QTest::mouseClick(child<QPushButton>(manager.pieceWorkList(), "btnAddPieceWork"), Qt::LeftButton);
-        QCOMPARE(number(QStringLiteral("select count(*) from t_orderdetailwork where f_staffid=%1").arg(m_a)), 2);
+        QCOMPARE(
+            number(QStringLiteral("select count(*) from t_orderdetailwork where f_staffid=%1").arg(m_a)), 2);
         QVERIFY(child<QPushButton>(manager.pieceWorkList(), "btnAddPieceWork")->isEnabled());
         QCOMPARE(piecesView(manager)->selectionModel()->selectedRows().size(), 2);
     }
@@ -234,14 +244,15 @@ private slots:
     {
         QTest::addColumn<QDate>("date");
         QTest::addColumn<QString>("message");
-        QTest::newRow("tomorrow") << kToday.addDays(1) << QStringLiteral("work complete date cannot after today.");
+        QTest::newRow("tomorrow") << kToday.addDays(1)
+                                  << QStringLiteral("work complete date cannot after today.");
         QTest::newRow("today") << kToday << QString();
         QTest::newRow("six months back") << kToday.addMonths(-6) << QString();
-        QTest::newRow("the day before")
-            << kToday.addMonths(-6).addDays(-1) << QStringLiteral("work complete date must be less than six month.");
+        QTest::newRow("the day before") << kToday.addMonths(-6).addDays(-1)
+                                        << QStringLiteral("work complete date must be less than six month.");
         QTest::newRow("a month end") << QDate(2026, 11, 30) << QString();
-        QTest::newRow("month complete for this worker only")
-            << QDate(2026, 10, 2) << QStringLiteral("work complete date month salary has been completed.cannot add piece work.");
+        QTest::newRow("month complete for this worker only") << QDate(2026, 10,
+            2) << QStringLiteral("work complete date month salary has been completed.cannot add piece work.");
     }
     void assignmentDateWindow()
     {
@@ -249,9 +260,10 @@ private slots:
         QFETCH(QString, message);
         KVMessageRecorder boxes;
         const int october = monthOf(QDate(2026, 10, 1));
-        QVERIFY(KVTestDb::exec(QStringLiteral("update t_staffsalarys set f_complete=1 where f_monthid=%1 and f_staffid=%2")
-                                   .arg(october)
-                                   .arg(m_a)));
+        QVERIFY(KVTestDb::exec(
+            QStringLiteral("update t_staffsalarys set f_complete=1 where f_monthid=%1 and f_staffid=%2")
+                .arg(october)
+                .arg(m_a)));
         KVSofaPieceWorkManagerDialog manager;
         choose(manager, m_a);
         piecesView(manager)->selectRow(0);
@@ -259,7 +271,8 @@ private slots:
         QTest::mouseClick(child<QPushButton>(manager.pieceWorkList(), "btnAddPieceWork"), Qt::LeftButton);
         if (message.isEmpty()) {
             QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
-            QCOMPARE(text("select date(max(f_workcompletetime)) from t_orderdetailwork"), date.toString(Qt::ISODate));
+            QCOMPARE(text("select date(max(f_workcompletetime)) from t_orderdetailwork"),
+                date.toString(Qt::ISODate));
             QCOMPARE(pieces(monthOf(date), m_a), 1000);
         } else {
             QCOMPARE(boxes.last().text, message);

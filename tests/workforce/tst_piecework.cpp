@@ -10,13 +10,13 @@
 #include "kvtest.h"
 #include "kvtestschema.h"
 
+#include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
-#include <QDateEdit>
 #include <QTableView>
 
 using namespace KVRulesFixture;
@@ -102,9 +102,9 @@ private slots:
     {
         KVMessageRecorder boxes;
         const int order = makeOrder(1);
-        QVERIFY(KVTestDb::exec(QStringLiteral(
-            "create trigger kvt_fail before insert on t_orderworkadjust for each row "
-            "signal sqlstate '45000' set message_text='refused'")));
+        QVERIFY(KVTestDb::exec(
+            QStringLiteral("create trigger kvt_fail before insert on t_orderworkadjust for each row "
+                           "signal sqlstate '45000' set message_text='refused'")));
         KVSofaPieceWorkSetDialog d;
         QSignalSpy changed(&d, &KVSofaPieceWorkSetDialog::onOrderPiecePriceChanged);
         d.setOrder(1.0, order);
@@ -113,6 +113,39 @@ private slots:
         QCOMPARE(boxes.count(), 1);
         QVERIFY(boxes.last().text.contains(QStringLiteral("refused")));
         QCOMPARE(cell(model(&d), 1, 6), QString());
+        QCOMPARE(number("select f_workprice from t_orderdetailwork where f_worktypeid=3"), 1000);
+    }
+
+    // Re-pricing the pieces fails: the new percent or adjustment is not kept, and nothing is
+    // announced or reported as done.
+    void failedRepricingKeepsTheOldPrices_data()
+    {
+        QTest::addColumn<bool>("percent");
+        QTest::newRow("new percent") << true;
+        QTest::newRow("adjustment") << false;
+    }
+    void failedRepricingKeepsTheOldPrices()
+    {
+        QFETCH(bool, percent);
+        KVMessageRecorder boxes;
+        const int order = makeOrder(1);
+        QVERIFY(KVTestDb::exec(
+            QStringLiteral("create trigger kvt_fail before insert on t_orderdetailwork for each row "
+                           "signal sqlstate '45000' set message_text='refused'")));
+        KVSofaPieceWorkSetDialog d;
+        QSignalSpy changed(&d, &KVSofaPieceWorkSetDialog::onOrderPiecePriceChanged);
+        d.setOrder(1.0, order);
+        if (percent) {
+            child<QDoubleSpinBox>(&d, "sbNewPercent")->setValue(2.3);
+            QTest::mouseClick(child<QPushButton>(&d, "btnSetNewPercent"), Qt::LeftButton);
+        } else {
+            d.saveWorkAdjust(model(&d)->index(1, 6), 5);
+        }
+        QCOMPARE(changed.count(), 0);
+        QVERIFY2(!boxes.isEmpty() && boxes.last().text.contains(QStringLiteral("refused")),
+            qPrintable(boxes.summary()));
+        QCOMPARE(number(QStringLiteral("select f_worknumber from t_orders where f_id=%1").arg(order)), 100);
+        QCOMPARE(number("select count(*) from t_orderworkadjust"), 0);
         QCOMPARE(number("select f_workprice from t_orderdetailwork where f_worktypeid=3"), 1000);
     }
 
@@ -134,25 +167,28 @@ private slots:
         QCOMPARE(number("select f_workprice from t_orderdetailwork where f_worktypeid=3"), 2300);
         QCOMPARE(changed.count(), 1);
 
-        QVERIFY(KVTestDb::exec(QStringLiteral("update t_orderdetailwork set f_monthid=9 where f_worktypeid=1")));
+        QVERIFY(
+            KVTestDb::exec(QStringLiteral("update t_orderdetailwork set f_monthid=9 where f_worktypeid=1")));
         KVSofaPieceWorkSetDialog locked;
         locked.setOrder(2.3, order);
         QVERIFY(!child<QPushButton>(&locked, "btnSetNewPercent")->isEnabled());
         QVERIFY(child<QDoubleSpinBox>(&locked, "sbNewPercent")->isReadOnly());
         auto* view = child<QTableView>(&locked, "tableView");
         QVERIFY(!view->model()->index(0, 6).data(Qt::BackgroundRole).value<QColor>().isValid());
-        QVERIFY(!view->itemDelegateForColumn(6)->createEditor(view->viewport(), QStyleOptionViewItem(),
-            view->model()->index(0, 6)));
+        QVERIFY(!view->itemDelegateForColumn(6)->createEditor(
+            view->viewport(), QStyleOptionViewItem(), view->model()->index(0, 6)));
     }
 
     void viewListBothModes()
     {
         const int order = makeOrder(2);
         const int staff = addStaff(QStringLiteral("王五"));
-        const int line = int(number(QStringLiteral("select min(f_id) from t_orderdetail where f_orderid=%1").arg(order)));
-        QVERIFY(KVTestDb::exec(QStringLiteral("update t_orderdetailwork set f_staffid=%1, f_monthidprepare=7, "
-                                              "f_workcompletetime='2026-12-01 12:00:00' where f_worktypeid=1")
-                                   .arg(staff)));
+        const int line = int(
+            number(QStringLiteral("select min(f_id) from t_orderdetail where f_orderid=%1").arg(order)));
+        QVERIFY(
+            KVTestDb::exec(QStringLiteral("update t_orderdetailwork set f_staffid=%1, f_monthidprepare=7, "
+                                          "f_workcompletetime='2026-12-01 12:00:00' where f_worktypeid=1")
+                               .arg(staff)));
         KVSofaPieceWorkDetailViewListDialog byLine;
         byLine.setOrderDetail(line, QStringLiteral("D-01"));
         QCOMPARE(byLine.windowTitle(), QStringLiteral("Order Detail Piece Work Detail"));
@@ -204,7 +240,8 @@ private slots:
 
         KVSofaODListForPieceWorkSortDialog done;
         done.setListMode(true);
-        QVERIFY(KVTestDb::exec(QStringLiteral("update t_orderdetailwork set f_staffid=1 where f_worktypeid=3")));
+        QVERIFY(
+            KVTestDb::exec(QStringLiteral("update t_orderdetailwork set f_staffid=1 where f_worktypeid=3")));
         done.setOrderWorkType(order, 3);
         QCOMPARE(model(&done)->rowCount(), 3);
         QVERIFY(done.selectedPieceWorkIds().isEmpty());
@@ -235,14 +272,15 @@ private slots:
             QCOMPARE(child<QSpinBox>(&d, "sbPieceWork")->value(), 1);
             const auto lists = d.findChildren<KVSofaODListForPieceWorkSortDialog*>();
             QCOMPARE(lists.size(), 2);
+            QVERIFY(!lists.at(0)->isWindow() && !lists.at(1)->isWindow()); // shown inside the dialog
             auto* openView = lists.at(0)->findChild<QTableView*>(QStringLiteral("tableView"));
-            openView->selectionModel()->select(openView->model()->index(1, 0),
-                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            openView->selectionModel()->select(
+                openView->model()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
             QCOMPARE(child<QSpinBox>(&d, "sbPieceWork")->value(), 2);
             if (round == 1) {
                 // Another workstation takes one of the chosen pieces meanwhile: it stays theirs.
-                QVERIFY(KVTestDb::exec(QStringLiteral(
-                    "update t_orderdetailwork set f_staffid=999 where f_worktypeid=3 order by f_id limit 1")));
+                QVERIFY(KVTestDb::exec(QStringLiteral("update t_orderdetailwork set f_staffid=999 where "
+                                                      "f_worktypeid=3 order by f_id limit 1")));
             }
             QVERIFY(save->isEnabled());
             QTest::mouseClick(save, Qt::LeftButton);
@@ -251,14 +289,18 @@ private slots:
             QVERIFY(!save->isEnabled());
         }
         QCOMPARE(number(QStringLiteral("select count(*) from t_orderdetailwork where f_staffid=%1 "
-                                       "and f_workcompletetime='2026-12-15 12:00:00'").arg(only)), 3);
+                                       "and f_workcompletetime='2026-12-15 12:00:00'")
+                            .arg(only)),
+            3);
         QCOMPARE(number("select count(*) from t_orderdetailwork where f_staffid=999"), 1);
         QCOMPARE(number(QStringLiteral("select f_state from t_orders where f_id=%1").arg(order)), 4);
         QCOMPARE(number("select count(*) from t_goodsback where f_orderdetailid>0"), 2);
         QCOMPARE(orderSignals.count(), 2);
         QCOMPARE(salarySignals.count(), 2);
-        QCOMPARE(number(QStringLiteral("select s.f_salarypieces from t_staffsalarys s join t_staffsalarymonth m "
-                                       "on m.f_id=s.f_monthid where m.f_month='202612' and s.f_staffid=%1").arg(only)),
+        QCOMPARE(
+            number(QStringLiteral("select s.f_salarypieces from t_staffsalarys s join t_staffsalarymonth m "
+                                  "on m.f_id=s.f_monthid where m.f_month='202612' and s.f_staffid=%1")
+                       .arg(only)),
             850 * 2 + 1000);
     }
 
@@ -266,9 +308,10 @@ private slots:
     {
         QTest::addColumn<QDate>("date");
         QTest::addColumn<QString>("message");
-        QTest::newRow("tomorrow") << kNow.date().addDays(1) << QStringLiteral("work complete date cannot after today.");
-        QTest::newRow("six months and a day")
-            << kNow.date().addMonths(-6).addDays(-1) << QStringLiteral("work complete date must be less than six month.");
+        QTest::newRow("tomorrow") << kNow.date().addDays(1)
+                                  << QStringLiteral("work complete date cannot after today.");
+        QTest::newRow("six months and a day") << kNow.date().addMonths(-6).addDays(
+            -1) << QStringLiteral("work complete date must be less than six month.");
     }
     void quickPieceWorkRefusesDates()
     {

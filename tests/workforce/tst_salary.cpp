@@ -57,7 +57,10 @@ class TestSalary : public QObject {
     {
         return w->findChild<T*>(QLatin1String(name));
     }
-    static KVFooterTableView* grid(QWidget* page) { return child<KVFooterTableView>(page, "tableViewStaffSalary"); }
+    static KVFooterTableView* grid(QWidget* page)
+    {
+        return child<KVFooterTableView>(page, "tableViewStaffSalary");
+    }
     static int gridRow(QWidget* page, int staffId)
     {
         QAbstractItemModel* m = grid(page)->model();
@@ -164,7 +167,8 @@ private slots:
             child<QSpinBox>(&page, "sbElseAdd")->setValue(inputs[3]);
             child<QPlainTextEdit>(&page, "edtRemark")->setPlainText(QStringLiteral("备注"));
             QTest::mouseClick(child<QPushButton>(&page, "btnSaveStaffSalary"), Qt::LeftButton);
-            QCOMPARE(text(QStringLiteral("select f_remark from t_staffsalarys where f_staffid=%1").arg(staff)),
+            QCOMPARE(
+                text(QStringLiteral("select f_remark from t_staffsalarys where f_staffid=%1").arg(staff)),
                 QStringLiteral("备注"));
         } else {
             for (int i = 0; i < 4; ++i) {
@@ -192,14 +196,58 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&page));
         grid(&page)->calculateFooters();
         QVERIFY(grid(&page)->footerLabels().size() > 16);
-        QCOMPARE(grid(&page)->footerLabels().at(16)->text(), KVFooterTableView::totalText(expected[5] / 100.0));
+        QCOMPARE(
+            grid(&page)->footerLabels().at(16)->text(), KVFooterTableView::totalText(expected[5] / 100.0));
+    }
+
+    void enterInTheSheetFormSaves()
+    {
+        KVMessageRecorder boxes;
+        const int staff = addStaff(QStringLiteral("张三"));
+        const int month = monthOf(kToday);
+        addWork(0, 0, 1, 100, staff, kToday);
+        KVDBGlobal::recalcStaffMonthSalary(month, staff);
+        KVSofaSalaryManagerDialog page;
+        page.show();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        const int row = gridRow(&page, staff);
+        QVERIFY(row >= 0);
+        grid(&page)->selectRow(row);
+        QVERIFY(child<QPushButton>(&page, "btnSaveStaffSalary")->isDefault());
+        QVERIFY(!child<QPushButton>(&page, "btnPrintMonthSalary")->isDefault());
+        QVERIFY(!child<QPushButton>(&page, "btnCompleteMonthSalary")->isDefault());
+        auto* days = child<QSpinBox>(&page, "sbWorkerDays");
+        days->setFocus();
+        days->setValue(20);
+        QTest::keyClick(days, Qt::Key_Return);
+        QCOMPARE(sheet("f_workdays", month, staff), qint64(20));
+
+        // Enter on the sheet, or in one of its cells, stores that cell and not the form.
+        child<QSpinBox>(&page, "sbOverHours")->setValue(5);
+        grid(&page)->setFocus();
+        QTest::keyClick(grid(&page), Qt::Key_Return);
+        QCOMPARE(sheet("f_overhours", month, staff), qint64(0));
+        editCell(grid(&page), row, 4, 22);
+        QCOMPARE(sheet("f_workdays", month, staff), qint64(22));
+        QCOMPARE(sheet("f_overhours", month, staff), qint64(0));
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
+    }
+
+    void noMonthShowsOneEmptyPage()
+    {
+        QVERIFY(KVTestDb::exec(QStringLiteral("delete from t_staffsalarymonth")));
+        KVSofaSalaryManagerDialog page;
+        QVERIFY(!child<QPushButton>(&page, "btnPrevPage")->isEnabled());
+        QVERIFY(!child<QPushButton>(&page, "btnNextPage")->isEnabled());
+        QCOMPARE(child<QLabel>(&page, "lblPageInfo")->text(), QStringLiteral("1/1"));
     }
 
     void noWorkDaysOfMonthStoresInputsOnly()
     {
         const int staff = addStaff(QStringLiteral("w"), 0, 260000);
         const int month = monthOf(kToday);
-        QVERIFY(KVTestDb::exec(QStringLiteral("update t_config set f_configvalue='0' where f_id='WORKDAYOFMONTH'")));
+        QVERIFY(KVTestDb::exec(
+            QStringLiteral("update t_config set f_configvalue='0' where f_id='WORKDAYOFMONTH'")));
         addWork(0, 0, 1, 777, staff, kToday);
         KVSofaSalaryManagerDialog page;
         editCell(grid(&page), gridRow(&page, staff), 4, 20);
@@ -221,21 +269,28 @@ private slots:
         const int aOld = addWork(0, 0, 1, 3000, a, kToday.addMonths(-1));
         const int aDeduct = addDeduct(a, 500, kToday);
         // A row never counted: it was booked while the work days were 0, and its mark was cleared.
-        QVERIFY(KVTestDb::exec(QStringLiteral("update t_config set f_configvalue='0' where f_id='WORKDAYOFMONTH'")));
+        QVERIFY(KVTestDb::exec(
+            QStringLiteral("update t_config set f_configvalue='0' where f_id='WORKDAYOFMONTH'")));
         KVDBGlobal::recalcStaffMonthSalary(month, a);
-        QVERIFY(KVTestDb::exec(QStringLiteral("update t_config set f_configvalue='26' where f_id='WORKDAYOFMONTH'")));
+        QVERIFY(KVTestDb::exec(
+            QStringLiteral("update t_config set f_configvalue='26' where f_id='WORKDAYOFMONTH'")));
 
         KVSofaSalaryManagerDialog page;
         grid(&page)->selectRow(gridRow(&page, a));
         page.CompleteCurrentStaffMonthSalary();
         QCOMPARE(boxes.last().text,
-            QStringLiteral("complete salary cannot undo.are you sure complete staff 甲 month 202612 salary?"));
+            QStringLiteral(
+                "complete salary cannot undo.are you sure complete staff 甲 month 202612 salary?"));
         QCOMPARE(sheet("f_complete", month, a), qint64(1));
         QCOMPARE(sheet("f_salarypieces", month, a), qint64(1000)); // recomputed inside the completion
-        QCOMPARE(number(QStringLiteral("select f_monthid from t_orderdetailwork where f_id=%1").arg(aWork)), month);
-        QCOMPARE(number(QStringLiteral("select f_monthid from t_staffdeduct where f_id=%1").arg(aDeduct)), month);
-        QCOMPARE(number(QStringLiteral("select f_monthid from t_orderdetailwork where f_id=%1").arg(bWork)), 0);
-        QCOMPARE(number(QStringLiteral("select f_monthid from t_orderdetailwork where f_id=%1").arg(aOld)), 0);
+        QCOMPARE(number(QStringLiteral("select f_monthid from t_orderdetailwork where f_id=%1").arg(aWork)),
+            month);
+        QCOMPARE(
+            number(QStringLiteral("select f_monthid from t_staffdeduct where f_id=%1").arg(aDeduct)), month);
+        QCOMPARE(
+            number(QStringLiteral("select f_monthid from t_orderdetailwork where f_id=%1").arg(bWork)), 0);
+        QCOMPARE(
+            number(QStringLiteral("select f_monthid from t_orderdetailwork where f_id=%1").arg(aOld)), 0);
         // The completed row offers no editor and no menu.
         const int aRow = gridRow(&page, a);
         QVERIFY(!grid(&page)->model()->index(aRow, 4).data(Qt::BackgroundRole).value<QColor>().isValid());
@@ -243,25 +298,60 @@ private slots:
         QVERIFY(!child<QPushButton>(&page, "btnSaveStaffSalary")->isEnabled());
 
         // A statement refused by the server rolls the whole month completion back.
-        QVERIFY(KVTestDb::exec(QStringLiteral(
-            "create trigger kvt_fail before update on t_orderdetailwork for each row "
-            "begin if new.f_monthid <> 0 then signal sqlstate '45000' set message_text='refused'; end if; end")));
+        QVERIFY(KVTestDb::exec(
+            QStringLiteral("create trigger kvt_fail before update on t_orderdetailwork for each row "
+                           "begin if new.f_monthid <> 0 then signal sqlstate '45000' set "
+                           "message_text='refused'; end if; end")));
         boxes.clear();
         QTest::mouseClick(child<QPushButton>(&page, "btnCompleteMonthSalary"), Qt::LeftButton);
         QVERIFY(boxes.last().text.contains(QStringLiteral("refused")));
-        QCOMPARE(number(QStringLiteral("select f_complete from t_staffsalarymonth where f_id=%1").arg(month)), 0);
+        QCOMPARE(
+            number(QStringLiteral("select f_complete from t_staffsalarymonth where f_id=%1").arg(month)), 0);
         QCOMPARE(sheet("f_complete", month, b), qint64(0));
         QVERIFY(KVTestDb::exec(QStringLiteral("drop trigger kvt_fail")));
 
         QTest::mouseClick(child<QPushButton>(&page, "btnCompleteMonthSalary"), Qt::LeftButton);
-        QCOMPARE(number(QStringLiteral("select f_complete from t_staffsalarymonth where f_id=%1").arg(month)), 1);
+        QCOMPARE(
+            number(QStringLiteral("select f_complete from t_staffsalarymonth where f_id=%1").arg(month)), 1);
         QCOMPARE(sheet("f_complete", month, b), qint64(1));
-        QCOMPARE(number(QStringLiteral("select f_monthid from t_orderdetailwork where f_id=%1").arg(bWork)), month);
-        QCOMPARE(number(QStringLiteral("select f_monthid from t_orderdetailwork where f_id=%1").arg(aOld)), 0);
-        QCOMPARE(number(QStringLiteral("select count(*) from t_staffsalarymonth where f_id=%1 and f_complete=1").arg(other)), 0);
+        QCOMPARE(number(QStringLiteral("select f_monthid from t_orderdetailwork where f_id=%1").arg(bWork)),
+            month);
+        QCOMPARE(
+            number(QStringLiteral("select f_monthid from t_orderdetailwork where f_id=%1").arg(aOld)), 0);
+        QCOMPARE(
+            number(QStringLiteral("select count(*) from t_staffsalarymonth where f_id=%1 and f_complete=1")
+                       .arg(other)),
+            0);
         QVERIFY(!child<QPushButton>(&page, "btnCompleteMonthSalary")->isEnabled());
         QVERIFY(!child<QPushButton>(&page, "btnReGenerateMSalary")->isEnabled());
         QVERIFY(child<QPlainTextEdit>(&page, "edtRemark")->isReadOnly());
+    }
+
+    // Another workstation completed the month while this page still showed it open: the
+    // completion it recorded stays.
+    void monthCompletedElsewhereKeepsItsCompletion()
+    {
+        KVMessageRecorder boxes;
+        const int staff = addStaff(QStringLiteral("甲"));
+        const int month = monthOf(kToday);
+        KVSofaSalaryManagerDialog page;
+        QVERIFY(child<QPushButton>(&page, "btnCompleteMonthSalary")->isEnabled());
+        QVERIFY(KVTestDb::exec(QStringLiteral("update t_staffsalarymonth set f_complete=1, "
+                                              "f_completetime='2026-12-01 08:00:00' where f_id=%1")
+                                   .arg(month)));
+        QVERIFY(KVTestDb::exec(QStringLiteral("update t_staffsalarys set f_complete=1, "
+                                              "f_completetime='2026-12-01 08:00:00' where f_monthid=%1")
+                                   .arg(month)));
+        QTest::mouseClick(child<QPushButton>(&page, "btnCompleteMonthSalary"), Qt::LeftButton);
+        QCOMPARE(KVTestDb::rows(QStringLiteral("select date_format(f_completetime, '%Y-%m-%d %H:%i:%s') from t_staffsalarymonth where f_id=%1")
+                                    .arg(month)),
+            QStringLiteral("2026-12-01 08:00:00"));
+        QCOMPARE(KVTestDb::rows(QStringLiteral("select date_format(f_completetime, '%Y-%m-%d %H:%i:%s') from t_staffsalarys where f_monthid=%1 "
+                                               "and f_staffid=%2")
+                                    .arg(month)
+                                    .arg(staff)),
+            QStringLiteral("2026-12-01 08:00:00"));
+        QVERIFY(!child<QPushButton>(&page, "btnCompleteMonthSalary")->isEnabled());
     }
 
     void completionPaysOnlyCountedRows()
@@ -272,14 +362,19 @@ private slots:
         const int counted = addWork(0, 0, 1, 1000, staff, kToday);
         KVDBGlobal::recalcStaffMonthSalary(month, staff);
         // Booked while the work days of a month are 0: never counted, so never paid.
-        QVERIFY(KVTestDb::exec(QStringLiteral("update t_config set f_configvalue='0' where f_id='WORKDAYOFMONTH'")));
+        QVERIFY(KVTestDb::exec(
+            QStringLiteral("update t_config set f_configvalue='0' where f_id='WORKDAYOFMONTH'")));
         const int uncounted = addWork(0, 0, 1, 2000, staff, kToday);
         KVSofaSalaryManagerDialog page;
         QTest::mouseClick(child<QPushButton>(&page, "btnCompleteMonthSalary"), Qt::LeftButton);
         QCOMPARE(boxes.last().text,
-            QStringLiteral("complete month salary 202612 will not editable any more.are you sure complete this month salary?"));
-        QCOMPARE(number(QStringLiteral("select f_monthid from t_orderdetailwork where f_id=%1").arg(counted)), month);
-        QCOMPARE(number(QStringLiteral("select f_monthid from t_orderdetailwork where f_id=%1").arg(uncounted)), 0);
+            QStringLiteral("complete month salary 202612 will not editable any more.are you sure complete "
+                           "this month salary?"));
+        QCOMPARE(number(QStringLiteral("select f_monthid from t_orderdetailwork where f_id=%1").arg(counted)),
+            month);
+        QCOMPARE(
+            number(QStringLiteral("select f_monthid from t_orderdetailwork where f_id=%1").arg(uncounted)),
+            0);
         QCOMPARE(sheet("f_salarypieces", month, staff), qint64(1000));
     }
 
@@ -292,7 +387,8 @@ private slots:
         const int leaver = addStaff(QStringLiteral("走"));
         addWork(0, 0, 1, 1500, leaver, kToday);
         QVERIFY(KVTestDb::exec(QStringLiteral("update t_staffs set f_enable=0 where f_id=%1").arg(leaver)));
-        QCOMPARE(number(QStringLiteral("select count(*) from t_staffsalarys where f_monthid=%1").arg(month)), 1);
+        QCOMPARE(
+            number(QStringLiteral("select count(*) from t_staffsalarys where f_monthid=%1").arg(month)), 1);
 
         // The late worker's first booking gives him his sheet.
         KVStaffBorrowDeductDialog deducts;
@@ -305,11 +401,63 @@ private slots:
         // Regenerate keeps the leaver's work in the month.
         KVSofaSalaryManagerDialog page;
         QTest::mouseClick(child<QPushButton>(&page, "btnReGenerateMSalary"), Qt::LeftButton);
-        QCOMPARE(boxes.last().text, QStringLiteral("regenerate month salary will lost current month salary data."));
-        QCOMPARE(number(QStringLiteral("select count(*) from t_staffsalarys where f_monthid=%1").arg(month)), 3);
+        QCOMPARE(boxes.last().text,
+            QStringLiteral("regenerate month salary will lost current month salary data."));
+        QCOMPARE(
+            number(QStringLiteral("select count(*) from t_staffsalarys where f_monthid=%1").arg(month)), 3);
         QCOMPARE(sheet("f_salarypieces", month, leaver), qint64(1500));
         QVERIFY(gridRow(&page, leaver) >= 0);
         QVERIFY(gridRow(&page, early) >= 0);
+    }
+
+    void detailsBehindARow()
+    {
+        KVMessageRecorder boxes;
+        const int staff = addStaff(QStringLiteral("甲"));
+        const int month = monthOf(kToday);
+        addWork(0, 0, 1, 1200, staff, kToday);
+        addDeduct(staff, 3000, kToday);
+        KVDBGlobal::recalcStaffMonthSalary(month, staff);
+        KVSofaSalaryManagerDialog page;
+        grid(&page)->selectRow(gridRow(&page, staff));
+        QVERIFY(child<QPushButton>(&page, "btnPieceWorkDetail")->isEnabled());
+        QVERIFY(child<QPushButton>(&page, "btnBorrowDetail")->isEnabled());
+
+        int pieceRows = -1;
+        KVOrdersTest::onNextModal([&pieceRows](QWidget* w) {
+            pieceRows = w->findChild<QTableView*>(QStringLiteral("tableView"))->model()->rowCount();
+            QCOMPARE(w->windowTitle(), QStringLiteral("Staff Month Salary Piece Work Detail"));
+            qobject_cast<QDialog*>(w)->reject();
+        });
+        QTest::mouseClick(child<QPushButton>(&page, "btnPieceWorkDetail"), Qt::LeftButton);
+        QCOMPARE(pieceRows, 1);
+
+        // In an open month the deductions page of this worker opens; what is booked there shows at once.
+        KVOrdersTest::onNextModal([](QWidget* w) {
+            auto* single = qobject_cast<KVStaffBorrowDeductDialog*>(w);
+            QVERIFY(single);
+            QVERIFY(single->windowTitle().endsWith(QStringLiteral(" - 甲")));
+            single->findChild<QSpinBox*>(QStringLiteral("sbAmount"))->setValue(20);
+            QTest::mouseClick(single->findChild<QPushButton*>(QStringLiteral("btnAdd")), Qt::LeftButton);
+            single->reject();
+        });
+        QTest::mouseClick(child<QPushButton>(&page, "btnBorrowDetail"), Qt::LeftButton);
+        QCOMPARE(child<QLabel>(&page, "lblBorrowDecuct")->text().toDouble(), 50.0);
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
+
+        // Completed, the month shows the paid deductions only.
+        QTest::mouseClick(child<QPushButton>(&page, "btnCompleteMonthSalary"), Qt::LeftButton);
+        grid(&page)->selectRow(gridRow(&page, staff));
+        int paidRows = -1;
+        KVOrdersTest::onNextModal([&paidRows](QWidget* w) {
+            QVERIFY(qobject_cast<KVSofaBorrowDeductListDialog*>(w));
+            QCOMPARE(w->windowTitle(), QStringLiteral("Staff Month Salary Borrow Deduct View"));
+            paidRows = w->findChild<QTableView*>(QStringLiteral("tableView"))->model()->rowCount();
+            QVERIFY(w->findChild<QPushButton*>(QStringLiteral("btnDelete"))->isHidden());
+            qobject_cast<QDialog*>(w)->reject();
+        });
+        QTest::mouseClick(child<QPushButton>(&page, "btnBorrowDetail"), Qt::LeftButton);
+        QCOMPARE(paidRows, 2);
     }
 
     void monthsKeepTheCurrentMonth()
@@ -330,14 +478,15 @@ private slots:
     {
         QTest::addColumn<QDate>("date");
         QTest::addColumn<QString>("message");
-        QTest::newRow("tomorrow") << kToday.addDays(1) << QStringLiteral("work complete date cannot after today.");
+        QTest::newRow("tomorrow") << kToday.addDays(1)
+                                  << QStringLiteral("work complete date cannot after today.");
         QTest::newRow("today") << kToday << QString();
         QTest::newRow("six months back") << kToday.addMonths(-6) << QString();
-        QTest::newRow("a day earlier")
-            << kToday.addMonths(-6).addDays(-1) << QStringLiteral("work complete date must be less than six month.");
+        QTest::newRow("a day earlier") << kToday.addMonths(-6).addDays(-1)
+                                       << QStringLiteral("work complete date must be less than six month.");
         QTest::newRow("month end") << QDate(2026, 11, 30) << QString();
-        QTest::newRow("month complete for this worker")
-            << QDate(2026, 10, 3) << QStringLiteral("work complete date month salary has been completed.cannot add piece work.");
+        QTest::newRow("month complete for this worker") << QDate(2026, 10,
+            3) << QStringLiteral("work complete date month salary has been completed.cannot add piece work.");
     }
     void deductionDateWindow()
     {
@@ -348,7 +497,9 @@ private slots:
         addStaff(QStringLiteral("乙"));
         const int october = monthOf(QDate(2026, 10, 1));
         QVERIFY(KVTestDb::exec(
-            QStringLiteral("update t_staffsalarys set f_complete=1 where f_monthid=%1 and f_staffid=%2").arg(october).arg(staff)));
+            QStringLiteral("update t_staffsalarys set f_complete=1 where f_monthid=%1 and f_staffid=%2")
+                .arg(october)
+                .arg(staff)));
         KVStaffBorrowDeductDialog page;
         page.staffList()->queryStaffs({ QStringLiteral("f_id||%1").arg(staff) }, true, true, true);
         child<QSpinBox>(&page, "sbAmount")->setValue(12);
@@ -369,6 +520,24 @@ private slots:
             QCOMPARE(child<QSpinBox>(&page, "sbAmount")->value(), 12);
             QCOMPARE(child<QDateEdit>(&page, "dtDeductDate")->date(), date);
         }
+    }
+
+    void enterInTheDeductionFormAdds()
+    {
+        KVMessageRecorder boxes;
+        const int staff = addStaff(QStringLiteral("甲"));
+        KVStaffBorrowDeductDialog page;
+        page.show();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        QVERIFY(child<QPushButton>(&page, "btnAdd")->isDefault());
+        QVERIFY(!child<QPushButton>(&page, "btnBorrowTypeMag")->isDefault());
+        auto* amount = child<QSpinBox>(&page, "sbAmount");
+        amount->setFocus();
+        amount->setValue(12);
+        QTest::keyClick(amount, Qt::Key_Return);
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
+        QCOMPARE(number("select count(*) from t_staffdeduct"), 1);
+        QCOMPARE(sheet("f_borrowdeduct", monthOf(kToday), staff), qint64(1200));
     }
 
     void deductionInputWarnings()
@@ -393,14 +562,17 @@ private slots:
         const int staff = addStaff(QStringLiteral("甲"));
         const int month = monthOf(kToday);
         for (int i = 0; i < 21; ++i)
-            QVERIFY(KVTestDb::exec(QStringLiteral("insert into t_staffdeduct(f_staffid,f_deducttype,f_amount,f_deducttime,"
-                                                  "f_addtime,f_remark) values(%1,1,%2,'2026-12-10 00:00:00',"
-                                                  "date_add('2026-12-01 08:00:00', interval %3 hour),'n%3')")
-                                       .arg(staff)
-                                       .arg(100 * (i + 1))
-                                       .arg(i)));
+            QVERIFY(KVTestDb::exec(
+                QStringLiteral("insert into t_staffdeduct(f_staffid,f_deducttype,f_amount,f_deducttime,"
+                               "f_addtime,f_remark) values(%1,1,%2,'2026-12-10 00:00:00',"
+                               "date_add('2026-12-01 08:00:00', interval %3 hour),'n%3')")
+                    .arg(staff)
+                    .arg(100 * (i + 1))
+                    .arg(i)));
         const int paid = addDeduct(staff, 999, kToday.addMonths(-1));
-        QVERIFY(KVTestDb::exec(QStringLiteral("update t_staffdeduct set f_monthid=77, f_addtime='2026-11-01 00:00:00' where f_id=%1").arg(paid)));
+        QVERIFY(KVTestDb::exec(QStringLiteral(
+            "update t_staffdeduct set f_monthid=77, f_addtime='2026-11-01 00:00:00' where f_id=%1")
+                                   .arg(paid)));
         KVDBGlobal::recalcStaffMonthSalary(month, staff);
         QCOMPARE(sheet("f_borrowdeduct", month, staff), qint64(23100));
 
@@ -460,7 +632,7 @@ private slots:
         KVMessageRecorder boxes;
         QDir().mkpath(KVTest::appDir() + QStringLiteral("templates/print"));
         QVERIFY(QFile::copy(QStringLiteral(KV_TEST_SOURCE_DIR "/templates/print/staffsalary.html"),
-                KVTest::appDir() + QStringLiteral("templates/print/staffsalary.html"))
+                    KVTest::appDir() + QStringLiteral("templates/print/staffsalary.html"))
             || QFile::exists(KVTest::appDir() + QStringLiteral("templates/print/staffsalary.html")));
         addStaff(QStringLiteral("甲<b>x</b>"), 0, 260000);
         addStaff(QStringLiteral("乙"), 0, 260000);
@@ -475,7 +647,8 @@ private slots:
         QVERIFY2(printed.contains(QStringLiteral("甲<b>x</b>")), qPrintable(printed));
         QVERIFY(printed.contains(QStringLiteral("202612")));
         QVERIFY(!printed.contains(QLatin1Char('&')));
-        QVERIFY(pdfInfo(pdf).contains(QStringLiteral("landscape")) || pdfInfo(pdf).contains(QStringLiteral("842 x 595")));
+        QVERIFY(pdfInfo(pdf).contains(QStringLiteral("landscape"))
+            || pdfInfo(pdf).contains(QStringLiteral("842 x 595")));
         QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
     }
 
@@ -485,9 +658,11 @@ private slots:
         QFile::remove(KVTest::appDir() + QStringLiteral("templates/print/borrowdeduct.html"));
         QVERIFY(QFile::copy(QStringLiteral(KV_TEST_SOURCE_DIR "/templates/print/borrowdeduct.html"),
             KVTest::appDir() + QStringLiteral("templates/print/borrowdeduct.html")));
-        QVERIFY(KVTestDb::exec(QStringLiteral("update t_config set f_configvalue='<i>沙发厂</i>' where f_id='COMPANYNAME'")));
+        QVERIFY(KVTestDb::exec(
+            QStringLiteral("update t_config set f_configvalue='<i>沙发厂</i>' where f_id='COMPANYNAME'")));
         KVDBGlobal::getConfigValue(QStringLiteral("COMPANYNAME"));
-        QVERIFY(KVTestDb::exec(QStringLiteral("update t_config set f_configvalue='<i>沙发厂</i>' where f_id='COMPANYNAME'")));
+        QVERIFY(KVTestDb::exec(
+            QStringLiteral("update t_config set f_configvalue='<i>沙发厂</i>' where f_id='COMPANYNAME'")));
         const int staff = addStaff(QStringLiteral("甲"));
         addDeduct(staff, 50000, kToday);
         KVSofaBorrowDeductListDialog list;
@@ -502,7 +677,8 @@ private slots:
         QVERIFY(printed.contains(QStringLiteral("500yuan")));
         QVERIFY(printed.contains(QStringLiteral("<i>沙发厂</i>")));
         QVERIFY(printed.contains(QStringLiteral("2026-12-15 10:00:00")));
-        QVERIFY(pdfInfo(pdf).contains(QStringLiteral("portrait")) || pdfInfo(pdf).contains(QStringLiteral("595 x 842")));
+        QVERIFY(pdfInfo(pdf).contains(QStringLiteral("portrait"))
+            || pdfInfo(pdf).contains(QStringLiteral("595 x 842")));
         QVERIFY(child<QPushButton>(&list, "btnPrint")->isEnabled());
     }
 };

@@ -37,7 +37,10 @@ class TestStaffManager : public QObject {
     }
     static KVSofaStaffListDialog* list(QWidget* w) { return w->findChild<KVSofaStaffListDialog*>(); }
     static QTableView* listView(QWidget* w) { return child<QTableView>(list(w), "tableView"); }
-    static void click(QWidget* w, const char* name) { QTest::mouseClick(child<QPushButton>(w, name), Qt::LeftButton); }
+    static void click(QWidget* w, const char* name)
+    {
+        QTest::mouseClick(child<QPushButton>(w, name), Qt::LeftButton);
+    }
     static bool selectStaff(QWidget* w, int id)
     {
         QAbstractItemModel* m = listView(w)->model();
@@ -95,14 +98,19 @@ private slots:
         QCOMPARE(number(QStringLiteral("select count(*) from t_staffsalarys where f_staffid=%1").arg(id)), 0);
 
         click(&page, "btnNew");
-        QCOMPARE(boxes.last().text, QStringLiteral("cannot new stafff.staff name with new staff exists in system."));
+        QCOMPARE(boxes.last().text,
+            QStringLiteral("cannot new stafff.staff name with new staff exists in system."));
         QCOMPARE(number("select count(*) from t_staffs"), 1);
 
         // Two sheets, one in a completed month: only the open one follows the new rates.
         for (int month : { open, done })
-            QVERIFY(KVTestDb::exec(QStringLiteral("insert into t_staffsalarys(f_monthid,f_staffid,f_workdays,f_addtime) "
-                                                  "values(%1,%2,26,now())").arg(month).arg(id)));
-        QVERIFY(KVTestDb::exec(QStringLiteral("update t_staffsalarymonth set f_complete=1 where f_id=%1").arg(done)));
+            QVERIFY(KVTestDb::exec(
+                QStringLiteral("insert into t_staffsalarys(f_monthid,f_staffid,f_workdays,f_addtime) "
+                               "values(%1,%2,26,now())")
+                    .arg(month)
+                    .arg(id)));
+        QVERIFY(KVTestDb::exec(
+            QStringLiteral("update t_staffsalarymonth set f_complete=1 where f_id=%1").arg(done)));
         child<QLineEdit>(&page, "edtStaffName")->setText(QStringLiteral("王小二"));
         child<QSpinBox>(&page, "sbSalaryFoodFee")->setValue(5);
         QCOMPARE(child<QLabel>(&page, "lblSalaryFoodFee")->text(), QStringLiteral("伍元整"));
@@ -111,17 +119,24 @@ private slots:
         child<QLineEdit>(&page, "edtPhone")->setText(QStringLiteral("13900000000"));
         click(&page, "btnSave");
         QVERIFY2(boxes.count() == 1, qPrintable(boxes.summary()));
-        QCOMPARE(text(QStringLiteral("select concat(f_username,'|',f_unamefirstpinyin,'|',f_salaryfoodfee,'|',"
-                                     "f_salarybase,'|',f_sex,'|',f_phone) from t_staffs where f_id=%1").arg(id)),
+        QCOMPARE(
+            text(QStringLiteral("select concat(f_username,'|',f_unamefirstpinyin,'|',f_salaryfoodfee,'|',"
+                                "f_salarybase,'|',f_sex,'|',f_phone) from t_staffs where f_id=%1")
+                     .arg(id)),
             QStringLiteral("王小二|WXE|500|260000|2|13900000000"));
-        QCOMPARE(number(QStringLiteral("select f_salarybase from t_staffsalarys where f_monthid=%1").arg(open)), 260000);
-        QCOMPARE(number(QStringLiteral("select f_salarybase from t_staffsalarys where f_monthid=%1").arg(done)), 0);
+        QCOMPARE(
+            number(QStringLiteral("select f_salarybase from t_staffsalarys where f_monthid=%1").arg(open)),
+            260000);
+        QCOMPARE(
+            number(QStringLiteral("select f_salarybase from t_staffsalarys where f_monthid=%1").arg(done)),
+            0);
         QCOMPARE(changed.count(), 2);
 
         // New with unsaved changes asks first; Yes saves them.
         child<QLineEdit>(&page, "edtWorkerNumber")->setText(QStringLiteral("A-7"));
         click(&page, "btnNew");
-        QCOMPARE(boxes.messages().at(1).text, QStringLiteral("currend staff info has been modified,save it?"));
+        QCOMPARE(
+            boxes.messages().at(1).text, QStringLiteral("currend staff info has been modified,save it?"));
         QCOMPARE(number(QStringLiteral("select count(*) from t_staffs where f_workerno='A-7'")), 1);
         QCOMPARE(number("select count(*) from t_staffs"), 2);
     }
@@ -139,8 +154,39 @@ private slots:
         QCOMPARE(boxes.last().text, QStringLiteral("save staff failed.maybe staff name existed in system."));
         QCOMPARE(child<QLineEdit>(&page, "edtStaffName")->text(), QStringLiteral("张三"));
         QCOMPARE(child<QSpinBox>(&page, "sbSalaryMin")->value(), 1234);
-        QCOMPARE(text(QStringLiteral("select f_username from t_staffs where f_id=%1").arg(li)), QStringLiteral("李四"));
+        QCOMPARE(text(QStringLiteral("select f_username from t_staffs where f_id=%1").arg(li)),
+            QStringLiteral("李四"));
         QVERIFY(child<QPushButton>(&page, "btnSave")->isEnabled());
+    }
+
+    void enterInAFieldSaves()
+    {
+        KVMessageRecorder boxes;
+        const int id = addStaff(QStringLiteral("李四"));
+        KVSofaStaffManagerDialog page;
+        page.show();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        QVERIFY(selectStaff(&page, id));
+        QVERIFY(child<QPushButton>(&page, "btnSave")->isDefault());
+        QVERIFY(!child<QPushButton>(&page, "btnNew")->isDefault());
+        QVERIFY(!child<QPushButton>(&page, "btnDelete")->isDefault());
+        auto* phone = child<QLineEdit>(&page, "edtPhone");
+        phone->setFocus();
+        phone->setText(QStringLiteral("13900000001"));
+        QTest::keyClick(phone, Qt::Key_Return);
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
+        QCOMPARE(text(QStringLiteral("select f_phone from t_staffs where f_id=%1").arg(id)),
+            QStringLiteral("13900000001"));
+        QCOMPARE(number("select count(*) from t_staffs"), 1); // saved, not a new one
+
+        // Enter in the embedded list's search field saves nothing.
+        auto* search = list(&page)->findChild<QLineEdit*>(QStringLiteral("edtPinYin"));
+        QVERIFY(search);
+        phone->setText(QStringLiteral("000"));
+        search->setFocus();
+        QTest::keyClick(search, Qt::Key_Return);
+        QCOMPARE(text(QStringLiteral("select f_phone from t_staffs where f_id=%1").arg(id)),
+            QStringLiteral("13900000001"));
     }
 
     void deleteOnlyUnused()
@@ -165,6 +211,52 @@ private slots:
         QCOMPARE(number("select count(*) from t_staffworktype"), 0);
     }
 
+    // A deduction booked for the worker on another workstation while the question is open keeps
+    // the worker.
+    void deleteRefusedWhenBookedMeanwhile()
+    {
+        const int staff = addStaff(QStringLiteral("闲"));
+        KVSofaStaffManagerDialog page;
+        QVERIFY(selectStaff(&page, staff));
+        QStringList texts;
+        KVMessage::setHandler([&texts, staff](const KVMessageRequest& request) {
+            texts << request.text;
+            if (texts.size() == 1)
+                addDeduct(staff, 100, kNow.date());
+            return QMessageBox::Yes;
+        });
+        click(&page, "btnDelete");
+        KVMessage::setHandler(KVMessage::Handler());
+        QCOMPARE(texts.value(0), QStringLiteral("are you sure delete staff 闲?"));
+        QCOMPARE(texts.value(1), QStringLiteral("Staff Is Using in system . cannot deleted."));
+        QCOMPARE(number("select count(*) from t_staffs"), 1);
+    }
+
+    // A deduction of the type booked on another workstation while the question is open keeps
+    // the type.
+    void deductTypeUsedMeanwhileIsKept()
+    {
+        KVSofaDeductTypeManagerDialog d;
+        child<QLineEdit>(&d, "edtName")->setText(QStringLiteral("罚款"));
+        click(&d, "btnAdd");
+        const int type = int(number("select f_id from t_staffdeducttype where f_system=0"));
+        const int staff = addStaff(QStringLiteral("甲"));
+        auto* view = child<QListView>(&d, "listView");
+        view->setCurrentIndex(view->model()->index(4, 0));
+        QStringList texts;
+        KVMessage::setHandler([&texts, staff, type](const KVMessageRequest& request) {
+            texts << request.text;
+            if (texts.size() == 1)
+                addDeduct(staff, 100, kNow.date(), type);
+            return QMessageBox::Yes;
+        });
+        click(&d, "btnDelete");
+        KVMessage::setHandler(KVMessage::Handler());
+        QCOMPARE(texts.value(0), QStringLiteral("are you sure delete deduct type 罚款 ?"));
+        QCOMPARE(texts.value(1), QStringLiteral("cannot delete borrow deduct type because of using."));
+        QCOMPARE(number("select count(*) from t_staffdeducttype"), 5);
+    }
+
     void batchChangesRecomputeOpenSheets()
     {
         KVMessageRecorder boxes;
@@ -177,10 +269,12 @@ private slots:
         QSignalSpy salary(KVDBGlobal::instance(), &KVDBGlobal::onStaffSalaryChanged);
         child<QSpinBox>(&page, "sbSalaryBase")->setValue(3000);
         click(&page, "btnBatchBase");
-        QCOMPARE(boxes.messages().first().text, QStringLiteral("are you sure adjust all base salary to 3000 yuan?"));
+        QCOMPARE(boxes.messages().first().text,
+            QStringLiteral("are you sure adjust all base salary to 3000 yuan?"));
         QCOMPARE(boxes.last().text, QStringLiteral(" adjust all base salary ok!"));
         QCOMPARE(number("select count(*) from t_staffs where f_salarybase=300000"), 2);
-        QCOMPARE(number(QStringLiteral("select f_salarybase from t_staffsalarys where f_monthid=%1 and f_staffid=%2")
+        QCOMPARE(number(QStringLiteral(
+                     "select f_salarybase from t_staffsalarys where f_monthid=%1 and f_staffid=%2")
                             .arg(open)
                             .arg(a)),
             300000);

@@ -32,7 +32,8 @@ class TestStaffs : public QObject {
         for (int i = 1; i <= count; ++i)
             rows << QStringLiteral("('w%1','W%1',1,now(),now())").arg(i, 4, 10, QLatin1Char('0'));
         return KVTestDb::exec(
-            QStringLiteral("insert into t_staffs(f_username,f_unamefirstpinyin,f_enable,f_intime,f_addtime) values ")
+            QStringLiteral(
+                "insert into t_staffs(f_username,f_unamefirstpinyin,f_enable,f_intime,f_addtime) values ")
             + rows.join(QLatin1Char(',')));
     }
 
@@ -61,11 +62,14 @@ private slots:
     {
         const int id = addStaff(QStringLiteral("张三"), 100000, 260000, 52000, 2000, 26000);
         QVERIFY(KVTestDb::exec(QStringLiteral("update t_staffs set f_sex=2, f_workerno='N7', f_phone='139', "
-                                              "f_intime='2026-03-04 00:00:00' where f_id=%1").arg(id)));
+                                              "f_intime='2026-03-04 00:00:00' where f_id=%1")
+                                   .arg(id)));
         KVSofaStaffListDialog list;
         QList<QString> order;
-        connect(&list, &KVSofaStaffListDialog::sigStaffRowChanged, [&order]() { order << QStringLiteral("row"); });
-        connect(&list, &KVSofaStaffListDialog::sigCurrentItemChanged, [&order]() { order << QStringLiteral("item"); });
+        connect(&list, &KVSofaStaffListDialog::sigStaffRowChanged,
+            [&order]() { order << QStringLiteral("row"); });
+        connect(&list, &KVSofaStaffListDialog::sigCurrentItemChanged,
+            [&order]() { order << QStringLiteral("item"); });
         QSignalSpy rows(&list, &KVSofaStaffListDialog::sigStaffRowChanged);
         list.queryStaffs(QStringList(), true, true, true);
         QCOMPARE(order, QList<QString>({ QStringLiteral("row"), QStringLiteral("item") }));
@@ -106,7 +110,8 @@ private slots:
     void searchLeaversAndFilters()
     {
         const int zhang = addStaff(QStringLiteral("张三"));
-        QVERIFY(KVTestDb::exec(QStringLiteral("update t_staffs set f_unamefirstpinyin='ZS' where f_id=%1").arg(zhang)));
+        QVERIFY(KVTestDb::exec(
+            QStringLiteral("update t_staffs set f_unamefirstpinyin='ZS' where f_id=%1").arg(zhang)));
         const int li = addStaff(QStringLiteral("李四"));
         QVERIFY(KVTestDb::exec(
             QStringLiteral("update t_staffs set f_unamefirstpinyin='LS', f_enable=0 where f_id=%1").arg(li)));

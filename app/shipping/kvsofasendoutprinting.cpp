@@ -1,5 +1,0 @@
-#include "kvsofasendoutprinting.h"
-
-namespace KVSofaSendoutPrinting {
-bool printSendout(int, QWidget *) { return false; }
-} // namespace KVSofaSendoutPrinting

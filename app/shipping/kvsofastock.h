@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+/**
+ * The writes on stock items (t_goodsback) beyond the send-out lines: taking a shipped line back
+ * into stock, and the new items and retirements of a split or a merge. A return runs in one
+ * transaction of its own; the split and merge dialogs hold one around their steps, which the
+ * functions here join. Database errors are shown through the database layer's error box.
+ */
+namespace KVSofaStock {
+
+/** One stock item as the goods forms show and insert it; money in fen. */
+struct Goods {
+    int id = 0;
+    int sendoutId = 0;
+    int sendoutDetailId = 0;
+    int customerId = 0;
+    int styleId = 0;
+    int styleColorId = 0;
+    int princessDirection = 0;
+    int number = 0;
+    int oldPrices = 0;
+    int backMoney = 0;
+    int receivableMoney = 0;
+    QString goodsTypeName;
+    QString goodsName;
+    QString remark;
+    QDateTime backTime;
+    QString structureInfo;
+    QString color;
+    int width = 0;
+    int deepth = 0;
+    QString goodsNo;
+    int goodsEnable = 1;
+    int apartFromId = 0;
+    int mergeToId = 0;
+    int orderId = 0;
+    int orderDetailId = 0;
+    // Shown only, from the joined tables.
+    QString customerName;
+    QString styleName;
+    QString styleColorName;
+};
+
+/** Reads the item by id; false when the query failed (error shown) or there is no such row. */
+bool loadGoods(int goodsId, Goods &goods);
+
+/** Inserts the item as a new row (f_reoutid and f_reoutdetailid 0) under a fresh f_randfornew
+ *  key; key and newId receive the row's key and id, both 0 on failure (error shown). */
+bool insertGoods(const Goods &goods, int &key, int &newId);
+
+/**
+ * Retires an available item for a split (mergeToId 0) or a merge (the new item's id): it becomes
+ * unavailable and its remark ends with `mark`, the old remark shortened when both do not fit.
+ * Only an item still available, not taken by a send-out line and not merged is changed: `retired`
+ * tells whether it was. False when the statement failed (error shown).
+ */
+bool retireGoods(int goodsId, int mergeToId, const QString &mark, bool &retired);
+
+/** A shipped line as the goods-return form shows it; money in fen. */
+struct ReturnLine {
+    int detailId = 0;
+    int sendoutId = 0;
+    int customerId = 0;
+    int styleId = 0;
+    int styleColorId = 0;
+    int princessDirection = 0;
+    int number = 0;
+    int prices = 0;
+    QString goodsTypeName;
+    QString goodsName;
+    QString sendoutNo;
+    QString customerName;
+    QString styleName;
+    // Of the stock item the line took, if any.
+    int goodsId = 0;
+    QString goodsNo;
+    QString structureInfo;
+    QString color;
+    int width = 0;
+    int deepth = 0;
+};
+
+/** Reads a line that is not yet returned; false when it is returned, missing or the query failed
+ *  (error shown). */
+bool loadReturnLine(int detailId, ReturnLine &line);
+
+enum class ReturnResult {
+    Done, ///< committed, with the deduction booked as a receipt when there was one
+    DoneDeductionLeft, ///< committed, but the send-out owes less than the deduction: no receipt
+    AlreadyReturned, ///< another workstation returned the line first; nothing written
+    WrongState, ///< the send-out no longer waits for payment; nothing written
+    Failed ///< a statement failed (error shown); nothing written
+};
+
+/** Takes the line back: the new returned item (`goods`, its origin columns filled by the caller),
+ *  the line's mark and, for a deduction, the type-6 receipt with the send-out's new totals. All or
+ *  nothing. newId receives the new item's id. */
+ReturnResult returnLine(const ReturnLine &line, const Goods &goods, int &newId);
+
+} // namespace KVSofaStock

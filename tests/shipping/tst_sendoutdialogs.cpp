@@ -1,0 +1,692 @@
+// The send-out screens driven as a user does, offscreen against the real server: the road from a
+// new send-out over its lines, shipping and receipts, with the refusals on the way, and the
+// buttons that follow the send-out's state.
+
+#include "kvclock.h"
+#include "kvdbglobal.h"
+#include "kvfootertableview.h"
+#include "kvorderstest.h"
+#include "kvrulesfixture.h"
+#include "kvshippingtest.h"
+#include "kvsofabackgoodslistdialog.h"
+#include "kvsofabackgoodslistforsendoutdialog.h"
+#include "kvsofacustomerlistdialog.h"
+#include "kvsofaselectgoodsdialog.h"
+#include "kvsofasendoutdetaillistdialog.h"
+#include "kvsofasendoutexpressnodialog.h"
+#include "kvsofasendoutnewdetaildialog.h"
+#include "kvsofasendoutneweditdialog.h"
+#include "kvsofasendoutrecvmoneydialog.h"
+#include "kvsofasendoutslistdialog.h"
+#include "kvsofasendoutsmanagerdialog.h"
+#include "kvsofastdgoodsnamesdialog.h"
+#include "kvtest.h"
+#include "kvtestschema.h"
+#include "kvwidgetpopupcombox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableView>
+
+using namespace KVRulesFixture;
+using namespace KVShippingTest;
+
+class TestSendoutDialogs : public QObject {
+    Q_OBJECT
+
+    template <typename T> static T *child(QObject *w, const char *name) { return w->findChild<T *>(QLatin1String(name)); }
+    static QPushButton *button(QObject *w, const char *name) { return child<QPushButton>(w, name); }
+    static QTableView *table(QWidget *list) { return list->findChild<QTableView *>(QStringLiteral("tableView")); }
+
+    // As the user does: a click on the row of the id (column 0) in the drop-down list of the box.
+    static bool choose(KVWidgetPopupCombox *box, QWidget *list, int id)
+    {
+        box->setEverPopup(true);
+        QTableView *view = table(list);
+        for (int r = 0; r < view->model()->rowCount(); ++r) {
+            if (view->model()->index(r, 0).data().toInt() == id) {
+                view->selectRow(r);
+                return box->getCurrentModelData(0).toInt() == id;
+            }
+        }
+        return false;
+    }
+    static int rowOf(QTableView *view, int id)
+    {
+        for (int r = 0; r < view->model()->rowCount(); ++r)
+            if (view->model()->index(r, 0).data().toInt() == id)
+                return r;
+        return -1;
+    }
+    static QString sendoutRow(int id)
+    {
+        return KVTestDb::rows(QStringLiteral("select f_customerid,f_state,f_userstate,f_prices,f_moneyreceive,"
+                                             "f_moneyleft from t_sendouts where f_id=%1")
+                                  .arg(id));
+    }
+    static int addCustomerWithAddress(const QString &name, const QString &address)
+    {
+        const int id = addCustomer(name);
+        KVTestDb::exec(QStringLiteral("update t_customers set f_goodsrecvaddress='%1', f_tel='1390' where f_id=%2")
+                           .arg(address)
+                           .arg(id));
+        return id;
+    }
+    static int userSendout(int customerId = 0)
+    {
+        const int id = addSendout(customerId, 1);
+        KVTestDb::exec(QStringLiteral("update t_sendouts set f_userstate=1 where f_id=%1").arg(id));
+        return id;
+    }
+    static void fillFreeGoods(KVSofaSendOutNewDetailDialog &editor, const QString &type, const QString &name, int number,
+        double price)
+    {
+        child<QComboBox>(&editor, "cmbGoodsTypeName")->setCurrentText(type);
+        child<QComboBox>(&editor, "cmbGoodsName")->setCurrentText(name);
+        child<QSpinBox>(&editor, "sbNumber")->setValue(number);
+        child<QDoubleSpinBox>(&editor, "sbOnePrice")->setValue(price);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(KVTestSchema::create(), qPrintable(KVTestSchema::lastError()));
+        loginAdmin();
+    }
+    void init() { QVERIFY(clearBusinessTables()); }
+
+    void newSendoutGetsNumberAndComesBack()
+    {
+        KVMessageRecorder boxes;
+        // Nobody's unfinished send-out: the editor closes by itself, also from exec().
+        {
+            KVSofaSendOutNewEditDialog editor;
+            QElapsedTimer clock;
+            clock.start();
+            QCOMPARE(editor.exec(), int(QDialog::Rejected));
+            QVERIFY(clock.elapsed() < 3000);
+        }
+        KVSofaSendOutsListDialog list;
+        list.querySendouts(true, true, false);
+        QString sendoutNo;
+        KVOrdersTest::onNextModal([&](QWidget *w) {
+            sendoutNo = child<QLineEdit>(w, "edtOrderNo")->text();
+            QCOMPARE(w->windowTitle(), QStringLiteral("new sendout"));
+            static_cast<QDialog *>(w)->reject();
+        });
+        QTest::mouseClick(button(&list, "btnNewSendOut"), Qt::LeftButton);
+        QCOMPARE(sendoutNo, KVClock::currentDate().toString(QStringLiteral("yyyy-MM")) + QStringLiteral("01"));
+        QCOMPARE(KVTestDb::rows("select f_sendoutno,f_customerid,f_state,f_userstate from t_sendouts"),
+            sendoutNo + QStringLiteral(",0,1,1"));
+
+        // The second click reopens the same unfinished one.
+        QString again;
+        KVOrdersTest::onNextModal([&](QWidget *w) {
+            again = child<QLineEdit>(w, "edtOrderNo")->text();
+            static_cast<QDialog *>(w)->reject();
+        });
+        QTest::mouseClick(button(&list, "btnNewSendOut"), Qt::LeftButton);
+        QCOMPARE(again, sendoutNo);
+        QCOMPARE(number("select count(*) from t_sendouts"), 1);
+        QCOMPARE(list.findChild<QTableView *>("tableView")->model()->rowCount(), 1);
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
+    }
+
+    void customerChosenOrRefused()
+    {
+        KVMessageRecorder boxes;
+        const int busy = addCustomerWithAddress(QStringLiteral("忙客户"), QStringLiteral("北街1号"));
+        const int free = addCustomerWithAddress(QStringLiteral("闲客户"), QStringLiteral("南街2号"));
+        addSendout(busy, 1); // waits to ship already
+        const int mine = userSendout();
+
+        KVSofaSendOutNewEditDialog editor;
+        editor.show();
+        auto *box = child<KVWidgetPopupCombox>(&editor, "cmbCustomer");
+        auto *customers = editor.findChild<KVSofaCustomerListDialog *>();
+        QVERIFY(!editor.detailList()->isEnabled());
+
+        QVERIFY(choose(box, customers, busy) || box->currentIndex() == -1);
+        QCOMPARE(boxes.last().text, QStringLiteral("current customer exist unsend sendout.cannot seleted."));
+        QCOMPARE(box->currentIndex(), -1);
+        QVERIFY(!editor.detailList()->isEnabled());
+        QCOMPARE(number(QStringLiteral("select f_customerid from t_sendouts where f_id=%1").arg(mine)), 0);
+
+        boxes.clear();
+        child<QLineEdit>(&editor, "edtRemark")->setText(QStringLiteral("加急"));
+        QVERIFY(choose(box, customers, free));
+        QCOMPARE(KVTestDb::rows(QStringLiteral("select f_customerid,f_userstate,f_remark from t_sendouts where f_id=%1").arg(mine)),
+            QStringLiteral("%1,0,加急").arg(free));
+        QCOMPARE(child<QPlainTextEdit>(&editor, "edtRecvAddress")->toPlainText(), QStringLiteral("南街2号"));
+        QVERIFY(editor.detailList()->isEnabled());
+        QCOMPARE(editor.detailList()->sendoutId(), mine);
+
+        // Save stores the address; without a customer Save is refused.
+        QTest::mouseClick(button(&editor, "btnOK"), Qt::LeftButton);
+        QCOMPARE(text(QStringLiteral("select f_recvaddress from t_sendouts where f_id=%1").arg(mine)), QStringLiteral("南街2号"));
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
+
+        KVSofaSendOutNewEditDialog other;
+        other.setSendoutId(addSendout(0, 1));
+        other.show();
+        QTest::mouseClick(button(&other, "btnOK"), Qt::LeftButton);
+        QCOMPARE(boxes.last().text, QStringLiteral("you must select a customer."));
+        QVERIFY(other.isVisible());
+    }
+
+    void lineFromFinishedStock()
+    {
+        KVMessageRecorder boxes;
+        const int customer = addCustomer(QStringLiteral("甲"));
+        const int item = finishedItem(customer, 123456, QStringLiteral("云朵"));
+        finishedItem(addCustomer(QStringLiteral("别人")), 1000); // another customer's piece: not offered
+        const int sendout = addSendout(customer, 1);
+
+        KVSofaSendOutNewDetailDialog editor;
+        editor.setSendoutDetail(sendout, 0, customer);
+        QCOMPARE(editor.windowTitle(), QStringLiteral("New SendOut Detail"));
+        QCOMPARE(table(editor.finishedGoodsList())->model()->rowCount(), 1);
+        QVERIFY(choose(child<KVWidgetPopupCombox>(&editor, "cmbOrderDetail"), editor.finishedGoodsList(), item));
+        // 1234.56 yuan is offered as 1235 whole yuan; one piece, not editable.
+        QCOMPARE(child<QDoubleSpinBox>(&editor, "sbOnePrice")->value(), 1235.0);
+        QCOMPARE(child<QSpinBox>(&editor, "sbNumber")->value(), 1);
+        QVERIFY(child<QSpinBox>(&editor, "sbNumber")->isReadOnly());
+        QVERIFY(!button(&editor, "btnAddGoodsName")->isEnabled());
+        QCOMPARE(child<QComboBox>(&editor, "cmbGoodsTypeName")->currentText(), QStringLiteral("云朵"));
+        QVERIFY(!child<QLabel>(&editor, "lblSofaWidthDeepth")->text().isEmpty());
+
+        child<QSpinBox>(&editor, "sbPackageNumber")->setValue(2);
+        QTest::mouseClick(button(&editor, "btnSaveDetail"), Qt::LeftButton);
+        QCOMPARE(editor.result(), int(QDialog::Accepted));
+        QCOMPARE(KVTestDb::rows("select f_sendgoodsbackid,f_oneprice,f_prices,f_number,f_packagenumber,f_comebackgoods,"
+                                "f_princessdirection from t_sendoutdetail"),
+            QStringLiteral("%1,123500,123500,1,2,0,1").arg(item));
+        QCOMPARE(links(item).section(QLatin1Char(','), 2), QStringLiteral("0"));
+        QCOMPARE(number(QStringLiteral("select f_prices from t_sendouts where f_id=%1").arg(sendout)), 123500);
+
+        // The next new line starts empty and no longer offers the taken piece.
+        editor.setSendoutDetail(sendout, 0, customer);
+        QCOMPARE(child<KVWidgetPopupCombox>(&editor, "cmbOrderDetail")->currentIndex(), -1);
+        QCOMPARE(child<QSpinBox>(&editor, "sbNumber")->value(), 0);
+        QVERIFY(!child<QSpinBox>(&editor, "sbNumber")->isReadOnly());
+        QCOMPARE(table(editor.finishedGoodsList())->model()->rowCount(), 0);
+        child<QCheckBox>(&editor, "chkShowAllCustomerOrder")->setChecked(true);
+        QCOMPARE(table(editor.finishedGoodsList())->model()->rowCount(), 1);
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
+    }
+
+    void freeGoodsMoney()
+    {
+        KVMessageRecorder boxes;
+        const int customer = addCustomer(QStringLiteral("乙"));
+        const int sendout = addSendout(customer, 1);
+        KVSofaSendOutNewDetailDialog editor;
+        editor.setSendoutDetail(sendout, 0, customer);
+        fillFreeGoods(editor, QStringLiteral("床"), QStringLiteral("1.8米"), 3, 12.3);
+        QCOMPARE(child<QDoubleSpinBox>(&editor, "sbPrices")->value(), 36.9);
+        QTest::mouseClick(button(&editor, "btnSaveDetail"), Qt::LeftButton);
+        QCOMPARE(boxes.count(), 2);
+        QCOMPARE(boxes.messages().at(0).text, QStringLiteral("package number is zero.continue?"));
+        QCOMPARE(boxes.messages().at(1).text, QStringLiteral("not select a order detail or a back goods detail.continue?"));
+        QCOMPARE(KVTestDb::rows("select f_goodstypename,f_goodsname,f_number,f_oneprice,f_prices,f_sendgoodsbackid,"
+                                "f_styleid,f_sofawidth,f_comebackgoods from t_sendoutdetail"),
+            QStringLiteral("床,1.8米,3,1230,3690,0,0,0,0"));
+    }
+
+    void lineRefusals_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<double>("price");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no type") << QString() << "x" << 1 << 1.0 << "Goods Type Name cannot empty.";
+        QTest::newRow("no name") << "床" << QString() << 1 << 1.0 << "Goods Name cannot empty.";
+        QTest::newRow("no number") << "床" << "x" << 0 << 1.0 << "Goods Number cannot zero.";
+        QTest::newRow("no price") << "床" << "x" << 1 << 0.0 << "Goods One Price cannot zero.";
+    }
+    void lineRefusals()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, name);
+        QFETCH(int, count);
+        QFETCH(double, price);
+        QFETCH(QString, message);
+        KVMessageRecorder boxes;
+        const int customer = addCustomer(QStringLiteral("丙"));
+        const int sendout = addSendout(customer, 1);
+        KVSofaSendOutNewDetailDialog editor;
+        editor.setSendoutDetail(sendout, 0, customer);
+        fillFreeGoods(editor, type, name, count, price);
+        QTest::mouseClick(button(&editor, "btnSaveDetail"), Qt::LeftButton);
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().title, QStringLiteral("tip"));
+        QCOMPARE(boxes.last().text, message);
+        QCOMPARE(number("select count(*) from t_sendoutdetail"), 0);
+    }
+
+    void returnedGoodsThroughThePicker()
+    {
+        KVMessageRecorder boxes;
+        const int customer = addCustomer(QStringLiteral("丁"));
+        const int older = returnedItem(customer, 30000, QStringLiteral("旧沙发"));
+        const int item = returnedItem(customer, 45050, QStringLiteral("退回沙发"));
+        const int sendout = addSendout(customer, 1);
+        KVSofaSendOutNewDetailDialog editor;
+        editor.setSendoutDetail(sendout, 0, customer);
+
+        // OK without touching the list chooses nothing; a double click on a row chooses it.
+        bool plainOkClosed = true;
+        KVOrdersTest::onNextModal([&](QWidget *w) {
+            auto *picker = qobject_cast<KVSofaSelectGoodsDialog *>(w);
+            QVERIFY(picker);
+            QTest::mouseClick(button(picker, "btnOK"), Qt::LeftButton);
+            plainOkClosed = !picker->isVisible();
+            auto *list = picker->findChild<KVSofaBackGoodsListDialog *>();
+            QVERIFY(list->isVisible());
+            QVERIFY(!picker->findChild<KVSofaBackGoodsListForSendoutDialog *>()->isVisible());
+            QVERIFY(!list->findChild<QCheckBox *>("cbShowDisableGoods")->isVisible());
+            QTableView *view = table(list);
+            const int row = rowOf(view, older);
+            QVERIFY(row >= 0);
+            const QRect cell = view->visualRect(view->model()->index(row, 4));
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+            QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+            if (picker->isVisible()) {
+                picker->reject();
+                QFAIL("the double click did not choose");
+            }
+        });
+        QTest::mouseClick(button(&editor, "btnBackGoodsDlg"), Qt::LeftButton);
+        QVERIFY(!plainOkClosed);
+        auto *backBox = child<KVWidgetPopupCombox>(&editor, "cmbBackGoods");
+        QCOMPARE(backBox->getCurrentModelData(0).toInt(), older);
+        QCOMPARE(child<QComboBox>(&editor, "cmbGoodsName")->currentText(), QStringLiteral("旧沙发三人位"));
+        QCOMPARE(child<QDoubleSpinBox>(&editor, "sbOnePrice")->value(), 300.0);
+
+        // The pinned item comes first; the other one is still offered after it.
+        QTableView *view = table(editor.returnedGoodsList());
+        QCOMPARE(view->model()->index(0, 0).data().toInt(), older);
+        QCOMPARE(view->model()->rowCount(), 2);
+        QVERIFY(choose(backBox, editor.returnedGoodsList(), item));
+        QCOMPARE(child<QDoubleSpinBox>(&editor, "sbOnePrice")->value(), 451.0); // 450.50 rounds half up
+        QCOMPARE(child<KVWidgetPopupCombox>(&editor, "cmbOrderDetail")->currentIndex(), -1);
+        QCOMPARE(child<QComboBox>(&editor, "cmbGoodsTypeName")->currentText(), QStringLiteral("退货款式"));
+        QTest::mouseClick(button(&editor, "btnSaveDetail"), Qt::LeftButton);
+        QCOMPARE(KVTestDb::rows("select f_sendgoodsbackid,f_comebackgoods,f_oneprice from t_sendoutdetail"),
+            QStringLiteral("%1,1,45100").arg(item));
+        QCOMPARE(links(item).section(QLatin1Char(','), 2), QStringLiteral("0"));
+        QCOMPARE(links(older), QStringLiteral("0,0,1"));
+    }
+
+    void editingAShippedLine()
+    {
+        KVMessageRecorder boxes;
+        const int customer = addCustomer(QStringLiteral("戊"));
+        const int item = finishedItem(customer, 20000);
+        const int sendout = addSendout(customer, 1);
+        int lineId = 0;
+        {
+            KVSofaSendOutNewDetailDialog editor;
+            editor.setSendoutDetail(sendout, 0, customer);
+            QVERIFY(choose(child<KVWidgetPopupCombox>(&editor, "cmbOrderDetail"), editor.finishedGoodsList(), item));
+            child<QSpinBox>(&editor, "sbPackageNumber")->setValue(1);
+            QTest::mouseClick(button(&editor, "btnSaveDetail"), Qt::LeftButton);
+            lineId = int(number("select f_id from t_sendoutdetail"));
+        }
+        QVERIFY(KVDBGlobal::setSendoutExpressNo(sendout, QStringLiteral("SF1"), KVClock::currentDateTime()));
+
+        KVSofaSendOutNewDetailDialog editor;
+        editor.setSendoutDetail(sendout, lineId, customer);
+        QCOMPARE(editor.windowTitle(), QStringLiteral("Edit SendOut Detail"));
+        QCOMPARE(child<KVWidgetPopupCombox>(&editor, "cmbOrderDetail")->getCurrentModelData(0).toInt(), item);
+        for (const char *name : { "cmbOrderDetail", "cmbBackGoods", "cmbGoodsTypeName", "sbOnePrice", "sbNumber", "btnGoodsDlg" })
+            QVERIFY2(!child<QWidget>(&editor, name)->isEnabled(), name);
+        QVERIFY(child<QLineEdit>(&editor, "edtRemark")->isEnabled());
+        child<QLineEdit>(&editor, "edtRemark")->setText(QStringLiteral("门口签收"));
+        child<QSpinBox>(&editor, "sbPackageNumber")->setValue(3);
+        QTest::mouseClick(button(&editor, "btnSaveDetail"), Qt::LeftButton);
+        QCOMPARE(KVTestDb::rows("select f_sendgoodsbackid,f_oneprice,f_prices,f_remark,f_packagenumber from t_sendoutdetail"),
+            QStringLiteral("%1,20000,20000,门口签收,3").arg(item));
+        QCOMPARE(links(item), QStringLiteral("%1,%2,0").arg(sendout).arg(lineId));
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
+    }
+
+    void standardGoodsNames()
+    {
+        KVMessageRecorder boxes;
+        KVTestDb::exec("delete from t_commongoodsnames where f_system=0");
+        KVSofaStdGoodsNamesDialog names;
+        auto *edit = child<QLineEdit>(&names, "edtName");
+        QCOMPARE(edit->maxLength(), 20);
+        edit->setText(QStringLiteral(" 茶几 "));
+        QTest::mouseClick(button(&names, "btnAdd"), Qt::LeftButton);
+        QCOMPARE(text("select f_name from t_commongoodsnames order by f_id desc limit 1"), QStringLiteral(" 茶几 "));
+        QVERIFY(edit->text().isEmpty());
+        edit->setText(QStringLiteral(" 茶几 "));
+        QTest::mouseClick(button(&names, "btnAdd"), Qt::LeftButton);
+        QCOMPARE(boxes.last().text, QStringLiteral("failed to add common goods name.maybe name duplicate."));
+        QCOMPARE(edit->text(), QStringLiteral(" 茶几 "));
+
+        auto *view = child<QListView>(&names, "listView");
+        view->setCurrentIndex(view->model()->index(0, 0));
+        QTest::mouseClick(button(&names, "btnDelete"), Qt::LeftButton);
+        QCOMPARE(boxes.last().text, QStringLiteral("cannot delete system common goods name."));
+        view->setCurrentIndex(view->model()->index(view->model()->rowCount() - 1, 0));
+        QTest::mouseClick(button(&names, "btnDelete"), Qt::LeftButton);
+        QCOMPARE(boxes.last().text, QStringLiteral("are you sure delete common goods name  茶几  ?"));
+        QCOMPARE(number("select count(*) from t_commongoodsnames where f_system=0"), 0);
+    }
+
+    void shippingAndState()
+    {
+        KVMessageRecorder boxes;
+        const int customer = addCustomer(QStringLiteral("己"));
+        const int empty = addSendout(customer, 1);
+        KVSofaSendOutsManagerDialog page;
+        KVSofaSendOutsListDialog *list = page.sendoutList();
+        QTableView *view = table(list);
+        view->selectRow(rowOf(view, empty));
+        QMetaObject::invokeMethod(list, "onSendOutSendout");
+        QCOMPARE(boxes.last().text, QStringLiteral("Cannot sendout sendout.may be have none detail."));
+
+        const int sendout = addSendout(customer, 1);
+        addSendoutLine(sendout, 5000);
+        KVDBGlobal::updateSendoutMoney(sendout);
+        list->querySendouts(false, true, false);
+        view->selectRow(rowOf(view, sendout));
+        QVERIFY(button(list, "btnCancelSendOut")->isEnabled());
+        QVERIFY(button(list, "btnPrintSendOut")->isEnabled());
+        QCOMPARE(page.detailList()->sendoutId(), sendout);
+        QVERIFY(button(page.detailList(), "btnAddDetail")->isEnabled());
+
+        boxes.clear();
+        KVOrdersTest::onNextModal([&](QWidget *w) {
+            auto *express = qobject_cast<KVSofaSendOutExpressNODialog *>(w);
+            QVERIFY(express);
+            QTest::mouseClick(button(express, "btnOK"), Qt::LeftButton);
+            QCOMPARE(boxes.last().text, QStringLiteral("Please Input Express No."));
+            child<QPlainTextEdit>(express, "edtExpressNO")->setPlainText(QString(120, QLatin1Char('7')));
+            QCOMPARE(child<QPlainTextEdit>(express, "edtExpressNO")->toPlainText().size(), 100);
+            QTest::mouseClick(button(express, "btnOK"), Qt::LeftButton);
+        });
+        QMetaObject::invokeMethod(list, "onSendOutSendout");
+        QCOMPARE(KVTestDb::rows(QStringLiteral("select f_state,length(f_expressno),f_expresstime is not null from t_sendouts "
+                                               "where f_id=%1").arg(sendout)),
+            QStringLiteral("2,100,1"));
+        QCOMPARE(view->model()->index(view->currentIndex().row(), 0).data().toInt(), sendout);
+        QVERIFY(!button(list, "btnCancelSendOut")->isEnabled());
+        QVERIFY(!button(page.detailList(), "btnAddDetail")->isEnabled());
+        QVERIFY(!button(page.detailList(), "btnDeleteDetail")->isEnabled());
+        QVERIFY(button(list, "btnSendOutState12")->text().startsWith(QStringLiteral("Uncompleted(2)")));
+        QCOMPARE(button(list, "btnSendOutState2")->text(), QStringLiteral("Prepare Recv Money(1)"));
+
+        // The state buttons filter; the active one carries the mark.
+        QTest::mouseClick(button(list, "btnSendOutState2"), Qt::LeftButton);
+        QCOMPARE(view->model()->rowCount(), 1);
+        QVERIFY(!button(list, "btnSendOutState2")->icon().isNull());
+        QVERIFY(button(list, "btnSendOutState12")->icon().isNull());
+
+        // A cancel of a shipped send-out is refused even when asked for.
+        boxes.clear();
+        QMetaObject::invokeMethod(list, "on_btnCancelSendOut_clicked");
+        QCOMPARE(boxes.last().text, QStringLiteral("cannot cancel sendout because has send out."));
+        QCOMPARE(number(QStringLiteral("select f_state from t_sendouts where f_id=%1").arg(sendout)), 2);
+    }
+
+    void cancelFromTheList()
+    {
+        KVMessageRecorder boxes;
+        const int customer = addCustomer(QStringLiteral("庚"));
+        const int item = finishedItem(customer);
+        const int sendout = addSendout(customer, 1);
+        {
+            KVSofaSendOutNewDetailDialog editor;
+            editor.setSendoutDetail(sendout, 0, customer);
+            QVERIFY(choose(child<KVWidgetPopupCombox>(&editor, "cmbOrderDetail"), editor.finishedGoodsList(), item));
+            QTest::mouseClick(button(&editor, "btnSaveDetail"), Qt::LeftButton);
+        }
+        KVSofaSendOutsListDialog list;
+        list.querySendouts(true, true, false);
+        boxes.answerNext(QMessageBox::No);
+        QTest::mouseClick(button(&list, "btnCancelSendOut"), Qt::LeftButton);
+        QCOMPARE(number(QStringLiteral("select f_state from t_sendouts where f_id=%1").arg(sendout)), 1);
+        QTest::mouseClick(button(&list, "btnCancelSendOut"), Qt::LeftButton);
+        QVERIFY(boxes.last().text.startsWith(QStringLiteral("cancel sendout will cancel")));
+        QCOMPARE(number(QStringLiteral("select f_state from t_sendouts where f_id=%1").arg(sendout)), 5);
+        QCOMPARE(links(item), QStringLiteral("0,0,1"));
+        // Uncompleted send-outs only: the cancelled one leaves the list.
+        QCOMPARE(table(&list)->model()->rowCount(), 0);
+        QVERIFY(!button(&list, "btnEditSendOut")->isEnabled());
+    }
+
+    void deleteLineFromTheList()
+    {
+        KVMessageRecorder boxes;
+        const int customer = addCustomer(QStringLiteral("辛"));
+        const int item = finishedItem(customer, 30000);
+        const int sendout = addSendout(customer, 1);
+        KVSofaSendOutDetailListDialog lines;
+        lines.setSendout(sendout, customer);
+        KVOrdersTest::onNextModal([&](QWidget *w) {
+            auto *editor = qobject_cast<KVSofaSendOutNewDetailDialog *>(w);
+            QVERIFY(editor);
+            QVERIFY(choose(child<KVWidgetPopupCombox>(editor, "cmbOrderDetail"), editor->finishedGoodsList(), item));
+            QTest::mouseClick(button(editor, "btnSaveDetail"), Qt::LeftButton);
+        });
+        // After the save: "continue add?" answered No (after "package number is zero" Yes).
+        boxes.answerNext(QMessageBox::Yes);
+        boxes.answerNext(QMessageBox::No);
+        QTest::mouseClick(button(&lines, "btnAddDetail"), Qt::LeftButton);
+        QCOMPARE(boxes.last().text, QStringLiteral("success add sendout detail.continue add?"));
+        QCOMPARE(table(&lines)->model()->rowCount(), 1);
+        QVERIFY(button(&lines, "btnDeleteDetail")->isEnabled());
+
+        QTest::mouseClick(button(&lines, "btnDeleteDetail"), Qt::LeftButton);
+        QVERIFY(boxes.last().text.startsWith(QStringLiteral("are you sure delete sendout detail goods name:")));
+        QCOMPARE(number("select count(*) from t_sendoutdetail"), 0);
+        QCOMPARE(links(item), QStringLiteral("0,0,1"));
+        QCOMPARE(number(QStringLiteral("select f_prices from t_sendouts where f_id=%1").arg(sendout)), 0);
+        QCOMPARE(table(&lines)->model()->rowCount(), 0);
+
+        // A send-out without customer takes no lines.
+        lines.setSendout(addSendout(0, 1), 0);
+        QVERIFY(!lines.isEnabled());
+    }
+
+    void receiptsThroughTheDialog()
+    {
+        KVMessageRecorder boxes;
+        const int customer = addCustomer(QStringLiteral("壬"));
+        const int sendout = addSendout(customer, 2);
+        addSendoutLine(sendout, 123456789);
+        KVDBGlobal::updateSendoutMoney(sendout);
+
+        KVSofaSendoutRecvMoneyDialog dialog;
+        dialog.setSendoutId(sendout);
+        // Full amounts, never rounded to six digits or shown with an exponent.
+        QCOMPARE(child<QLabel>(&dialog, "lblLeftMoney")->text(), QStringLiteral("1234567.89"));
+        QCOMPARE(child<QLabel>(&dialog, "lblAdvanceMoneyCount")->text(), QStringLiteral("current customer none advance money left."));
+        QTest::mouseClick(button(&dialog, "btnOK"), Qt::LeftButton);
+        QCOMPARE(boxes.last().text, QStringLiteral("receive money value cannot zero."));
+
+        auto *recv = child<QDoubleSpinBox>(&dialog, "sbRecvMoney");
+        recv->setValue(1000.5);
+        QVERIFY(child<QLabel>(&dialog, "lblCustomerRecvToday")->text().contains(QStringLiteral("1000.5")));
+        auto *types = child<QComboBox>(&dialog, "cmbPaymentType");
+        types->setCurrentIndex(types->findData(8));
+        QTest::mouseClick(button(&dialog, "btnOK"), Qt::LeftButton);
+        QCOMPARE(boxes.last().text, QStringLiteral("customer current advance money is 0 yuan.less than 1000.5yuan"));
+        QCOMPARE(number("select count(*) from t_sendoutrecvmoney"), 0);
+
+        types->setCurrentIndex(types->findData(1));
+        boxes.answerNext(QMessageBox::No);
+        QTest::mouseClick(button(&dialog, "btnOK"), Qt::LeftButton);
+        QCOMPARE(boxes.last().text, QStringLiteral("are you sure add recv money?"));
+        QCOMPARE(number("select count(*) from t_sendoutrecvmoney"), 0);
+        // Enter in the amount books it, as OK does.
+        dialog.show();
+        recv->setFocus();
+        QTest::keyClick(recv, Qt::Key_Return);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(sendoutRow(sendout), QStringLiteral("%1,3,0,123456789,100050,123356739").arg(customer));
+
+        // The rest: "Left money" copies the stored amount, "Left Money Free" gives what stays open.
+        KVSofaSendoutRecvMoneyDialog second;
+        second.setSendoutId(sendout);
+        QTest::mouseClick(button(&second, "btnSetLeftMoney"), Qt::LeftButton);
+        QCOMPARE(child<QDoubleSpinBox>(&second, "sbRecvMoney")->value(), 1233567.39);
+        child<QDoubleSpinBox>(&second, "sbRecvMoney")->setValue(1233567.0);
+        QTest::mouseClick(button(&second, "btnSetLeftMoneyFree"), Qt::LeftButton);
+        QCOMPARE(child<QDoubleSpinBox>(&second, "sbFreeMoney")->value(), 0.39);
+        QTest::mouseClick(button(&second, "btnOK"), Qt::LeftButton);
+        QCOMPARE(sendoutRow(sendout), QStringLiteral("%1,4,0,123456789,123456750,0").arg(customer));
+        QCOMPARE(number(QStringLiteral("select f_moneyfree from t_sendouts where f_id=%1").arg(sendout)), 39);
+    }
+
+    void editorButtonsFollowTheState()
+    {
+        KVMessageRecorder boxes;
+        const int customer = addCustomer(QStringLiteral("癸"));
+        const int sendout = addSendout(customer, 1);
+        KVSofaSendOutNewEditDialog editor;
+        editor.setSendoutId(sendout);
+        editor.show();
+        QCOMPARE(editor.windowTitle(), QStringLiteral("edit sendout"));
+        QVERIFY(!button(&editor, "btnSendOut")->isEnabled());
+        QVERIFY(!button(&editor, "btnReceiveLeftMoney")->isEnabled());
+        QVERIFY(child<QWidget>(&editor, "cmbCustomer")->isEnabled());
+        QCOMPARE(child<KVWidgetPopupCombox>(&editor, "cmbCustomer")->getCurrentModelData(0).toInt(), customer);
+
+        addSendoutLine(sendout, 100);
+        KVDBGlobal::updateSendoutMoney(sendout);
+        editor.RefreshNewSendOut();
+        QVERIFY(button(&editor, "btnSendOut")->isEnabled());
+        QVERIFY(KVDBGlobal::setSendoutExpressNo(sendout, QStringLiteral("YT9"), KVClock::currentDateTime()));
+        editor.RefreshNewSendOut();
+        QVERIFY(button(&editor, "btnReceiveLeftMoney")->isEnabled());
+        QVERIFY(!child<QWidget>(&editor, "cmbCustomer")->isEnabled());
+        QVERIFY(child<QPlainTextEdit>(&editor, "edtRecvAddress")->isReadOnly());
+        QCOMPARE(child<QPlainTextEdit>(&editor, "edtExpressNo")->toPlainText(), QStringLiteral("YT9"));
+        QCOMPARE(child<QLabel>(&editor, "lblSendOutPrices")->text(), QStringLiteral("1"));
+
+        KVSofaSendOutNewEditDialog missing;
+        missing.setSendoutId(999999);
+        QVERIFY(!button(&missing, "btnOK")->isEnabled());
+        QVERIFY(!button(&missing, "btnSavePrint")->isEnabled());
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
+    }
+
+    void sendoutListSearchAndSort()
+    {
+        KVMessageRecorder boxes;
+        const int a = addCustomer(QStringLiteral("王家"));
+        const int b = addCustomer(QStringLiteral("赵家"));
+        KVTestDb::exec(QStringLiteral("update t_customers set f_namepinyin='WJ' where f_id=%1").arg(a));
+        const int style = addStyle(QStringLiteral("贵妃椅"));
+        KVTestDb::exec(QStringLiteral("update t_sofastyles set f_stylenamepinyin='GFY' where f_id=%1").arg(style));
+        const int first = addSendout(a, 1);
+        const int second = addSendout(b, 2);
+        addSendoutLine(second, 900);
+        addSendoutLine(second, 100);
+        KVTestDb::exec(QStringLiteral("update t_sendoutdetail set f_styleid=%1 where f_sendoutid=%2").arg(style).arg(second));
+        KVDBGlobal::updateSendoutMoney(second);
+        const QString secondNo = text(QStringLiteral("select f_sendoutno from t_sendouts where f_id=%1").arg(second));
+
+        KVSofaSendOutsListDialog list;
+        list.querySendouts(true, true, false);
+        QTableView *view = table(&list);
+        QCOMPARE(view->model()->rowCount(), 2); // one row per send-out whatever its lines
+        QCOMPARE(view->model()->index(0, 0).data().toInt(), second);
+        auto ids = [view] {
+            QList<int> out;
+            for (int r = 0; r < view->model()->rowCount(); ++r)
+                out << view->model()->index(r, 0).data().toInt();
+            return out;
+        };
+        auto *search = child<QLineEdit>(&list, "edtPinYin");
+        search->setText(QStringLiteral("wj"));
+        QCOMPARE(ids(), QList<int> { first });
+        search->setText(QStringLiteral("gfy"));
+        QCOMPARE(ids(), QList<int> { second });
+        search->setText(secondNo.right(2));
+        QVERIFY(ids().contains(second));
+        search->setText(QStringLiteral("贵妃"));
+        QCOMPARE(ids(), QList<int> { second });
+        search->setText(QStringLiteral("王"));
+        QCOMPARE(ids(), QList<int> { first });
+        // The counts ignore the search.
+        QCOMPARE(button(&list, "btnSendOutState12")->text(), QStringLiteral("Uncompleted(2)"));
+        search->clear();
+
+        view->horizontalHeader()->setSortIndicator(5, Qt::AscendingOrder);
+        QCOMPARE(ids(), (QList<int> { first, second }));
+        view->horizontalHeader()->setSortIndicator(7, Qt::AscendingOrder); // the free money: newest first
+        QCOMPARE(ids(), (QList<int> { second, first }));
+
+        // Print needs an amount.
+        view->selectRow(1);
+        QVERIFY(!button(&list, "btnPrintSendOut")->isEnabled());
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
+    }
+
+    void stockListSearchAndPaging()
+    {
+        KVMessageRecorder boxes;
+        const int customer = addCustomer(QStringLiteral("搜索客户"));
+        KVTestDb::exec(QStringLiteral("update t_customers set f_namepinyin='SSKH', f_tel='13800' where f_id=%1").arg(customer));
+        finishedItem(customer, 100, QStringLiteral("大款式"));
+        const int other = addCustomer(QStringLiteral("另一个"));
+        for (int i = 0; i < 101; ++i)
+            returnedItem(other, 100);
+        const int taken = returnedItem(other, 100);
+        KVTestDb::exec(QStringLiteral("update t_goodsback set f_goodsenable=0, f_reoutid=5 where f_id=%1").arg(taken));
+
+        KVSofaBackGoodsListForSendoutDialog finished;
+        finished.queryStockGoods(true, true, false);
+        auto *pinyin = child<QLineEdit>(&finished, "edtPinYin");
+        for (const QString &typed : { QStringLiteral("大款"), QStringLiteral("sskh"), QStringLiteral("138") }) {
+            pinyin->setText(typed);
+            QCOMPARE(table(&finished)->model()->rowCount(), 1);
+        }
+        pinyin->setText(QStringLiteral("另一"));
+        QCOMPARE(table(&finished)->model()->rowCount(), 0);
+        QCOMPARE(child<QLabel>(&finished, "lblPageNumber")->text(), QStringLiteral("1/1"));
+
+        KVSofaBackGoodsListDialog returned;
+        returned.queryBackGoods(true, true, true);
+        QCOMPARE(child<QLabel>(&returned, "lblPageNumber")->text(), QStringLiteral("1/2"));
+        QCOMPARE(table(&returned)->model()->rowCount(), 100);
+        QTest::mouseClick(button(&returned, "btnNextPage"), Qt::LeftButton);
+        QCOMPARE(table(&returned)->model()->rowCount(), 1);
+        QVERIFY(!button(&returned, "btnNextPage")->isEnabled());
+        child<QCheckBox>(&returned, "cbShowDisableGoods")->setChecked(true);
+        QCOMPARE(child<QLabel>(&returned, "lblPageNumber")->text(), QStringLiteral("2/2"));
+        QCOMPARE(table(&returned)->model()->rowCount(), 2);
+
+        // A pinned item shows first and once, whatever its state, with the page full besides.
+        returned.setPinnedGoodsId(taken);
+        returned.setOnlyEnabledGoods(true);
+        returned.queryBackGoods(true, true, true);
+        QCOMPARE(table(&returned)->model()->index(0, 0).data().toInt(), taken);
+        QCOMPARE(table(&returned)->model()->rowCount(), 101);
+
+        // Escape never closes the list.
+        returned.show();
+        QTest::keyClick(&returned, Qt::Key_Escape);
+        QVERIFY(returned.isVisible());
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
+    }
+};
+
+KV_TEST_MAIN(TestSendoutDialogs)
+#include "tst_sendoutdialogs.moc"
