@@ -167,7 +167,9 @@ QProcess* KVGlobal::backupMysqlDatabase(const QString& dumpProgram, const QStrin
     QStringList arguments;
     if (!prepareProcess(process, password, arguments))
         return process;
-    arguments << QStringLiteral("--add-drop-table") << connectionArguments(host, port, user) << database;
+    // One consistent snapshot of the whole database, taken without stopping the workstations.
+    arguments << QStringLiteral("--add-drop-table") << QStringLiteral("--single-transaction")
+              << connectionArguments(host, port, user) << database;
     process->start(dumpProgram, arguments);
     return process;
 }

@@ -1,5 +1,9 @@
 #include "kvmessage.h"
 
+#include <QCoreApplication>
+#include <QDebug>
+#include <QThread>
+
 namespace {
 KVMessage::Handler &handler()
 {
@@ -26,6 +30,14 @@ QMessageBox::StandardButton KVMessage::show(const KVMessageRequest &request)
 {
     if (handler())
         return handler()(request);
+    // Widgets live in the main thread only: a worker's message goes to the log, with its default.
+    const QCoreApplication *app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread()) {
+        qWarning().noquote() << "message outside the main thread:" << request.title << request.text;
+        if (request.defaultButton != QMessageBox::NoButton)
+            return request.defaultButton;
+        return (request.buttons & QMessageBox::Ok) ? QMessageBox::Ok : QMessageBox::No;
+    }
     QMessageBox box(request.icon, request.title, request.text, request.buttons, request.parent);
     box.setTextFormat(request.format);
     if (request.defaultButton != QMessageBox::NoButton)

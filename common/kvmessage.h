@@ -22,7 +22,9 @@ struct KVMessageRequest {
 };
 
 /**
- * Every message box of the programs goes through here, so that tests can answer them.
+ * Every message box of the programs goes through here, so that tests can answer them. A handler
+ * is called in the thread that asks (it must be thread-safe when workers ask); without one, a
+ * message asked outside the main thread is logged and answered with its default button.
  */
 class KVCOMMON_EXPORT KVMessage
 {

@@ -10,6 +10,7 @@
 #include <QRandomGenerator>
 #include <QSqlRecord>
 #include <QStringList>
+#include <QThread>
 
 namespace {
 // Integer of a result field. The driver hands DECIMAL results (sums, rounded values) over as
@@ -63,7 +64,11 @@ KVDBGlobal *KVDBGlobal::instance()
 
 QSqlDatabase KVDBGlobal::database()
 {
-    QSqlDatabase db = QSqlDatabase::database(KVSofaGlobal::dataConnectionName(), false);
+    const QString name = KVSofaGlobal::dataConnectionName();
+    // Another thread's first call: a connection of its own with the main one's settings.
+    if (!QSqlDatabase::contains(name) && QSqlDatabase::contains(KVSofaGlobal::mainDataConnectionName()))
+        QSqlDatabase::cloneDatabase(KVSofaGlobal::mainDataConnectionName(), name);
+    QSqlDatabase db = QSqlDatabase::database(name, false);
     if (db.isValid() && !db.isOpen() && db.open()) {
         // A fresh connection talks 3-byte utf8; 4-byte characters need utf8mb4 on every open.
         QSqlQuery names(db);
@@ -75,20 +80,54 @@ QSqlDatabase KVDBGlobal::database()
 
 bool KVDBGlobal::execQuery(QSqlQuery &query, const QString &sql, const QVariantList &values, bool bShowError)
 {
-    bool ok = false;
-    if (values.isEmpty()) {
-        ok = query.exec(sql);
-    } else {
-        ok = query.prepare(sql);
-        if (ok) {
-            for (const QVariant &v : values)
-                query.addBindValue(v);
-            ok = query.exec();
-        }
+    // After a deadlock the server has rolled the transaction back and would commit every further
+    // statement on its own: the rest of the write must not run at all.
+    QSqlError brokenOff;
+    if (KVDBTransaction::isBrokenOff(query.driver(), &brokenOff)) {
+        KVDBTransaction::noteFailure(brokenOff); // its box was shown (or held back) already
+        return false;
     }
-    if (!ok && bShowError)
-        showQueryError(query, nullptr);
+    // A statement outside any transaction is a transaction of its own: when the server broke it
+    // off for a deadlock nothing of it stayed, and it runs again like any other write.
+    const bool alone = !KVDBTransaction::isAnyOpen();
+    bool ok = false;
+    for (int attempt = 1;; ++attempt) {
+        if (values.isEmpty()) {
+            ok = query.exec(sql);
+        } else {
+            ok = query.prepare(sql);
+            if (ok) {
+                for (const QVariant &v : values)
+                    query.addBindValue(v);
+                ok = query.exec();
+            }
+        }
+        if (ok || !alone || attempt >= KVDBTransaction::kAttempts
+            || !KVDBTransaction::isRetryable(query.lastError()))
+            break;
+        QThread::msleep(ulong(10 * attempt));
+    }
+    if (!ok) {
+        KVDBTransaction::noteFailure(query.lastError());
+        if (bShowError)
+            showQueryError(query, nullptr);
+    }
     return ok;
+}
+
+bool KVDBGlobal::checkConnection()
+{
+    QSqlDatabase db = database();
+    if (!db.isValid())
+        return false;
+    {
+        QSqlQuery ping(db);
+        if (db.isOpen() && ping.exec(QStringLiteral("SELECT 1")))
+            return true;
+    }
+    // A killed or timed-out session still looks open to the driver: open it afresh.
+    db.close();
+    return database().isOpen();
 }
 
 bool KVDBGlobal::execSQL(const QString &sql, bool bShowError, const QVariantList &values)
@@ -107,6 +146,9 @@ void KVDBGlobal::showQueryError(QSqlQuery query, QWidget *parent)
 
 bool KVDBGlobal::showSqlError(const QSqlError &error, QWidget *parent)
 {
+    // A deadlock inside a write that is going to be repeated is no news for the user.
+    if (KVDBTransaction::holdsBack(error))
+        return false;
     QWidget *owner = parent ? parent : KVGlobal::getAppMainWindowWidget();
     KVMessage::warning(owner, tr("tip"), tr("Database Error:") + error.text());
     return false;

@@ -15,7 +15,7 @@ class QWidget;
 
 /**
  * The database layer: every statement of the program runs through here on the connection named
- * KVSofaGlobal::dataConnectionName(), and the business rules shared by the areas live here.
+ * KVSofaGlobal::dataConnectionName() (the calling thread's own), and the business rules shared by the areas live here.
  * Failures are reported where they happen through the program's message box.
  */
 class KVDBGlobal : public QObject
@@ -33,6 +33,9 @@ public:
 
     /** The program's data connection; reopens a closed one (and sets utf8mb4 on it). */
     static QSqlDatabase database();
+    /** The health check of the calling thread's connection: a session the server dropped (killed,
+     *  timed out) is opened afresh. False when the server cannot be reached. */
+    static bool checkConnection();
     /** Runs one statement; on failure shows the error box when asked. */
     static bool execSQL(const QString &sql, bool bShowError = true, const QVariantList &values = QVariantList());
     /** Prepares `sql` on `query`, binds `values` and executes; the error box on failure when asked. */
@@ -89,7 +92,8 @@ public:
     static void emitStaffSalaryChanged();
 
     // --- order rules and numbering -----------------------------------------------------------
-    /** Next order number of the client's current month ("2021-0901"); creates the month's counter. */
+    /** Next order number of the client's current month ("2021-0901"); creates the month's counter.
+     *  The counter stays locked until the caller's transaction ends; empty when it could not be read. */
     static QString getCurrentYearNextOrderNo();
     /** Advances the current month's order counter after an order received its number. */
     static bool incCurrentYearOrderNo();
@@ -113,6 +117,8 @@ public:
     static bool rebuildNewDetailPieceWorks(int randForNew);
     /** Copies an order into a new unfinished order of the current user (state 1, "T" number). */
     static bool copyOrder(int orderId);
+    /** A new empty unfinished order of the current user ("T" number); its id, 0 on failure (error shown). */
+    static int newUserOrder();
     static void incOrderPrintCount(int orderId);
     static int getOrderStateOfDetail(int detailId);
     static qint64 getStyleWorkPriceSum(int styleId);

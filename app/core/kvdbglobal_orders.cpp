@@ -34,21 +34,77 @@ QString monthNumberText(int monthKey, int counter)
 QString nextMonthNumber(const QString& table, const QString& counterColumn)
 {
     const int key = currentMonthKey();
-    const QString select = QStringLiteral("select %1 from %2 where f_yearid=?").arg(counterColumn, table);
-    int counter = valueInt(select, { key });
-    if (counter == 0) {
+    // Locked until the caller's transaction ends: two workstations numbering at once take turns
+    // instead of both reading the same counter (the second would then fail on the unique number).
+    const QString select = QStringLiteral("select %1 from %2 where f_yearid=? for update").arg(counterColumn, table);
+    bool ok = false;
+    int counter = valueInt(select, { key }, 0, &ok);
+    if (!ok)
+        return QString(); // a failed read is no "first number of the month"
+    // The month's first number: another workstation may be creating the row at the same moment
+    // (its insert wins, ours takes its row), or creating it and then rolling back (ours is tried again).
+    for (int attempt = 0; counter == 0 && attempt < 3; ++attempt) {
         QSqlQuery insert = query();
-        if (!run(insert, QStringLiteral("insert into %1(f_yearid,%2) values(?,1)").arg(table, counterColumn),
+        if (run(insert, QStringLiteral("insert into %1(f_yearid,%2) values(?,1)").arg(table, counterColumn),
                 { key }, false)) {
-            // Another workstation may have created the month's row a moment ago: use it.
-            counter = valueInt(select, { key });
-            if (counter == 0)
-                KVDBGlobal::showQueryError(insert, nullptr);
-        }
-        if (counter == 0)
             counter = 1;
+            break;
+        }
+        if (insert.lastError().nativeErrorCode() != QLatin1String("1062")) {
+            KVDBGlobal::showQueryError(insert, nullptr);
+            return QString();
+        }
+        counter = valueInt(select, { key }, 0, &ok);
+        if (!ok)
+            return QString();
     }
+    if (counter == 0)
+        counter = 1;
     return monthNumberText(key, counter);
+}
+
+bool isDuplicateKey(const QSqlError& error) { return error.nativeErrorCode() == QLatin1String("1062"); }
+
+// Inserts an unfinished order under a "T" number of the time; two workstations in the same second
+// get "-2", "-3" ... on the second one's number. `insert` runs the statement with the number
+// bound first. The new order's id, 0 when the insert failed (error shown).
+int insertTempOrder(const QDateTime& now, const std::function<bool(QSqlQuery&, const QString&)>& insert)
+{
+    const QString base = QStringLiteral("T") + now.toString(QStringLiteral("yyyyMMddhhmmss"));
+    for (int attempt = 1;; ++attempt) {
+        const QString number = attempt == 1 ? base : base + QStringLiteral("-%1").arg(attempt);
+        QSqlQuery q = query();
+        if (insert(q, number))
+            return q.numRowsAffected() < 1 ? 0 : q.lastInsertId().toInt();
+        if (!isDuplicateKey(q.lastError()) || attempt >= 50) {
+            KVDBGlobal::showQueryError(q, nullptr);
+            return 0;
+        }
+    }
+}
+
+// Copies the rows of one order in a table (by f_orderid, in f_id order) to another order.
+bool copyOrderRows(const QString& table, const QStringList& columns, int fromOrderId, int toOrderId)
+{
+    QSqlQuery rows = query();
+    if (!run(rows,
+            QStringLiteral("select %1 from %2 where f_orderid=? order by f_id").arg(columns.join(QLatin1Char(',')), table),
+            { fromOrderId }))
+        return false;
+    QList<QVariantList> copies;
+    while (rows.next()) {
+        QVariantList values { toOrderId };
+        for (int i = 0; i < columns.size(); ++i)
+            values << rows.value(i);
+        copies << values;
+    }
+    const QString insert = QStringLiteral("insert into %1(f_orderid,%2) values(?%3)")
+                               .arg(table, columns.join(QLatin1Char(',')), QStringLiteral(",?").repeated(columns.size()));
+    for (const QVariantList& values : copies) {
+        if (!exec(insert, values))
+            return false;
+    }
+    return true;
 }
 
 bool incMonthNumber(const QString& table, const QString& counterColumn)
@@ -158,7 +214,14 @@ bool rebuildLineWorks(int detailId)
         return false; // never rebuild (delete) rows whose assignment could not be read
 
     if (taken == 0) {
-        if (!exec(QStringLiteral("delete from t_orderdetailwork where f_orderdetailid=?"), { detailId }))
+        // A new line has no rows: no delete then, whose scan would wait on the rows other
+        // workstations are assigning.
+        const qint64 existing = value64(
+            QStringLiteral("select count(*) from t_orderdetailwork where f_orderdetailid=?"), { detailId }, 0, &ok);
+        if (!ok)
+            return false;
+        if (existing > 0
+            && !exec(QStringLiteral("delete from t_orderdetailwork where f_orderdetailid=?"), { detailId }))
             return false;
         QSqlQuery steps = query();
         if (!run(steps,
@@ -279,6 +342,11 @@ void KVDBGlobal::updateOrderPrices(int orderId)
 
 void KVDBGlobal::updateOrderState(int orderId, bool emitSignal)
 {
+    // The order is locked first: two workstations finishing lines of one order take turns, and a
+    // write that reads committed rows (KVDBTransaction::retrying) then counts the other's lines.
+    QSqlQuery lock = query();
+    if (!run(lock, QStringLiteral("select f_state from t_orders where f_id=? for update"), { orderId }))
+        return;
     const AssignCounts counts
         = twoCounts(QStringLiteral("select sum(f_workcomplete in (0,1)), sum(f_workcomplete=2) from "
                                    "t_orderdetail where f_orderid=?"),
@@ -304,6 +372,12 @@ void KVDBGlobal::updateOrderState(int orderId, bool emitSignal)
 
 void KVDBGlobal::updateOrderDetailWorkState(int detailId)
 {
+    // The line first, locked, then its piecework (see updateOrderState).
+    bool ok = false;
+    const int oldState = valueInt(
+        QStringLiteral("select f_workcomplete from t_orderdetail where f_id=? for update"), { detailId }, 0, &ok);
+    if (!ok)
+        return;
     const AssignCounts counts = twoCounts(
         QStringLiteral(
             "select sum(f_staffid=0), sum(f_staffid<>0) from t_orderdetailwork where f_orderdetailid=?"),
@@ -313,11 +387,6 @@ void KVDBGlobal::updateOrderDetailWorkState(int detailId)
     const qint64 unassigned = counts.first;
     const qint64 assigned = counts.second;
     if (unassigned == 0 && assigned == 0)
-        return;
-    bool ok = false;
-    const int oldState = valueInt(
-        QStringLiteral("select f_workcomplete from t_orderdetail where f_id=?"), { detailId }, 0, &ok);
-    if (!ok)
         return;
 
     int state = 0;
@@ -378,40 +447,59 @@ bool KVDBGlobal::rebuildNewDetailPieceWorks(int randForNew)
 bool KVDBGlobal::copyOrder(int orderId)
 {
     const QDateTime now = KVClock::currentDateTime();
-    const QString tempNo = QStringLiteral("T") + now.toString(QStringLiteral("yyyyMMddhhmmss"));
     // The copy is whole or absent: an order without its lines, adjustments or piecework rows
     // would be priced and paid wrong.
     return inTransaction([&] {
-        QSqlQuery insertOrder = query();
-        if (!run(insertOrder,
-                QStringLiteral(
-                    "insert into t_orders(f_orderno,f_prices,f_addtime,f_styleid,f_stylecolorid,f_color,"
-                    "f_worknumber,f_width,f_deepth,f_oneprice,f_detail,f_remark,f_structureinfo,f_state,"
-                    "f_userstate,f_sendtime,f_printcount) "
-                    "select ?,f_prices,now(),f_styleid,f_stylecolorid,f_color,f_worknumber,f_width,f_deepth,"
-                    "f_oneprice,f_detail,f_remark,f_structureinfo,1,?,?,0 from t_orders where f_id=?"),
-                { tempNo, KVSofaGlobal::currentUserId(),
-                    now.addDays(7).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), orderId }))
+        // No source row means no copy (id 0): never take an older order of the same number for it.
+        // Rows are read, then inserted one by one with their values: an INSERT ... SELECT would
+        // hold the table's auto-increment lock for the whole statement, and the other
+        // workstations' inserts into the same table fell into deadlocks with it.
+        const QStringList orderColumns { QStringLiteral("f_prices"), QStringLiteral("f_styleid"),
+            QStringLiteral("f_stylecolorid"), QStringLiteral("f_color"), QStringLiteral("f_worknumber"),
+            QStringLiteral("f_width"), QStringLiteral("f_deepth"), QStringLiteral("f_oneprice"),
+            QStringLiteral("f_detail"), QStringLiteral("f_remark"), QStringLiteral("f_structureinfo") };
+        QSqlQuery source = query();
+        if (!run(source,
+                QStringLiteral("select %1 from t_orders where f_id=?").arg(orderColumns.join(QLatin1Char(','))),
+                { orderId }))
             return false;
-        // No source row means no copy: never take an older order that has the same number for it.
-        if (insertOrder.numRowsAffected() < 1)
-            return false;
-        const int newId = valueInt(QStringLiteral("select f_id from t_orders where f_orderno=?"), { tempNo });
+        if (!source.next())
+            return false; // no source row means no copy
+        QVariantList orderValues;
+        for (int i = 0; i < orderColumns.size(); ++i)
+            orderValues << source.value(i);
+        const int newId = insertTempOrder(now, [&](QSqlQuery& q, const QString& tempNo) {
+            return run(q,
+                QStringLiteral("insert into t_orders(f_orderno,%1,f_addtime,f_state,f_userstate,f_sendtime,"
+                               "f_printcount) values(?,%2,now(),1,?,?,0)")
+                    .arg(orderColumns.join(QLatin1Char(',')), QStringLiteral("?,").repeated(orderColumns.size()).chopped(1)),
+                QVariantList { tempNo } + orderValues
+                    + QVariantList { KVSofaGlobal::currentUserId(),
+                          now.addDays(7).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) },
+                false);
+        });
         if (newId < 1)
             return false;
-        if (!exec(QStringLiteral(
-                      "insert into "
-                      "t_orderdetail(f_orderid,f_princessdirection,f_number,f_prices,f_remark,f_customerid) "
-                      "select ?,f_princessdirection,f_number,f_prices,f_remark,f_customerid from "
-                      "t_orderdetail where f_orderid=? order by f_id"),
-                { newId, orderId }))
-            return false;
-        if (!exec(QStringLiteral("insert into t_orderworkadjust(f_orderid,f_worktypeid,f_priceadjust) "
-                                 "select ?,f_worktypeid,f_priceadjust from t_orderworkadjust "
-                                 "where f_orderid=? order by f_id"),
-                { newId, orderId }))
+        if (!copyOrderRows(QStringLiteral("t_orderdetail"),
+                { QStringLiteral("f_princessdirection"), QStringLiteral("f_number"), QStringLiteral("f_prices"),
+                    QStringLiteral("f_remark"), QStringLiteral("f_customerid") },
+                orderId, newId)
+            || !copyOrderRows(QStringLiteral("t_orderworkadjust"),
+                { QStringLiteral("f_worktypeid"), QStringLiteral("f_priceadjust") }, orderId, newId))
             return false;
         return renumberOrderDetails(newId) && rebuildOrderPieceWorks(newId);
+    });
+}
+
+int KVDBGlobal::newUserOrder()
+{
+    const QDateTime now = KVClock::currentDateTime();
+    return insertTempOrder(now, [&](QSqlQuery& q, const QString& tempNo) {
+        return run(q,
+            QStringLiteral("insert into t_orders(f_orderno, f_addtime, f_state, f_userstate, "
+                           "f_worknumber, f_sendtime) values(?, now(), 1, ?, 0, ?)"),
+            { tempNo, KVSofaGlobal::currentUserId(), now.addDays(7).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) },
+            false);
     });
 }
 

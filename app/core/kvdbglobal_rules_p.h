@@ -83,18 +83,21 @@ inline QString valueText(const QString& sql, const QVariantList& binds, bool* ok
 /**
  * Runs `work` in one transaction on the data connection, joining the caller's when there is one:
  * either every write of it lands, or none does and the answer is false. `work` shows its own
- * errors; a failed start or commit shows the connection's.
+ * errors; a failed start or commit shows the connection's. A transaction of its own that the
+ * server breaks off for a deadlock is run again (KVDBTransaction::retrying).
  */
 inline bool inTransaction(const std::function<bool()>& work)
 {
-    KVDBTransaction tx;
-    if (!tx.isOpen())
-        return KVDBGlobal::showSqlError(tx.lastError());
-    if (!work())
-        return false; // tx rolls back
-    if (!tx.commit())
-        return KVDBGlobal::showSqlError(tx.lastError());
-    return true;
+    return KVDBTransaction::retrying([&] {
+        KVDBTransaction tx;
+        if (!tx.isOpen())
+            return KVDBGlobal::showSqlError(tx.lastError());
+        if (!work())
+            return false; // tx rolls back
+        if (!tx.commit())
+            return KVDBGlobal::showSqlError(tx.lastError());
+        return true;
+    });
 }
 
 /** Cuts a text to the width of the column it is written into (strict mode refuses longer ones). */

@@ -3,6 +3,7 @@
 #include "kvclock.h"
 #include "kvglobal.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,13 +13,41 @@
 #include <QSettings>
 #include <QTextCursor>
 #include <QTextStream>
+#include <QThread>
 
 KVSofaGlobal g_sofaGlobal;
 
 namespace {
-int g_userId = 0;
-QString g_loginName;
-QString g_userName;
+struct Login {
+    bool set = false;
+    int userId = 0;
+    QString loginName;
+    QString userName;
+};
+// The program's login lives in its main thread. A worker thread (a workstation of the load tests)
+// that logs in holds its own; one that never did reads the program's.
+Login g_login;
+thread_local Login t_login;
+
+bool inMainThread()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    return !app || QThread::currentThread() == app->thread();
+}
+
+const Login &readLogin() { return inMainThread() || !t_login.set ? g_login : t_login; }
+
+Login &writeLogin()
+{
+    if (inMainThread())
+        return g_login;
+    if (!t_login.set) {
+        t_login = g_login;
+        t_login.set = true;
+    }
+    return t_login;
+}
+
 QString g_databaseName = QStringLiteral("davenkosys");
 
 QString advertKey()
@@ -44,14 +73,22 @@ KVSofaGlobal *KVSofaGlobal::instance()
     return &g_sofaGlobal;
 }
 
-int KVSofaGlobal::currentUserId() { return g_userId; }
-QString KVSofaGlobal::currentLoginName() { return g_loginName; }
-QString KVSofaGlobal::currentUserName() { return g_userName; }
-void KVSofaGlobal::setCurrentUserId(int id) { g_userId = id; }
-void KVSofaGlobal::setCurrentLoginName(const QString &loginName) { g_loginName = loginName; }
-void KVSofaGlobal::setCurrentUserName(const QString &userName) { g_userName = userName; }
+int KVSofaGlobal::currentUserId() { return readLogin().userId; }
+QString KVSofaGlobal::currentLoginName() { return readLogin().loginName; }
+QString KVSofaGlobal::currentUserName() { return readLogin().userName; }
+void KVSofaGlobal::setCurrentUserId(int id) { writeLogin().userId = id; }
+void KVSofaGlobal::setCurrentLoginName(const QString &loginName) { writeLogin().loginName = loginName; }
+void KVSofaGlobal::setCurrentUserName(const QString &userName) { writeLogin().userName = userName; }
 
-QString KVSofaGlobal::dataConnectionName() { return QStringLiteral("davenkosysdataconn"); }
+QString KVSofaGlobal::mainDataConnectionName() { return QStringLiteral("davenkosysdataconn"); }
+
+QString KVSofaGlobal::dataConnectionName()
+{
+    // A Qt connection belongs to the thread that opened it: every other thread gets its own.
+    if (inMainThread())
+        return mainDataConnectionName();
+    return mainDataConnectionName() + QStringLiteral("@%1").arg(quintptr(QThread::currentThreadId()));
+}
 QString KVSofaGlobal::localConnectionName() { return QStringLiteral("davenkosyslocalconn"); }
 QString KVSofaGlobal::databaseName() { return g_databaseName; }
 void KVSofaGlobal::setDatabaseName(const QString &name) { g_databaseName = name; }

@@ -19,6 +19,7 @@ public:
     /** The one instance; emitters and listeners use it. */
     static KVSofaGlobal *instance();
 
+    // The login of the program; a worker thread that logs in keeps its own.
     static int currentUserId();
     static QString currentLoginName();
     static QString currentUserName();
@@ -26,7 +27,11 @@ public:
     static void setCurrentLoginName(const QString &loginName);
     static void setCurrentUserName(const QString &userName);
 
+    /** The data connection of the calling thread: the program's own in the main thread, a
+     *  connection of the thread's own (opened like it on first use) in any other. */
     static QString dataConnectionName();
+    /** The main thread's data connection, the one the start-up opens. */
+    static QString mainDataConnectionName();
     static QString localConnectionName();
     /** "davenkosys"; a test can put its own database name in its place. */
     static QString databaseName();

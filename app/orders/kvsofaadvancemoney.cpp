@@ -18,6 +18,16 @@ KVSofaAdvanceMoney::Outcome KVSofaAdvanceMoney::book(const Entry& entry)
 
 KVSofaAdvanceMoney::Outcome KVSofaAdvanceMoney::book(QSqlDatabase db, const Entry& entry)
 {
+    return KVDBTransaction::retrying([&] {
+        Outcome outcome = bookOnce(db, entry);
+        if (outcome.result == DatabaseError)
+            KVDBTransaction::noteFailure(outcome.error);
+        return outcome;
+    });
+}
+
+KVSofaAdvanceMoney::Outcome KVSofaAdvanceMoney::bookOnce(QSqlDatabase db, const Entry& entry)
+{
     Outcome outcome;
     // The locking reads then hold only the customer's rows, not every row the scan of the
     // movement table passes.

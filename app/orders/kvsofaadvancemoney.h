@@ -53,6 +53,11 @@ public:
     static Outcome book(QSqlDatabase db, const Entry& entry);
 
 private:
+    /** One attempt in a transaction of its own; book() repeats it after a deadlock. */
+    static Outcome bookOnce(QSqlDatabase db, const Entry& entry);
+public:
+
+private:
     static Outcome bookInTransaction(QSqlDatabase db, const Entry& entry);
 
 public:

@@ -320,7 +320,10 @@ bool KVSofaNewOrderDialog::storeOrder(bool bFinal)
                           QDateTime(ui->dtSendTime->date(), QTime(0, 0)) };
     if (numbering) {
         sql += QStringLiteral(", f_orderno=?, f_state=2, f_userstate=0");
-        values << KVDBGlobal::getCurrentYearNextOrderNo();
+        const QString number = KVDBGlobal::getCurrentYearNextOrderNo();
+        if (number.isEmpty())
+            return false; // the error was shown; the order keeps its temporary number
+        values << number;
     }
     sql += QStringLiteral(", f_color=?, f_structureinfo=? where f_id=?");
     values << ui->edtColor->text() << ui->edtStructureInfo->text() << m_orderId;

@@ -352,19 +352,7 @@ void KVSofaOrderListDialog::on_btnNewOrder_clicked()
         KVMessage::warning(this, tr("tip"), tr("current user temp orders should be processed first."));
         return;
     }
-    const QDateTime now = KVClock::currentDateTime();
-    const QString tempNo = QStringLiteral("T") + now.toString(QStringLiteral("yyyyMMddhhmmss"));
-    int orderId = 0;
-    QSqlQuery insert(KVListPaging::db());
-    if (KVDBGlobal::execQuery(insert,
-                              QStringLiteral("insert into t_orders(f_orderno, f_addtime, f_state, f_userstate, "
-                                             "f_worknumber, f_sendtime) values(?, now(), 1, ?, 0, ?)"),
-                              { tempNo, userId, now.addDays(7).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) },
-                              false))
-        orderId = KVDBGlobal::getSQLIntValue(QStringLiteral("select f_id from t_orders where f_orderno=?"),
-                                             QStringLiteral("f_id"), 0, { tempNo });
-    else
-        KVDBGlobal::showQueryError(insert, this);
+    const int orderId = KVDBGlobal::newUserOrder();
 
     m_stateFilter = 1;
     updateStateFilterIcons();

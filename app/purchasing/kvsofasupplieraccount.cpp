@@ -21,6 +21,16 @@ KVSofaSupplierAccount::Outcome KVSofaSupplierAccount::book(const Entry& entry)
 
 KVSofaSupplierAccount::Outcome KVSofaSupplierAccount::book(QSqlDatabase db, const Entry& entry)
 {
+    return KVDBTransaction::retrying([&] {
+        Outcome outcome = bookOnce(db, entry);
+        if (outcome.result == DatabaseError)
+            KVDBTransaction::noteFailure(outcome.error);
+        return outcome;
+    });
+}
+
+KVSofaSupplierAccount::Outcome KVSofaSupplierAccount::bookOnce(QSqlDatabase db, const Entry& entry)
+{
     Outcome outcome;
     // The newest row read after the lock is the one the other workstation committed, and the
     // locking read holds only the supplier's row.

@@ -51,5 +51,10 @@ public:
     static Outcome book(QSqlDatabase db, const Entry& entry);
 
 private:
+    /** One attempt in a transaction of its own; book() repeats it after a deadlock. */
+    static Outcome bookOnce(QSqlDatabase db, const Entry& entry);
+public:
+
+private:
     static Outcome bookLocked(QSqlDatabase db, const Entry& entry);
 };

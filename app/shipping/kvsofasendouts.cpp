@@ -70,7 +70,7 @@ bool commit(KVDBTransaction &tx)
 
 } // namespace
 
-int openUserSendout()
+static int openUserSendoutOnce()
 {
     const int userId = KVSofaGlobal::currentUserId();
     if (userId == 0)
@@ -100,7 +100,7 @@ int openUserSendout()
     return id;
 }
 
-Result cancelSendout(int sendoutId)
+static Result cancelSendoutOnce(int sendoutId)
 {
     KVDBTransaction tx;
     if (!tx.isOpen()) {
@@ -130,7 +130,7 @@ Result cancelSendout(int sendoutId)
     return Result::Done;
 }
 
-Result deleteLine(int lineId)
+static Result deleteLineOnce(int lineId)
 {
     KVDBTransaction tx;
     if (!tx.isOpen()) {
@@ -160,7 +160,7 @@ Result deleteLine(int lineId)
     return Result::Done;
 }
 
-Result saveLine(Line &line)
+static Result saveLineOnce(Line &line)
 {
     KVDBTransaction tx;
     if (!tx.isOpen()) {
@@ -245,7 +245,7 @@ Result saveLine(Line &line)
     return Result::Done;
 }
 
-Result bookReceipt(const Receipt &receipt, qint64 *advanceBalance)
+static Result bookReceiptOnce(const Receipt &receipt, qint64 *advanceBalance)
 {
     QSqlDatabase db = KVDBGlobal::database();
     // As the advance-money booking does: the locking reads then hold only the rows they name.
@@ -314,6 +314,32 @@ Result bookReceipt(const Receipt &receipt, qint64 *advanceBalance)
         KVDBGlobal::emitAdvanceMoneyListRefresh();
     KVDBGlobal::emitSendoutNeedRefresh(receipt.sendoutId);
     return Result::Done;
+}
+
+// Each write is one transaction; one that a deadlock broke off runs again.
+int openUserSendout()
+{
+    return KVDBTransaction::retrying([] { return openUserSendoutOnce(); });
+}
+
+Result cancelSendout(int sendoutId)
+{
+    return KVDBTransaction::retrying([&] { return cancelSendoutOnce(sendoutId); });
+}
+
+Result deleteLine(int lineId)
+{
+    return KVDBTransaction::retrying([&] { return deleteLineOnce(lineId); });
+}
+
+Result saveLine(Line &line)
+{
+    return KVDBTransaction::retrying([&] { return saveLineOnce(line); });
+}
+
+Result bookReceipt(const Receipt &receipt, qint64 *advanceBalance)
+{
+    return KVDBTransaction::retrying([&] { return bookReceiptOnce(receipt, advanceBalance); });
 }
 
 } // namespace KVSofaSendouts

@@ -4,6 +4,7 @@
 #include "kvclock.h"
 #include "kvdbglobal.h"
 #include "kvsofaodlistforpieceworksortdialog.h"
+#include "kvsofapieceworks.h"
 #include "kvwaitcursor.h"
 
 #include <QHeaderView>
@@ -194,44 +195,13 @@ void KVSofaQuickPieceWorkDialog::on_btnAddPieceWork_clicked()
     if (workTypeId < 1 || ui->sbPieceWork->value() < 1 || ids.isEmpty())
         return;
 
-    KVWaitCursor wait;
-    // The ids are numbers read from the list, bound one by one; only pieces of this order and work
-    // type that nobody has taken meanwhile (another workstation may have) are assigned.
-    QStringList marks;
-    QVariantList idValues;
-    for (int id : ids) {
-        marks << QStringLiteral("?");
-        idValues << id;
+    {
+        KVWaitCursor wait;
+        if (KVSofaPieceWorks::assignQuick(m_orderId, workTypeId, staffId, date, ids) < 0)
+            return;
     }
-    const QString inList = QStringLiteral("(") + marks.join(QLatin1Char(',')) + QStringLiteral(")");
-    QStringList detailIds;
-    KVDBGlobal::getSQLStringList(
-        QStringLiteral("SELECT f_orderdetailid FROM t_orderdetailwork WHERE f_id IN ") + inList,
-        QStringLiteral("f_orderdetailid"), detailIds, idValues);
-
-    QVariantList values { date.toString(QStringLiteral("yyyy-MM-dd 12:00:00")), staffId, m_orderId,
-        workTypeId };
-    values << idValues;
-    wait.setToDefaultCursor();
-    if (!KVDBGlobal::execSQL(
-            QStringLiteral("UPDATE t_orderdetailwork SET f_workcompletetime = ?, f_staffid = ? "
-                           "WHERE f_orderid = ? AND f_worktypeid = ? AND f_staffid = 0 "
-                           "AND f_monthid = 0 AND f_id IN ")
-                + inList,
-            true, values))
-        return;
-
-    for (const QString& detail : detailIds)
-        KVDBGlobal::updateOrderDetailWorkState(detail.toInt());
-    KVDBGlobal::updateOrderState(m_orderId, true);
     loadOrderWorkTypes();
     ui->sbPieceWork->setValue(0);
-    if (monthId < 1)
-        KVDBGlobal::getSalaryMonthId(date, monthId);
-    if (monthId >= 1) {
-        KVDBGlobal::recalcStaffMonthSalary(monthId, staffId);
-        KVDBGlobal::emitStaffSalaryChanged();
-    }
     ui->dtCompleteTime->setDate(KVClock::currentDate());
 }
 

@@ -91,7 +91,8 @@ void TestDumpRestore::arguments_data()
     QTest::addColumn<QString>("password");
     QTest::addColumn<QStringList>("expected");
     // The program's own option file comes first in every case, so no other option file is read.
-    const QStringList dump { "@OPT@", "--default-character-set=utf8mb4", "--add-drop-table", "-h", "10.0.0.7",
+    // The dump reads one consistent snapshot while the workstations keep writing.
+    const QStringList dump { "@OPT@", "--default-character-set=utf8mb4", "--add-drop-table", "--single-transaction", "-h", "10.0.0.7",
         "-P3307", "-uroot", "davenkosys" };
     const QStringList restore { "@OPT@", "--default-character-set=utf8mb4", "--sandbox", "-h", "10.0.0.7",
         "-P3307", "-uroot", "davenkosys" };

@@ -608,9 +608,17 @@ void TestOrderRules::copyOrder()
         number(QStringLiteral("select f_priceadjust from t_orderworkadjust where f_orderid=%1").arg(copy)),
         qint64(100));
 
-    // A second copy in the same second collides on the number and reports it.
-    QVERIFY(!KVDBGlobal::copyOrder(o.order));
-    QCOMPARE(boxes.count(), 1);
+    // A second copy in the same second (another workstation's) takes the next free number and
+    // its own rows, never the first copy's.
+    QVERIFY(KVDBGlobal::copyOrder(o.order));
+    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
+    const int second
+        = int(number(QStringLiteral("select f_id from t_orders where f_orderno='T20210914103015-2'")));
+    QVERIFY(second > copy);
+    QCOMPARE(number(QStringLiteral("select count(*) from t_orderdetailwork where f_orderid=%1").arg(second)),
+        qint64(6));
+    QCOMPARE(number(QStringLiteral("select count(*) from t_orderdetailwork where f_orderid=%1").arg(copy)),
+        qint64(6));
     QVERIFY(!KVDBGlobal::copyOrder(999999));
 }
 
