@@ -179,7 +179,7 @@ bool loadReturnLine(int detailId, ReturnLine &line)
     return true;
 }
 
-ReturnResult returnLine(const ReturnLine &line, const Goods &goods, int &newId)
+static ReturnResult returnLineOnce(const ReturnLine &line, const Goods &goods, int &newId)
 {
     newId = 0;
     QSqlDatabase db = KVDBGlobal::database();
@@ -241,6 +241,12 @@ ReturnResult returnLine(const ReturnLine &line, const Goods &goods, int &newId)
     }
     KVDBGlobal::emitSendoutNeedRefresh(line.sendoutId);
     return deductionLeft ? ReturnResult::DoneDeductionLeft : ReturnResult::Done;
+}
+
+// One transaction; a deadlock runs it again.
+ReturnResult returnLine(const ReturnLine &line, const Goods &goods, int &newId)
+{
+    return KVDBTransaction::retrying([&] { return returnLineOnce(line, goods, newId); });
 }
 
 } // namespace KVSofaStock

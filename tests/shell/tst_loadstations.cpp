@@ -14,6 +14,7 @@
 #include "kvsofaglobal.h"
 #include "kvsofapieceworks.h"
 #include "kvsofasendouts.h"
+#include "kvsofastock.h"
 #include "kvsofasupplieraccount.h"
 #include "kvtest.h"
 #include "kvtestschema.h"
@@ -108,6 +109,8 @@ private:
     bool newOrder(QRandomGenerator &rng);
     void oneOperation(int index, QRandomGenerator &rng, Counts &counts);
     void killedWrite(int index);
+    void returnGoods(QRandomGenerator &rng, Counts &counts, int roll);
+    void splitOrMerge(QRandomGenerator &rng, Counts &counts, int roll);
 
     QStringList invariants(QSqlDatabase db);
     bool backupUnderLoad(QString &report);
@@ -400,6 +403,10 @@ void TestLoadStations::oneOperation(int index, QRandomGenerator &rng, Counts &co
             else if (r != Result::Done)
                 ++counts.failures, ++counts.failedKind[roll / 10];
         }
+    } else if (roll >= 75 && roll < 79) {
+        returnGoods(rng, counts, roll);
+    } else if (roll >= 85 && roll < 89) {
+        splitOrMerge(rng, counts, roll);
     } else if (roll < 79) {
         const int sendout = pick(rng, QStringLiteral("select f_id from t_sendouts where f_state in (2,3) and f_moneyleft>0 limit 20"));
         if (sendout < 1)
@@ -445,6 +452,91 @@ void TestLoadStations::oneOperation(int index, QRandomGenerator &rng, Counts &co
         else if (!o.ok())
             ++counts.failures, ++counts.failedKind[roll / 10];
     }
+}
+
+// A shipped line taken back into stock, as the goods-return form fills it, part of it deducted.
+void TestLoadStations::returnGoods(QRandomGenerator &rng, Counts &counts, int roll)
+{
+    const int detail = pick(rng, QStringLiteral("select d.f_id from t_sendoutdetail d join t_sendouts s on "
+                                                "s.f_id=d.f_sendoutid where s.f_state in (2,3) and d.f_backgoodsbackid=0 "
+                                                "and d.f_sendgoodsbackid>0 order by d.f_id desc limit 20"));
+    KVSofaStock::ReturnLine line;
+    if (detail < 1 || !KVSofaStock::loadReturnLine(detail, line)) {
+        ++counts.refusals; // returned meanwhile by another workstation
+        return;
+    }
+    KVSofaStock::Goods goods;
+    goods.sendoutId = line.sendoutId;
+    goods.sendoutDetailId = line.detailId;
+    goods.customerId = line.customerId;
+    goods.styleId = line.styleId;
+    goods.styleColorId = line.styleColorId;
+    goods.princessDirection = line.princessDirection;
+    goods.number = line.number;
+    goods.oldPrices = line.prices;
+    goods.receivableMoney = rng.bounded(2u) == 0 ? 0 : int(rng.bounded(quint32(line.prices / 2 + 1)));
+    goods.backMoney = line.prices - goods.receivableMoney;
+    goods.goodsTypeName = line.goodsTypeName;
+    goods.goodsName = line.goodsName;
+    goods.backTime = QDateTime::currentDateTime();
+    goods.color = line.color;
+    goods.width = line.width;
+    goods.deepth = line.deepth;
+    goods.goodsEnable = 1;
+    int newId = 0;
+    const KVSofaStock::ReturnResult r = KVSofaStock::returnLine(line, goods, newId);
+    if (r == KVSofaStock::ReturnResult::AlreadyReturned || r == KVSofaStock::ReturnResult::WrongState)
+        ++counts.refusals;
+    else if (r == KVSofaStock::ReturnResult::Failed)
+        ++counts.failures, ++counts.failedKind[roll / 10];
+}
+
+// A split of one available item into two, or a merge of two into one, as their dialogs store them:
+// the new items and the retirements in one transaction.
+void TestLoadStations::splitOrMerge(QRandomGenerator &rng, Counts &counts, int roll)
+{
+    const bool split = rng.bounded(2u) == 0;
+    const QString available = QStringLiteral("select f_id from t_goodsback where f_goodsenable=1 and f_reoutid=0 "
+                                             "and f_mergeto_backid=0 order by f_id desc limit 8");
+    const int first = pick(rng, available);
+    const int second = split ? 0 : pick(rng, available);
+    if (first < 1 || (!split && (second < 1 || second == first)))
+        return;
+    bool refused = false;
+    const bool ok = KVDBTransaction::retrying([&] {
+        refused = false;
+        KVDBTransaction tx;
+        KVSofaStock::Goods goods;
+        if (!tx.isOpen() || !KVSofaStock::loadGoods(first, goods))
+            return false;
+        goods.apartFromId = split ? first : 0;
+        goods.goodsEnable = 1;
+        int key = 0;
+        int id1 = 0;
+        int id2 = 0;
+        bool retired = false;
+        if (!KVSofaStock::insertGoods(goods, key, id1))
+            return false;
+        if (split) {
+            if (!KVSofaStock::insertGoods(goods, key, id2) || !KVSofaStock::retireGoods(first, 0, QStringLiteral("[split]"), retired))
+                return false;
+        } else {
+            bool secondRetired = false;
+            if (!KVSofaStock::retireGoods(first, id1, QStringLiteral("[merged]"), retired)
+                || !KVSofaStock::retireGoods(second, id1, QStringLiteral("[merged]"), secondRetired))
+                return false;
+            retired = retired && secondRetired;
+        }
+        if (!retired) {
+            refused = true; // taken or retired meanwhile: nothing stays
+            return false;
+        }
+        return tx.commit();
+    });
+    if (refused)
+        ++counts.refusals;
+    else if (!ok)
+        ++counts.failures, ++counts.failedKind[roll / 10];
 }
 
 // Client 0's write that the test kills: a copy whose piecework insert pauses in the server.
@@ -535,12 +627,25 @@ QStringList TestLoadStations::invariants(QSqlDatabase c)
         { "no stock item on two open send-out lines",
             QStringLiteral("select count(*) from (select d.f_sendgoodsbackid from t_sendoutdetail d join t_sendouts s on "
                            "s.f_id=d.f_sendoutid where s.f_state<>5 and d.f_sendgoodsbackid>0 group by 1 having count(*)>1) x") },
-        { "every taken item belongs to its open line",
-            QStringLiteral("select count(*) from t_goodsback g where (g.f_goodsenable=0) <> exists(select 1 from "
-                           "t_sendoutdetail d join t_sendouts s on s.f_id=d.f_sendoutid where d.f_id=g.f_reoutdetailid "
+        { "every taken item belongs to its open line, no retired item to any",
+            QStringLiteral("select count(*) from t_goodsback g where (g.f_goodsenable=0 and g.f_mergeto_backid=0 and "
+                           "not exists(select 1 from t_goodsback p where p.f_apartfrom_backid=g.f_id)) <> exists(select 1 "
+                           "from t_sendoutdetail d join t_sendouts s on s.f_id=d.f_sendoutid where d.f_id=g.f_reoutdetailid "
                            "and d.f_sendgoodsbackid=g.f_id and s.f_state<>5 and g.f_reoutid=s.f_id)") },
+        { "split and merged items counted once",
+            QStringLiteral("select (select count(*) from t_goodsback g where (g.f_mergeto_backid>0 or exists(select 1 from "
+                           "t_goodsback p where p.f_apartfrom_backid=g.f_id)) and (g.f_goodsenable<>0 or g.f_reoutid<>0)) + "
+                           "(select count(*) from (select f_apartfrom_backid from t_goodsback where f_apartfrom_backid>0 "
+                           "group by 1 having count(*)<>2) x) + (select count(*) from (select f_mergeto_backid from "
+                           "t_goodsback where f_mergeto_backid>0 group by 1 having count(*)<>2) y)") },
+        { "a shipped line is returned once",
+            QStringLiteral("select count(*) from (select f_sendoutdetailid from t_goodsback g where f_sendoutdetailid>0 "
+                           "and f_apartfrom_backid=0 and not exists(select 1 from t_goodsback p where "
+                           "p.f_mergeto_backid=g.f_id) group by 1 having count(*)>1) x") },
         { "a finished line enters stock once",
-            QStringLiteral("select count(*) from (select f_orderdetailid from t_goodsback where f_orderdetailid>0 group by 1 having count(*)>1) x") },
+            QStringLiteral("select count(*) from (select f_orderdetailid from t_goodsback g where f_orderdetailid>0 "
+                           "and f_sendoutdetailid=0 and f_apartfrom_backid=0 and not exists(select 1 from t_goodsback p "
+                           "where p.f_mergeto_backid=g.f_id) group by 1 having count(*)>1) x") },
         { "every sheet equals the piecework it marked",
             QStringLiteral("select count(*) from t_staffsalarys s where s.f_salarypieces <> (select coalesce(sum(f_workprice),0) "
                            "from t_orderdetailwork w where w.f_staffid=s.f_staffid and (w.f_monthidprepare=s.f_monthid "
@@ -775,14 +880,18 @@ void TestLoadStations::eightStations()
     const qint64 stock = KVRulesFixture::number(QStringLiteral("select count(*) from t_goodsback"));
     const qint64 lines = KVRulesFixture::number(QStringLiteral("select count(*) from t_sendoutdetail"));
     const qint64 receipts = KVRulesFixture::number(QStringLiteral("select count(*) from t_sendoutrecvmoney"));
-    qInfo("rows: %lld orders, %lld stock items, %lld send-out lines, %lld receipts", orders, stock, lines, receipts);
+    const qint64 returned = KVRulesFixture::number(QStringLiteral("select count(*) from t_sendoutdetail where f_backgoodsbackid>0"));
+    const qint64 splits = KVRulesFixture::number(QStringLiteral("select count(distinct f_apartfrom_backid) from t_goodsback where f_apartfrom_backid>0"));
+    const qint64 merges = KVRulesFixture::number(QStringLiteral("select count(distinct f_mergeto_backid) from t_goodsback where f_mergeto_backid>0"));
+    qInfo("rows: %lld orders, %lld stock items, %lld send-out lines, %lld receipts; %lld lines returned, %lld splits, "
+          "%lld merges", orders, stock, lines, receipts, returned, splits, merges);
     QVERIFY2(broken.isEmpty(), qPrintable(broken.join('\n')));
     QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected.mid(0, 10).join('\n')));
     QCOMPARE(m_counts.failures.load(), 0);
     QVERIFY2(backupOk, qPrintable(backupReport));
     QVERIFY2(killOk, qPrintable(killReport));
     QVERIFY(m_counts.ops.load() > 100);
-    QVERIFY(lines > 0 && receipts > 0);
+    QVERIFY(lines > 0 && receipts > 0 && returned > 0 && splits > 0 && merges > 0);
 }
 
 int main(int argc, char *argv[])
