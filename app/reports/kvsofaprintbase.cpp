@@ -1,5 +1,6 @@
 #include "kvsofaprintbase.h"
 
+#include "kvclock.h"
 #include "kvglobal.h"
 #include "kvsofaprintdialog.h"
 #include "qkvprinttextdocument.h"
@@ -116,6 +117,20 @@ QString KVSofaPrintBase::uniquePdfPath(const QString &folder, const QDateTime &n
     for (int n = 2; QFileInfo::exists(path); ++n)
         path = base + QStringLiteral("-%1.pdf").arg(n);
     return path;
+}
+
+bool KVSofaPrintBase::writePdfCopy(const QString &folder, const QStringList &sheets, QString &pdfPath) const
+{
+    QDir().mkpath(folder);
+    pdfPath = uniquePdfPath(folder, KVClock::currentDateTime());
+    QStringList pages;
+    for (int i = 0; i < sheets.size(); ++i) {
+        QString sheet = sheets.at(i);
+        if (i + 1 < sheets.size())
+            sheet += QStringLiteral("<p style=\"page-break-after:always;margin:0px;font-size:1pt;\">&nbsp;</p>");
+        pages << sheet;
+    }
+    return KVGlobal::PrintHtmlstoPdf(pdfPath, m_printer->pageLayout().pageSize(), pages);
 }
 
 void KVSofaPrintBase::setTestPdfOutput(const QString &pdfFile)

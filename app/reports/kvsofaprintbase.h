@@ -47,6 +47,13 @@ public:
     /** folder + now as "yyyyMMddhhmmss" + ".pdf"; a taken name gets "-2", "-3", ... before ".pdf". */
     static QString uniquePdfPath(const QString &folder, const QDateTime &now);
 
+    /**
+     * Keeps a PDF copy of the sheets in folder (made when missing) under uniquePdfPath, on the
+     * printer's page size, with a page break after each sheet but the last so that every sheet
+     * keeps a page of its own. pdfPath is the copy's path; false when it could not be written.
+     */
+    bool writePdfCopy(const QString &folder, const QStringList &sheets, QString &pdfPath) const;
+
     bool isPrinterReady() const { return m_printerReady && m_printer; }
     QPrinter *printer() const { return m_printer; }
 

@@ -223,17 +223,8 @@ bool KVSofaPrintSendOut::printSendOut(int sendoutId)
     }
 
     const QString folder = KVSofaGlobal::sendoutPrintsDir();
-    QDir().mkpath(folder);
-    const QString pdf = uniquePdfPath(folder, KVClock::currentDateTime());
-    // The copy breaks the page after each sheet, so that every sheet keeps a page of its own.
-    QStringList pages;
-    for (int i = 0; i < sheets.size(); ++i) {
-        QString sheet = sheets.at(i);
-        if (i + 1 < sheets.size())
-            sheet += QStringLiteral("<p style=\"page-break-after:always;margin:0px;font-size:1pt;\">&nbsp;</p>");
-        pages << sheet;
-    }
-    const bool copied = KVGlobal::PrintHtmlstoPdf(pdf, printer()->pageLayout().pageSize(), pages);
+    QString pdf;
+    const bool copied = writePdfCopy(folder, sheets, pdf);
 
     if (!printHtmlPages(sheets, true)) {
         QFile::remove(pdf);
