@@ -144,10 +144,10 @@ public:
     static QString getGoodsColorSizeText(int goodsId);
     /** Stores the express text and time, and moves a send-out waiting to ship to state 2. */
     static bool setSendoutExpressNo(int sendoutId, const QString &expressNo, const QDateTime &sendTime);
-    /** Recomputes a send-out's total, received and outstanding money and its state 3 or 4.
-     *  Inside a transaction pass emitRefresh false and emitSendoutNeedRefresh after the commit,
-     *  so that no list re-reads rows that may still be rolled back. */
+    /** Recomputes a send-out's total, received and outstanding money and its state 3 or 4; with
+     *  emitRefresh the send-out's refresh follows (after the commit of an open transaction). */
     static bool updateSendoutMoney(int sendoutId, bool emitRefresh = true);
+    /** Announces a changed send-out once the open transaction commits (at once outside one). */
     static void emitSendoutNeedRefresh(int sendoutId);
     static int getCustomerAdvanceMoney(int customerId);
     static qint64 getCustomerTodayReceipts(int customerId);

@@ -211,11 +211,14 @@ bool KVDBGlobal::updateSendoutMoney(int sendoutId, bool emitRefresh)
             { receivable, received, outstanding, state, state, sendoutId }))
         return false;
     if (emitRefresh)
-        KVDBTransaction::afterCommit([sendoutId] { emit instance()->onSendoutNeedRefresh(sendoutId); });
+        emitSendoutNeedRefresh(sendoutId);
     return true;
 }
 
-void KVDBGlobal::emitSendoutNeedRefresh(int sendoutId) { emit instance()->onSendoutNeedRefresh(sendoutId); }
+void KVDBGlobal::emitSendoutNeedRefresh(int sendoutId)
+{
+    KVDBTransaction::afterCommit([sendoutId] { emit instance()->onSendoutNeedRefresh(sendoutId); });
+}
 
 int KVDBGlobal::getCustomerAdvanceMoney(int customerId)
 {
