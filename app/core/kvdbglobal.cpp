@@ -108,7 +108,11 @@ bool KVDBGlobal::execQuery(QSqlQuery &query, const QString &sql, const QVariantL
         QThread::msleep(ulong(10 * attempt));
     }
     if (!ok) {
-        KVDBTransaction::noteFailure(query.lastError());
+        // A duplicate key the caller answers itself (no box: it draws another key or reads the
+        // row that won) leaves the transaction intact; every other failure dooms it.
+        const bool answered = !bShowError && query.lastError().nativeErrorCode() == QLatin1String("1062");
+        if (!answered)
+            KVDBTransaction::noteFailure(query.lastError(), query.driver());
         if (bShowError)
             showQueryError(query, nullptr);
     }

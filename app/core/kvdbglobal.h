@@ -38,7 +38,8 @@ public:
     static bool checkConnection();
     /** Runs one statement; on failure shows the error box when asked. */
     static bool execSQL(const QString &sql, bool bShowError = true, const QVariantList &values = QVariantList());
-    /** Prepares `sql` on `query`, binds `values` and executes; the error box on failure when asked. */
+    /** Prepares `sql` on `query`, binds `values` and executes; the error box on failure when asked.
+     *  A failure dooms the transaction open on the query's connection (KVDBTransaction). */
     static bool execQuery(QSqlQuery &query, const QString &sql, const QVariantList &values = QVariantList(),
                           bool bShowError = true);
     /** The database error box, only when the query really failed (no row is not a failure). */

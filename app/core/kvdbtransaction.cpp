@@ -17,6 +17,7 @@ struct Nesting {
     int depth = 0;
     bool doomed = false;
     QSqlError cause; ///< the deadlock that doomed it, if that was the reason
+    QSqlError failure; ///< the first other failed statement that doomed it
     QList<std::function<void()>> afterCommit;
 };
 
@@ -109,10 +110,13 @@ bool KVDBTransaction::commit()
         return true;
     }
     if (n.doomed) {
-        m_error = n.cause.type() != QSqlError::NoError
-            ? n.cause
-            : QSqlError(QString(), QStringLiteral("an inner step of the transaction failed"),
-                        QSqlError::TransactionError);
+        if (n.cause.type() != QSqlError::NoError)
+            m_error = n.cause;
+        else if (n.failure.type() != QSqlError::NoError)
+            m_error = n.failure;
+        else
+            m_error = QSqlError(QString(), QStringLiteral("an inner step of the transaction failed"),
+                                QSqlError::TransactionError);
         rollback();
         return false;
     }
@@ -174,18 +178,38 @@ bool KVDBTransaction::isRetryable(const QSqlError &error)
 
 void KVDBTransaction::noteFailure(const QSqlError &error)
 {
-    if (!isRetryable(error))
+    noteFailure(error, nullptr);
+}
+
+void KVDBTransaction::noteFailure(const QSqlError &error, const QSqlDriver *driver)
+{
+    if (error.type() == QSqlError::NoError)
         return;
-    // The server has rolled the transaction back (a lock wait only its statement, but the write
-    // cannot go on without it): nothing of it may be committed any more.
-    for (Nesting &n : nesting()) {
-        if (n.depth > 0) {
-            n.doomed = true;
-            n.cause = error;
+    const bool retryable = isRetryable(error);
+    for (auto open = nesting().begin(); open != nesting().end(); ++open) {
+        if (open->depth == 0)
+            continue;
+        if (driver && QSqlDatabase::database(open.key(), false).driver() != driver)
+            continue;
+        // Whatever the error: a write whose step failed must not commit the steps around it,
+        // even when the caller of that step went on regardless.
+        open->doomed = true;
+        if (retryable) {
+            // The server has rolled the transaction back (a lock wait only its statement, but
+            // the write cannot go on without it): nothing more may run in it.
+            open->cause = error;
+        } else if (open->failure.type() == QSqlError::NoError) {
+            open->failure = error;
         }
     }
-    if (t_retry.depth > 0)
+    if (retryable && t_retry.depth > 0)
         t_retry.seen = true;
+}
+
+bool KVDBTransaction::isDoomed(const QSqlDatabase &db)
+{
+    const auto open = nesting().constFind(db.connectionName());
+    return open != nesting().constEnd() && open->depth > 0 && open->doomed;
 }
 
 bool KVDBTransaction::isBrokenOff(const QSqlDriver *driver, QSqlError *error)

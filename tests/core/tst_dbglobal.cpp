@@ -61,6 +61,8 @@ private slots:
     void readCommittedSeesOtherCommits_data();
     void readCommittedSeesOtherCommits();
     void nestedTransactionJoinsTheOuter();
+    void failedStepDoomsTheTransaction_data();
+    void failedStepDoomsTheTransaction();
     void closedOrMissingConnection();
 };
 
@@ -647,6 +649,80 @@ void TestDbGlobal::nestedTransactionJoinsTheOuter()
     }
     QCOMPARE(count("KVTN5"), 1);
     QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
+}
+
+void TestDbGlobal::failedStepDoomsTheTransaction_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<bool>("showError");
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<bool>("commits");
+    const QString duplicate = QStringLiteral("insert into t_config(f_id) values ('KVTD0')");
+    const QString tooLong = QStringLiteral("update t_config set f_configvalue=repeat('x', 70000) where f_id='KVTD0'");
+    QTest::newRow("duplicate key shown") << duplicate << true << "execSQL" << false;
+    QTest::newRow("duplicate key answered by the caller") << duplicate << false << "execSQL" << true;
+    QTest::newRow("no such table, silent") << QString(kNoSuchTable) << false << "execSQL" << false;
+    QTest::newRow("value too long") << tooLong << true << "execSQL" << false;
+    QTest::newRow("refused by a trigger") << QStringLiteral("update t_config set f_configvalue='refused' where f_id='KVTD0'")
+                                          << true << "execSQL" << false;
+    QTest::newRow("scalar helper") << QString(kNoSuchTable) << true << "getSQLIntValue" << false;
+    QTest::newRow("store's own query") << tooLong << true << "store" << false;
+    QTest::newRow("another connection") << QString(kNoSuchTable) << true << "other" << true;
+}
+
+// A step that fails inside a transaction rolls the whole write back, also when its caller
+// ignored the failure, whatever the error; a failure on another connection is not this
+// transaction's.
+void TestDbGlobal::failedStepDoomsTheTransaction()
+{
+    QFETCH(QString, sql);
+    QFETCH(bool, showError);
+    QFETCH(QString, where);
+    QFETCH(bool, commits);
+    KVMessageRecorder boxes;
+    QVERIFY(KVTestDb::exec("delete from t_config where f_id like 'KVTD%'"));
+    QVERIFY(KVTestDb::exec("insert into t_config(f_id) values ('KVTD0')"));
+    QVERIFY(KVTestDb::exec("drop trigger if exists kvt_refuse"));
+    QVERIFY(KVTestDb::exec("create trigger kvt_refuse before update on t_config for each row begin "
+                           "if new.f_configvalue = 'refused' then signal sqlstate '45000' "
+                           "set message_text='refused'; end if; end"));
+    const QString name = QStringLiteral("otherstation");
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
+        other.setHostName(KVTestDb::host());
+        other.setPort(KVTestDb::port());
+        other.setUserName(KVTestDb::user());
+        other.setPassword(KVTestDb::password());
+        other.setDatabaseName(KVTestDb::databaseName());
+        QVERIFY(other.open());
+        {
+            KVDBTransaction tx;
+            QVERIFY(KVDBGlobal::execSQL("insert into t_config(f_id) values ('KVTD1')"));
+            if (where == QLatin1String("execSQL")) {
+                QVERIFY(!KVDBGlobal::execSQL(sql, showError));
+            } else if (where == QLatin1String("getSQLIntValue")) {
+                QCOMPARE(KVDBGlobal::getSQLIntValue(sql, "NUM", -1), -1);
+            } else if (where == QLatin1String("store")) {
+                // A store module's own prepared statement reports its failure to the layer.
+                QSqlQuery q(KVDBGlobal::database());
+                QVERIFY(!q.exec(sql));
+                KVDBTransaction::noteFailure(q.lastError(), q.driver());
+            } else {
+                QSqlQuery q(other);
+                QVERIFY(!KVDBGlobal::execQuery(q, sql, {}, showError));
+            }
+            QCOMPARE(KVDBTransaction::isDoomed(KVTestDb::db()), !commits);
+            // The rest of the write still runs (the caller decides); only the commit is refused.
+            QVERIFY(KVDBGlobal::execSQL("insert into t_config(f_id) values ('KVTD2')"));
+            QCOMPARE(tx.commit(), commits);
+            if (!commits)
+                QVERIFY(tx.lastError().type() != QSqlError::NoError);
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    QVERIFY(KVTestDb::exec("drop trigger kvt_refuse"));
+    QCOMPARE(KVTestDb::scalar("select count(*) from t_config where f_id in ('KVTD1','KVTD2')").toInt(), commits ? 2 : 0);
+    QCOMPARE(KVTestDb::scalar("select @@in_transaction").toInt(), 0);
 }
 
 // A dropped connection is reopened with utf8mb4 again; without any connection every helper
