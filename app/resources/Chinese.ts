@@ -94,6 +94,10 @@
         <translation>数据库错误：</translation>
     </message>
     <message>
+        <source>another workstation was changing the same data at the same time; nothing was saved, please try again.</source>
+        <translation>另一台工作站正在同时修改相同的数据，本次没有保存任何内容，请重试。</translation>
+    </message>
+    <message>
         <source>you has no power to do this.</source>
         <translation>您没有权限执行此操作。</translation>
     </message>

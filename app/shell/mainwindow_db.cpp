@@ -137,12 +137,6 @@ bool isAlreadyDone(int code)
     }
 }
 
-/* Every call of the program waits at most this long for the server: without a limit a network
- * that stops answering without a reset holds the window until TCP gives up (minutes). Statements
- * of ordinary work return well within it; restores and dumps run in the client programs, which
- * keep their own. */
-const char kDataConnectOptions[]
-    = "MYSQL_OPT_CONNECT_TIMEOUT=5;MYSQL_OPT_READ_TIMEOUT=30;MYSQL_OPT_WRITE_TIMEOUT=30";
 // The health check's own connection to the same server answers within a few seconds or counts
 // as lost, so that a frozen network is noticed before the work connection is touched.
 const char kProbeConnectOptions[]
@@ -202,17 +196,12 @@ bool MainWindow::openDatabase(const QString& dbName, const QString& connName, in
             db.setPort(port);
             db.setUserName(user);
             db.setPassword(password);
-            db.setConnectOptions(QLatin1String(kDataConnectOptions));
+            db.setConnectOptions(KVDBGlobal::dataConnectOptions());
         }
         if (!db.open()) {
             error = db.lastError().text();
-        } else if (kind == MySqlDatabase) {
-            // The driver opens with 3-byte utf8; the data needs all of utf8mb4.
-            QSqlQuery q(db);
-            if (!q.exec(QStringLiteral("SET NAMES utf8mb4"))) {
-                error = q.lastError().text();
-                db.close();
-            }
+        } else if (kind == MySqlDatabase && !KVDBGlobal::prepareSession(db, &error)) {
+            db.close();
         }
     }
     if (error.isEmpty())

@@ -6,6 +6,8 @@
 #include "kvtest.h"
 #include "kvtestschema.h"
 
+#include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSqlQuery>
 
@@ -18,6 +20,29 @@ void logout()
     KVSofaGlobal::setCurrentUserName(QString());
     KVSofaGlobal::setCurrentUserId(0);
 }
+
+// A second workstation: a connection of its own, set up as the program sets up its sessions.
+QSqlDatabase openStation(const QString &name)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
+    db.setHostName(KVTestDb::host());
+    db.setPort(KVTestDb::port());
+    db.setUserName(KVTestDb::user());
+    db.setPassword(KVTestDb::password());
+    db.setDatabaseName(KVTestDb::databaseName());
+    db.setConnectOptions(KVDBGlobal::dataConnectOptions());
+    if (db.open() && !KVDBGlobal::prepareSession(db))
+        db.close();
+    return db;
+}
+
+// Restores the program's session limits when a test ends.
+struct SessionLimits {
+    const int idle = KVDBGlobal::idleTransactionSeconds();
+    const int lockWait = KVDBGlobal::lockWaitSeconds();
+    SessionLimits(int idleSeconds, int lockWaitSeconds) { KVDBGlobal::setSessionLimits(idleSeconds, lockWaitSeconds); }
+    ~SessionLimits() { KVDBGlobal::setSessionLimits(idle, lockWait); }
+};
 
 void login(const QString &loginName, const QString &userName)
 {
@@ -63,6 +88,10 @@ private slots:
     void nestedTransactionJoinsTheOuter();
     void failedStepDoomsTheTransaction_data();
     void failedStepDoomsTheTransaction();
+    void sessionLimitsOnEveryOpen();
+    void idleTransactionIsEndedByTheServer();
+    void lockWaitEndsBeforeTheReadTimeout();
+    void repeatsRunOutSaysSoPlainly();
     void closedOrMissingConnection();
 };
 
@@ -723,6 +752,115 @@ void TestDbGlobal::failedStepDoomsTheTransaction()
     QVERIFY(KVTestDb::exec("drop trigger kvt_refuse"));
     QCOMPARE(KVTestDb::scalar("select count(*) from t_config where f_id in ('KVTD1','KVTD2')").toInt(), commits ? 2 : 0);
     QCOMPARE(KVTestDb::scalar("select @@in_transaction").toInt(), 0);
+}
+
+// The data connection and every reopen of it carry the limits; a lock wait ends before the read
+// time-out of the connect options.
+void TestDbGlobal::sessionLimitsOnEveryOpen()
+{
+    const QString limits = QStringLiteral("select @@session.idle_transaction_timeout, @@session.innodb_lock_wait_timeout, "
+                                          "@@session.character_set_client");
+    const QString expected = QStringLiteral("%1,%2,utf8mb4").arg(KVDBGlobal::idleTransactionSeconds()).arg(KVDBGlobal::lockWaitSeconds());
+    QCOMPARE(KVTestDb::rows(limits), expected);
+    KVTestDb::db().close();
+    QVERIFY(KVDBGlobal::database().isOpen());
+    QCOMPARE(KVTestDb::rows(limits), expected);
+    QVERIFY(KVDBGlobal::idleTransactionSeconds() >= 60 && KVDBGlobal::idleTransactionSeconds() <= 120);
+    const QRegularExpression readTimeout(QStringLiteral("MYSQL_OPT_READ_TIMEOUT=(\\d+)"));
+    const QRegularExpressionMatch match = readTimeout.match(KVDBGlobal::dataConnectOptions());
+    QVERIFY(match.hasMatch());
+    QVERIFY(KVDBGlobal::lockWaitSeconds() < match.captured(1).toInt());
+}
+
+// A workstation that locked a row and then fell silent inside its transaction (its network
+// dropped) is ended by the server after the idle limit: its locks go, its change is rolled back,
+// and the other workstation's write goes through.
+void TestDbGlobal::idleTransactionIsEndedByTheServer()
+{
+    QVERIFY(KVTestDb::exec("delete from t_config where f_id='KVTI'"));
+    QVERIFY(KVTestDb::exec("insert into t_config(f_id,f_configvalue) values ('KVTI','0')"));
+    {
+        const SessionLimits limits(2, 20);
+        QSqlDatabase silent = openStation(QStringLiteral("silentstation"));
+        QSqlDatabase other = openStation(QStringLiteral("otherstation"));
+        QVERIFY(silent.isOpen() && other.isOpen());
+        QSqlQuery hold(silent);
+        QVERIFY(hold.exec("start transaction"));
+        QVERIFY(hold.exec("update t_config set f_configvalue='silent' where f_id='KVTI'"));
+        // Nothing more comes from the silent one; the other waits for its lock.
+        QElapsedTimer clock;
+        clock.start();
+        QSqlQuery write(other);
+        QVERIFY2(write.exec("update t_config set f_configvalue='other' where f_id='KVTI'"),
+                 qPrintable(write.lastError().text()));
+        QVERIFY2(clock.elapsed() < 15000, qPrintable(QString::number(clock.elapsed())));
+        QSqlQuery after(silent);
+        QVERIFY(!after.exec("commit") || !after.exec("select 1")); // the server ended that session
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("silentstation"));
+    QSqlDatabase::removeDatabase(QStringLiteral("otherstation"));
+    QCOMPARE(KVTestDb::scalar("select f_configvalue from t_config where f_id='KVTI'").toString(), QStringLiteral("other"));
+}
+
+// A lock held longer than the lock wait ends the waiting statement with 1205 (which the repeats
+// handle), and its connection stays usable, instead of "Lost connection" at the read time-out.
+void TestDbGlobal::lockWaitEndsBeforeTheReadTimeout()
+{
+    QVERIFY(KVTestDb::exec("delete from t_config where f_id='KVTW'"));
+    QVERIFY(KVTestDb::exec("insert into t_config(f_id,f_configvalue) values ('KVTW','0')"));
+    {
+        const SessionLimits limits(60, 2);
+        QSqlDatabase holder = openStation(QStringLiteral("holderstation"));
+        QSqlDatabase other = openStation(QStringLiteral("otherstation"));
+        QVERIFY(holder.isOpen() && other.isOpen());
+        QSqlQuery hold(holder);
+        QVERIFY(hold.exec("start transaction"));
+        QVERIFY(hold.exec("select f_id from t_config where f_id='KVTW' for update"));
+        QElapsedTimer clock;
+        clock.start();
+        QSqlQuery write(other);
+        QVERIFY(!write.exec("update t_config set f_configvalue='other' where f_id='KVTW'"));
+        QCOMPARE(write.lastError().nativeErrorCode(), QStringLiteral("1205"));
+        QVERIFY(KVDBTransaction::isRetryable(write.lastError()));
+        QVERIFY2(clock.elapsed() < 20000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(write.exec("select 1"));
+        QVERIFY(hold.exec("rollback"));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("holderstation"));
+    QSqlDatabase::removeDatabase(QStringLiteral("otherstation"));
+}
+
+// A write whose every repeat met the other workstation's lock tells the user so, not in the
+// server's English; nothing of it was written.
+void TestDbGlobal::repeatsRunOutSaysSoPlainly()
+{
+    QVERIFY(KVTestDb::exec("delete from t_config where f_id='KVTR'"));
+    QVERIFY(KVTestDb::exec("insert into t_config(f_id,f_configvalue) values ('KVTR','0')"));
+    KVMessageRecorder boxes;
+    {
+        const SessionLimits limits(60, 1);
+        QSqlDatabase holder = openStation(QStringLiteral("holderstation"));
+        QVERIFY(holder.isOpen());
+        QSqlQuery hold(holder);
+        QVERIFY(hold.exec("start transaction"));
+        QVERIFY(hold.exec("select f_id from t_config where f_id='KVTR' for update"));
+        KVTestDb::db().close(); // reopened with the short lock wait
+        const int givenUp = KVDBTransaction::retriesGivenUp();
+        const bool written = KVDBTransaction::retrying([] {
+            KVDBTransaction tx;
+            return KVDBGlobal::execSQL("update t_config set f_configvalue='mine' where f_id='KVTR'") && tx.commit();
+        });
+        QVERIFY(!written);
+        QCOMPARE(KVDBTransaction::retriesGivenUp(), givenUp + 1);
+        QVERIFY(hold.exec("rollback"));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("holderstation"));
+    KVTestDb::db().close(); // back to the program's limits
+    QVERIFY(KVDBGlobal::database().isOpen());
+    QCOMPARE(boxes.count(), 1); // the repeats before the last one were not shown
+    QCOMPARE(boxes.last().text, QStringLiteral("another workstation was changing the same data at the same time; "
+                                               "nothing was saved, please try again."));
+    QCOMPARE(KVTestDb::scalar("select f_configvalue from t_config where f_id='KVTR'").toString(), QStringLiteral("0"));
 }
 
 // A dropped connection is reopened with utf8mb4 again; without any connection every helper

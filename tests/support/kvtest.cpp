@@ -1,5 +1,6 @@
 #include "kvtest.h"
 
+#include "kvdbglobal.h"
 #include "kvininormalconfig.h"
 #include "kvsofaglobal.h"
 
@@ -336,16 +337,13 @@ bool KVTestDb::open()
     db.setUserName(user());
     db.setPassword(password());
     db.setDatabaseName(name);
+    db.setConnectOptions(KVDBGlobal::dataConnectOptions());
     if (!db.open()) {
         g_lastError = db.lastError().text();
         return false;
     }
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SET NAMES utf8mb4"))) {
-        g_lastError = q.lastError().text();
-        return false;
-    }
-    return true;
+    // The session the program's own connection gets.
+    return KVDBGlobal::prepareSession(db, &g_lastError);
 }
 
 void KVTestDb::close()
