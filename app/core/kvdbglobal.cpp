@@ -170,7 +170,7 @@ bool KVDBGlobal::execQuery(QSqlQuery &query, const QString &sql, const QVariantL
         // row that won) leaves the transaction intact; every other failure dooms it.
         const bool answered = !bShowError && query.lastError().nativeErrorCode() == QLatin1String("1062");
         if (!answered)
-            KVDBTransaction::noteFailure(query.lastError(), query.driver());
+            KVDBTransaction::noteFailure(query.lastError(), query.driver(), sql);
         if (bShowError)
             showQueryError(query, nullptr);
     }

@@ -4,6 +4,9 @@
 
 #include <QHash>
 #include <QList>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QStringList>
 #include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -42,10 +45,13 @@ struct RetryState {
     int depth = 0;
     bool holding = false; ///< attempts remain: deadlock boxes wait
     bool seen = false; ///< the current attempt met a deadlock
+    QString lastMet; ///< the statement and error of the last deadlock met
 };
 thread_local RetryState t_retry;
 std::atomic<int> g_retries { 0 };
 std::atomic<int> g_givenUp { 0 };
+QMutex g_givenUpMutex;
+QStringList g_givenUpWrites;
 } // namespace
 
 KVDBTransaction::KVDBTransaction()
@@ -183,6 +189,11 @@ void KVDBTransaction::noteFailure(const QSqlError &error)
 
 void KVDBTransaction::noteFailure(const QSqlError &error, const QSqlDriver *driver)
 {
+    noteFailure(error, driver, QString());
+}
+
+void KVDBTransaction::noteFailure(const QSqlError &error, const QSqlDriver *driver, const QString &statement)
+{
     if (error.type() == QSqlError::NoError)
         return;
     const bool retryable = isRetryable(error);
@@ -202,8 +213,11 @@ void KVDBTransaction::noteFailure(const QSqlError &error, const QSqlDriver *driv
             open->failure = error;
         }
     }
-    if (retryable && t_retry.depth > 0)
+    if (retryable && t_retry.depth > 0) {
         t_retry.seen = true;
+        t_retry.lastMet = statement.isEmpty() ? error.text()
+                                              : QStringLiteral("%1 (%2)").arg(statement.simplified().left(200), error.text());
+    }
 }
 
 bool KVDBTransaction::isDoomed(const QSqlDatabase &db)
@@ -238,6 +252,12 @@ bool KVDBTransaction::isAnyOpen() { return anyOpen(); }
 int KVDBTransaction::retriesDone() { return g_retries.load(); }
 int KVDBTransaction::retriesGivenUp() { return g_givenUp.load(); }
 
+QStringList KVDBTransaction::givenUpWrites()
+{
+    const QMutexLocker lock(&g_givenUpMutex);
+    return g_givenUpWrites;
+}
+
 KVDBTransaction::RetryScope::RetryScope()
 {
     // Only a write that starts the transaction can start it again.
@@ -265,6 +285,8 @@ bool KVDBTransaction::RetryScope::again()
     t_retry.seen = false;
     if (m_attempt >= kAttempts) {
         ++g_givenUp;
+        const QMutexLocker lock(&g_givenUpMutex);
+        g_givenUpWrites << t_retry.lastMet;
         return false;
     }
     ++m_attempt;

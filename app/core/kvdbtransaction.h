@@ -5,6 +5,7 @@
 
 class QSqlDriver;
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -86,6 +87,8 @@ public:
      *  retrying() for another attempt. */
     static void noteFailure(const QSqlError &error);
     static void noteFailure(const QSqlError &error, const QSqlDriver *driver);
+    /** As above, with the statement that failed, which names a write given up (givenUpWrites()). */
+    static void noteFailure(const QSqlError &error, const QSqlDriver *driver, const QString &statement);
     /** A failed step doomed the transaction open on the connection: its commit will fail. */
     static bool isDoomed(const QSqlDatabase &db);
     /** The server broke off the transaction open on the connection of `driver` (a deadlock):
@@ -97,6 +100,9 @@ public:
     /** Repetitions done by retrying() in this process, and writes given up after the last one. */
     static int retriesDone();
     static int retriesGivenUp();
+    /** Each write given up in this process, oldest first: the statement whose deadlock or lock
+     *  wait ended its last attempt, with the server's text. */
+    static QStringList givenUpWrites();
 
     /** Runs `attempt` (a whole write that opens its own transaction and returns its result) again
      *  while its transaction was broken off by a deadlock, at most kAttempts times in all. */

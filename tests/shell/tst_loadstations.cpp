@@ -318,7 +318,7 @@ void TestLoadStations::deadlockIsRepeated()
         QVERIFY(cancelled == KVSofaSendouts::Result::Failed);
         QCOMPARE(state, 1);
         QCOMPARE(boxes.size(), 1);
-        QVERIFY2(boxes.first().contains(QStringLiteral("Lock wait timeout")), qPrintable(boxes.first()));
+        QVERIFY2(boxes.first().contains(QStringLiteral("another workstation was changing the same data")), qPrintable(boxes.first()));
         QCOMPARE(KVDBTransaction::retriesGivenUp(), givenUpBefore + 2);
         QCOMPARE(KVDBTransaction::retriesDone(), retriesBefore + 2 * (KVDBTransaction::kAttempts - 1));
     }
@@ -823,6 +823,7 @@ void TestLoadStations::eightStations()
     }
     const int retriesBefore = KVDBTransaction::retriesDone();
     const int givenUpBefore = KVDBTransaction::retriesGivenUp();
+    const int givenUpListed = KVDBTransaction::givenUpWrites().size();
     std::vector<std::thread> threads;
     for (int i = 0; i < kClients; ++i)
         threads.emplace_back([this, i] { client(i); });
@@ -885,7 +886,11 @@ void TestLoadStations::eightStations()
     const qint64 merges = KVRulesFixture::number(QStringLiteral("select count(distinct f_mergeto_backid) from t_goodsback where f_mergeto_backid>0"));
     qInfo("rows: %lld orders, %lld stock items, %lld send-out lines, %lld receipts; %lld lines returned, %lld splits, "
           "%lld merges", orders, stock, lines, receipts, returned, splits, merges);
+    const QStringList givenUp = KVDBTransaction::givenUpWrites().mid(givenUpListed);
+    for (const QString &write : givenUp)
+        qInfo("given up after its repeats: %s", qPrintable(write));
     QVERIFY2(broken.isEmpty(), qPrintable(broken.join('\n')));
+    QVERIFY2(givenUp.isEmpty(), qPrintable(QStringLiteral("%1 writes given up (listed above)").arg(givenUp.size())));
     QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected.mid(0, 10).join('\n')));
     QCOMPARE(m_counts.failures.load(), 0);
     QVERIFY2(backupOk, qPrintable(backupReport));
