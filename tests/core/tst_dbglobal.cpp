@@ -21,21 +21,6 @@ void logout()
     KVSofaGlobal::setCurrentUserId(0);
 }
 
-// A second workstation: a connection of its own, set up as the program sets up its sessions.
-QSqlDatabase openStation(const QString &name)
-{
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
-    db.setHostName(KVTestDb::host());
-    db.setPort(KVTestDb::port());
-    db.setUserName(KVTestDb::user());
-    db.setPassword(KVTestDb::password());
-    db.setDatabaseName(KVTestDb::databaseName());
-    db.setConnectOptions(KVDBGlobal::dataConnectOptions());
-    if (db.open() && !KVDBGlobal::prepareSession(db))
-        db.close();
-    return db;
-}
-
 // Restores the program's session limits when a test ends.
 struct SessionLimits {
     const int idle = KVDBGlobal::idleTransactionSeconds();
@@ -89,8 +74,8 @@ private slots:
     void failedStepDoomsTheTransaction_data();
     void failedStepDoomsTheTransaction();
     void sessionLimitsOnEveryOpen();
-    void idleTransactionIsEndedByTheServer();
-    void lockWaitEndsBeforeTheReadTimeout();
+    void lockHeldByAnotherStation_data();
+    void lockHeldByAnotherStation();
     void repeatsRunOutSaysSoPlainly();
     void closedOrMissingConnection();
 };
@@ -604,13 +589,8 @@ void TestDbGlobal::readCommittedSeesOtherCommits()
     QVERIFY(KVTestDb::exec("insert into t_config(f_id,f_configvalue) values ('KVRC','1')"));
     const QString name = QStringLiteral("otherstation");
     {
-        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
-        other.setHostName(KVTestDb::host());
-        other.setPort(KVTestDb::port());
-        other.setUserName(KVTestDb::user());
-        other.setPassword(KVTestDb::password());
-        other.setDatabaseName(KVTestDb::databaseName());
-        QVERIFY(other.open());
+        QSqlDatabase other = KVTestDb::openStation(name);
+        QVERIFY(other.isOpen());
         auto value = [] {
             return KVTestDb::scalar("select f_configvalue from t_config where f_id='KVRC'").toString();
         };
@@ -717,13 +697,8 @@ void TestDbGlobal::failedStepDoomsTheTransaction()
                            "set message_text='refused'; end if; end"));
     const QString name = QStringLiteral("otherstation");
     {
-        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
-        other.setHostName(KVTestDb::host());
-        other.setPort(KVTestDb::port());
-        other.setUserName(KVTestDb::user());
-        other.setPassword(KVTestDb::password());
-        other.setDatabaseName(KVTestDb::databaseName());
-        QVERIFY(other.open());
+        QSqlDatabase other = KVTestDb::openStation(name);
+        QVERIFY(other.isOpen());
         {
             KVDBTransaction tx;
             QVERIFY(KVDBGlobal::execSQL("insert into t_config(f_id) values ('KVTD1')"));
@@ -772,62 +747,58 @@ void TestDbGlobal::sessionLimitsOnEveryOpen()
     QVERIFY(KVDBGlobal::lockWaitSeconds() < match.captured(1).toInt());
 }
 
-// A workstation that locked a row and then fell silent inside its transaction (its network
-// dropped) is ended by the server after the idle limit: its locks go, its change is rolled back,
-// and the other workstation's write goes through.
-void TestDbGlobal::idleTransactionIsEndedByTheServer()
+void TestDbGlobal::lockHeldByAnotherStation_data()
 {
-    QVERIFY(KVTestDb::exec("delete from t_config where f_id='KVTI'"));
-    QVERIFY(KVTestDb::exec("insert into t_config(f_id,f_configvalue) values ('KVTI','0')"));
-    {
-        const SessionLimits limits(2, 20);
-        QSqlDatabase silent = openStation(QStringLiteral("silentstation"));
-        QSqlDatabase other = openStation(QStringLiteral("otherstation"));
-        QVERIFY(silent.isOpen() && other.isOpen());
-        QSqlQuery hold(silent);
-        QVERIFY(hold.exec("start transaction"));
-        QVERIFY(hold.exec("update t_config set f_configvalue='silent' where f_id='KVTI'"));
-        // Nothing more comes from the silent one; the other waits for its lock.
-        QElapsedTimer clock;
-        clock.start();
-        QSqlQuery write(other);
-        QVERIFY2(write.exec("update t_config set f_configvalue='other' where f_id='KVTI'"),
-                 qPrintable(write.lastError().text()));
-        QVERIFY2(clock.elapsed() < 15000, qPrintable(QString::number(clock.elapsed())));
-        QSqlQuery after(silent);
-        QVERIFY(!after.exec("commit") || !after.exec("select 1")); // the server ended that session
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("silentstation"));
-    QSqlDatabase::removeDatabase(QStringLiteral("otherstation"));
-    QCOMPARE(KVTestDb::scalar("select f_configvalue from t_config where f_id='KVTI'").toString(), QStringLiteral("other"));
+    QTest::addColumn<int>("idleSeconds");
+    QTest::addColumn<int>("lockWaitSeconds");
+    QTest::addColumn<bool>("written");
+    // Its network dropped: the server ends its transaction after the idle limit, its locks go,
+    // its change is rolled back, and the waiting write goes through.
+    QTest::newRow("holder falls silent") << 2 << 20 << true;
+    // Still there: the wait ends in 1205, which the repeats handle, and the waiting connection
+    // stays usable instead of losing its connection at the read time-out.
+    QTest::newRow("holder keeps its lock") << 60 << 2 << false;
 }
 
-// A lock held longer than the lock wait ends the waiting statement with 1205 (which the repeats
-// handle), and its connection stays usable, instead of "Lost connection" at the read time-out.
-void TestDbGlobal::lockWaitEndsBeforeTheReadTimeout()
+void TestDbGlobal::lockHeldByAnotherStation()
 {
-    QVERIFY(KVTestDb::exec("delete from t_config where f_id='KVTW'"));
-    QVERIFY(KVTestDb::exec("insert into t_config(f_id,f_configvalue) values ('KVTW','0')"));
+    QFETCH(int, idleSeconds);
+    QFETCH(int, lockWaitSeconds);
+    QFETCH(bool, written);
+    QVERIFY(KVTestDb::exec("delete from t_config where f_id='KVTL'"));
+    QVERIFY(KVTestDb::exec("insert into t_config(f_id,f_configvalue) values ('KVTL','0')"));
     {
-        const SessionLimits limits(60, 2);
-        QSqlDatabase holder = openStation(QStringLiteral("holderstation"));
-        QSqlDatabase other = openStation(QStringLiteral("otherstation"));
+        const SessionLimits limits(idleSeconds, lockWaitSeconds);
+        QSqlDatabase holder = KVTestDb::openStation(QStringLiteral("holderstation"));
+        QSqlDatabase other = KVTestDb::openStation(QStringLiteral("otherstation"));
         QVERIFY(holder.isOpen() && other.isOpen());
         QSqlQuery hold(holder);
         QVERIFY(hold.exec("start transaction"));
-        QVERIFY(hold.exec("select f_id from t_config where f_id='KVTW' for update"));
+        QVERIFY(hold.exec("update t_config set f_configvalue='holder' where f_id='KVTL'"));
+        // Nothing more comes from the holder while the other waits for its lock.
         QElapsedTimer clock;
         clock.start();
         QSqlQuery write(other);
-        QVERIFY(!write.exec("update t_config set f_configvalue='other' where f_id='KVTW'"));
-        QCOMPARE(write.lastError().nativeErrorCode(), QStringLiteral("1205"));
-        QVERIFY(KVDBTransaction::isRetryable(write.lastError()));
-        QVERIFY2(clock.elapsed() < 20000, qPrintable(QString::number(clock.elapsed())));
-        QVERIFY(write.exec("select 1"));
-        QVERIFY(hold.exec("rollback"));
+        const bool ok = write.exec("update t_config set f_configvalue='other' where f_id='KVTL'");
+        const qint64 waited = clock.elapsed();
+        QSqlQuery after(holder);
+        if (written) {
+            QVERIFY2(ok, qPrintable(write.lastError().text()));
+            QVERIFY2(waited < 15000, qPrintable(QString::number(waited)));
+            QVERIFY(!after.exec("select 1")); // the server ended that session
+        } else {
+            QVERIFY(!ok);
+            QCOMPARE(write.lastError().nativeErrorCode(), QStringLiteral("1205"));
+            QVERIFY(KVDBTransaction::isRetryable(write.lastError()));
+            QVERIFY2(waited < 20000, qPrintable(QString::number(waited)));
+            QVERIFY(write.exec("select 1"));
+            QVERIFY(after.exec("rollback"));
+        }
     }
     QSqlDatabase::removeDatabase(QStringLiteral("holderstation"));
     QSqlDatabase::removeDatabase(QStringLiteral("otherstation"));
+    QCOMPARE(KVTestDb::scalar("select f_configvalue from t_config where f_id='KVTL'").toString(),
+             written ? QStringLiteral("other") : QStringLiteral("0"));
 }
 
 // A write whose every repeat met the other workstation's lock tells the user so, not in the
@@ -839,7 +810,7 @@ void TestDbGlobal::repeatsRunOutSaysSoPlainly()
     KVMessageRecorder boxes;
     {
         const SessionLimits limits(60, 1);
-        QSqlDatabase holder = openStation(QStringLiteral("holderstation"));
+        QSqlDatabase holder = KVTestDb::openStation(QStringLiteral("holderstation"));
         QVERIFY(holder.isOpen());
         QSqlQuery hold(holder);
         QVERIFY(hold.exec("start transaction"));

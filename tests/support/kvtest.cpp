@@ -346,6 +346,20 @@ bool KVTestDb::open()
     return KVDBGlobal::prepareSession(db, &g_lastError);
 }
 
+QSqlDatabase KVTestDb::openStation(const QString &name)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
+    db.setHostName(host());
+    db.setPort(port());
+    db.setUserName(user());
+    db.setPassword(password());
+    db.setDatabaseName(databaseName());
+    db.setConnectOptions(KVDBGlobal::dataConnectOptions());
+    if (db.open() && !KVDBGlobal::prepareSession(db, &g_lastError))
+        db.close();
+    return db;
+}
+
 void KVTestDb::close()
 {
     const QString conn = KVSofaGlobal::dataConnectionName();

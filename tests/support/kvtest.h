@@ -89,6 +89,9 @@ public:
     static QString password();
     /** The program's data connection. */
     static QSqlDatabase db();
+    /** Another workstation: a connection `name` of its own to this executable's database, set up
+     *  as the program sets up its sessions; not open when that failed. Remove it after use. */
+    static QSqlDatabase openStation(const QString &name);
     /** Runs one statement; false (and lastError) when it fails. */
     static bool exec(const QString &sql);
     /** The first column of the first row, or an invalid value. */
