@@ -49,7 +49,8 @@ QString intMultiRowsLabel() { return QStringLiteral("getSQLIntValue sql mybe mul
 const int kReadTimeoutSeconds = 30;
 // A workstation whose network dropped in the middle of a write would keep its rows locked for
 // the server's wait_timeout (hours): the server ends a transaction that stays idle this long,
-// with its locks. The program's own transactions never wait for the user.
+// with its locks. The program's own transactions never wait for the user. Shorter than the eight
+// lock waits a write may repeat, so a write blocked by such a workstation gets through in time.
 int g_idleTransactionSeconds = 60;
 // A lock wait ends in error 1205, which the repeats of a write handle, before the client's read
 // time-out would turn it into "Lost connection".
