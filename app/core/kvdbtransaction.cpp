@@ -182,16 +182,6 @@ bool KVDBTransaction::isRetryable(const QSqlError &error)
     return code == QLatin1String("1213") || code == QLatin1String("1205") || code == QLatin1String("1467");
 }
 
-void KVDBTransaction::noteFailure(const QSqlError &error)
-{
-    noteFailure(error, nullptr);
-}
-
-void KVDBTransaction::noteFailure(const QSqlError &error, const QSqlDriver *driver)
-{
-    noteFailure(error, driver, QString());
-}
-
 void KVDBTransaction::noteFailure(const QSqlError &error, const QSqlDriver *driver, const QString &statement)
 {
     if (error.type() == QSqlError::NoError)

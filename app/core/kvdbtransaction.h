@@ -84,11 +84,10 @@ public:
     /** Every failed statement passes here and dooms the open transaction of its connection
      *  (`driver`; every open one of the thread without it). A deadlock or lock wait also stops
      *  every further statement of it (the server rolled it back already) and asks the running
-     *  retrying() for another attempt. */
-    static void noteFailure(const QSqlError &error);
-    static void noteFailure(const QSqlError &error, const QSqlDriver *driver);
-    /** As above, with the statement that failed, which names a write given up (givenUpWrites()). */
-    static void noteFailure(const QSqlError &error, const QSqlDriver *driver, const QString &statement);
+     *  retrying() for another attempt; `statement` then names the write should it be given up
+     *  (givenUpWrites()). */
+    static void noteFailure(const QSqlError &error, const QSqlDriver *driver = nullptr,
+                            const QString &statement = QString());
     /** A failed step doomed the transaction open on the connection: its commit will fail. */
     static bool isDoomed(const QSqlDatabase &db);
     /** The server broke off the transaction open on the connection of `driver` (a deadlock):

@@ -48,7 +48,8 @@ private slots:
         dialog.exec();
         QVERIFY(!inner.isVisible());
         QCOMPARE(failures.size(), 1);
-        QVERIFY2(failures.first().contains(QStringLiteral("(top first): QDialog \"inner\", QDialog \"outer\"")),
+        QVERIFY2(failures.first().contains(QStringLiteral("modal dialog QDialog \"outer\" was still open 20 s after the test was handed it; "
+                                                                 "modal dialogs open over it (top first): QDialog \"inner\";")),
                  qPrintable(failures.first()));
     }
 

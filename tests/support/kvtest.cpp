@@ -16,8 +16,6 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include <algorithm>
-
 #include <unistd.h>
 
 namespace {
@@ -43,18 +41,12 @@ QString currentTestFunction()
     return name ? QString::fromLatin1(name) : QString();
 }
 
-// The modal dialogs from the top one down to `dialog`, which is the last.
-QList<QWidget *> modalsDownTo(QWidget *dialog)
+void closeModal(QWidget *w)
 {
-    QList<QWidget *> stack;
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (w->isVisible() && w->isModal() && w != dialog)
-            stack << w;
-    }
-    // Opened later lies on top; the widget list is in creation order.
-    std::reverse(stack.begin(), stack.end());
-    stack << dialog;
-    return stack;
+    if (auto *d = qobject_cast<QDialog *>(w))
+        d->reject();
+    else
+        w->close();
 }
 
 // Fails the running test function, naming the dialog, what lies over it and the boxes recorded,
@@ -63,26 +55,28 @@ void failOpenModal(QWidget *dialog, const QString &why)
 {
     if (!dialog || !dialog->isVisible())
         return;
-    const QList<QWidget *> stack = modalsDownTo(dialog);
-    QStringList names;
-    for (QWidget *w : stack)
-        names << KVTest::describe(w);
+    // What was opened over the dialog lies above it on the modal stack: closed from the top, each
+    // one leaves it at once.
+    QStringList above;
+    for (int guard = 0; dialog->isModal() && guard < 20; ++guard) {
+        QWidget *top = QApplication::activeModalWidget();
+        if (!top || top == dialog)
+            break;
+        above << KVTest::describe(top);
+        closeModal(top);
+    }
     const KVMessageRecorder *boxes = KVMessageRecorder::current();
-    const QString message = QStringLiteral("modal dialog %1 %2; open modal dialogs (top first): %3; message boxes "
-                                           "recorded: %4")
-                                .arg(KVTest::describe(dialog), why, names.join(QStringLiteral(", ")),
+    const QString message = QStringLiteral("modal dialog %1 %2; modal dialogs open over it (top first): %3; message "
+                                           "boxes recorded: %4")
+                                .arg(KVTest::describe(dialog), why,
+                                     above.isEmpty() ? QStringLiteral("none") : above.join(QStringLiteral(", ")),
                                      boxes ? (boxes->isEmpty() ? QStringLiteral("none") : boxes->summary())
                                            : QStringLiteral("no recorder"));
     if (g_modalFailure)
         g_modalFailure(message);
     else
         QTest::qFail(qPrintable(message), __FILE__, __LINE__);
-    for (QWidget *w : stack) {
-        if (auto *d = qobject_cast<QDialog *>(w))
-            d->reject();
-        else
-            w->close();
-    }
+    closeModal(dialog);
 }
 
 // Fails the dialog when it is still open after a while; once it closed, a later opening of the
