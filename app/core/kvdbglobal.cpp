@@ -45,6 +45,15 @@ void warnIfMoreRows(QSqlQuery &query, const QString &label, const QString &sql)
 
 QString intMultiRowsLabel() { return QStringLiteral("getSQLIntValue sql mybe multirows:"); }
 
+// A failed statement dooms the transaction open on its connection. A duplicate key the caller
+// answers itself (no box: it draws another key or reads the row that won) leaves it intact.
+void noteFailedQuery(const QSqlQuery &query, bool shown, const QString &sql)
+{
+    if (!shown && query.lastError().nativeErrorCode() == QLatin1String("1062"))
+        return;
+    KVDBTransaction::noteFailure(query.lastError(), query.driver(), sql);
+}
+
 // Every call of a data connection waits at most this long for the server's answer.
 const int kReadTimeoutSeconds = 30;
 // A workstation whose network dropped in the middle of a write would keep its rows locked for
@@ -167,15 +176,21 @@ bool KVDBGlobal::execQuery(QSqlQuery &query, const QString &sql, const QVariantL
         QThread::msleep(ulong(10 * attempt));
     }
     if (!ok) {
-        // A duplicate key the caller answers itself (no box: it draws another key or reads the
-        // row that won) leaves the transaction intact; every other failure dooms it.
-        const bool answered = !bShowError && query.lastError().nativeErrorCode() == QLatin1String("1062");
-        if (!answered)
-            KVDBTransaction::noteFailure(query.lastError(), query.driver(), sql);
+        noteFailedQuery(query, bShowError, sql);
         if (bShowError)
             showQueryError(query, nullptr);
     }
     return ok;
+}
+
+bool KVDBGlobal::execPrepared(QSqlQuery &query, bool bShowError)
+{
+    if (query.exec())
+        return true;
+    noteFailedQuery(query, bShowError, query.lastQuery());
+    if (bShowError)
+        showQueryError(query, nullptr);
+    return false;
 }
 
 bool KVDBGlobal::checkConnection()

@@ -53,6 +53,10 @@ public:
      *  A failure dooms the transaction open on the query's connection (KVDBTransaction). */
     static bool execQuery(QSqlQuery &query, const QString &sql, const QVariantList &values = QVariantList(),
                           bool bShowError = true);
+    /** Runs a query its caller prepared and bound itself (a store module's own statement), with
+     *  the same consequences of a failure as execQuery: the open transaction is doomed (a
+     *  duplicate key without the box excepted) and the box shown when asked. */
+    static bool execPrepared(QSqlQuery &query, bool bShowError = false);
     /** The database error box, only when the query really failed (no row is not a failure). */
     static void showQueryError(QSqlQuery query, QWidget *parent = nullptr);
     /** The database error box for a connection or transaction error; always returns false. */

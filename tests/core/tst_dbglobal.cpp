@@ -707,10 +707,10 @@ void TestDbGlobal::failedStepDoomsTheTransaction()
             } else if (where == QLatin1String("getSQLIntValue")) {
                 QCOMPARE(KVDBGlobal::getSQLIntValue(sql, "NUM", -1), -1);
             } else if (where == QLatin1String("store")) {
-                // A store module's own prepared statement reports its failure to the layer.
+                // A store module's own prepared statement.
                 QSqlQuery q(KVDBGlobal::database());
-                QVERIFY(!q.exec(sql));
-                KVDBTransaction::noteFailure(q.lastError(), q.driver());
+                QVERIFY(q.prepare(sql));
+                QVERIFY(!KVDBGlobal::execPrepared(q));
             } else {
                 QSqlQuery q(other);
                 QVERIFY(!KVDBGlobal::execQuery(q, sql, {}, showError));
