@@ -724,8 +724,12 @@ bool TestLoadStations::backupUnderLoad(QString &report)
     // after the snapshot), or when it already ended while the lock still held everything.
     bool snapshotOpen = false;
     for (int i = 0; i < 2000 && !snapshotOpen; ++i) {
+        // Only this database's sessions: other test executables share the server.
         QSqlQuery trx(main);
-        trx.exec(QStringLiteral("select trx_mysql_thread_id from information_schema.innodb_trx"));
+        trx.prepare(QStringLiteral("select t.trx_mysql_thread_id from information_schema.innodb_trx t join "
+                                   "information_schema.processlist p on p.id = t.trx_mysql_thread_id where p.db = ?"));
+        trx.addBindValue(db());
+        trx.exec();
         while (trx.next()) {
             if (!known.contains(trx.value(0).toInt()))
                 snapshotOpen = true;
