@@ -1607,6 +1607,10 @@
         <translation>无法将数据库 %1 升级到当前版本：%2</translation>
     </message>
     <message>
+        <source>upgrading the database, step %1 of %2: %3, please waiting...</source>
+        <translation>正在升级数据库，第 %1 步，共 %2 步：%3，请稍候……</translation>
+    </message>
+    <message>
         <source>The database %1 could not be built: %2</source>
         <translation>无法创建数据库 %1：%2</translation>
     </message>
