@@ -3,8 +3,8 @@
 //
 //   kvbench fill --years N --database NAME [--scale S]
 //   kvbench check --database NAME
-//   kvbench run --database NAME [--runs R]
-//   kvbench compare [--years N] [--large-years M] [--scale S] [--keep] [--reuse]
+//   kvbench run --database NAME [--runs R] [--restart CMD]
+//   kvbench compare [--years N] [--large-years M] [--scale S] [--keep] [--reuse] [--restart CMD]
 //
 // The server comes from --host/--port/--user/--password or KV_DB_HOST, KV_DB_PORT, KV_DB_USER and
 // KV_DB_PASSWORD (the connection file of scripts/kvdbserver.sh).
@@ -93,8 +93,8 @@ int usage()
     QTextStream(stderr)
         << "usage: kvbench fill --years N --database NAME [--scale S] [--finish]\n"
            "       kvbench check --database NAME\n"
-           "       kvbench run --database NAME [--runs R]\n"
-           "       kvbench compare [--years N] [--large-years M] [--scale S] [--runs R] [--keep] [--reuse]\n"
+           "       kvbench run --database NAME [--runs R] [--restart CMD]\n"
+           "       kvbench compare [--years N] [--large-years M] [--scale S] [--runs R] [--keep] [--reuse] [--restart CMD]\n"
            "server: --host H --port P --user U --password W, or KV_DB_HOST, KV_DB_PORT, KV_DB_USER, KV_DB_PASSWORD\n";
     return 2;
 }
@@ -135,6 +135,8 @@ bool parse(const QStringList& args, KVBench::Options& o)
             o.user = v;
         else if (a == QLatin1String("--password"))
             o.password = v;
+        else if (a == QLatin1String("--restart"))
+            o.restart = v;
         else
             return false;
     }

@@ -24,6 +24,7 @@ struct Options {
     bool keep = false;
     bool finish = false; // fill: only the sheets, samples and check of a database whose rows are in
     bool reuse = false; // compare: run on the databases a kept compare left, without filling
+    QString restart; // run, compare: a shell command that restarts the server before the first opens
 };
 
 /** The program's data connection, opened on the given database (created when create is true and
