@@ -3,7 +3,7 @@
 //
 //   kvbench fill --years N --database NAME [--scale S]
 //   kvbench check --database NAME
-//   kvbench run --database NAME [--runs R] [--restart CMD]
+//   kvbench run --database NAME [--runs R] [--restart CMD] [--only PATTERN]
 //   kvbench compare [--years N] [--large-years M] [--scale S] [--keep] [--reuse] [--restart CMD]
 //
 // The server comes from --host/--port/--user/--password or KV_DB_HOST, KV_DB_PORT, KV_DB_USER and
@@ -93,7 +93,7 @@ int usage()
     QTextStream(stderr)
         << "usage: kvbench fill --years N --database NAME [--scale S] [--finish]\n"
            "       kvbench check --database NAME\n"
-           "       kvbench run --database NAME [--runs R] [--restart CMD]\n"
+           "       kvbench run --database NAME [--runs R] [--restart CMD] [--only PATTERN]\n"
            "       kvbench compare [--years N] [--large-years M] [--scale S] [--runs R] [--keep] [--reuse] [--restart CMD]\n"
            "server: --host H --port P --user U --password W, or KV_DB_HOST, KV_DB_PORT, KV_DB_USER, KV_DB_PASSWORD\n";
     return 2;
@@ -137,6 +137,8 @@ bool parse(const QStringList& args, KVBench::Options& o)
             o.password = v;
         else if (a == QLatin1String("--restart"))
             o.restart = v;
+        else if (a == QLatin1String("--only"))
+            o.only = v;
         else
             return false;
     }

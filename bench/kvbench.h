@@ -25,6 +25,7 @@ struct Options {
     bool finish = false; // fill: only the sheets, samples and check of a database whose rows are in
     bool reuse = false; // compare: run on the databases a kept compare left, without filling
     QString restart; // run, compare: a shell command that restarts the server before the first opens
+    QString only; // run: only the works whose name matches this pattern (for a profiler)
 };
 
 /** The program's data connection, opened on the given database (created when create is true and

@@ -231,8 +231,16 @@ public:
     {
     }
 
+    bool skipped(const QString& name) const
+    {
+        return !m_options.only.isEmpty()
+            && !QRegularExpression(m_options.only, QRegularExpression::CaseInsensitiveOption).match(name).hasMatch();
+    }
+
     void list(const ListCase& c)
     {
+        if (skipped(c.name))
+            return;
         progress(QStringLiteral("run: ") + c.name);
         const DialogTimes dialog = dialogTimes(c.open, c.shown, m_options.runs);
         const QStringList sent = capture(c.open);
@@ -318,6 +326,8 @@ public:
     // A query page: the statements its query button sends, with their totals.
     void query(const QString& name, const std::function<void()>& open, QWidget* shown)
     {
+        if (skipped(name))
+            return;
         progress(QStringLiteral("run: ") + name);
         const DialogTimes dialog = dialogTimes(open, shown, m_options.runs);
         const QStringList sent = capture(open);
@@ -334,6 +344,8 @@ public:
     void rule(const QString& name, const std::function<void()>& program, const QStringList& bestStatements,
         int runs = -1)
     {
+        if (skipped(name))
+            return;
         progress(QStringLiteral("run: ") + name);
         const auto p = measure(program, runs > 0 ? runs : m_options.runs);
         const auto b = measure(
@@ -345,7 +357,11 @@ public:
         add({ name, -1, -1, p.first, b.first, p.second, b.second, QString() });
     }
 
-    void add(const Result& r) { m_results << r; }
+    void add(const Result& r)
+    {
+        if (!skipped(r.work))
+            m_results << r;
+    }
     const QVector<Result>& results() const { return m_results; }
 
 private:
@@ -642,20 +658,22 @@ QVector<Result> runAll(const Options& opts, const QString& database)
     returned.reset();
 
     // The start-up on this database against one on an empty database of the same server.
-    progress(QStringLiteral("run: start-up"));
-    const QString empty = database + QStringLiteral("_empty");
-    exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(empty));
-    startupMs(opts, empty); // creates it
-    QVector<double> full;
-    QVector<double> bare;
-    for (int i = 0; i < 3; ++i) {
-        full << startupMs(opts, database);
-        bare << startupMs(opts, empty);
+    if (!run.skipped(QStringLiteral("start-up to \"system is ready\" and login"))) {
+        progress(QStringLiteral("run: start-up"));
+        const QString empty = database + QStringLiteral("_empty");
+        exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(empty));
+        startupMs(opts, empty); // creates it
+        QVector<double> full;
+        QVector<double> bare;
+        for (int i = 0; i < 3; ++i) {
+            full << startupMs(opts, database);
+            bare << startupMs(opts, empty);
+        }
+        openData(opts, database);
+        exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(empty));
+        run.add({ QStringLiteral("start-up to \"system is ready\" and login"), -1, -1, median(full), median(bare), -1, -1,
+            QStringLiteral("best: the same start-up on an empty database") });
     }
-    openData(opts, database);
-    exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(empty));
-    run.add({ QStringLiteral("start-up to \"system is ready\" and login"), -1, -1, median(full), median(bare), -1, -1,
-        QStringLiteral("best: the same start-up on an empty database") });
     QTextStream(stderr) << '\n';
     return run.results();
 }
