@@ -239,7 +239,7 @@ public:
 
     void list(const ListCase& c)
     {
-        if (skipped(c.name))
+        if (skipped(c.name) && skipped(c.name + QStringLiteral(": first page")))
             return;
         progress(QStringLiteral("run: ") + c.name);
         const DialogTimes dialog = dialogTimes(c.open, c.shown, m_options.runs);
