@@ -51,33 +51,34 @@ const char* const kInsertSheet
 bool recalcOpenSheets(int monthId, const QString& from, const QString& to, int workDaysOfMonth, int staffId = 0)
 {
     // One worker's sheet, or all of the month.
-    const QString oneStaff = staffId > 0 ? QStringLiteral(" and f_staffid=%1").arg(staffId) : QString();
     const QString oneSheet = staffId > 0 ? QStringLiteral(" and s.f_staffid=%1").arg(staffId) : QString();
     const QString days = QStringLiteral("least(s.f_workdays, %1)").arg(workDaysOfMonth);
     const QString base = QStringLiteral("(t.f_salarybase * %1 div %2)").arg(days).arg(workDaysOfMonth);
     const QString allowance = QStringLiteral("(t.f_salaryallowance * %1 div %2)").arg(days).arg(workDaysOfMonth);
     const QString food = QStringLiteral("(t.f_salaryfoodfee * %1 div %2)").arg(days).arg(workDaysOfMonth);
     const QString overtime = QStringLiteral("(t.f_salaryoverhour * s.f_overhours)");
-    const QString pieces = QStringLiteral("coalesce(w.f_pieces, 0)");
-    const QString deducts = QStringLiteral("coalesce(d.f_deducts, 0)");
-    const QString gross = QStringLiteral("(%1 + s.f_salaryelseadd + %2 + s.f_salarybouns + %3 + %4)")
-                              .arg(pieces, overtime, allowance, base);
-    const QString taken = QStringLiteral("(%1 + %2)").arg(food, deducts);
+    // First the two sums, each read through the worker's key of unpaid rows by date; then the
+    // formula from them (assignments of a statement over two tables come in no fixed order).
+    const QString sums = QStringLiteral(
+        "update t_staffsalarys s set "
+        "s.f_salarypieces=(select coalesce(sum(w.f_workprice), 0) from t_orderdetailwork w "
+        "where w.f_staffid=s.f_staffid and w.f_monthid=0 and w.f_workcompletetime>=? and w.f_workcompletetime<?), "
+        "s.f_borrowdeduct=(select coalesce(sum(d.f_amount), 0) from t_staffdeduct d "
+        "where d.f_staffid=s.f_staffid and d.f_monthid=0 and d.f_deducttime>=? and d.f_deducttime<?) "
+        "where s.f_monthid=? and s.f_complete=0%1")
+                             .arg(oneSheet);
+    if (!exec(sums, { from, to, from, to, monthId }))
+        return false;
+    const QString gross = QStringLiteral("(s.f_salarypieces + s.f_salaryelseadd + %1 + s.f_salarybouns + %2 + %3)")
+                              .arg(overtime, allowance, base);
+    const QString taken = QStringLiteral("(%1 + s.f_borrowdeduct)").arg(food);
     const QString sheets = QStringLiteral(
         "update t_staffsalarys s join t_staffs t on t.f_id=s.f_staffid "
-        "left join (select f_staffid, sum(f_workprice) as f_pieces from t_orderdetailwork "
-        "where f_monthid=0 and f_workcompletetime>=? and f_workcompletetime<?%9 group by f_staffid) w "
-        "on w.f_staffid=s.f_staffid "
-        "left join (select f_staffid, sum(f_amount) as f_deducts from t_staffdeduct "
-        "where f_monthid=0 and f_deducttime>=? and f_deducttime<?%9 group by f_staffid) d "
-        "on d.f_staffid=s.f_staffid "
         "set s.f_salarymin=t.f_salarymin, s.f_salarybase=%1, s.f_salaryallowance=%2, s.f_salaryoverhours=%3, "
-        "s.f_salarypieces=%4, s.f_salaryfoodfee=%5, s.f_borrowdeduct=%6, s.f_salarycount=%7 - %8, "
-        "s.f_salarysend=greatest(%7, t.f_salarymin) - %8 "
-        "where s.f_monthid=? and s.f_complete=0%10")
-                               .arg(base, allowance, overtime, pieces, food, deducts, gross, taken, oneStaff)
-                               .arg(oneSheet);
-    if (!exec(sheets, { from, to, from, to, monthId }))
+        "s.f_salaryfoodfee=%4, s.f_salarycount=%5 - %6, s.f_salarysend=greatest(%5, t.f_salarymin) - %6 "
+        "where s.f_monthid=? and s.f_complete=0%7")
+                               .arg(base, allowance, overtime, food, gross, taken, oneSheet);
+    if (!exec(sheets, { monthId }))
         return false;
     // The rows of the workers with an open sheet: dated in the month they carry its mark, a mark of
     // this month on a row dated elsewhere is taken off.
