@@ -1,5 +1,6 @@
 #include "kvsofastock.h"
 
+#include "kvclock.h"
 #include "kvdbglobal.h"
 #include "kvdbtransaction.h"
 #include "kvsofaglobal.h"
@@ -177,6 +178,30 @@ bool loadReturnLine(int detailId, ReturnLine &line)
     line.width = next().toInt();
     line.deepth = next().toInt();
     return true;
+}
+
+Goods returnedGoods(const ReturnLine &line)
+{
+    Goods goods;
+    goods.sendoutId = line.sendoutId;
+    goods.sendoutDetailId = line.detailId;
+    goods.customerId = line.customerId;
+    goods.styleId = line.styleId;
+    goods.styleColorId = line.styleColorId;
+    goods.princessDirection = line.princessDirection;
+    goods.number = line.number;
+    goods.oldPrices = line.prices;
+    goods.goodsTypeName = line.goodsTypeName;
+    goods.goodsName = line.goodsName;
+    goods.backTime = KVClock::currentDateTime();
+    goods.structureInfo = line.structureInfo;
+    goods.color = line.color;
+    goods.width = line.width;
+    goods.deepth = line.deepth;
+    goods.goodsNo = line.goodsNo + QStringLiteral("T");
+    // Goods without a style cannot be offered again.
+    goods.goodsEnable = line.styleId > 0 ? 1 : 0;
+    return goods;
 }
 
 static ReturnResult returnLineOnce(const ReturnLine &line, const Goods &goods, int &newId)

@@ -87,6 +87,11 @@ struct ReturnLine {
  *  (error shown). */
 bool loadReturnLine(int detailId, ReturnLine &line);
 
+/** The returned item a line gives back, as the goods-return form starts it: the line's origin,
+ *  style, sizes, names, number and price, its goods number followed by "T", back now, available
+ *  when it has a style. The caller sets the money and may change number, names and remark. */
+Goods returnedGoods(const ReturnLine &line);
+
 enum class ReturnResult {
     Done, ///< committed, with the deduction booked as a receipt when there was one
     DoneDeductionLeft, ///< committed, but the send-out owes less than the deduction: no receipt
