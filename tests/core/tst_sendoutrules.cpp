@@ -24,6 +24,7 @@ private slots:
     void expressNo_data();
     void expressNo();
     void expressNoNeverWithoutShipping();
+    void expressNoWaitsForACancelElsewhere();
     void moneySignalWaitsForTheCommit();
     void unpaidByState_data();
     void unpaidByState();
@@ -213,6 +214,24 @@ void TestSendoutRules::expressNoNeverWithoutShipping()
                                            "from t_sendouts where f_id=%1")
                                 .arg(sendout)),
         QStringLiteral("1,,"));
+}
+
+void TestSendoutRules::expressNoWaitsForACancelElsewhere()
+{
+    const int sendout = addSendout(addCustomer(QStringLiteral("Lin")), 1);
+    addSendoutLine(sendout, 5000);
+    KVMessageRecorder boxes;
+    // Another workstation cancels the send-out and commits a little later: shipping waits on the
+    // row and then finds it cancelled.
+    OtherStation other(
+        QStringLiteral("update t_sendouts set f_state=5, f_userstate=0 where f_id=%1 and f_state=1").arg(sendout), 400);
+    QVERIFY(!KVDBGlobal::setSendoutExpressNo(sendout, QStringLiteral("SF 2"), QDateTime(QDate(2021, 9, 13), QTime(8, 0))));
+    QVERIFY(other.finish());
+    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
+    QCOMPARE(KVTestDb::rows(QStringLiteral("select f_state, ifnull(f_expressno,''), ifnull(f_expresstime,'') "
+                                           "from t_sendouts where f_id=%1")
+                                .arg(sendout)),
+        QStringLiteral("5,,"));
 }
 
 void TestSendoutRules::moneySignalWaitsForTheCommit()
