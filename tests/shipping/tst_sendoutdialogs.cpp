@@ -462,6 +462,29 @@ private slots:
         QCOMPARE(number("select count(*) from t_commongoodsnames where f_system=0"), 0);
     }
 
+    // The form counted 99 names; another workstation adds the hundredth before Add.
+    void goodsNamesFullElsewhere()
+    {
+        KVMessageRecorder boxes;
+        QVERIFY(KVTestDb::exec("delete from t_commongoodsnames where f_system=0"));
+        const int seeded = int(number("select count(*) from t_commongoodsnames"));
+        QVERIFY(KVTestDb::exec(QStringLiteral("set session max_recursive_iterations=200")));
+        QVERIFY(KVTestDb::exec(QStringLiteral("insert into t_commongoodsnames(f_name) with recursive s(n) as "
+                                              "(select 1 union all select n+1 from s where n<%1) "
+                                              "select concat('名',n) from s")
+                                   .arg(99 - seeded)));
+        KVSofaStdGoodsNamesDialog names;
+        QCOMPARE(child<QListView>(&names, "listView")->model()->rowCount(), 99);
+        QVERIFY(otherStationExec(QStringLiteral("insert into t_commongoodsnames(f_name) values('别处')")));
+        child<QLineEdit>(&names, "edtName")->setText(QStringLiteral("茶几"));
+        QTest::mouseClick(button(&names, "btnAdd"), Qt::LeftButton);
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().text, QStringLiteral("common goods name cannot more than 100."));
+        QCOMPARE(number("select count(*) from t_commongoodsnames"), 100);
+        QCOMPARE(child<QListView>(&names, "listView")->model()->rowCount(), 100);
+        QVERIFY(KVTestDb::exec("delete from t_commongoodsnames where f_system=0"));
+    }
+
     void shippingAndState()
     {
         KVMessageRecorder boxes;

@@ -8,6 +8,7 @@
 #include "kvshippingtest.h"
 #include "kvsofaglobal.h"
 #include "kvsofasendouts.h"
+#include "kvsofastock.h"
 #include "kvtest.h"
 #include "kvtestschema.h"
 
@@ -557,6 +558,40 @@ private slots:
         QCOMPARE(KVSofaSendouts::openUserSendout(), id);
         QCOMPARE(number("select count(*) from t_sendouts"), 1);
         QVERIFY(KVDBGlobal::getCurrentYearNextSendoutNo() != expected);
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
+    }
+
+    // The road of a send-out through the store alone, as a program without forms would drive it.
+    void shippingRoadWithPlainValues()
+    {
+        KVMessageRecorder boxes;
+        const int customer = addCustomer(QStringLiteral("路"));
+        const int item = finishedItem(customer, 300000);
+        const int sendout = KVSofaSendouts::openUserSendout();
+        QVERIFY(sendout > 0);
+        QCOMPARE(KVSofaSendouts::saveHeader({ sendout, customer, QStringLiteral("南街"), QString() }), Result::Done);
+        KVSofaSendouts::Line l = line(sendout, item, 300000);
+        QCOMPARE(KVSofaSendouts::saveLine(l), Result::Done);
+        KVSofaSendouts::Line free = line(sendout, 0, 50000);
+        QCOMPARE(KVSofaSendouts::saveLine(free), Result::Done);
+        QCOMPARE(KVSofaSendouts::ship(sendout, QStringLiteral("SF 9"), KVClock::currentDateTime()), Result::Done);
+        QCOMPARE(KVSofaSendouts::bookReceipt({ sendout, 200000, 0, 1, QString() }), Result::Done);
+
+        KVSofaStock::ReturnLine back;
+        QVERIFY(KVSofaStock::loadReturnLine(l.id, back));
+        KVSofaStock::Goods goods = KVSofaStock::returnedGoods(back);
+        QCOMPARE(goods.goodsEnable, 0); // the test line carries no style: not offered again
+        goods.receivableMoney = 150000;
+        goods.backMoney = 150000;
+        int backId = 0;
+        QCOMPARE(KVSofaStock::returnLine(back, goods, backId), KVSofaStock::ReturnResult::Done);
+        QVERIFY(backId > 0);
+        QCOMPARE(KVTestDb::rows(QStringLiteral("select f_customerid,f_state,f_userstate,f_prices,f_moneyreceive,f_moneyleft,"
+                                               "f_expressno from t_sendouts where f_id=%1").arg(sendout)),
+            QStringLiteral("%1,4,0,350000,350000,0,SF 9").arg(customer));
+        QCOMPARE(KVTestDb::rows(QStringLiteral("select f_sendoutid,f_sendoutdetailid,f_oldprices,f_receivablemoney from "
+                                               "t_goodsback where f_id=%1").arg(backId)),
+            QStringLiteral("%1,%2,300000,150000").arg(sendout).arg(l.id));
         QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
     }
 
