@@ -60,6 +60,15 @@ bool isDuplicateKey(const QSqlError &error) { return error.nativeErrorCode() == 
 // The key of a new row: milliseconds of the day on the real clock, so that a retry gets a new one.
 int newRowKey() { return QTime::currentTime().msecsSinceStartOfDay(); }
 
+// The transaction started; otherwise the error box was shown.
+bool opened(KVDBTransaction &tx)
+{
+    if (tx.isOpen())
+        return true;
+    KVDBGlobal::showSqlError(tx.lastError());
+    return false;
+}
+
 bool commit(KVDBTransaction &tx)
 {
     if (tx.commit())
@@ -81,10 +90,8 @@ static int openUserSendoutOnce()
         return existing;
 
     KVDBTransaction tx;
-    if (!tx.isOpen()) {
-        KVDBGlobal::showSqlError(tx.lastError());
+    if (!opened(tx))
         return 0;
-    }
     const QString number = KVDBGlobal::getCurrentYearNextSendoutNo();
     if (number.isEmpty())
         return 0;
@@ -106,10 +113,8 @@ static Result saveHeaderOnce(const Header &header)
     // Locking reads that see what other workstations committed: the checks below are made again
     // here, whatever the form saw when it was loaded.
     KVDBTransaction tx(db, KVDBTransaction::ReadCommitted);
-    if (!tx.isOpen()) {
-        KVDBGlobal::showSqlError(tx.lastError());
+    if (!opened(tx))
         return Result::Failed;
-    }
     QSqlQuery sendout(db);
     if (!run(sendout, QStringLiteral("SELECT f_state, f_customerid FROM t_sendouts WHERE f_id = ? FOR UPDATE"),
             { header.sendoutId }))
@@ -146,10 +151,8 @@ static Result saveHeaderOnce(const Header &header)
 static Result shipOnce(int sendoutId, const QString &expressNo, const QDateTime &sendTime)
 {
     KVDBTransaction tx(KVDBGlobal::database(), KVDBTransaction::ReadCommitted);
-    if (!tx.isOpen()) {
-        KVDBGlobal::showSqlError(tx.lastError());
+    if (!opened(tx))
         return Result::Failed;
-    }
     // Under the send-out's lock the shipping rule finds what this check found, so its refusal
     // here is a failure: the reason is told apart only for the user's message.
     const int state = lockedState(sendoutId);
@@ -167,10 +170,8 @@ static Result shipOnce(int sendoutId, const QString &expressNo, const QDateTime 
 static Result cancelSendoutOnce(int sendoutId)
 {
     KVDBTransaction tx;
-    if (!tx.isOpen()) {
-        KVDBGlobal::showSqlError(tx.lastError());
+    if (!opened(tx))
         return Result::Failed;
-    }
     QSqlQuery q(KVDBGlobal::database());
     if (!run(q, QStringLiteral("UPDATE t_sendouts SET f_state = 5, f_userstate = 0 WHERE f_id = ? AND f_state = 1"),
             { sendoutId }))
@@ -197,10 +198,8 @@ static Result cancelSendoutOnce(int sendoutId)
 static Result deleteLineOnce(int lineId)
 {
     KVDBTransaction tx;
-    if (!tx.isOpen()) {
-        KVDBGlobal::showSqlError(tx.lastError());
+    if (!opened(tx))
         return Result::Failed;
-    }
     QSqlQuery find(KVDBGlobal::database());
     if (!run(find, QStringLiteral("SELECT f_sendoutid FROM t_sendoutdetail WHERE f_id = ?"), { lineId }))
         return Result::Failed;
@@ -227,10 +226,8 @@ static Result deleteLineOnce(int lineId)
 static Result saveLineOnce(Line &line)
 {
     KVDBTransaction tx;
-    if (!tx.isOpen()) {
-        KVDBGlobal::showSqlError(tx.lastError());
+    if (!opened(tx))
         return Result::Failed;
-    }
     const int state = lockedState(line.sendoutId);
     if (state == -2)
         return Result::Failed;
@@ -333,10 +330,8 @@ static Result bookReceiptOnce(const Receipt &receipt, qint64 *advanceBalance)
     QSqlDatabase db = KVDBGlobal::database();
     // As the advance-money booking does: the locking reads then hold only the rows they name.
     KVDBTransaction tx(db, KVDBTransaction::ReadCommitted);
-    if (!tx.isOpen()) {
-        KVDBGlobal::showSqlError(tx.lastError());
+    if (!opened(tx))
         return Result::Failed;
-    }
     QSqlQuery sendout(db);
     if (!run(sendout,
             QStringLiteral("SELECT f_state, f_moneyleft, f_customerid, f_sendoutno FROM t_sendouts "

@@ -98,6 +98,18 @@ class TestSendoutDialogs : public QObject {
         child<QDoubleSpinBox>(&editor, "sbOnePrice")->setValue(price);
     }
 
+    // A line of one finished item and one package, saved through the line form; its id.
+    static int lineOfItem(int sendoutId, int customerId, int itemId)
+    {
+        KVSofaSendOutNewDetailDialog editor;
+        editor.setSendoutDetail(sendoutId, 0, customerId);
+        if (!choose(child<KVWidgetPopupCombox>(&editor, "cmbOrderDetail"), editor.finishedGoodsList(), itemId))
+            return 0;
+        child<QSpinBox>(&editor, "sbPackageNumber")->setValue(1);
+        QTest::mouseClick(button(&editor, "btnSaveDetail"), Qt::LeftButton);
+        return int(number(QStringLiteral("select coalesce(max(f_id),0) from t_sendoutdetail where f_sendoutid=%1 "
+                                         "and f_sendgoodsbackid=%2").arg(sendoutId).arg(itemId)));
+    }
     // Acts in the next modal dialog, which must be of the class; a dialog left open by the handler
     // is closed, so that a failure shows in `problem` instead of a hang.
     template <typename Dialog>
@@ -386,15 +398,8 @@ private slots:
         const int customer = addCustomer(QStringLiteral("戊"));
         const int item = finishedItem(customer, 20000);
         const int sendout = addSendout(customer, 1);
-        int lineId = 0;
-        {
-            KVSofaSendOutNewDetailDialog editor;
-            editor.setSendoutDetail(sendout, 0, customer);
-            QVERIFY(choose(child<KVWidgetPopupCombox>(&editor, "cmbOrderDetail"), editor.finishedGoodsList(), item));
-            child<QSpinBox>(&editor, "sbPackageNumber")->setValue(1);
-            QTest::mouseClick(button(&editor, "btnSaveDetail"), Qt::LeftButton);
-            lineId = int(number("select f_id from t_sendoutdetail"));
-        }
+        const int lineId = lineOfItem(sendout, customer, item);
+        QVERIFY(lineId > 0);
         QVERIFY(KVDBGlobal::setSendoutExpressNo(sendout, QStringLiteral("SF1"), KVClock::currentDateTime()));
 
         KVSofaSendOutNewDetailDialog editor;
@@ -749,15 +754,8 @@ private slots:
         const int customer = addCustomer(QStringLiteral("早"));
         const int item = finishedItem(customer, 20000);
         const int sendout = addSendout(customer, 1);
-        int lineId = 0;
-        {
-            KVSofaSendOutNewDetailDialog editor;
-            editor.setSendoutDetail(sendout, 0, customer);
-            QVERIFY(choose(child<KVWidgetPopupCombox>(&editor, "cmbOrderDetail"), editor.finishedGoodsList(), item));
-            child<QSpinBox>(&editor, "sbPackageNumber")->setValue(1);
-            QTest::mouseClick(button(&editor, "btnSaveDetail"), Qt::LeftButton);
-            lineId = int(number("select f_id from t_sendoutdetail"));
-        }
+        const int lineId = lineOfItem(sendout, customer, item);
+        QVERIFY(lineId > 0);
         const QString lineRow = QStringLiteral("select f_goodstypename,f_goodsname,f_styleid,f_sofawidth,f_sendgoodsbackid,"
                                                "f_prices,ifnull(f_remark,''),f_packagenumber from t_sendoutdetail where f_id=%1")
                                     .arg(lineId);
