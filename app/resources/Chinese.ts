@@ -2571,6 +2571,10 @@
         <source>Please Input Express No.</source>
         <translation>请输入快递单号。</translation>
     </message>
+    <message>
+        <source>Cannot sendout sendout.may be have none detail.</source>
+        <translation>无法发货,可能没有发货明细。</translation>
+    </message>
 </context>
 <context>
     <name>KVSofaSendOutNewDetailDialog</name>
@@ -2806,16 +2810,20 @@
         <translation>必须选择一个客户。</translation>
     </message>
     <message>
-        <source>Cannot sendout sendout.may be have none detail.</source>
-        <translation>无法发货,可能没有发货明细。</translation>
-    </message>
-    <message>
         <source>you has no power to do this.</source>
         <translation>您没有权限执行此操作。</translation>
     </message>
     <message>
         <source>the sendout has been sent out; its customer cannot be changed.</source>
         <translation>该发货单已经发出，不能更换客户。</translation>
+    </message>
+    <message>
+        <source>the sendout or its customer does not exist any more.</source>
+        <translation>该发货单或其客户已不存在。</translation>
+    </message>
+    <message>
+        <source>the sendout is not waiting for payment.</source>
+        <translation>该发货单不在待收款状态。</translation>
     </message>
 </context>
 <context>
@@ -2983,10 +2991,6 @@
     <message>
         <source>cancel sendout will cancel sendout detail related order detail or goodsback detail.are you sure cancel sendout. sendout No:%1?</source>
         <translation>取消发货单将释放发货明细占用的订单商品或退货商品。确定取消发货单吗?发货单号:%1</translation>
-    </message>
-    <message>
-        <source>Cannot sendout sendout.may be have none detail.</source>
-        <translation>无法发货,可能没有发货明细。</translation>
     </message>
     <message>
         <source>open...</source>
