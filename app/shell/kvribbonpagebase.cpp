@@ -62,6 +62,11 @@ void KVRibbonPageBase::repeatCurrent()
 void KVRibbonPageBase::repeatCurrentWhenDrawn()
 {
     applyPowers();
+    if (updatesEnabled()) {
+        repeatCurrent();
+        return;
+    }
+    // Shown by the tab widget's switch, which holds back all painting until the switch ends.
     if (m_repeatPending)
         return;
     m_repeatPending = true;

@@ -36,9 +36,9 @@ protected:
     void repeatCurrent();
     /**
      * For showEvent: sets the buttons by the permissions at once and repeats the current
-     * function once the show is over and the page is drawn. Run from inside the show, the
-     * opener's refusal box would come up while the tab widget still holds back the page's
-     * painting, and the band would stay blank behind it.
+     * function as soon as the page can be drawn. Run from inside a tab switch, the opener's
+     * refusal box would come up while the tab widget still holds back the page's painting,
+     * and the band would stay blank behind it: there the repeat waits for the switch to end.
      */
     void repeatCurrentWhenDrawn();
 
