@@ -12,7 +12,7 @@ KVSofaMergeGoodsDialog::KVSofaMergeGoodsDialog(QWidget *parent)
     , ui(new Ui::KVSofaMergeGoodsDialog)
 {
     ui->setupUi(this);
-    const QColor orange(255, 192, 0);
+    const QColor orange(166, 125, 0); // darkened from (255, 192, 0) for contrast on the light dialog
     const QColor red(255, 0, 0);
     m_firstForm = KVSofaGoodsInfoForMergeSplitDialog::addToRow(this, ui->layoutTop, tr("Old goods info 1"), orange);
     m_targetForm = KVSofaGoodsInfoForMergeSplitDialog::addToRow(this, ui->layoutTop, tr("Old goods info 2"), orange);

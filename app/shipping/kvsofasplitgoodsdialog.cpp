@@ -11,7 +11,7 @@ KVSofaSplitGoodsDialog::KVSofaSplitGoodsDialog(QWidget *parent)
     , ui(new Ui::KVSofaSplitGoodsDialog)
 {
     ui->setupUi(this);
-    const QColor orange(255, 192, 0);
+    const QColor orange(166, 125, 0); // darkened from (255, 192, 0) for contrast on the light dialog
     const QColor red(255, 0, 0);
     m_oldForm = KVSofaGoodsInfoForMergeSplitDialog::addToRow(this, ui->layoutTop, tr("old goods info"), orange);
     m_newForm1 = KVSofaGoodsInfoForMergeSplitDialog::addToRow(this, ui->layoutTop, tr("Split new 1 goods info"), red);
