@@ -1945,6 +1945,14 @@
 <context>
     <name>KVSofaQuickPieceWorkDialog</name>
     <message>
+        <source>tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>the salary of this month has been completed on another workstation meanwhile, the piece work was not assigned.</source>
+        <translation>该月工资已在另一台电脑上结算，计件未添加。</translation>
+    </message>
+    <message>
         <source>Quick Piece Work Dialog</source>
         <translation>快速计件</translation>
     </message>
@@ -4202,6 +4210,14 @@
 <context>
     <name>KVSofaPieceWorkDetailListDialog</name>
     <message>
+        <source>tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>the salary of this month has been completed on another workstation meanwhile, the piece work was not assigned.</source>
+        <translation>该月工资已在另一台电脑上结算，计件未添加。</translation>
+    </message>
+    <message>
         <source>clear filter</source>
         <translation>清除筛选</translation>
     </message>
@@ -5276,6 +5292,10 @@
 </context>
 <context>
     <name>KVStaffBorrowDeductDialog</name>
+    <message>
+        <source>the salary of this month has been completed on another workstation meanwhile, the borrow deduct was not added.</source>
+        <translation>该月工资已在另一台电脑上结算，借支扣款未添加。</translation>
+    </message>
     <message>
         <source>Borrow Deduct Management</source>
         <translation>借支扣款管理</translation>
