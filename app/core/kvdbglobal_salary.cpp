@@ -46,8 +46,11 @@ const char* const kInsertSheet
 
 bool generateSheets(int monthId)
 {
+    // The month row is locked first, as a completion locks it: a completion running meanwhile
+    // ends before the checks below read its state, so they never delete the sheets it completed.
     QSqlQuery month = query();
-    if (!run(month, QStringLiteral("select f_complete, f_month from t_staffsalarymonth where f_id=?"), { monthId }))
+    if (!run(month, QStringLiteral("select f_complete, f_month from t_staffsalarymonth where f_id=? for update"),
+            { monthId }))
         return false;
     if (!month.next() || month.value(0).toInt() >= 1)
         return false; // no sheets for a month that does not exist or is completed

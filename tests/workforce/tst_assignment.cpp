@@ -53,6 +53,10 @@ bool selectById(QTableView* view, int id)
 // connection holds that row's lock).
 const char* const kWaitsForTheMonth = "select count(*) from information_schema.processlist where id=%1 "
                                       "and info like '%t_staffsalarymonth%for update%'";
+// ... or its delete of a month's sheets (which cannot end while another connection is completing them).
+const char* const kWaitsForTheMonthOrItsSheets
+    = "select count(*) from information_schema.processlist where id=%1 "
+      "and (info like '%t_staffsalarymonth%for update%' or info like 'delete from t_staffsalarys%')";
 
 QSqlDatabase openSecondConnection(const QString& name)
 {
@@ -84,14 +88,18 @@ bool completeMonthOn(QSqlDatabase db, int monthId)
  * Another workstation completing a salary month at the exact point: it holds the month row's lock
  * until the connection `waiter` waits for that lock, then completes the month and commits. A
  * booking that never waits for the month is not waited for longer than ten seconds; the month is
- * then completed after it.
+ * then completed after it. With `completeFirst` the completion is written (not committed) before
+ * the wait, and `waitQuery` tells what the waiter may wait for.
  */
 class MonthCompleter
 {
 public:
-    MonthCompleter(int monthId, qint64 waiter)
+    MonthCompleter(int monthId, qint64 waiter, bool completeFirst = false,
+        const char* waitQuery = kWaitsForTheMonth)
         : m_monthId(monthId)
         , m_waiter(waiter)
+        , m_completeFirst(completeFirst)
+        , m_waitQuery(waitQuery)
     {
         std::future<bool> locked = m_locked.get_future();
         m_thread = std::thread([this] { run(); });
@@ -116,19 +124,20 @@ private:
             QSqlQuery q(db);
             const bool locked = db.isOpen() && q.exec(QStringLiteral("start transaction"))
                 && q.exec(QStringLiteral("select f_id from t_staffsalarymonth where f_id=%1 for update").arg(m_monthId));
-            m_locked.set_value(locked);
-            if (locked) {
+            const bool wroteFirst = locked && (!m_completeFirst || completeMonthOn(db, m_monthId));
+            m_locked.set_value(locked && wroteFirst);
+            if (locked && wroteFirst) {
                 QElapsedTimer patience;
                 patience.start();
                 while (!m_sawWait && patience.elapsed() < 10000) {
                     QSqlQuery trx(db);
-                    m_sawWait = trx.exec(QString::fromLatin1(kWaitsForTheMonth)
+                    m_sawWait = trx.exec(QString::fromLatin1(m_waitQuery)
                                              .arg(m_waiter))
                         && trx.next() && trx.value(0).toInt() > 0;
                     if (!m_sawWait)
                         QThread::msleep(5);
                 }
-                m_completed = completeMonthOn(db, m_monthId) && q.exec(QStringLiteral("commit"));
+                m_completed = (m_completeFirst || completeMonthOn(db, m_monthId)) && q.exec(QStringLiteral("commit"));
             }
             db.close();
         }
@@ -137,6 +146,8 @@ private:
 
     int m_monthId;
     qint64 m_waiter;
+    bool m_completeFirst;
+    const char* m_waitQuery;
     std::promise<bool> m_locked;
     bool m_lockTaken = false;
     std::atomic<bool> m_sawWait { false };
@@ -531,6 +542,25 @@ private slots:
                             .arg(december)
                             .arg(m_a)),
             5000);
+    }
+
+    // Regenerating a month while another workstation completes it: the regeneration waits for the
+    // month's lock, then finds the month completed and keeps its sheets.
+    void regenerationKeepsTheSheetsOfACompletionRunningMeanwhile()
+    {
+        KVMessageRecorder boxes;
+        const int december = monthOf(kToday);
+        QCOMPARE(number(QStringLiteral("select count(*) from t_staffsalarys where f_monthid=%1").arg(december)), 2);
+        MonthCompleter other(december, connectionId(), true, kWaitsForTheMonthOrItsSheets);
+        QVERIFY(other.lockTaken());
+        const bool regenerated = KVDBGlobal::generateMonthSalarys(december);
+        other.finish();
+        QVERIFY(other.sawTheWait());
+        QVERIFY(other.completed());
+        QVERIFY(!regenerated);
+        QCOMPARE(number(QStringLiteral("select count(*) from t_staffsalarys where f_monthid=%1 and f_complete=1")
+                            .arg(december)),
+            2);
     }
 };
 
