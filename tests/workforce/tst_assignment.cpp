@@ -5,13 +5,13 @@
 #include "kvrulesfixture.h"
 #include "kvsofaglobal.h"
 #include "kvsofapieceworkdetaillistdialog.h"
-#include "kvsofapieceworks.h"
+#include "kvsofaquickpieceworkdialog.h"
 #include "kvsofasalarysheets.h"
-#include "kvsofastaffdeducts.h"
 #include "kvsofapieceworkmanagerdialog.h"
 #include "kvsofastafflistdialog.h"
 #include "kvsofastaffworktypelistdialog.h"
 #include "kvsofastylelistdialog.h"
+#include "kvstaffborrowdeductdialog.h"
 #include "kvtest.h"
 #include "kvtestschema.h"
 
@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QSignalSpy>
 #include <QTableView>
 
@@ -459,34 +460,52 @@ private slots:
     void bookingsWaitForACompletionAndAreRefused_data()
     {
         QTest::addColumn<bool>("deduction");
-        QTest::newRow("quick piecework") << false;
-        QTest::newRow("deduction") << true;
+        QTest::addColumn<QString>("message");
+        QTest::newRow("quick piecework")
+            << false
+            << QStringLiteral("the salary of this month has been completed on another workstation meanwhile, the "
+                              "piece work was not assigned.");
+        QTest::newRow("deduction")
+            << true
+            << QStringLiteral("the salary of this month has been completed on another workstation meanwhile, the "
+                              "borrow deduct was not added.");
     }
     void bookingsWaitForACompletionAndAreRefused()
     {
         QFETCH(bool, deduction);
+        QFETCH(QString, message);
         KVMessageRecorder boxes;
         const int december = monthOf(kToday);
+        const QDate date(2026, 12, 10);
+        KVStaffBorrowDeductDialog deducts;
+        KVSofaQuickPieceWorkDialog quick;
+        QPushButton* save = nullptr;
+        if (deduction) {
+            deducts.staffList()->queryStaffs({ QStringLiteral("f_id||%1").arg(m_a) }, true, true, true);
+            child<QSpinBox>(&deducts, "sbAmount")->setValue(50);
+            child<QDateEdit>(&deducts, "dtDeductDate")->setDate(date);
+            save = child<QPushButton>(&deducts, "btnAdd");
+        } else {
+            quick.loadOrder(m_order);
+            child<QTableView>(&quick, "tableViewOrderWorkType")->selectRow(0);
+            QVERIFY(selectById(child<QTableView>(&quick, "tableViewPieceWorkStaff"), m_a));
+            child<QDateEdit>(&quick, "dtCompleteTime")->setDate(date);
+            save = child<QPushButton>(&quick, "btnAddPieceWork");
+        }
+        QVERIFY(save->isEnabled());
+
         MonthCompleter other(december, connectionId());
         QVERIFY(other.lockTaken());
-        if (deduction) {
-            KVSofaStaffDeducts::Deduct deduct;
-            deduct.staffId = m_a;
-            deduct.typeId = 1;
-            deduct.amountFen = 5000;
-            deduct.borrowDate = kToday;
-            deduct.deductDate = QDate(2026, 12, 10);
-            QCOMPARE(int(KVSofaStaffDeducts::book(deduct)), int(KVSofaStaffDeducts::Result::Closed));
-        } else {
-            QCOMPARE(KVSofaPieceWorks::assignQuick(m_order, 1, m_a, QDate(2026, 12, 10), m_works),
-                KVSofaPieceWorks::kClosed);
-        }
+        QTest::mouseClick(save, Qt::LeftButton);
         other.finish();
         QVERIFY(other.sawTheWait());
         QVERIFY(other.completed());
-        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().text, message);
         QCOMPARE(number("select count(*) from t_staffdeduct"), 0);
         QCOMPARE(number("select count(*) from t_orderdetailwork where f_staffid<>0"), 0);
+        if (deduction)
+            QCOMPARE(child<QSpinBox>(&deducts, "sbAmount")->value(), 50); // the form stays for another date
     }
 
     // The other way round: a booking holds the month's lock when the month is completed here.
