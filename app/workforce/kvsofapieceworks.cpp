@@ -2,7 +2,7 @@
 
 #include "kvdbglobal.h"
 #include "kvdbtransaction.h"
-#include "kvsofasalarysheets.h"
+#include "kvworkforcestore_p.h"
 
 #include <QPair>
 #include <QSqlQuery>
@@ -26,20 +26,13 @@ QString marks(int n)
 int assignOnce(int orderId, int workTypeId, int staffId, const QDate &date, const QList<int> &pieceIds, int monthId)
 {
     KVDBTransaction tx;
-    if (!tx.isOpen()) {
-        KVDBGlobal::showSqlError(tx.lastError());
+    if (!KVWorkforceStore::started(tx))
         return kFailed;
-    }
     // The month and the worker's sheet first, as the completion of a salary takes them: the
     // dialog's check of the date may be stale by now.
-    switch (KVSofaSalarySheets::lockOpenSheet(monthId, staffId)) {
-    case KVSofaSalarySheets::Result::Done:
-        break;
-    case KVSofaSalarySheets::Result::Closed:
-        return kClosed;
-    case KVSofaSalarySheets::Result::Failed:
-        return kFailed;
-    }
+    const Result open = KVSofaSalarySheets::lockOpenSheet(monthId, staffId);
+    if (open != Result::Done)
+        return open == Result::Closed ? kClosed : kFailed;
     // One workstation at a time assigns pieces of an order: the states of its lines and of the
     // order are then computed from rows nobody else is changing.
     QSqlQuery order(KVDBGlobal::database());
@@ -71,10 +64,8 @@ int assignOnce(int orderId, int workTypeId, int staffId, const QDate &date, cons
     KVDBGlobal::updateOrderState(orderId, true);
     if (!KVDBGlobal::recalcStaffMonthSalary(monthId, staffId))
         return kFailed;
-    if (!tx.commit()) {
-        KVDBGlobal::showSqlError(tx.lastError());
+    if (!KVWorkforceStore::committed(tx))
         return kFailed;
-    }
     return taken;
 }
 
@@ -82,20 +73,13 @@ Result assignToStaffOnce(int staffId, const QDate &date, const QVariantList &ids
 {
     // The assignment, the sheets it changes and the states of lines and orders land together.
     KVDBTransaction tx;
-    if (!tx.isOpen()) {
-        KVDBGlobal::showSqlError(tx.lastError());
+    if (!KVWorkforceStore::started(tx))
         return Result::Failed;
-    }
     // Checked again under the month's and the sheet's locks: the month may have been completed
     // on another workstation while the overwrite question was open.
-    switch (KVSofaSalarySheets::lockOpenSheet(monthId, staffId)) {
-    case KVSofaSalarySheets::Result::Done:
-        break;
-    case KVSofaSalarySheets::Result::Closed:
-        return Result::Closed;
-    case KVSofaSalarySheets::Result::Failed:
-        return Result::Failed;
-    }
+    const Result open = KVSofaSalarySheets::lockOpenSheet(monthId, staffId);
+    if (open != Result::Done)
+        return open;
     const QString in = marks(ids.size());
 
     // The previous owners and the month each row was last counted into: their sheets change too.
@@ -148,10 +132,8 @@ Result assignToStaffOnce(int staffId, const QDate &date, const QVariantList &ids
         KVDBGlobal::updateOrderDetailWorkState(line);
     for (int order : orders)
         KVDBGlobal::updateOrderState(order, false);
-    if (!tx.commit()) {
-        KVDBGlobal::showSqlError(tx.lastError());
+    if (!KVWorkforceStore::committed(tx))
         return Result::Failed;
-    }
     KVDBGlobal::emitStaffSalaryChanged();
     if (!orders.isEmpty())
         emit KVDBGlobal::instance()->onOrderStateUpdated(orders.last());
@@ -162,16 +144,12 @@ Result assignToStaffOnce(int staffId, const QDate &date, const QVariantList &ids
 Result repriced(int orderId, const std::function<bool()> &store)
 {
     KVDBTransaction tx;
-    if (!tx.isOpen()) {
-        KVDBGlobal::showSqlError(tx.lastError());
+    if (!KVWorkforceStore::started(tx))
         return Result::Failed;
-    }
     if (!store() || !KVDBGlobal::rebuildOrderPieceWorks(orderId))
         return Result::Failed;
-    if (!tx.commit()) {
-        KVDBGlobal::showSqlError(tx.lastError());
+    if (!KVWorkforceStore::committed(tx))
         return Result::Failed;
-    }
     return Result::Done;
 }
 

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QVariantList>
 
+#include "kvsofasalarysheets.h"
+
 /**
  * The writes of piecework: open piece rows given to a worker as done on a day (quickly for one
  * order and work type, or any rows of the piecework list), the states of their lines and orders,
@@ -24,11 +26,9 @@ constexpr int kClosed = -2;
  *  order states and the worker's sheet land in the same transaction. */
 int assignQuick(int orderId, int workTypeId, int staffId, const QDate &date, const QList<int> &pieceIds);
 
-enum class Result {
-    Done, ///< stored and committed
-    Closed, ///< the salary month of the date or the worker's sheet is completed; nothing written
-    Failed ///< a statement failed (the error box was shown); nothing written
-};
+/** Done, Closed (the salary month of the date or the worker's sheet is completed; nothing
+ *  written) or Failed (the error box was shown; nothing written). */
+using Result = KVSofaSalarySheets::Result;
 
 /** Gives the piece rows `pieceIds` (assigned or not) to the worker as done on `date`; rows paid
  *  with a completed salary keep their owner. The sheets of the previous owners and of the worker

@@ -3,6 +3,7 @@
 #include "kvclock.h"
 #include "kvdbglobal.h"
 #include "kvdbtransaction.h"
+#include "kvworkforcestore_p.h"
 
 #include <QDateTime>
 #include <QList>
@@ -25,6 +26,18 @@ const char* inputColumn(Input input)
         return "f_salaryelseadd";
     }
     return "f_workdays";
+}
+
+// Locks the month row (until the transaction ends): Done while the month is open.
+Result lockOpenMonth(int monthId)
+{
+    QSqlQuery month(KVDBGlobal::database());
+    if (!KVDBGlobal::execQuery(month,
+            QStringLiteral("SELECT f_complete FROM t_staffsalarymonth WHERE f_id = ? FOR UPDATE"), { monthId }))
+        return Result::Failed;
+    if (!month.next() || month.value(0).toInt() >= 1)
+        return Result::Closed;
+    return Result::Done;
 }
 
 // The open sheets to complete, locked; false when a statement failed.
@@ -51,18 +64,13 @@ bool lockSheetsToComplete(int monthId, int staffId, QList<int>& staffs)
 Result completeOnce(int monthId, int staffId)
 {
     KVDBTransaction tx;
-    if (!tx.isOpen()) {
-        KVDBGlobal::showSqlError(tx.lastError());
+    if (!KVWorkforceStore::started(tx))
         return Result::Failed;
-    }
     // The month row first, as every booking into the month takes it: a booking waiting on it
     // sees the month completed afterwards, one holding it is counted below.
-    QSqlQuery month(KVDBGlobal::database());
-    if (!KVDBGlobal::execQuery(month,
-            QStringLiteral("SELECT f_complete FROM t_staffsalarymonth WHERE f_id = ? FOR UPDATE"), { monthId }))
-        return Result::Failed;
-    if (!month.next() || month.value(0).toInt() >= 1)
-        return Result::Closed;
+    const Result month = lockOpenMonth(monthId);
+    if (month != Result::Done)
+        return month;
     QList<int> staffs;
     if (!lockSheetsToComplete(monthId, staffId, staffs))
         return Result::Failed;
@@ -117,10 +125,8 @@ Result completeOnce(int monthId, int staffId)
     }
     if (!done)
         return Result::Failed;
-    if (!tx.commit()) {
-        KVDBGlobal::showSqlError(tx.lastError());
+    if (!KVWorkforceStore::committed(tx))
         return Result::Failed;
-    }
     return Result::Done;
 }
 
@@ -128,12 +134,9 @@ Result completeOnce(int monthId, int staffId)
 
 Result lockOpenSheet(int monthId, int staffId)
 {
-    QSqlQuery month(KVDBGlobal::database());
-    if (!KVDBGlobal::execQuery(month,
-            QStringLiteral("SELECT f_complete FROM t_staffsalarymonth WHERE f_id = ? FOR UPDATE"), { monthId }))
-        return Result::Failed;
-    if (!month.next() || month.value(0).toInt() >= 1)
-        return Result::Closed;
+    const Result month = lockOpenMonth(monthId);
+    if (month != Result::Done)
+        return month;
     QSqlQuery sheet(KVDBGlobal::database());
     if (!KVDBGlobal::execQuery(sheet,
             QStringLiteral("SELECT f_complete FROM t_staffsalarys WHERE f_monthid = ? AND f_staffid = ? FOR UPDATE"),

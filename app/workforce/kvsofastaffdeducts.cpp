@@ -3,6 +3,7 @@
 #include "kvclock.h"
 #include "kvdbglobal.h"
 #include "kvdbtransaction.h"
+#include "kvworkforcestore_p.h"
 #include "kvsofaglobal.h"
 #include "kvsofasalarysheets.h"
 
@@ -17,20 +18,13 @@ Result bookOnce(const Deduct& deduct, int monthId)
 {
     // The booking and the sheet that counts it land together.
     KVDBTransaction tx;
-    if (!tx.isOpen()) {
-        KVDBGlobal::showSqlError(tx.lastError());
+    if (!KVWorkforceStore::started(tx))
         return Result::Failed;
-    }
     // Checked again under the month's and the sheet's locks: another workstation may have
     // completed them since the page checked the date.
-    switch (KVSofaSalarySheets::lockOpenSheet(monthId, deduct.staffId)) {
-    case KVSofaSalarySheets::Result::Done:
-        break;
-    case KVSofaSalarySheets::Result::Closed:
-        return Result::Closed;
-    case KVSofaSalarySheets::Result::Failed:
-        return Result::Failed;
-    }
+    const KVSofaSalarySheets::Result open = KVSofaSalarySheets::lockOpenSheet(monthId, deduct.staffId);
+    if (open != KVSofaSalarySheets::Result::Done)
+        return open == KVSofaSalarySheets::Result::Closed ? Result::Closed : Result::Failed;
     if (!KVDBGlobal::execSQL(
             QStringLiteral("INSERT INTO t_staffdeduct (f_staffid, f_deducttype, f_amount, f_time, f_deducttime, "
                            "f_addtime, f_remark, f_loginname, f_username, f_monthid, f_monthidprepare) "
@@ -42,10 +36,8 @@ Result bookOnce(const Deduct& deduct, int monthId)
         return Result::Failed;
     if (!KVDBGlobal::recalcStaffMonthSalary(monthId, deduct.staffId))
         return Result::Failed;
-    if (!tx.commit()) {
-        KVDBGlobal::showSqlError(tx.lastError());
+    if (!KVWorkforceStore::committed(tx))
         return Result::Failed;
-    }
     return Result::Done;
 }
 
@@ -67,10 +59,8 @@ Result remove(int deductId, int staffId, const QDateTime& deductTime)
     // The row goes only while still unpaid (another workstation may have completed the month),
     // and the sheet that counted it is recomputed with it.
     KVDBTransaction tx;
-    if (!tx.isOpen()) {
-        KVDBGlobal::showSqlError(tx.lastError());
+    if (!KVWorkforceStore::started(tx))
         return Result::Failed;
-    }
     QSqlQuery del(KVDBGlobal::database());
     if (!KVDBGlobal::execQuery(
             del, QStringLiteral("DELETE FROM t_staffdeduct WHERE f_id = ? AND f_monthid = 0"), { deductId }))
@@ -81,10 +71,8 @@ Result remove(int deductId, int staffId, const QDateTime& deductTime)
     if (KVDBGlobal::getSalaryMonthId(deductTime.date(), monthId) && monthId >= 1
         && !KVDBGlobal::recalcStaffMonthSalary(monthId, staffId))
         return Result::Failed;
-    if (!tx.commit()) {
-        KVDBGlobal::showSqlError(tx.lastError());
+    if (!KVWorkforceStore::committed(tx))
         return Result::Failed;
-    }
     if (monthId >= 1)
         KVDBGlobal::emitStaffSalaryChanged();
     return Result::Done;

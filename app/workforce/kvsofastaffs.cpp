@@ -3,8 +3,10 @@
 #include "kvclock.h"
 #include "kvdbglobal.h"
 #include "kvdbtransaction.h"
+#include "kvworkforcestore_p.h"
 #include "kvpinyinhelper.h"
 #include "kvsofaglobal.h"
+#include "kvworkforcestore_p.h"
 
 #include <QDateTime>
 #include <QList>
@@ -13,23 +15,6 @@
 #include <QTime>
 
 namespace KVSofaStaffs {
-
-namespace {
-
-Result transactionFailed(const KVDBTransaction& tx)
-{
-    KVDBGlobal::showSqlError(tx.lastError());
-    return Result::Failed;
-}
-
-Result committed(KVDBTransaction& tx)
-{
-    if (!tx.commit())
-        return transactionFailed(tx);
-    return Result::Done;
-}
-
-} // namespace
 
 Result addStaff(const QString& name)
 {
@@ -45,8 +30,8 @@ Result saveStaff(const Staff& staff)
 {
     // Sheets and the staff row change together: a sheet never shows pay from rates not stored.
     KVDBTransaction tx;
-    if (!tx.isOpen())
-        return transactionFailed(tx);
+    if (!KVWorkforceStore::started(tx))
+        return Result::Failed;
     // Locked, not counted after the update: an update that changes no value touches no row either.
     QSqlQuery lock(KVDBGlobal::database());
     if (!KVDBGlobal::execQuery(
@@ -80,17 +65,17 @@ Result saveStaff(const Staff& staff)
         if (!KVDBGlobal::recalcStaffMonthSalary(monthId, staff.id))
             return Result::Failed;
     }
-    const Result result = committed(tx);
-    if (result == Result::Done)
-        emit KVSofaGlobal::instance()->sig_StaffsChanged();
-    return result;
+    if (!KVWorkforceStore::committed(tx))
+        return Result::Failed;
+    emit KVSofaGlobal::instance()->sig_StaffsChanged();
+    return Result::Done;
 }
 
 Result deleteStaff(int staffId)
 {
     KVDBTransaction tx;
-    if (!tx.isOpen())
-        return transactionFailed(tx);
+    if (!KVWorkforceStore::started(tx))
+        return Result::Failed;
     // Checked again: work or a deduction may have been booked for the worker on another
     // workstation while the question was open.
     if (!KVDBGlobal::canDeleteStaff(staffId))
@@ -98,17 +83,17 @@ Result deleteStaff(int staffId)
     if (!KVDBGlobal::execSQL(QStringLiteral("DELETE FROM t_staffs WHERE f_id = ?"), true, { staffId })
         || !KVDBGlobal::execSQL(QStringLiteral("DELETE FROM t_staffworktype WHERE f_staffid = ?"), true, { staffId }))
         return Result::Failed;
-    const Result result = committed(tx);
-    if (result == Result::Done)
-        emit KVSofaGlobal::instance()->sig_StaffsChanged();
-    return result;
+    if (!KVWorkforceStore::committed(tx))
+        return Result::Failed;
+    emit KVSofaGlobal::instance()->sig_StaffsChanged();
+    return Result::Done;
 }
 
 Result setRateForAll(Rate rate, qint64 fen)
 {
     KVDBTransaction tx;
-    if (!tx.isOpen())
-        return transactionFailed(tx);
+    if (!KVWorkforceStore::started(tx))
+        return Result::Failed;
     const QString column = rate == Rate::Base ? QStringLiteral("f_salarybase") : QStringLiteral("f_salaryfoodfee");
     if (!KVDBGlobal::execSQL(QStringLiteral("UPDATE t_staffs SET %1 = ?").arg(column), true, { fen }))
         return Result::Failed;
@@ -127,10 +112,11 @@ Result setRateForAll(Rate rate, qint64 fen)
         if (!KVDBGlobal::recalcStaffMonthSalary(sheet.first, sheet.second))
             return Result::Failed;
     }
-    const Result result = committed(tx);
-    if (result == Result::Done && !open.isEmpty())
+    if (!KVWorkforceStore::committed(tx))
+        return Result::Failed;
+    if (!open.isEmpty())
         KVDBGlobal::emitStaffSalaryChanged();
-    return result;
+    return Result::Done;
 }
 
 Result addWorkType(int staffId, int workTypeId)
