@@ -94,6 +94,12 @@ bool recalcSheet(int monthId, int staffId)
 {
     if (!KVDBGlobal::ensureStaffSheet(monthId, staffId))
         return false;
+    // The sheet row before the rows it counts, in the order bookings and the completion take
+    // them, so that two computations of one worker queue up instead of deadlocking.
+    QSqlQuery lock = query();
+    if (!run(lock, QStringLiteral("select f_complete from t_staffsalarys where f_monthid=? and f_staffid=? for update"),
+            { monthId, staffId }))
+        return false;
     const int workDaysOfMonth = KVDBGlobal::getConfigValue(QStringLiteral("WORKDAYOFMONTH")).trimmed().toInt();
     if (workDaysOfMonth <= 0)
         return true;
