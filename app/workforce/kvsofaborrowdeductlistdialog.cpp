@@ -3,12 +3,12 @@
 
 #include "kvclock.h"
 #include "kvdbglobal.h"
-#include "kvsofastaffdeducts.h"
 #include "kvglobal.h"
 #include "kvinputbehaviours.h"
 #include "kvlistpaging.h"
 #include "kvmessage.h"
 #include "kvqrowbkclrsqlquerymodel.h"
+#include "kvsofastaffdeducts.h"
 #include "kvwaitcursor.h"
 #include "kvworkforceprint.h"
 

@@ -14,7 +14,6 @@
 #include <QItemSelectionModel>
 #include <QSqlQuery>
 
-
 KVSofaPieceWorkDetailListDialog::KVSofaPieceWorkDetailListDialog(QWidget* parent)
     : QDialog(parent)
     , ui(new Ui::KVSofaPieceWorkDetailListDialog)

@@ -24,7 +24,7 @@ constexpr int kClosed = -2;
 /** Assigns the pieces of `pieceIds` that nobody has taken meanwhile (another workstation may have)
  *  and are not yet counted in a salary; how many were taken, or kFailed or kClosed. The line and
  *  order states and the worker's sheet land in the same transaction. */
-int assignQuick(int orderId, int workTypeId, int staffId, const QDate &date, const QList<int> &pieceIds);
+int assignQuick(int orderId, int workTypeId, int staffId, const QDate& date, const QList<int>& pieceIds);
 
 /** Done, Closed (the salary month of the date or the worker's sheet is completed; nothing
  *  written) or Failed (the error box was shown; nothing written). */
@@ -33,7 +33,7 @@ using Result = KVSofaSalarySheets::Result;
 /** Gives the piece rows `pieceIds` (assigned or not) to the worker as done on `date`; rows paid
  *  with a completed salary keep their owner. The sheets of the previous owners and of the worker
  *  are recomputed, the states of the lines and orders follow, all in one transaction. */
-Result assignToStaff(int staffId, const QDate &date, const QVariantList &pieceIds);
+Result assignToStaff(int staffId, const QDate& date, const QVariantList& pieceIds);
 
 /** Stores the price adjustment (fen) of one work type of an order and re-prices its pieces. */
 Result setWorkAdjust(int orderId, int workTypeId, int adjustFen);

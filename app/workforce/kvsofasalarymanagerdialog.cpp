@@ -357,12 +357,13 @@ void KVSofaSalaryManagerDialog::onStaffsSalaryRowChanged(const QModelIndex&, con
     updateSaveEnabled();
 }
 
-void KVSofaSalaryManagerDialog::storeGridInput(const QModelIndex& index, KVSofaSalarySheets::Input input, qint64 value)
+void KVSofaSalaryManagerDialog::storeGridInput(
+    const QModelIndex& index, KVSofaSalarySheets::Input input, qint64 value)
 {
     KVWaitCursor wait;
     const int row = index.row();
-    if (!KVSofaSalarySheets::storeInput(
-            m_gridModel->index(row, 0).data().toInt(), m_gridModel->index(row, 1).data().toInt(), input, value))
+    if (!KVSofaSalarySheets::storeInput(m_gridModel->index(row, 0).data().toInt(),
+            m_gridModel->index(row, 1).data().toInt(), input, value))
         return;
     refreshSalaryRow(row);
 }

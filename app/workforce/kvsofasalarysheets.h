@@ -42,7 +42,7 @@ struct Inputs {
 
 /** Stores the inputs of an open sheet and recomputes it; Closed when the sheet was completed or
  *  deleted meanwhile. */
-Result saveInputs(int monthId, int staffId, const Inputs &inputs);
+Result saveInputs(int monthId, int staffId, const Inputs& inputs);
 
 /** Completes one worker's sheet (staffId > 0) or the whole month (staffId 0): the sheets are
  *  recomputed first, so exactly what they count is booked as paid. Closed when the month (or the

@@ -3,9 +3,9 @@
 #include "kvclock.h"
 #include "kvdbglobal.h"
 #include "kvdbtransaction.h"
-#include "kvworkforcestore_p.h"
 #include "kvsofaglobal.h"
 #include "kvsofasalarysheets.h"
+#include "kvworkforcestore_p.h"
 
 #include <QSqlQuery>
 #include <QTime>
@@ -14,32 +14,34 @@ namespace KVSofaStaffDeducts {
 
 namespace {
 
-Result bookOnce(const Deduct& deduct, int monthId)
-{
-    // The booking and the sheet that counts it land together.
-    KVDBTransaction tx;
-    if (!KVWorkforceStore::started(tx))
-        return Result::Failed;
-    // Checked again under the month's and the sheet's locks: another workstation may have
-    // completed them since the page checked the date.
-    const KVSofaSalarySheets::Result open = KVSofaSalarySheets::lockOpenSheet(monthId, deduct.staffId);
-    if (open != KVSofaSalarySheets::Result::Done)
-        return open == KVSofaSalarySheets::Result::Closed ? Result::Closed : Result::Failed;
-    if (!KVDBGlobal::execSQL(
-            QStringLiteral("INSERT INTO t_staffdeduct (f_staffid, f_deducttype, f_amount, f_time, f_deducttime, "
-                           "f_addtime, f_remark, f_loginname, f_username, f_monthid, f_monthidprepare) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0)"),
-            true,
-            { deduct.staffId, deduct.typeId, deduct.amountFen, deduct.borrowDate,
-                QDateTime(deduct.deductDate, QTime(0, 0)), KVClock::currentDateTime(), deduct.remark.left(50),
-                KVSofaGlobal::currentLoginName().left(10), KVSofaGlobal::currentUserName().left(10) }))
-        return Result::Failed;
-    if (!KVDBGlobal::recalcStaffMonthSalary(monthId, deduct.staffId))
-        return Result::Failed;
-    if (!KVWorkforceStore::committed(tx))
-        return Result::Failed;
-    return Result::Done;
-}
+    Result bookOnce(const Deduct& deduct, int monthId)
+    {
+        // The booking and the sheet that counts it land together.
+        KVDBTransaction tx;
+        if (!KVWorkforceStore::started(tx))
+            return Result::Failed;
+        // Checked again under the month's and the sheet's locks: another workstation may have
+        // completed them since the page checked the date.
+        const KVSofaSalarySheets::Result open = KVSofaSalarySheets::lockOpenSheet(monthId, deduct.staffId);
+        if (open != KVSofaSalarySheets::Result::Done)
+            return open == KVSofaSalarySheets::Result::Closed ? Result::Closed : Result::Failed;
+        if (!KVDBGlobal::execSQL(
+                QStringLiteral(
+                    "INSERT INTO t_staffdeduct (f_staffid, f_deducttype, f_amount, f_time, f_deducttime, "
+                    "f_addtime, f_remark, f_loginname, f_username, f_monthid, f_monthidprepare) "
+                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0)"),
+                true,
+                { deduct.staffId, deduct.typeId, deduct.amountFen, deduct.borrowDate,
+                    QDateTime(deduct.deductDate, QTime(0, 0)), KVClock::currentDateTime(),
+                    deduct.remark.left(50), KVSofaGlobal::currentLoginName().left(10),
+                    KVSofaGlobal::currentUserName().left(10) }))
+            return Result::Failed;
+        if (!KVDBGlobal::recalcStaffMonthSalary(monthId, deduct.staffId))
+            return Result::Failed;
+        if (!KVWorkforceStore::committed(tx))
+            return Result::Failed;
+        return Result::Done;
+    }
 
 } // namespace
 
@@ -80,7 +82,8 @@ Result remove(int deductId, int staffId, const QDateTime& deductTime)
 
 Result addType(const QString& name)
 {
-    return KVDBGlobal::execSQL(QStringLiteral("INSERT INTO t_staffdeducttype (f_typename) VALUES (?)"), false, { name })
+    return KVDBGlobal::execSQL(
+               QStringLiteral("INSERT INTO t_staffdeducttype (f_typename) VALUES (?)"), false, { name })
         ? Result::Done
         : Result::Failed;
 }

@@ -31,13 +31,13 @@ struct Deduct {
 };
 
 /** Books the deduction into the month of its deduct date and recomputes the worker's sheet. */
-Result book(const Deduct &deduct);
+Result book(const Deduct& deduct);
 
 /** Deletes an unpaid deduction and recomputes the sheet of its month (Paid when it was paid). */
-Result remove(int deductId, int staffId, const QDateTime &deductTime);
+Result remove(int deductId, int staffId, const QDateTime& deductTime);
 
 /** Adds a deduction type; Failed without an error box (the name may exist already). */
-Result addType(const QString &name);
+Result addType(const QString& name);
 
 /** Deletes a type that no deduction uses and that is not a system type (InUse otherwise). */
 Result removeType(int typeId);

@@ -3,7 +3,6 @@
 #include "kvclock.h"
 #include "kvdbglobal.h"
 #include "kvdbtransaction.h"
-#include "kvworkforcestore_p.h"
 #include "kvpinyinhelper.h"
 #include "kvsofaglobal.h"
 #include "kvworkforcestore_p.h"
@@ -18,8 +17,9 @@ namespace KVSofaStaffs {
 
 Result addStaff(const QString& name)
 {
-    if (!KVDBGlobal::execSQL(QStringLiteral("INSERT INTO t_staffs (f_username, f_unamefirstpinyin, f_intime, f_addtime) "
-                                            "VALUES (?, 'ns', ?, ?)"),
+    if (!KVDBGlobal::execSQL(
+            QStringLiteral("INSERT INTO t_staffs (f_username, f_unamefirstpinyin, f_intime, f_addtime) "
+                           "VALUES (?, 'ns', ?, ?)"),
             true, { name, KVClock::currentDateTime(), KVClock::currentDateTime() }))
         return Result::Failed;
     emit KVSofaGlobal::instance()->sig_StaffsChanged();
@@ -42,10 +42,11 @@ Result saveStaff(const Staff& staff)
     const QString name = staff.name.trimmed();
     if (name.isEmpty()
         || !KVDBGlobal::execSQL(
-            QStringLiteral("UPDATE t_staffs SET f_username = ?, f_unamefirstpinyin = ?, f_workerno = ?, f_sex = ?, "
-                           "f_idnumber = ?, f_phone = ?, f_address = ?, f_salarymin = ?, f_salarybase = ?, "
-                           "f_salaryallowance = ?, f_salaryoverhour = ?, f_salaryfoodfee = ?, f_intime = ?, "
-                           "f_enable = ? WHERE f_id = ?"),
+            QStringLiteral(
+                "UPDATE t_staffs SET f_username = ?, f_unamefirstpinyin = ?, f_workerno = ?, f_sex = ?, "
+                "f_idnumber = ?, f_phone = ?, f_address = ?, f_salarymin = ?, f_salarybase = ?, "
+                "f_salaryallowance = ?, f_salaryoverhour = ?, f_salaryfoodfee = ?, f_intime = ?, "
+                "f_enable = ? WHERE f_id = ?"),
             false,
             { name, KVPinYinHelper::GetFirstLettersChineseSpell(name).left(10), staff.workerNo, staff.sex,
                 staff.idNumber, staff.phone, staff.address, staff.salaryMinFen, staff.salaryBaseFen,
@@ -54,8 +55,9 @@ Result saveStaff(const Staff& staff)
         return Result::Refused;
     QSqlQuery months(KVDBGlobal::database());
     if (!KVDBGlobal::execQuery(months,
-            QStringLiteral("SELECT s.f_monthid FROM t_staffsalarys s JOIN t_staffsalarymonth m ON m.f_id = s.f_monthid "
-                           "WHERE s.f_staffid = ? AND m.f_complete = 0"),
+            QStringLiteral(
+                "SELECT s.f_monthid FROM t_staffsalarys s JOIN t_staffsalarymonth m ON m.f_id = s.f_monthid "
+                "WHERE s.f_staffid = ? AND m.f_complete = 0"),
             { staff.id }))
         return Result::Failed;
     QList<int> monthIds;
@@ -81,7 +83,8 @@ Result deleteStaff(int staffId)
     if (!KVDBGlobal::canDeleteStaff(staffId))
         return Result::InUse;
     if (!KVDBGlobal::execSQL(QStringLiteral("DELETE FROM t_staffs WHERE f_id = ?"), true, { staffId })
-        || !KVDBGlobal::execSQL(QStringLiteral("DELETE FROM t_staffworktype WHERE f_staffid = ?"), true, { staffId }))
+        || !KVDBGlobal::execSQL(
+            QStringLiteral("DELETE FROM t_staffworktype WHERE f_staffid = ?"), true, { staffId }))
         return Result::Failed;
     if (!KVWorkforceStore::committed(tx))
         return Result::Failed;
@@ -94,7 +97,8 @@ Result setRateForAll(Rate rate, qint64 fen)
     KVDBTransaction tx;
     if (!KVWorkforceStore::started(tx))
         return Result::Failed;
-    const QString column = rate == Rate::Base ? QStringLiteral("f_salarybase") : QStringLiteral("f_salaryfoodfee");
+    const QString column
+        = rate == Rate::Base ? QStringLiteral("f_salarybase") : QStringLiteral("f_salaryfoodfee");
     if (!KVDBGlobal::execSQL(QStringLiteral("UPDATE t_staffs SET %1 = ?").arg(column), true, { fen }))
         return Result::Failed;
     // Open sheets follow the new rates at once, as a save of one worker does.
@@ -121,16 +125,18 @@ Result setRateForAll(Rate rate, qint64 fen)
 
 Result addWorkType(int staffId, int workTypeId)
 {
-    return KVDBGlobal::execSQL(QStringLiteral("INSERT INTO t_staffworktype (f_staffid, f_worktypeid) VALUES (?, ?)"),
-               true, { staffId, workTypeId })
+    return KVDBGlobal::execSQL(
+               QStringLiteral("INSERT INTO t_staffworktype (f_staffid, f_worktypeid) VALUES (?, ?)"), true,
+               { staffId, workTypeId })
         ? Result::Done
         : Result::Failed;
 }
 
 Result removeWorkType(int staffId, int workTypeId)
 {
-    return KVDBGlobal::execSQL(QStringLiteral("DELETE FROM t_staffworktype WHERE f_staffid = ? AND f_worktypeid = ?"),
-               true, { staffId, workTypeId })
+    return KVDBGlobal::execSQL(
+               QStringLiteral("DELETE FROM t_staffworktype WHERE f_staffid = ? AND f_worktypeid = ?"), true,
+               { staffId, workTypeId })
         ? Result::Done
         : Result::Failed;
 }

@@ -19,7 +19,7 @@ enum class Result {
 };
 
 /** Adds a worker with the placeholder name `name`, in service from now. */
-Result addStaff(const QString &name);
+Result addStaff(const QString& name);
 
 /** A worker as the staff form stores him; money in fen. */
 struct Staff {
@@ -40,7 +40,7 @@ struct Staff {
 };
 
 /** Stores the worker (locked first) and recomputes his sheets of open months. */
-Result saveStaff(const Staff &staff);
+Result saveStaff(const Staff& staff);
 
 /** Deletes a worker nobody's work or deduction refers to, with his work types; the check runs
  *  again inside the transaction (InUse). */

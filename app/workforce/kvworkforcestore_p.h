@@ -8,7 +8,7 @@
 namespace KVWorkforceStore {
 
 /** The transaction started; otherwise the connection's error is shown. */
-inline bool started(const KVDBTransaction &tx)
+inline bool started(const KVDBTransaction& tx)
 {
     if (tx.isOpen())
         return true;
@@ -17,7 +17,7 @@ inline bool started(const KVDBTransaction &tx)
 }
 
 /** The transaction committed; otherwise the connection's error is shown. */
-inline bool committed(KVDBTransaction &tx)
+inline bool committed(KVDBTransaction& tx)
 {
     if (tx.commit())
         return true;

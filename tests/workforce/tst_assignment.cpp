@@ -5,9 +5,9 @@
 #include "kvrulesfixture.h"
 #include "kvsofaglobal.h"
 #include "kvsofapieceworkdetaillistdialog.h"
+#include "kvsofapieceworkmanagerdialog.h"
 #include "kvsofaquickpieceworkdialog.h"
 #include "kvsofasalarysheets.h"
-#include "kvsofapieceworkmanagerdialog.h"
 #include "kvsofastafflistdialog.h"
 #include "kvsofastaffworktypelistdialog.h"
 #include "kvsofastylelistdialog.h"
@@ -18,14 +18,14 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QElapsedTimer>
-#include <QSqlError>
-#include <QThread>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QSignalSpy>
+#include <QSpinBox>
+#include <QSqlError>
 #include <QTableView>
+#include <QThread>
 
 #include <atomic>
 #include <future>
@@ -77,12 +77,18 @@ bool completeMonthOn(QSqlDatabase db, int monthId)
 {
     QSqlQuery q(db);
     const QString id = QString::number(monthId);
-    return q.exec(QStringLiteral("update t_staffsalarymonth set f_complete=1, f_completetime=now() where f_id=") + id)
-        && q.exec(QStringLiteral("update t_staffsalarys set f_complete=1, f_completetime=now() where f_monthid=") + id)
-        && q.exec(QStringLiteral("update t_orderdetailwork set f_monthid=%1 where f_monthid=0 and f_monthidprepare=%1")
+    return q.exec(
+               QStringLiteral("update t_staffsalarymonth set f_complete=1, f_completetime=now() where f_id=")
+               + id)
+        && q.exec(
+            QStringLiteral("update t_staffsalarys set f_complete=1, f_completetime=now() where f_monthid=")
+            + id)
+        && q.exec(QStringLiteral(
+            "update t_orderdetailwork set f_monthid=%1 where f_monthid=0 and f_monthidprepare=%1")
                       .arg(id))
         && q.exec(
-            QStringLiteral("update t_staffdeduct set f_monthid=%1 where f_monthid=0 and f_monthidprepare=%1").arg(id));
+            QStringLiteral("update t_staffdeduct set f_monthid=%1 where f_monthid=0 and f_monthidprepare=%1")
+                .arg(id));
 }
 
 /**
@@ -92,11 +98,10 @@ bool completeMonthOn(QSqlDatabase db, int monthId)
  * then completed after it. With `completeFirst` the completion is written (not committed) before
  * the wait, and `waitQuery` tells what the waiter may wait for.
  */
-class MonthCompleter
-{
+class MonthCompleter {
 public:
-    MonthCompleter(int monthId, qint64 waiter, bool completeFirst = false,
-        const char* waitQuery = kWaitsForTheMonth)
+    MonthCompleter(
+        int monthId, qint64 waiter, bool completeFirst = false, const char* waitQuery = kWaitsForTheMonth)
         : m_monthId(monthId)
         , m_waiter(waiter)
         , m_completeFirst(completeFirst)
@@ -124,7 +129,8 @@ private:
             QSqlDatabase db = openSecondConnection(name);
             QSqlQuery q(db);
             const bool locked = db.isOpen() && q.exec(QStringLiteral("start transaction"))
-                && q.exec(QStringLiteral("select f_id from t_staffsalarymonth where f_id=%1 for update").arg(m_monthId));
+                && q.exec(QStringLiteral("select f_id from t_staffsalarymonth where f_id=%1 for update")
+                              .arg(m_monthId));
             const bool wroteFirst = locked && (!m_completeFirst || completeMonthOn(db, m_monthId));
             m_locked.set_value(locked && wroteFirst);
             if (locked && wroteFirst) {
@@ -132,13 +138,13 @@ private:
                 patience.start();
                 while (!m_sawWait && patience.elapsed() < 10000) {
                     QSqlQuery trx(db);
-                    m_sawWait = trx.exec(QString::fromLatin1(m_waitQuery)
-                                             .arg(m_waiter))
-                        && trx.next() && trx.value(0).toInt() > 0;
+                    m_sawWait = trx.exec(QString::fromLatin1(m_waitQuery).arg(m_waiter)) && trx.next()
+                        && trx.value(0).toInt() > 0;
                     if (!m_sawWait)
                         QThread::msleep(5);
                 }
-                m_completed = (m_completeFirst || completeMonthOn(db, m_monthId)) && q.exec(QStringLiteral("commit"));
+                m_completed
+                    = (m_completeFirst || completeMonthOn(db, m_monthId)) && q.exec(QStringLiteral("commit"));
             }
             db.close();
         }
@@ -442,14 +448,17 @@ private slots:
         QVERIFY(completed);
         QCOMPARE(texts.value(0), QStringLiteral("Selected Piece work exist overwrite.continue?"));
         QCOMPARE(texts.value(1),
-            QStringLiteral("the salary of this month has been completed on another workstation meanwhile, the "
-                           "piece work was not assigned."));
-        QCOMPARE(number(QStringLiteral("select count(*) from t_orderdetailwork where f_staffid=%1").arg(m_b)), 0);
+            QStringLiteral(
+                "the salary of this month has been completed on another workstation meanwhile, the "
+                "piece work was not assigned."));
+        QCOMPARE(
+            number(QStringLiteral("select count(*) from t_orderdetailwork where f_staffid=%1").arg(m_b)), 0);
         QCOMPARE(pieces(november, m_a), 1000);
-        QCOMPARE(number(QStringLiteral("select count(*) from t_staffsalarys where f_monthid=%1 and f_staffid=%2 "
-                                       "and f_complete=1 and f_salarypieces=0")
-                            .arg(december)
-                            .arg(m_b)),
+        QCOMPARE(
+            number(QStringLiteral("select count(*) from t_staffsalarys where f_monthid=%1 and f_staffid=%2 "
+                                  "and f_complete=1 and f_salarypieces=0")
+                       .arg(december)
+                       .arg(m_b)),
             1);
         // The selection stays for a date of an open month.
         QCOMPARE(piecesView(manager)->selectionModel()->selectedRows().size(), 2);
@@ -463,12 +472,14 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("quick piecework")
             << false
-            << QStringLiteral("the salary of this month has been completed on another workstation meanwhile, the "
-                              "piece work was not assigned.");
+            << QStringLiteral(
+                   "the salary of this month has been completed on another workstation meanwhile, the "
+                   "piece work was not assigned.");
         QTest::newRow("deduction")
             << true
-            << QStringLiteral("the salary of this month has been completed on another workstation meanwhile, the "
-                              "borrow deduct was not added.");
+            << QStringLiteral(
+                   "the salary of this month has been completed on another workstation meanwhile, the "
+                   "borrow deduct was not added.");
     }
     void bookingsWaitForACompletionAndAreRefused()
     {
@@ -525,23 +536,24 @@ private slots:
                 QSqlDatabase db = openSecondConnection(name);
                 QSqlQuery q(db);
                 const bool ok = db.isOpen() && q.exec(QStringLiteral("start transaction"))
-                    && q.exec(QStringLiteral("select f_id from t_staffsalarymonth where f_id=%1 for update").arg(december));
+                    && q.exec(QStringLiteral("select f_id from t_staffsalarymonth where f_id=%1 for update")
+                                  .arg(december));
                 lockedPromise.set_value(ok);
                 QElapsedTimer patience;
                 patience.start();
                 while (ok && !sawWait && patience.elapsed() < 10000) {
                     QSqlQuery trx(db);
-                    sawWait = trx.exec(QString::fromLatin1(kWaitsForTheMonth)
-                                           .arg(waiter))
-                        && trx.next() && trx.value(0).toInt() > 0;
+                    sawWait = trx.exec(QString::fromLatin1(kWaitsForTheMonth).arg(waiter)) && trx.next()
+                        && trx.value(0).toInt() > 0;
                     if (!sawWait)
                         QThread::msleep(5);
                 }
                 booked = ok
-                    && q.exec(QStringLiteral("insert into t_staffdeduct (f_staffid, f_deducttype, f_amount, f_time, "
-                                             "f_deducttime, f_addtime, f_remark, f_loginname, f_username, f_monthid, "
-                                             "f_monthidprepare) values (%1, 1, 5000, '2026-12-10', "
-                                             "'2026-12-10 00:00:00', now(), '', 'b', 'b', 0, 0)")
+                    && q.exec(QStringLiteral(
+                        "insert into t_staffdeduct (f_staffid, f_deducttype, f_amount, f_time, "
+                        "f_deducttime, f_addtime, f_remark, f_loginname, f_username, f_monthid, "
+                        "f_monthidprepare) values (%1, 1, 5000, '2026-12-10', "
+                        "'2026-12-10 00:00:00', now(), '', 'b', 'b', 0, 0)")
                                   .arg(m_a))
                     && q.exec(QStringLiteral("commit"));
                 db.close();
@@ -556,8 +568,10 @@ private slots:
         QVERIFY(booked);
         QCOMPARE(int(result), int(KVSofaSalarySheets::Result::Done));
         QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
-        QCOMPARE(number(QStringLiteral("select count(*) from t_staffdeduct where f_monthid=%1").arg(december)), 1);
-        QCOMPARE(number(QStringLiteral("select f_borrowdeduct from t_staffsalarys where f_monthid=%1 and f_staffid=%2")
+        QCOMPARE(
+            number(QStringLiteral("select count(*) from t_staffdeduct where f_monthid=%1").arg(december)), 1);
+        QCOMPARE(number(QStringLiteral(
+                     "select f_borrowdeduct from t_staffsalarys where f_monthid=%1 and f_staffid=%2")
                             .arg(december)
                             .arg(m_a)),
             5000);
@@ -569,7 +583,9 @@ private slots:
     {
         KVMessageRecorder boxes;
         const int december = monthOf(kToday);
-        QCOMPARE(number(QStringLiteral("select count(*) from t_staffsalarys where f_monthid=%1").arg(december)), 2);
+        QCOMPARE(
+            number(QStringLiteral("select count(*) from t_staffsalarys where f_monthid=%1").arg(december)),
+            2);
         MonthCompleter other(december, connectionId(), true, kWaitsForTheMonthOrItsSheets);
         QVERIFY(other.lockTaken());
         const bool regenerated = KVDBGlobal::generateMonthSalarys(december);
@@ -577,8 +593,9 @@ private slots:
         QVERIFY(other.sawTheWait());
         QVERIFY(other.completed());
         QVERIFY(!regenerated);
-        QCOMPARE(number(QStringLiteral("select count(*) from t_staffsalarys where f_monthid=%1 and f_complete=1")
-                            .arg(december)),
+        QCOMPARE(
+            number(QStringLiteral("select count(*) from t_staffsalarys where f_monthid=%1 and f_complete=1")
+                       .arg(december)),
             2);
     }
 };
