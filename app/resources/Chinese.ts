@@ -2004,6 +2004,14 @@
         <source>staff name</source>
         <translation>员工姓名</translation>
     </message>
+    <message>
+        <source>tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>the salary of this month has been completed on another workstation meanwhile, the piece work was not assigned.</source>
+        <translation>该月工资已在另一台电脑上结算，计件未添加。</translation>
+    </message>
 </context>
 <context>
     <name>KVSofaStaffListDialog</name>
@@ -4333,6 +4341,14 @@
         <source>Selected Piece work exist overwrite.continue?</source>
         <translation>所选计件中有已分配的记录，将被覆盖。是否继续？</translation>
     </message>
+    <message>
+        <source>tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>the salary of this month has been completed on another workstation meanwhile, the piece work was not assigned.</source>
+        <translation>该月工资已在另一台电脑上结算，计件未添加。</translation>
+    </message>
 </context>
 <context>
     <name>KVSofaNewOrderDialog</name>
@@ -5343,6 +5359,10 @@
     <message>
         <source>Borrow Deduct Type Management</source>
         <translation>借支扣款类型管理</translation>
+    </message>
+    <message>
+        <source>the salary of this month has been completed on another workstation meanwhile, the borrow deduct was not added.</source>
+        <translation>该月工资已在另一台电脑上结算，借支扣款未添加。</translation>
     </message>
 </context>
 <context>
