@@ -50,6 +50,10 @@ bool check();
 /** Times the lists, searches, counts and rules; prints the table. */
 bool run(const Options& options);
 
+/** The first start on the database turned back to the previous schema version: its time and
+ *  the window's longest freeze. */
+bool upgrade(const Options& options);
+
 /** Fills a small and a large database, runs both and prints the growth of every line. */
 bool compare(const Options& options);
 

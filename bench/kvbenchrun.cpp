@@ -43,6 +43,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTextStream>
+#include <QTimer>
 #include <QVector>
 
 #include <algorithm>
@@ -380,9 +381,15 @@ qint64 residentKb()
     return -1;
 }
 
+struct Startup {
+    double ms = -1; // to "system is ready" and a login, -1 when it never got there
+    double longestFreeze = -1; // the longest time the window's event loop did not turn, ms
+};
+
 // The start-up as the program runs it: the window's database start-up until "system is ready",
-// then a login of the seeded administrator.
-double startupMs(const Options& o, const QString& database)
+// then a login of the seeded administrator. A timer that should fire every 20 ms tells how long
+// the window stood frozen meanwhile.
+Startup startup(const Options& o, const QString& database, int waitMs = 60000)
 {
     KVSofaGlobal::setDatabaseName(database);
     KVIniNormalConfig config;
@@ -394,18 +401,33 @@ double startupMs(const Options& o, const QString& database)
     QElapsedTimer t;
     t.start();
     bool ready = false;
+    QElapsedTimer beat;
+    beat.start();
+    qint64 longest = 0;
+    QTimer heartbeat;
+    heartbeat.setInterval(20);
+    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+        longest = std::max(longest, beat.restart());
+    });
+    heartbeat.start();
     std::unique_ptr<MainWindow> window(new MainWindow);
     QObject::connect(window.get(), &MainWindow::initSystemOK, [&ready] { ready = true; });
     // The window starts its start-up from the event loop.
-    while (!ready && t.elapsed() < 60000)
+    while (!ready && t.elapsed() < waitMs)
         QApplication::processEvents(QEventLoop::AllEvents, 5);
+    heartbeat.stop();
+    longest = std::max(longest, beat.elapsed());
     QString userName;
     int userId = 0;
     KVDBGlobal::checkLogin(QStringLiteral("admin"), QStringLiteral(KV_DEFAULT_USER_PASSWORD), userName, userId);
-    const double ms = t.nsecsElapsed() / 1e6;
+    Startup result;
+    result.ms = ready ? t.nsecsElapsed() / 1e6 : -1;
+    result.longestFreeze = double(longest);
     window.reset();
-    return ready ? ms : -1;
+    return result;
 }
+
+double startupMs(const Options& o, const QString& database) { return startup(o, database).ms; }
 
 QString cell(double v) { return v < 0 ? QStringLiteral("-") : QString::number(v, 'f', 1); }
 
@@ -730,6 +752,53 @@ bool compare(const Options& options)
         exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(large.database));
     }
     return true;
+}
+
+// The first start of this program on a database of the previous schema version: the keys of the
+// lists and rules, which the last upgrade adds, are taken off the filled database and its version
+// set back, then the window starts as an office's first workstation starts it after the update.
+bool upgrade(const Options& options)
+{
+    if (!openData(options, options.database))
+        return false;
+    progress(QStringLiteral("upgrade: taking the keys off"));
+    QSqlQuery keys(data());
+    if (!keys.exec(QStringLiteral("SELECT table_name, index_name FROM information_schema.statistics "
+                                  "WHERE table_schema = DATABASE() AND index_name LIKE 'idx\\_%' "
+                                  "GROUP BY table_name, index_name ORDER BY table_name, index_name"))) {
+        QTextStream(stderr) << "kvbench: " << keys.lastError().text() << '\n';
+        return false;
+    }
+    QMap<QString, QStringList> byTable;
+    while (keys.next())
+        byTable[keys.value(0).toString()] << keys.value(1).toString();
+    int count = 0;
+    for (auto it = byTable.cbegin(); it != byTable.cend(); ++it) {
+        QStringList drops;
+        for (const QString& key : it.value())
+            drops << QStringLiteral("DROP INDEX `%1`").arg(key);
+        count += it.value().size();
+        if (!exec(QStringLiteral("ALTER TABLE `%1` ").arg(it.key()) + drops.join(QStringLiteral(", "))))
+            return false;
+    }
+    if (!exec(QStringLiteral("UPDATE t_config SET f_configvalue = '20210927' WHERE f_id = 'DBVERSION'")))
+        return false;
+    progress(QStringLiteral("upgrade: the first start"));
+    const Startup first = startup(options, options.database, 3600 * 1000);
+    openData(options, options.database);
+    const qint64 back = scalar(QStringLiteral("SELECT COUNT(DISTINCT table_name, index_name) FROM "
+                                              "information_schema.statistics WHERE table_schema = DATABASE() "
+                                              "AND index_name LIKE 'idx\\_%'"))
+                            .toLongLong();
+    QTextStream(stderr) << '\n';
+    QTextStream out(stdout);
+    out << QStringLiteral("first start after the upgrade on %1: %2 ms, the window's longest freeze %3 ms; "
+                          "%4 keys taken off, %5 there afterwards\n")
+               .arg(options.database, cell(first.ms), cell(first.longestFreeze))
+               .arg(count)
+               .arg(back);
+    out.flush();
+    return first.ms >= 0 && back >= count;
 }
 
 } // namespace KVBench

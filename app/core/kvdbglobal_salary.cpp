@@ -97,8 +97,11 @@ bool recalcOpenSheets(int monthId, const QString& from, const QString& to, int w
 
 bool generateSheets(int monthId)
 {
+    // The month row is locked first, as a completion locks it: a completion running meanwhile
+    // ends before the checks below read its state, so they never delete the sheets it completed.
     QSqlQuery month = query();
-    if (!run(month, QStringLiteral("select f_complete, f_month from t_staffsalarymonth where f_id=?"), { monthId }))
+    if (!run(month, QStringLiteral("select f_complete, f_month from t_staffsalarymonth where f_id=? for update"),
+            { monthId }))
         return false;
     if (!month.next() || month.value(0).toInt() >= 1)
         return false; // no sheets for a month that does not exist or is completed
@@ -142,6 +145,12 @@ bool generateSheets(int monthId)
 bool recalcSheet(int monthId, int staffId)
 {
     if (!KVDBGlobal::ensureStaffSheet(monthId, staffId))
+        return false;
+    // The sheet row before the rows it counts, in the order bookings and the completion take
+    // them, so that two computations of one worker queue up instead of deadlocking.
+    QSqlQuery lock = query();
+    if (!run(lock, QStringLiteral("select f_complete from t_staffsalarys where f_monthid=? and f_staffid=? for update"),
+            { monthId, staffId }))
         return false;
     const int workDaysOfMonth = KVDBGlobal::getConfigValue(QStringLiteral("WORKDAYOFMONTH")).trimmed().toInt();
     if (workDaysOfMonth <= 0)

@@ -1,5 +1,6 @@
 #include "kvqrowbkclrsqlquerymodel.h"
 
+#include "kvdisplaydates.h"
 #include "kvmodeltooltip.h"
 
 KVQRowBkclrSqlQueryModel::KVQRowBkclrSqlQueryModel(QObject* parent)
@@ -24,6 +25,8 @@ QVariant KVQRowBkclrSqlQueryModel::data(const QModelIndex& index, int role) cons
     }
     if (role == Qt::ToolTipRole)
         return KVModelToolTip::multiLineText(QSqlQueryModel::data(index, Qt::DisplayRole));
+    if (role == Qt::DisplayRole)
+        return KVDisplayDates::displayValue(QSqlQueryModel::data(index, role));
     return QSqlQueryModel::data(index, role);
 }
 

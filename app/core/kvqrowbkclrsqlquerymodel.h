@@ -6,8 +6,9 @@
 #include <QString>
 
 /**
- * A query model that colours whole rows by the text of one key column, and shows cells that
- * hold more than one line as tool tips.
+ * A query model that colours whole rows by the text of one key column, shows cells that hold
+ * more than one line as tool tips, and shows dates and times in the list formats
+ * (KVDisplayDates).
  *
  * The owner sets the key column and the colour of each key text after construction, e.g.
  * key column 3 and "0" -> dark red for every row whose fourth column reads "0".

@@ -11,6 +11,7 @@
 #include "kvlistpaging.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSqlError>
@@ -30,6 +31,8 @@ KVSofaCustomerManagerDialog::KVSofaCustomerManagerDialog(QWidget* parent)
     ui->setupUi(this);
     m_customerList = new KVSofaCustomerListDialog(nullptr);
     ui->layoutList->addWidget(m_customerList);
+    // The embedded list keeps Escape from hiding itself; here it still leaves the manager.
+    m_customerList->installEventFilter(this);
     connect(m_customerList, &KVSofaCustomerListDialog::sigCustomerRowChanged, this,
         &KVSofaCustomerManagerDialog::onCustomerRowChanged);
     for (QPushButton* b : { ui->btnAddCustomer, ui->btnSaveCustomer, ui->btnDeleteCustomer })
@@ -246,8 +249,28 @@ void KVSofaCustomerManagerDialog::closeEvent(QCloseEvent* event)
 
 void KVSofaCustomerManagerDialog::keyPressEvent(QKeyEvent* event)
 {
-    // Escape never closes the manager: in quick mode it would also leave the placeholder behind.
-    if (KVInputBehaviours::swallowEmbeddedEscape(event))
+    if (event->key() == Qt::Key_Escape) {
+        escapePressed(event);
         return;
+    }
     QDialog::keyPressEvent(event);
+}
+
+bool KVSofaCustomerManagerDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_customerList && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        escapePressed(static_cast<QKeyEvent*>(event));
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void KVSofaCustomerManagerDialog::escapePressed(QKeyEvent* event)
+{
+    event->accept();
+    // The manager has no close button of its own: as a window, Escape closes it like the title
+    // bar's button. Quick mode leaves only by Save or Cancel, so the placeholder goes with Cancel.
+    if (isWindow() && !m_quickMode)
+        close();
 }

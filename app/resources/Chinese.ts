@@ -2004,6 +2004,14 @@
         <source>staff name</source>
         <translation>员工姓名</translation>
     </message>
+    <message>
+        <source>tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>the salary of this month has been completed on another workstation meanwhile, the piece work was not assigned.</source>
+        <translation>该月工资已在另一台电脑上结算，计件未添加。</translation>
+    </message>
 </context>
 <context>
     <name>KVSofaStaffListDialog</name>
@@ -2571,6 +2579,10 @@
         <source>Please Input Express No.</source>
         <translation>请输入快递单号。</translation>
     </message>
+    <message>
+        <source>Cannot sendout sendout.may be have none detail.</source>
+        <translation>无法发货,可能没有发货明细。</translation>
+    </message>
 </context>
 <context>
     <name>KVSofaSendOutNewDetailDialog</name>
@@ -2806,16 +2818,20 @@
         <translation>必须选择一个客户。</translation>
     </message>
     <message>
-        <source>Cannot sendout sendout.may be have none detail.</source>
-        <translation>无法发货,可能没有发货明细。</translation>
-    </message>
-    <message>
         <source>you has no power to do this.</source>
         <translation>您没有权限执行此操作。</translation>
     </message>
     <message>
         <source>the sendout has been sent out; its customer cannot be changed.</source>
         <translation>该发货单已经发出，不能更换客户。</translation>
+    </message>
+    <message>
+        <source>the sendout or its customer does not exist any more.</source>
+        <translation>该发货单或其客户已不存在。</translation>
+    </message>
+    <message>
+        <source>the sendout is not waiting for payment.</source>
+        <translation>该发货单不在待收款状态。</translation>
     </message>
 </context>
 <context>
@@ -2983,10 +2999,6 @@
     <message>
         <source>cancel sendout will cancel sendout detail related order detail or goodsback detail.are you sure cancel sendout. sendout No:%1?</source>
         <translation>取消发货单将释放发货明细占用的订单商品或退货商品。确定取消发货单吗?发货单号:%1</translation>
-    </message>
-    <message>
-        <source>Cannot sendout sendout.may be have none detail.</source>
-        <translation>无法发货,可能没有发货明细。</translation>
     </message>
     <message>
         <source>open...</source>
@@ -4329,6 +4341,14 @@
         <source>Selected Piece work exist overwrite.continue?</source>
         <translation>所选计件中有已分配的记录，将被覆盖。是否继续？</translation>
     </message>
+    <message>
+        <source>tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>the salary of this month has been completed on another workstation meanwhile, the piece work was not assigned.</source>
+        <translation>该月工资已在另一台电脑上结算，计件未添加。</translation>
+    </message>
 </context>
 <context>
     <name>KVSofaNewOrderDialog</name>
@@ -5339,6 +5359,10 @@
     <message>
         <source>Borrow Deduct Type Management</source>
         <translation>借支扣款类型管理</translation>
+    </message>
+    <message>
+        <source>the salary of this month has been completed on another workstation meanwhile, the borrow deduct was not added.</source>
+        <translation>该月工资已在另一台电脑上结算，借支扣款未添加。</translation>
     </message>
 </context>
 <context>

@@ -1,12 +1,19 @@
 #include "kvclock.h"
 #include "kvdbglobal.h"
+#include "kvdbtransaction.h"
 #include "kvrulesfixture.h"
 #include "kvsofaglobal.h"
 #include "kvtest.h"
 #include "kvtestschema.h"
 
+#include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
+
+#include <atomic>
+#include <future>
+#include <thread>
 
 using namespace KVRulesFixture;
 
@@ -36,6 +43,7 @@ private slots:
     void workDate_data();
     void workDate();
     void staffWorkTypeNames();
+    void recomputationQueuesBehindABookingOfTheWorker();
 
 private:
     int addMonth(const QString& month, int complete = 0);
@@ -543,6 +551,77 @@ void TestSalaryRules::staffWorkTypeNames()
                                .arg(worker)
                                .arg(worker + 1)));
     QCOMPARE(KVDBGlobal::getStaffWorkTypeNames(worker), QString::fromUtf8("木工,缝工,扪工"));
+}
+
+// Another workstation books for the worker: it holds the month and the worker's sheet, as a
+// booking does, and then marks his rows. A recomputation of his sheet meanwhile waits for the
+// sheet before it touches those rows, so neither of the two is broken off as a deadlock.
+void TestSalaryRules::recomputationQueuesBehindABookingOfTheWorker()
+{
+    const int worker = addStaff(QStringLiteral("Wu"));
+    const int august = addMonth(QStringLiteral("202108"));
+    QVERIFY(addSheet(august, worker));
+    addWork(1, 1, 1, 100, worker, QDate(2021, 8, 5));
+    QVERIFY(KVDBGlobal::recalcStaffMonthSalary(august, worker));
+
+    QSqlQuery id(KVDBGlobal::database());
+    QVERIFY(id.exec(QStringLiteral("select connection_id()")) && id.next());
+    const qint64 waiter = id.value(0).toLongLong();
+    std::promise<bool> lockedPromise;
+    std::future<bool> locked = lockedPromise.get_future();
+    std::atomic<bool> sawWait { false };
+    std::atomic<bool> marked { false };
+    QString markError;
+    std::thread station([&] {
+        const QString name = QStringLiteral("booking");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
+            db.setHostName(KVTestDb::host());
+            db.setPort(KVTestDb::port());
+            db.setUserName(KVTestDb::user());
+            db.setPassword(KVTestDb::password());
+            db.setDatabaseName(KVTestDb::databaseName());
+            QSqlQuery q(db);
+            const bool ok = db.open() && q.exec(QStringLiteral("start transaction"))
+                && q.exec(QStringLiteral("select f_complete from t_staffsalarymonth where f_id=%1 for update").arg(august))
+                && q.exec(QStringLiteral("select f_complete from t_staffsalarys where f_monthid=%1 and f_staffid=%2 "
+                                         "for update")
+                              .arg(august)
+                              .arg(worker));
+            lockedPromise.set_value(ok);
+            // Until the recomputation waits for the sheet: for its lock, or for its update.
+            QElapsedTimer patience;
+            patience.start();
+            while (ok && !sawWait && patience.elapsed() < 10000) {
+                QSqlQuery list(db);
+                sawWait = list.exec(QStringLiteral("select count(*) from information_schema.processlist where id=%1 "
+                                                   "and (info like '%t_staffsalarys%for update%' "
+                                                   "or info like 'update t_staffsalarys%')")
+                                        .arg(waiter))
+                    && list.next() && list.value(0).toInt() > 0;
+                if (!sawWait)
+                    QThread::msleep(5);
+            }
+            marked = ok
+                && q.exec(QStringLiteral("update t_orderdetailwork set f_monthidprepare=0 where f_staffid=%1 "
+                                         "and f_monthid=0")
+                              .arg(worker));
+            markError = q.lastError().text();
+            q.exec(QStringLiteral("commit"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    });
+    const bool lockTaken = locked.get();
+    const int repeatsBefore = KVDBTransaction::retriesDone();
+    const bool recomputed = KVDBGlobal::recalcStaffMonthSalary(august, worker);
+    station.join();
+    QVERIFY(lockTaken);
+    QVERIFY(sawWait);
+    QVERIFY2(marked, qPrintable(markError));
+    QVERIFY(recomputed);
+    QCOMPARE(KVDBTransaction::retriesDone(), repeatsBefore);
+    QCOMPARE(number(QStringLiteral("select f_salarypieces from t_staffsalarys")), qint64(100));
 }
 
 KV_TEST_MAIN(TestSalaryRules)

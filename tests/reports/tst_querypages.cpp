@@ -134,10 +134,10 @@ private slots:
         QCOMPARE(shown(page.tableView()), QStringLiteral("房租,125.5|,3|,2"));
         click(&page, "btnAccountDetailQuery");
         QCOMPARE(shown(page.tableView()),
-            QStringLiteral("2026-03-20T10:00:00.000,房租,25.5,水,|2026-03-10T10:00:00.000,,2,另一旧类型,|"
-                           "2026-03-10T10:00:00.000,,3,旧类型,|2026-03-10T10:00:00.000,房租,100,三月,"));
+            QStringLiteral("2026-03-20 10:00:00,房租,25.5,水,|2026-03-10 10:00:00,,2,另一旧类型,|"
+                           "2026-03-10 10:00:00,,3,旧类型,|2026-03-10 10:00:00,房租,100,三月,"));
         click(&page, "btnAccountDetailAllQuery");
-        QVERIFY2(shown(page.tableView()).contains(QStringLiteral("2026-03-20T10:00:00.000,房租,70,错账,已作废")),
+        QVERIFY2(shown(page.tableView()).contains(QStringLiteral("2026-03-20 10:00:00,房租,70,错账,已作废")),
             qPrintable(shown(page.tableView())));
         QCOMPARE(page.tableView()->model()->rowCount(), 5);
         // A start after the end matches nothing.
