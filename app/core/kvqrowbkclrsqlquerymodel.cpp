@@ -29,3 +29,10 @@ QVariant KVQRowBkclrSqlQueryModel::data(const QModelIndex& index, int role) cons
         return KVDisplayDates::displayValue(QSqlQueryModel::data(index, role));
     return QSqlQueryModel::data(index, role);
 }
+
+bool KVQRowBkclrSqlQueryModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role)
+{
+    if (section >= 0 && section < columnCount() && headerData(section, orientation, role) == value)
+        return true;
+    return QSqlQueryModel::setHeaderData(section, orientation, value, role);
+}

@@ -19,6 +19,10 @@ public:
     explicit KVQRowBkclrSqlQueryModel(QObject* parent = nullptr);
 
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    /** A title the section shows already changes nothing: lists set their titles after every
+     *  query, and each change makes a header that sizes its sections to their contents measure
+     *  every row of the column again. */
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role = Qt::EditRole) override;
 
     int m_nKeyColumn = 0;
     QMap<QString, QColor> m_mapColors;

@@ -34,6 +34,7 @@ private slots:
     void monthCreatedElsewhereMeanwhile();
     void monthInsertFailure();
     void regenerate();
+    void recomputeWritesOnlyChangedMarks();
     void recalcFailureKeepsMarksAndSheet_data();
     void recalcFailureKeepsMarksAndSheet();
     void regenerateFailureKeepsTheSheets();
@@ -336,6 +337,51 @@ void TestSalaryRules::regenerate()
     QCOMPARE(
         number(QStringLiteral("select count(*) from t_staffsalarys where f_monthid=%1").arg(month + 100)),
         qint64(0));
+}
+
+// Computing a month again writes the piecework and deduction rows whose mark changes, no others:
+// a month of a busy workshop has tens of thousands of rows.
+void TestSalaryRules::recomputeWritesOnlyChangedMarks()
+{
+    QVERIFY(KVTestDb::exec(QStringLiteral("update t_config set f_configvalue='26' where f_id='WORKDAYOFMONTH'")));
+    const int worker = addStaff(QStringLiteral("Wu"), 0, 2600);
+    const int other = addStaff(QStringLiteral("Li"), 5000);
+    const int month = addMonth(QStringLiteral("202109"));
+    for (int day = 1; day <= 20; ++day)
+        addWork(1, 1, 1, 100 + day, day % 2 ? worker : other, QDate(2021, 9, day));
+    addDeduct(worker, 30, QDate(2021, 9, 3));
+    const int moved = addWork(1, 1, 2, 700, worker, QDate(2021, 9, 25));
+    QVERIFY(KVDBGlobal::generateMonthSalarys(month));
+    QCOMPARE(number(QStringLiteral("select count(*) from t_orderdetailwork where f_monthidprepare=%1").arg(month)),
+        qint64(21));
+
+    QVERIFY(KVTestDb::exec(QStringLiteral("create table kvt_writes (f_table varchar(20), f_id bigint)")));
+    QVERIFY(KVTestDb::exec(QStringLiteral("create trigger kvt_work_writes after update on t_orderdetailwork "
+                                          "for each row insert into kvt_writes values('work', new.f_id)")));
+    QVERIFY(KVTestDb::exec(QStringLiteral("create trigger kvt_deduct_writes after update on t_staffdeduct "
+                                          "for each row insert into kvt_writes values('deduct', new.f_id)")));
+    // One row moves out of the month; the rest stays as it was.
+    QVERIFY(KVTestDb::exec(
+        QStringLiteral("update t_orderdetailwork set f_workcompletetime='2021-10-02' where f_id=%1").arg(moved)));
+    QVERIFY(KVTestDb::exec(QStringLiteral("delete from kvt_writes")));
+    KVMessageRecorder boxes;
+    const bool whole = KVDBGlobal::generateMonthSalarys(month);
+    const QString wholeWrites = KVTestDb::rows(QStringLiteral("select f_table, f_id from kvt_writes order by 1, 2"));
+    QVERIFY(KVTestDb::exec(QStringLiteral("delete from kvt_writes")));
+    const bool one = KVDBGlobal::recalcStaffMonthSalary(month, worker);
+    const QString oneWrites = KVTestDb::rows(QStringLiteral("select f_table, f_id from kvt_writes order by 1, 2"));
+    QVERIFY(KVTestDb::exec(QStringLiteral("drop trigger kvt_work_writes")));
+    QVERIFY(KVTestDb::exec(QStringLiteral("drop trigger kvt_deduct_writes")));
+    QVERIFY(KVTestDb::exec(QStringLiteral("drop table kvt_writes")));
+    QVERIFY(whole);
+    QVERIFY(one);
+    QCOMPARE(wholeWrites, QStringLiteral("work,%1").arg(moved));
+    QCOMPARE(oneWrites, QString());
+    QCOMPARE(number(QStringLiteral("select f_monthidprepare from t_orderdetailwork where f_id=%1").arg(moved)),
+        qint64(0));
+    QCOMPARE(number(QStringLiteral("select f_salarypieces from t_staffsalarys where f_staffid=%1").arg(worker)),
+        qint64(10 * 100 + 1 + 3 + 5 + 7 + 9 + 11 + 13 + 15 + 17 + 19));
+    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
 }
 
 void TestSalaryRules::recalcFailureKeepsMarksAndSheet_data()
