@@ -7,12 +7,16 @@
 #include "kvupdatemainwindow.h"
 #include "kvupdateprogram.h"
 #include "kvupdatetestkit.h"
+#include "kvdiskfull.h"
 
 #include <QDir>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTableWidget>
 
 using namespace KVUpdateTest;
 using KVUpdate::MainWindow;
@@ -67,6 +71,8 @@ private slots:
     void hostileLists();
     void brokenDownloads_data();
     void brokenDownloads();
+    void unboundedDownloads_data();
+    void unboundedDownloads();
     void brokenArchives_data();
     void brokenArchives();
     void mainProgramThatDoesNotEnd();
@@ -451,6 +457,95 @@ void TestUpdateCheck::brokenDownloads()
     QCOMPARE(service.getCount(service.filePath(0)), gets);
     QVERIFY2(messages.isEmpty(), qPrintable(messages.summary()));
     QCOMPARE(KVGlobal::getFileContent(app + "data/a.txt"), old);
+    QCOMPARE(installedVersion(), 3);
+    QCOMPARE(restartCount(), 1);
+}
+
+void TestUpdateCheck::unboundedDownloads_data()
+{
+    QTest::addColumn<qint64>("listedSize"); // -1: the archive's own size
+    QTest::addColumn<qint64>("probeSize"); // Content-Length of the size probe; -1: the archive's own
+    QTest::addColumn<qint64>("streamed"); // bytes the download sends after the archive, unannounced
+    QTest::addColumn<qint64>("diskLimit"); // largest file this process may write; 0: no limit
+    const qint64 flood = 64 << 20;
+    QTest::newRow("probe announces 10 bytes") << qint64(-1) << qint64(10) << flood << qint64(0);
+    QTest::newRow("list says 10 bytes") << qint64(10) << qint64(-1) << flood << qint64(0);
+    QTest::newRow("honest sizes, endless reply") << qint64(-1) << qint64(-1) << flood << qint64(0);
+    QTest::newRow("disk full") << qint64(-1) << qint64(-1) << qint64(0) << qint64(64 * 1024);
+}
+
+void TestUpdateCheck::unboundedDownloads()
+{
+    // A download that cannot be what the list says stops at once: nothing more is taken from the
+    // network or written to disk, it is not fetched again and nothing of the program changes.
+    QFETCH(qint64, listedSize);
+    QFETCH(qint64, probeSize);
+    QFETCH(qint64, streamed);
+    QFETCH(qint64, diskLimit);
+
+    Service service;
+    prepare(service);
+    const QString app = KVTest::appDir();
+    QDir(app).mkpath("data");
+    QFile::copy(app + "kvver.ini", app + "data/a.txt");
+    QByteArray content(512 * 1024, Qt::Uninitialized);
+    for (char& c : content)
+        c = char(QRandomGenerator::global()->bounded(256));
+    const QByteArray archive = makeZip({ { "a.txt", content } });
+    service.addFile("data/a.txt", archive);
+    if (listedSize >= 0) {
+        QJsonObject row = service.rows.at(0).toObject();
+        row["file_size"] = listedSize;
+        service.rows[0] = row;
+    }
+    KVFakeHttpResponse response;
+    response.body = archive;
+    response.contentType = "application/zip";
+    response.headLength = probeSize;
+    response.streamBytes = streamed;
+    service.server.setResponse(service.filePath(0), response);
+    service.publishList();
+    const QStringList before = snapshot(app);
+    KVMessageRecorder messages;
+
+    QString state;
+    QStringList progress;
+    RunResult run;
+    {
+        std::unique_ptr<KVDiskFull> disk(diskLimit ? new KVDiskFull(rlim_t(diskLimit)) : nullptr);
+        QVERIFY(!disk || disk->isActive());
+        run = runUpdate([&](MainWindow* window) {
+            auto* table = window->findChild<QTableWidget*>(QStringLiteral("tableFiles"));
+            connect(table, &QTableWidget::itemChanged, this, [&](QTableWidgetItem* item) {
+                if (item->column() == MainWindow::ColProgress && !item->text().isEmpty())
+                    progress << item->text();
+            });
+            clickButton(window, "btnUpdate");
+            waitFor([&] { return cellText(window, 0, MainWindow::ColState) == kFailed; }, 60000);
+            QTest::qWait(300);
+            state = cellText(window, 0, MainWindow::ColState);
+            clickButton(window, "btnCancel");
+        });
+    }
+    QVERIFY(!run.timedOut);
+    QCOMPARE(state, kFailed);
+    QCOMPARE(run.code, 0);
+    QCOMPARE(service.getCount(service.filePath(0)), 1);
+    if (streamed) {
+        // The kernel's buffers on the way take a few MiB; the rest was never sent.
+        const qint64 sent = service.server.streamedBytes(service.filePath(0));
+        QVERIFY2(sent < streamed / 2, qPrintable(QString::number(sent)));
+    }
+    for (const QString& p : qAsConst(progress)) {
+        bool ok = false;
+        const int percent = QString(p).remove('%').toInt(&ok);
+        QVERIFY2(ok && percent >= 0 && percent <= 100, qPrintable(p));
+    }
+    QVERIFY2(messages.isEmpty(), qPrintable(messages.summary()));
+    // Not even the broken download stays behind.
+    QStringList after = snapshot(app);
+    after.removeOne(KVUpdate::workFolderName() + " dir");
+    QCOMPARE(after.filter(QRegularExpression("^(?!restarts\\.txt )")), before);
     QCOMPARE(installedVersion(), 3);
     QCOMPARE(restartCount(), 1);
 }
