@@ -13,7 +13,6 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -35,6 +34,20 @@ int fileGets(const Service& service)
 }
 
 QString workFolder() { return KVTest::appDir() + KVUpdate::workFolderName(); }
+
+// Update, wait until the first row gives up, then Cancel; state gets that row's state then.
+RunResult runUntilRowFails(QString* state, const std::function<void(MainWindow*)>& first = {})
+{
+    return runUpdate([&](MainWindow* window) {
+        if (first)
+            first(window);
+        clickButton(window, "btnUpdate");
+        waitFor([&] { return cellText(window, 0, MainWindow::ColState) == kFailed; }, 60000);
+        QTest::qWait(300);
+        *state = cellText(window, 0, MainWindow::ColState);
+        clickButton(window, "btnCancel");
+    });
+}
 
 // One downloaded archive per target in the work folder, each holding one entry named "same.txt".
 QList<KVUpdate::Installer::Item> archivesFor(const QStringList& targets, const QByteArray& prefix)
@@ -444,13 +457,7 @@ void TestUpdateCheck::brokenDownloads()
     KVMessageRecorder messages;
 
     QString state;
-    const RunResult run = runUpdate([&](MainWindow* window) {
-        clickButton(window, "btnUpdate");
-        waitFor([&] { return cellText(window, 0, MainWindow::ColState) == kFailed; });
-        QTest::qWait(300);
-        state = cellText(window, 0, MainWindow::ColState);
-        clickButton(window, "btnCancel");
-    });
+    const RunResult run = runUntilRowFails(&state);
     QVERIFY(!run.timedOut);
     QCOMPARE(state, kFailed);
     QCOMPARE(run.code, 0);
@@ -488,10 +495,7 @@ void TestUpdateCheck::unboundedDownloads()
     const QString app = KVTest::appDir();
     QDir(app).mkpath("data");
     QFile::copy(app + "kvver.ini", app + "data/a.txt");
-    QByteArray content(512 * 1024, Qt::Uninitialized);
-    for (char& c : content)
-        c = char(QRandomGenerator::global()->bounded(256));
-    const QByteArray archive = makeZip({ { "a.txt", content } });
+    const QByteArray archive = makeZip({ { "a.txt", randomBytes(512 * 1024) } });
     service.addFile("data/a.txt", archive);
     if (listedSize >= 0) {
         QJsonObject row = service.rows.at(0).toObject();
@@ -514,17 +518,12 @@ void TestUpdateCheck::unboundedDownloads()
     {
         std::unique_ptr<KVDiskFull> disk(diskLimit ? new KVDiskFull(rlim_t(diskLimit)) : nullptr);
         QVERIFY(!disk || disk->isActive());
-        run = runUpdate([&](MainWindow* window) {
+        run = runUntilRowFails(&state, [&](MainWindow* window) {
             auto* table = window->findChild<QTableWidget*>(QStringLiteral("tableFiles"));
             connect(table, &QTableWidget::itemChanged, this, [&](QTableWidgetItem* item) {
                 if (item->column() == MainWindow::ColProgress && !item->text().isEmpty())
                     progress << item->text();
             });
-            clickButton(window, "btnUpdate");
-            waitFor([&] { return cellText(window, 0, MainWindow::ColState) == kFailed; }, 60000);
-            QTest::qWait(300);
-            state = cellText(window, 0, MainWindow::ColState);
-            clickButton(window, "btnCancel");
         });
     }
     QVERIFY(!run.timedOut);

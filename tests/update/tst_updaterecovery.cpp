@@ -7,32 +7,13 @@
 
 #include <QDir>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QTcpSocket>
 
 using namespace KVUpdateTest;
 
 namespace {
-bool listening(int port)
-{
-    QTcpSocket probe;
-    probe.connectToHost(QStringLiteral("127.0.0.1"), quint16(port));
-    const bool up = probe.waitForConnected(300);
-    probe.abort();
-    return up;
-}
-
 const QByteArray kOldProgram = "#!/bin/sh\necho old program\n";
 const QByteArray kNewProgram = "#!/bin/sh\necho new program\n";
-
-QByteArray randomBytes(int size)
-{
-    QByteArray data(size, Qt::Uninitialized);
-    for (char& c : data)
-        c = char(QRandomGenerator::global()->bounded(256));
-    return data;
-}
 
 bool writeFile(const QString& path, const QByteArray& data, QFile::Permissions permissions = {})
 {
@@ -206,6 +187,10 @@ void TestUpdateRecovery::killedAtEachChange()
     for (int stopAt = 1; stopAt <= changes; ++stopAt) {
         KVTest::clearAppDir();
         QCOMPARE(runInstall(stopAt, &output), -1);
+        // What decides which files move is for the installing user alone.
+        const QString journal = app + KVUpdateJournal::fileName();
+        if (QFileInfo::exists(journal))
+            QCOMPARE(int(QFile::permissions(journal) & 0x7777), 0x6600);
         QVERIFY2(startAgain(program), qPrintable(output));
         const QStringList files = programFiles();
         const QString what = output + QLatin1Char('\n') + files.join(QLatin1Char('\n'));
