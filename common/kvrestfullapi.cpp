@@ -112,7 +112,8 @@ void KVRestfullApi::onReplyData()
     const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
     if (reply->isOpen())
         m_replyBody += reply->read(qMax<qint64>(0, m_maxReplySize + 1 - m_replyBody.size()));
-    if (m_replyBody.size() > m_maxReplySize || (announced.isValid() && announced.toLongLong() > m_maxReplySize)) {
+    if (m_replyBody.size() > m_maxReplySize
+        || (announced.isValid() && announced.toLongLong() > m_maxReplySize)) {
         m_replyTooLarge = true;
         m_replyBody.clear();
         reply->abort();
@@ -243,7 +244,9 @@ void KVRestfullApi::onReadyRead()
     const qint64 bound = downloadBound();
     const QVariant announced = m_reply->header(QNetworkRequest::ContentLengthHeader);
     if (announced.isValid() && announced.toLongLong() > bound) {
-        failDownload(QStringLiteral("the reply announces %1 bytes, more than %2").arg(announced.toLongLong()).arg(bound));
+        failDownload(QStringLiteral("the reply announces %1 bytes, more than %2")
+                         .arg(announced.toLongLong())
+                         .arg(bound));
         return;
     }
     // One byte past the bound is enough to know the reply is too long.
@@ -278,7 +281,8 @@ void KVRestfullApi::onReplyFinished()
         return;
     if (m_mode == ModeDownload) {
         // What arrived together with the end of the reply.
-        while (!m_downloadFailed && m_downloadFile.isOpen() && reply->isOpen() && reply->bytesAvailable() > 0) {
+        while (
+            !m_downloadFailed && m_downloadFile.isOpen() && reply->isOpen() && reply->bytesAvailable() > 0) {
             const qint64 before = m_received;
             onReadyRead();
             if (m_received == before)
@@ -300,7 +304,8 @@ void KVRestfullApi::onReplyFinished()
         if (m_replyBody.size() > m_maxReplySize)
             m_replyTooLarge = true;
         if (m_replyTooLarge)
-            emit sigApiFinshed(QString(), QStringLiteral("the reply is longer than %1 bytes").arg(m_maxReplySize));
+            emit sigApiFinshed(
+                QString(), QStringLiteral("the reply is longer than %1 bytes").arg(m_maxReplySize));
         else
             emit sigApiFinshed(QString::fromUtf8(m_replyBody), reply->errorString());
         m_replyBody.clear();

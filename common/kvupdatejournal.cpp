@@ -42,8 +42,9 @@ bool sameFile(const QString& a, const QString& b)
 {
     struct stat sa;
     struct stat sb;
-    return ::lstat(QFile::encodeName(a).constData(), &sa) == 0 && ::lstat(QFile::encodeName(b).constData(), &sb) == 0
-        && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    return ::lstat(QFile::encodeName(a).constData(), &sa) == 0
+        && ::lstat(QFile::encodeName(b).constData(), &sb) == 0 && sa.st_dev == sb.st_dev
+        && sa.st_ino == sb.st_ino;
 }
 } // namespace
 
@@ -100,7 +101,8 @@ bool KVUpdateJournal::write(const QList<Step>& steps, State state)
             { QStringLiteral("folders"), QJsonArray::fromStringList(step.createdFolders) } });
     }
     const QJsonObject root { { QStringLiteral("format"), kFormat },
-        { QStringLiteral("state"), state == Complete ? QStringLiteral("complete") : QStringLiteral("installing") },
+        { QStringLiteral("state"),
+            state == Complete ? QStringLiteral("complete") : QStringLiteral("installing") },
         { QStringLiteral("steps"), list } };
     const QByteArray data = QJsonDocument(root).toJson();
 
@@ -175,7 +177,8 @@ bool KVUpdateJournal::settle(const QList<Step>& steps, State state)
             // the target, the new file or a piece of one.
             // Still the old file itself (killed before the new one took the name): a rename of
             // one file onto itself does nothing, so the second name is removed instead.
-            if (isThere(backup) && !(sameFile(backup, target) ? QFile::remove(backup) : renameOver(backup, target))) {
+            if (isThere(backup)
+                && !(sameFile(backup, target) ? QFile::remove(backup) : renameOver(backup, target))) {
                 m_failures.append(target);
                 ok = false;
             }
@@ -222,7 +225,8 @@ KVUpdateJournal::Recovery KVUpdateJournal::recover(const QString& appDir)
         return RecoveryFailed;
     }
     if (!journal.settle(steps, state)) {
-        qWarning() << "an update that was cut short could not be rolled back completely:" << journal.failures();
+        qWarning() << "an update that was cut short could not be rolled back completely:"
+                   << journal.failures();
         return RecoveryFailed;
     }
     qWarning() << (state == Complete ? "an update that was cut short at its end was completed"

@@ -300,7 +300,8 @@ void MainWindow::onFileDownload(QString strFile)
         setCell(row, ColProgress, QStringLiteral("100%"));
         setCell(row, ColVerified, QStringLiteral("1"));
         setCell(row, ColLocalPath, strFile);
-    } else if (arrived && KVGlobal::getFileLength(strFile) > 0 && ++m_failedChecks[row] <= kMaxChecksRetried) {
+    } else if (arrived && KVGlobal::getFileLength(strFile) > 0
+        && ++m_failedChecks[row] <= kMaxChecksRetried) {
         // Broken on the way: fetched again, from the start.
         setCell(row, ColState, QStringLiteral("检验失败，等待重新下载"));
         setCell(row, ColProgress, QString());

@@ -139,7 +139,8 @@ void KVFakeHttpServer::releaseHeld(int count)
     }
 }
 
-void KVFakeHttpServer::write(QTcpSocket* socket, const KVFakeHttpRequest& request, const KVFakeHttpResponse& response)
+void KVFakeHttpServer::write(
+    QTcpSocket* socket, const KVFakeHttpRequest& request, const KVFakeHttpResponse& response)
 {
     const bool head = request.method == "HEAD";
     const bool streaming = !head && response.streamBytes > 0;

@@ -1,3 +1,4 @@
+#include "kvdiskfull.h"
 #include "kvglobal.h"
 #include "kvrestfullapi.h"
 #include "kvsinglerunobject.h"
@@ -7,7 +8,6 @@
 #include "kvupdatemainwindow.h"
 #include "kvupdateprogram.h"
 #include "kvupdatetestkit.h"
-#include "kvdiskfull.h"
 
 #include <QDir>
 #include <QJsonDocument>

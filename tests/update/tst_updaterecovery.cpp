@@ -30,7 +30,8 @@ bool writeFile(const QString& path, const QByteArray& data, QFile::Permissions p
 QStringList programFiles()
 {
     static const QRegularExpression ignored(
-        QStringLiteral("^(%1|kvver\\.ini|orderprints dir|sendoutprints dir)").arg(KVUpdate::workFolderName()));
+        QStringLiteral("^(%1|kvver\\.ini|orderprints dir|sendoutprints dir)")
+            .arg(KVUpdate::workFolderName()));
     QStringList out;
     for (const QString& line : snapshot(KVTest::appDir())) {
         if (!ignored.match(line).hasMatch())
@@ -132,7 +133,8 @@ int TestUpdateRecovery::runInstall(int stopAt, QString* output)
         install.kill();
         install.waitForFinished();
     }
-    *output = QString::fromLocal8Bit(install.readAllStandardOutput() + install.readAllStandardError()).trimmed();
+    *output
+        = QString::fromLocal8Bit(install.readAllStandardOutput() + install.readAllStandardError()).trimmed();
     return install.exitStatus() == QProcess::CrashExit ? -1 : install.exitCode();
 }
 
@@ -150,7 +152,8 @@ bool TestUpdateRecovery::startAgain(const QString& program)
     // The main program goes on to its login: stopped once it listens on its close port, which
     // it opens only after it settled the install.
     process.start(QStringLiteral(KV_DAVENKO), QStringList());
-    const bool settled = process.waitForStarted(10000) && waitFor([] { return listening(kClosePort); }, 30000);
+    const bool settled
+        = process.waitForStarted(10000) && waitFor([] { return listening(kClosePort); }, 30000);
     process.kill();
     process.waitForFinished();
     return settled;
@@ -198,7 +201,8 @@ void TestUpdateRecovery::killedAtEachChange()
         ++(files == oldFiles ? rolledBack : completed);
     }
     // Cut short before its end it goes back; once every file was in place it goes forward.
-    QVERIFY2(rolledBack > 0 && completed > 0, qPrintable(QStringLiteral("%1 %2").arg(rolledBack).arg(completed)));
+    QVERIFY2(
+        rolledBack > 0 && completed > 0, qPrintable(QStringLiteral("%1 %2").arg(rolledBack).arg(completed)));
 }
 
 void TestUpdateRecovery::copyThatCannotComplete()
@@ -207,7 +211,8 @@ void TestUpdateRecovery::copyThatCannotComplete()
     // the download folder fails half-way.
     const QString app = KVTest::appDir();
     SmallDisk disk(app + "plugins", QStringLiteral("256k"));
-    QVERIFY2(disk.isMounted(), qPrintable(QStringLiteral("mounting a small tmpfs needs root: ") + disk.output()));
+    QVERIFY2(
+        disk.isMounted(), qPrintable(QStringLiteral("mounting a small tmpfs needs root: ") + disk.output()));
     QVERIFY(writeFile(app + "davenko", kOldProgram, kProgramPermissions));
     QVERIFY(writeFile(app + "plugins/big.so", randomBytes(100 * 1024)));
     QList<KVUpdate::Installer::Item> items;
@@ -215,7 +220,8 @@ void TestUpdateRecovery::copyThatCannotComplete()
         { "plugins/big.so", randomBytes(800 * 1024) } };
     for (int i = 0; i < files.size(); ++i) {
         const QString download = app + KVUpdate::workFolderName() + QStringLiteral("/%1.zip").arg(i);
-        QVERIFY(writeFile(download, makeZip({ { QFileInfo(files.at(i).first).fileName().toUtf8(), files.at(i).second } })));
+        QVERIFY(writeFile(
+            download, makeZip({ { QFileInfo(files.at(i).first).fileName().toUtf8(), files.at(i).second } })));
         items.append({ download, files.at(i).first });
     }
     const QStringList before = programFiles();
@@ -224,7 +230,8 @@ void TestUpdateRecovery::copyThatCannotComplete()
         // Again: the second attempt must not lose what the first one kept.
         KVUpdate::Installer installer(app);
         QVERIFY(!installer.install(items));
-        QCOMPARE(installer.failure(), QStringLiteral("升级失败！升级过程中无法复制文件！") + app + "plugins/big.so");
+        QCOMPARE(installer.failure(),
+            QStringLiteral("升级失败！升级过程中无法复制文件！") + app + "plugins/big.so");
         QCOMPARE(programFiles(), before);
     }
 }
