@@ -249,8 +249,9 @@ void KVRestfullApi::onReadyRead()
                          .arg(bound));
         return;
     }
-    // One byte past the bound is enough to know the reply is too long.
-    const QByteArray data = m_reply->isOpen() ? m_reply->read(bound - m_received + 1) : QByteArray();
+    // All that is there, but one byte past the bound is enough to know the reply is too long.
+    const qint64 wanted = qMin(m_reply->bytesAvailable(), bound - m_received + 1);
+    const QByteArray data = m_reply->isOpen() && wanted > 0 ? m_reply->read(wanted) : QByteArray();
     if (data.isEmpty())
         return;
     if (m_received + data.size() > bound) {
@@ -263,9 +264,6 @@ void KVRestfullApi::onReadyRead()
     }
     m_received += data.size();
     emit sigFileDownloadProgress(int(qBound<qint64>(0, m_received * 100 / m_total, 100)));
-    // read() took at most the bound's worth: what is left waits for the next round.
-    if (m_reply && m_reply->bytesAvailable() > 0)
-        QMetaObject::invokeMethod(this, "onReadyRead", Qt::QueuedConnection);
 }
 
 void KVRestfullApi::onUploadProgress(qint64 sent, qint64 total)

@@ -78,6 +78,11 @@ bool KVUpdateJournal::lock()
 
 void KVUpdateJournal::unlock() { m_lock.reset(); }
 
+bool KVUpdateJournal::isLockedElsewhere() const
+{
+    return m_lock && !m_lock->isLocked() && m_lock->error() == QLockFile::LockFailedError;
+}
+
 bool KVUpdateJournal::renameOver(const QString& from, const QString& to)
 {
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
@@ -211,8 +216,12 @@ KVUpdateJournal::Recovery KVUpdateJournal::recover(const QString& appDir)
     const bool traces = journal.exists() || isThere(appDir + partName()) || isThere(appDir + lockFileName());
     if (!traces)
         return NothingToRecover;
-    if (!journal.lock())
-        return Busy;
+    if (!journal.lock()) {
+        if (journal.isLockedElsewhere())
+            return Busy;
+        qWarning() << "the lock of the update journal cannot be taken:" << appDir + lockFileName();
+        return RecoveryFailed;
+    }
     if (!journal.exists()) {
         // Cut short before the journal was in place: nothing in the program folder changed.
         QFile::remove(appDir + partName());

@@ -53,9 +53,11 @@ public:
     QString path() const;
     bool exists() const;
 
-    /** Takes the install lock; false when another running program holds it. */
+    /** Takes the install lock; false when another running program holds it or it cannot be made. */
     bool lock();
     void unlock();
+    /** After a failed lock(): true when another running program holds it (an install under way). */
+    bool isLockedElsewhere() const;
 
     /** Replaces the journal at once (a new file written beside it, then renamed over), owner-only. */
     bool write(const QList<Step>& steps, State state);

@@ -89,8 +89,11 @@ bool Installer::install(const QList<Item>& items)
     const int total = items.size() * 2;
     QStringList unpacked;
     bool ok = unpackAll(items, unpacked, total);
-    if (ok && !m_journal.lock())
-        ok = fail(QStringLiteral("升级失败！另一个升级程序正在升级！"));
+    if (ok && !m_journal.lock()) {
+        ok = fail(m_journal.isLockedElsewhere()
+                ? QStringLiteral("升级失败！另一个升级程序正在升级！")
+                : QStringLiteral("升级失败！无法写入升级记录！") + m_journal.path());
+    }
     if (ok && m_journal.exists()) {
         // Left by an install that was cut short and could not be settled at the start.
         QList<KVUpdateJournal::Step> left;
