@@ -255,6 +255,13 @@ void TestUpdateRecovery::runningInstallIsLeftAlone()
         const QStringList during = programFiles();
         QVERIFY(startAgain(QStringLiteral("kvupdate")));
         QCOMPARE(programFiles(), during);
+        // Nor does a second install start meanwhile.
+        const QString download = app + KVUpdate::workFolderName() + "/0.zip";
+        QVERIFY(writeFile(download, makeZip({ { "davenko", "third program" } })));
+        KVUpdate::Installer installer(app);
+        QVERIFY(!installer.install({ { download, "davenko" } }));
+        QCOMPARE(installer.failure(), QStringLiteral("升级失败！另一个升级程序正在升级！"));
+        QCOMPARE(programFiles(), during);
     }
     QVERIFY(startAgain(QStringLiteral("kvupdate")));
     QCOMPARE(KVGlobal::getFileContent(app + "davenko"), kOldProgram);
