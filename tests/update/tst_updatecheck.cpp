@@ -332,6 +332,9 @@ void TestUpdateCheck::hostileLists_data()
     // The installer keeps an old file as "<target>.kvtmp" and removes it after success; a folder made
     // for one row's target would be moved aside by a row that names the folder itself.
     QTest::newRow("backup of another target") << target << QJsonValue("data/file0.txt.kvtmp") << QString();
+    QTest::newRow("new file of another target") << target << QJsonValue("data/file0.txt.kvnew") << QString();
+    QTest::newRow("update journal") << target << QJsonValue("kvupdate-journal.json") << QString();
+    QTest::newRow("journal lock") << target << QJsonValue("kvupdate-journal.lock") << QString();
     QTest::newRow("folder of another target")
         << target << QJsonValue("newdir") << QStringLiteral("newfolder");
     QTest::newRow("name upper case") << name << QJsonValue(digest.toUpper() + ".zip") << QString();
