@@ -216,29 +216,33 @@ KVUpdateJournal::Recovery KVUpdateJournal::recover(const QString& appDir)
     const bool traces = journal.exists() || isThere(appDir + partName()) || isThere(appDir + lockFileName());
     if (!traces)
         return NothingToRecover;
+    // Told once everything is done, the lock released too.
+    auto done = [&journal](Recovery result, const QString& what) {
+        journal.unlock();
+        qWarning().noquote() << "update journal:" << what;
+        return result;
+    };
     if (!journal.lock()) {
         if (journal.isLockedElsewhere())
-            return Busy;
-        qWarning() << "the lock of the update journal cannot be taken:" << appDir + lockFileName();
-        return RecoveryFailed;
+            return done(Busy, QStringLiteral("an install is under way; left alone"));
+        return done(RecoveryFailed, QStringLiteral("its lock cannot be taken: ") + appDir + lockFileName());
     }
     if (!journal.exists()) {
         // Cut short before the journal was in place: nothing in the program folder changed.
         QFile::remove(appDir + partName());
-        return NothingToRecover;
+        return done(NothingToRecover, QStringLiteral("an install was cut short before it changed anything"));
     }
     QList<Step> steps;
     State state = Installing;
-    if (!journal.read(steps, state)) {
-        qWarning() << "the update journal cannot be read; it is left as it is:" << journal.path();
-        return RecoveryFailed;
-    }
+    if (!journal.read(steps, state))
+        return done(
+            RecoveryFailed, QStringLiteral("it cannot be read and is left as it is: ") + journal.path());
     if (!journal.settle(steps, state)) {
-        qWarning() << "an update that was cut short could not be rolled back completely:"
-                   << journal.failures();
-        return RecoveryFailed;
+        return done(RecoveryFailed,
+            QStringLiteral("an install that was cut short could not be settled completely: ")
+                + journal.failures().join(QStringLiteral(", ")));
     }
-    qWarning() << (state == Complete ? "an update that was cut short at its end was completed"
-                                     : "an update that was cut short was rolled back");
-    return Recovered;
+    return done(Recovered,
+        state == Complete ? QStringLiteral("an install that was cut short at its end was completed")
+                          : QStringLiteral("an install that was cut short was rolled back"));
 }

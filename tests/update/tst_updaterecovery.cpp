@@ -80,7 +80,6 @@ private:
 class TestUpdateRecovery : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase();
     void init();
     void killedAtEachChange_data();
     void killedAtEachChange();
@@ -95,12 +94,6 @@ private:
     /** Starts the named program as it starts after a power cut; false when it did not get through. */
     bool startAgain(const QString& program);
 };
-
-void TestUpdateRecovery::initTestCase()
-{
-    if (listening(kClosePort))
-        QFAIL("the main program is running on this machine");
-}
 
 void TestUpdateRecovery::init() { KVTest::clearAppDir(); }
 
@@ -140,22 +133,27 @@ int TestUpdateRecovery::runInstall(int stopAt, QString* output)
 
 bool TestUpdateRecovery::startAgain(const QString& program)
 {
-    const QString app = KVTest::appDir();
     QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.setWorkingDirectory(app);
+    process.setWorkingDirectory(KVTest::appDir());
     if (program == QLatin1String("kvupdate")) {
         // Without kvver.ini it ends at once (255), but not before it settled the install.
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process.start(QStringLiteral(KV_UPDATER), QStringList());
         return process.waitForFinished(30000) && process.exitCode() == 255;
     }
-    // The main program goes on to its login: stopped once it listens on its close port, which
-    // it opens only after it settled the install.
+    // The main program goes on to its login: stopped once it told what it did with the install
+    // (each kill leaves at least the install's lock behind). Its ports may be taken by another
+    // copy on this machine; that does not matter, it settles the install before it looks.
+    QByteArray told;
+    connect(
+        &process, &QProcess::readyReadStandardError, this, [&] { told += process.readAllStandardError(); });
     process.start(QStringLiteral(KV_DAVENKO), QStringList());
     const bool settled
-        = process.waitForStarted(10000) && waitFor([] { return listening(kClosePort); }, 30000);
+        = process.waitForStarted(10000) && waitFor([&] { return told.contains("update journal:"); }, 30000);
     process.kill();
     process.waitForFinished();
+    if (!settled)
+        qWarning() << "the main program told:" << told;
     return settled;
 }
 
