@@ -330,64 +330,67 @@ bool KVDBGlobal::renumberOrderDetails(int orderId)
     return inTransaction([orderId] { return renumberDetails(orderId); });
 }
 
-void KVDBGlobal::updateOrderPrices(int orderId)
+bool KVDBGlobal::updateOrderPrices(int orderId)
 {
     bool ok = false;
     const qint64 lines = value64(
         QStringLiteral("select count(*) from t_orderdetail where f_orderid=?"), { orderId }, 0, &ok);
     if (!ok)
-        return;
-    exec(QStringLiteral("update t_orders set f_prices=f_oneprice*? where f_id=?"), { lines, orderId });
+        return false;
+    return exec(QStringLiteral("update t_orders set f_prices=f_oneprice*? where f_id=?"), { lines, orderId });
 }
 
-void KVDBGlobal::updateOrderState(int orderId, bool emitSignal)
+bool KVDBGlobal::updateOrderState(int orderId, bool emitSignal)
 {
     // The order is locked first: two workstations finishing lines of one order take turns, and a
     // write that reads committed rows (KVDBTransaction::retrying) then counts the other's lines.
     QSqlQuery lock = query();
     if (!run(lock, QStringLiteral("select f_state from t_orders where f_id=? for update"), { orderId }))
-        return;
+        return false;
     const AssignCounts counts
         = twoCounts(QStringLiteral("select sum(f_workcomplete in (0,1)), sum(f_workcomplete=2) from "
                                    "t_orderdetail where f_orderid=?"),
             { orderId });
     if (!counts.ok)
-        return;
+        return false;
     const qint64 open = counts.first;
     const qint64 done = counts.second;
     int state = 0;
     if (done > 0)
         state = open == 0 ? 4 : 3;
     else if (open == 0)
-        return; // an order without lines keeps its state
+        return true; // an order without lines keeps its state
     else
         state = 2;
     // Editing (1), complete (4) and cancelled (5) orders are never moved by piecework.
     if (!exec(QStringLiteral("update t_orders set f_state=? where f_id=? and f_state in (2,3)"),
             { state, orderId }))
-        return;
+        return false;
     if (emitSignal)
         KVDBTransaction::afterCommit([orderId] { emit instance()->onOrderStateUpdated(orderId); });
+    return true;
 }
 
-void KVDBGlobal::updateOrderDetailWorkState(int detailId)
+bool KVDBGlobal::updateOrderDetailWorkState(int detailId)
 {
     // The line first, locked, then its piecework (see updateOrderState).
     bool ok = false;
     const int oldState = valueInt(
-        QStringLiteral("select f_workcomplete from t_orderdetail where f_id=? for update"), { detailId }, 0, &ok);
+        QStringLiteral("select f_workcomplete from t_orderdetail where f_id=? for update"), { detailId }, -1, &ok);
     if (!ok)
-        return;
+        return false;
+    if (oldState < 0)
+        return true; // no such line (deleted meanwhile): nothing to derive
     const AssignCounts counts = twoCounts(
         QStringLiteral(
             "select sum(f_staffid=0), sum(f_staffid<>0) from t_orderdetailwork where f_orderdetailid=?"),
         { detailId });
     if (!counts.ok)
-        return;
+        return false;
     const qint64 unassigned = counts.first;
     const qint64 assigned = counts.second;
     if (unassigned == 0 && assigned == 0)
-        return;
+        return true;
 
     int state = 0;
     QString names;
@@ -400,7 +403,7 @@ void KVDBGlobal::updateOrderDetailWorkState(int detailId)
                     "w.f_id=d.f_worktypeid "
                     "where d.f_orderdetailid=? and d.f_staffid<>0 order by d.f_worktypeid, d.f_id"),
                 { detailId }))
-            return;
+            return false;
         QStringList list;
         while (q.next())
             list.append(q.value(0).toString());
@@ -408,14 +411,15 @@ void KVDBGlobal::updateOrderDetailWorkState(int detailId)
     }
     if (!exec(QStringLiteral("update t_orderdetail set f_workcomplete=?, f_workcompletename=? where f_id=?"),
             { state, names, detailId }))
-        return;
+        return false;
     if (state != 2 || (oldState != 0 && oldState != 1))
-        return;
+        return true;
     // A line enters stock once: going 2, 1, 2 again finds its first stock row and adds none.
     const qint64 stockRows = value64(
         QStringLiteral("select count(*) from t_goodsback where f_orderdetailid=?"), { detailId }, 0, &ok);
-    if (ok && stockRows == 0)
-        addOrderDetailToStock(detailId);
+    if (!ok)
+        return false;
+    return stockRows > 0 || addOrderDetailToStock(detailId);
 }
 
 int KVDBGlobal::pieceWorkPrice(int price, int ratio, int adjust)
@@ -503,9 +507,9 @@ int KVDBGlobal::newUserOrder()
     });
 }
 
-void KVDBGlobal::incOrderPrintCount(int orderId)
+bool KVDBGlobal::incOrderPrintCount(int orderId)
 {
-    exec(QStringLiteral("update t_orders set f_printcount=f_printcount+1 where f_id=?"), { orderId });
+    return exec(QStringLiteral("update t_orders set f_printcount=f_printcount+1 where f_id=?"), { orderId });
 }
 
 int KVDBGlobal::getOrderStateOfDetail(int detailId)

@@ -303,10 +303,14 @@ bool KVSofaPieceWorkDetailListDialog::assignSelected(bool& reached)
         if (sheet.first > 0 && !KVDBGlobal::recalcStaffMonthSalary(sheet.first, sheet.second))
             return false;
     }
-    for (int line : lines)
-        KVDBGlobal::updateOrderDetailWorkState(line);
-    for (int order : orders)
-        KVDBGlobal::updateOrderState(order, false);
+    for (int line : lines) {
+        if (!KVDBGlobal::updateOrderDetailWorkState(line))
+            return false;
+    }
+    for (int order : orders) {
+        if (!KVDBGlobal::updateOrderState(order, false))
+            return false;
+    }
     if (!tx.commit()) {
         wait.setToDefaultCursor();
         return KVDBGlobal::showSqlError(tx.lastError(), this);

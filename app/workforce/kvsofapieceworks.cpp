@@ -47,9 +47,12 @@ int assignOnce(int orderId, int workTypeId, int staffId, const QDate &date, cons
             values))
         return -1;
     const int taken = update.numRowsAffected();
-    for (const QString &detail : detailIds)
-        KVDBGlobal::updateOrderDetailWorkState(detail.toInt());
-    KVDBGlobal::updateOrderState(orderId, true);
+    for (const QString &detail : detailIds) {
+        if (!KVDBGlobal::updateOrderDetailWorkState(detail.toInt()))
+            return -1;
+    }
+    if (!KVDBGlobal::updateOrderState(orderId, true))
+        return -1;
     if (!tx.commit()) {
         KVDBGlobal::showSqlError(tx.lastError());
         return -1;
