@@ -27,11 +27,12 @@ bool commit(KVDBTransaction &tx)
 }
 
 /**
- * Deletes one row whose delete check ran before the caller's question: the row is locked and
- * `stillFree` asked again in the transaction, which reads what other workstations committed
- * meanwhile. A row already gone counts as deleted.
+ * Deletes what `remove` deletes for one row whose delete check ran before the caller's question:
+ * the row is locked and `stillFree` asked again in the transaction, which reads what other
+ * workstations committed meanwhile. A row already gone counts as deleted.
  */
-Result deleteChecked(const QString &table, int id, const std::function<bool()> &stillFree, const QString &del)
+Result deleteChecked(const QString &table, int id, const std::function<bool()> &stillFree,
+    const std::function<Result()> &remove)
 {
     return KVDBTransaction::retrying([&] {
         KVDBTransaction tx(KVDBGlobal::database(), KVDBTransaction::ReadCommitted);
@@ -48,10 +49,17 @@ Result deleteChecked(const QString &table, int id, const std::function<bool()> &
         // A check that could not be read (its error shown) refuses as well.
         if (!stillFree())
             return Result::InUse;
-        if (!KVDBGlobal::execSQL(del, true, { id }))
-            return Result::Failed;
+        const Result result = remove();
+        if (result != Result::Done)
+            return result; // tx rolls back
         return commit(tx) ? Result::Done : Result::Failed;
     });
+}
+
+/** A remove() of deleteChecked: one statement with the id bound. */
+std::function<Result()> statement(const QString &sql, int id)
+{
+    return [sql, id] { return KVDBGlobal::execSQL(sql, true, { id }) ? Result::Done : Result::Failed; };
 }
 } // namespace
 
@@ -85,33 +93,24 @@ int addEmptyStyle(const QString &detail, const QStringList &colors)
 
 Result purgeEmptyStyle(int styleId)
 {
-    return KVDBTransaction::retrying([&] {
-        // The style, its colours and its work steps go together or not at all.
-        KVDBTransaction tx(KVDBGlobal::database(), KVDBTransaction::ReadCommitted);
-        if (!tx.isOpen()) {
-            KVDBGlobal::showSqlError(tx.lastError());
-            return Result::Failed;
-        }
-        QSqlQuery lock(KVDBGlobal::database());
-        if (!KVDBGlobal::execQuery(
-                lock, QStringLiteral("SELECT f_id FROM t_sofastyles WHERE f_id = ? FOR UPDATE"), { styleId }))
-            return Result::Failed;
-        if (!KVDBGlobal::canDeleteStyle(styleId))
-            return Result::InUse;
-        QSqlQuery del(KVDBGlobal::database());
-        if (!KVDBGlobal::execQuery(del,
-                QStringLiteral(
-                    "DELETE FROM t_sofastyles WHERE f_id = ? AND (f_stylename IS NULL OR f_stylename = '')"),
-                { styleId }))
-            return Result::Failed;
-        // Named meanwhile on another workstation: it is a real style now, keep its colours and steps.
-        if (del.numRowsAffected() < 1)
-            return Result::Named;
-        if (!KVDBGlobal::execSQL(QStringLiteral("DELETE FROM t_stylecolors WHERE f_styleid = ?"), true, { styleId })
-            || !KVDBGlobal::execSQL(QStringLiteral("DELETE FROM t_styleworks WHERE f_styleid = ?"), true, { styleId }))
-            return Result::Failed;
-        return commit(tx) ? Result::Done : Result::Failed;
-    });
+    // The style, its colours and its work steps go together or not at all.
+    return deleteChecked(QStringLiteral("t_sofastyles"), styleId, [styleId] { return KVDBGlobal::canDeleteStyle(styleId); },
+        [styleId] {
+            QSqlQuery del(KVDBGlobal::database());
+            if (!KVDBGlobal::execQuery(del,
+                    QStringLiteral(
+                        "DELETE FROM t_sofastyles WHERE f_id = ? AND (f_stylename IS NULL OR f_stylename = '')"),
+                    { styleId }))
+                return Result::Failed;
+            // Named meanwhile on another workstation: it is a real style now, keep its colours and steps.
+            if (del.numRowsAffected() < 1)
+                return Result::Named;
+            if (!KVDBGlobal::execSQL(QStringLiteral("DELETE FROM t_stylecolors WHERE f_styleid = ?"), true, { styleId })
+                || !KVDBGlobal::execSQL(
+                    QStringLiteral("DELETE FROM t_styleworks WHERE f_styleid = ?"), true, { styleId }))
+                return Result::Failed;
+            return Result::Done;
+        });
 }
 
 bool setStyleDisabled(int styleId, bool disabled)
@@ -144,7 +143,7 @@ Result deleteColor(int colorId)
 {
     return deleteChecked(QStringLiteral("t_stylecolors"), colorId,
         [colorId] { return KVDBGlobal::canDeleteStyleColor(colorId); },
-        QStringLiteral("DELETE FROM t_stylecolors WHERE f_id = ?"));
+        statement(QStringLiteral("DELETE FROM t_stylecolors WHERE f_id = ?"), colorId));
 }
 
 bool addWork(int styleId, int workTypeId, int priceFen, const QString &remark)
@@ -170,7 +169,7 @@ Result deleteWorkType(int workTypeId)
 {
     return deleteChecked(QStringLiteral("t_worktype"), workTypeId,
         [workTypeId] { return KVDBGlobal::canDeleteWorkType(workTypeId); },
-        QStringLiteral("DELETE FROM t_worktype WHERE f_id = ? AND f_system = 0"));
+        statement(QStringLiteral("DELETE FROM t_worktype WHERE f_id = ? AND f_system = 0"), workTypeId));
 }
 
 } // namespace KVSofaStyles

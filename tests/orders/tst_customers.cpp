@@ -34,12 +34,7 @@ bool onStation(const QString& name, const std::function<bool(QSqlDatabase&)>& wo
 {
     bool done = false;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
-        db.setHostName(KVTestDb::host());
-        db.setPort(KVTestDb::port());
-        db.setUserName(KVTestDb::user());
-        db.setPassword(KVTestDb::password());
-        db.setDatabaseName(KVTestDb::databaseName());
+        QSqlDatabase db = KVTestDb::addConnection(name);
         done = db.open() && work(db);
         db.close();
     }
