@@ -42,17 +42,17 @@ QString nextMonthNumber(const QString& table, const QString& counterColumn)
     if (!ok)
         return QString(); // a failed read is no "first number of the month"
     // The month's first number: another workstation may be creating the row at the same moment
-    // (its insert wins, ours takes its row), or creating it and then rolling back (ours is tried again).
+    // (its insert wins, ours takes its row), or creating it and then rolling back (ours is tried
+    // again). The insert skips a taken key instead of failing: a failed statement would doom the
+    // caller's transaction.
     for (int attempt = 0; counter == 0 && attempt < 3; ++attempt) {
         QSqlQuery insert = query();
-        if (run(insert, QStringLiteral("insert into %1(f_yearid,%2) values(?,1)").arg(table, counterColumn),
-                { key }, false)) {
+        if (!run(insert, QStringLiteral("insert ignore into %1(f_yearid,%2) values(?,1)").arg(table, counterColumn),
+                { key }))
+            return QString();
+        if (insert.numRowsAffected() == 1) {
             counter = 1;
             break;
-        }
-        if (insert.lastError().nativeErrorCode() != QLatin1String("1062")) {
-            KVDBGlobal::showQueryError(insert, nullptr);
-            return QString();
         }
         counter = valueInt(select, { key }, 0, &ok);
         if (!ok)
@@ -63,24 +63,24 @@ QString nextMonthNumber(const QString& table, const QString& counterColumn)
     return monthNumberText(key, counter);
 }
 
-bool isDuplicateKey(const QSqlError& error) { return error.nativeErrorCode() == QLatin1String("1062"); }
-
 // Inserts an unfinished order under a "T" number of the time; two workstations in the same second
-// get "-2", "-3" ... on the second one's number. `insert` runs the statement with the number
-// bound first. The new order's id, 0 when the insert failed (error shown).
+// get "-2", "-3" ... on the second one's number. `insert` runs an "insert ignore" with the number
+// bound first, so that a taken number skips the row instead of failing the statement (which would
+// doom the caller's transaction). The new order's id, 0 when the insert failed (error shown).
 int insertTempOrder(const QDateTime& now, const std::function<bool(QSqlQuery&, const QString&)>& insert)
 {
     const QString base = QStringLiteral("T") + now.toString(QStringLiteral("yyyyMMddhhmmss"));
-    for (int attempt = 1;; ++attempt) {
+    for (int attempt = 1; attempt <= 50; ++attempt) {
         const QString number = attempt == 1 ? base : base + QStringLiteral("-%1").arg(attempt);
         QSqlQuery q = query();
-        if (insert(q, number))
-            return q.numRowsAffected() < 1 ? 0 : q.lastInsertId().toInt();
-        if (!isDuplicateKey(q.lastError()) || attempt >= 50) {
-            KVDBGlobal::showQueryError(q, nullptr);
+        if (!insert(q, number))
             return 0;
-        }
+        if (q.numRowsAffected() == 1)
+            return q.lastInsertId().toInt();
     }
+    KVDBGlobal::showSqlError(QSqlError(QString(), QStringLiteral("no free order number for %1").arg(base),
+        QSqlError::StatementError));
+    return 0;
 }
 
 // Copies the rows of one order in a table (by f_orderid, in f_id order) to another order.
@@ -474,13 +474,12 @@ bool KVDBGlobal::copyOrder(int orderId)
             orderValues << source.value(i);
         const int newId = insertTempOrder(now, [&](QSqlQuery& q, const QString& tempNo) {
             return run(q,
-                QStringLiteral("insert into t_orders(f_orderno,%1,f_addtime,f_state,f_userstate,f_sendtime,"
+                QStringLiteral("insert ignore into t_orders(f_orderno,%1,f_addtime,f_state,f_userstate,f_sendtime,"
                                "f_printcount) values(?,%2,now(),1,?,?,0)")
                     .arg(orderColumns.join(QLatin1Char(',')), QStringLiteral("?,").repeated(orderColumns.size()).chopped(1)),
                 QVariantList { tempNo } + orderValues
                     + QVariantList { KVSofaGlobal::currentUserId(),
-                          now.addDays(7).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) },
-                false);
+                          now.addDays(7).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) });
         });
         if (newId < 1)
             return false;
@@ -500,10 +499,9 @@ int KVDBGlobal::newUserOrder()
     const QDateTime now = KVClock::currentDateTime();
     return insertTempOrder(now, [&](QSqlQuery& q, const QString& tempNo) {
         return run(q,
-            QStringLiteral("insert into t_orders(f_orderno, f_addtime, f_state, f_userstate, "
+            QStringLiteral("insert ignore into t_orders(f_orderno, f_addtime, f_state, f_userstate, "
                            "f_worknumber, f_sendtime) values(?, now(), 1, ?, 0, ?)"),
-            { tempNo, KVSofaGlobal::currentUserId(), now.addDays(7).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) },
-            false);
+            { tempNo, KVSofaGlobal::currentUserId(), now.addDays(7).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) });
     });
 }
 

@@ -8,6 +8,8 @@
 
 #include <QSignalSpy>
 
+#include <memory>
+
 using namespace KVRulesFixture;
 
 class TestOrderRules : public QObject {
@@ -20,6 +22,7 @@ private slots:
     void monthNumbers_data();
     void monthNumbers();
     void numberMonthChangesBetweenReadAndIncrement();
+    void numberMonthRowCreatedElsewhereMeanwhile_data();
     void numberMonthRowCreatedElsewhereMeanwhile();
     void renumberOrdersBySideThenCustomer();
     void orderTotal();
@@ -149,13 +152,25 @@ void TestOrderRules::numberMonthChangesBetweenReadAndIncrement()
     QCOMPARE(KVDBGlobal::getCurrentYearNextOrderNo(), QStringLiteral("2021-0901"));
 }
 
+void TestOrderRules::numberMonthRowCreatedElsewhereMeanwhile_data()
+{
+    QTest::addColumn<bool>("inTransaction");
+    QTest::newRow("alone") << false;
+    // As the order save numbers: the taken key must not fail a statement of the save.
+    QTest::newRow("in the caller's transaction") << true;
+}
+
 void TestOrderRules::numberMonthRowCreatedElsewhereMeanwhile()
 {
+    QFETCH(bool, inTransaction);
     OtherStation other(QStringLiteral("insert into t_sendoutno(f_yearid,f_sendoutno) values(202109,4)"), 400);
     KVMessageRecorder boxes;
+    std::unique_ptr<KVDBTransaction> tx(inTransaction ? new KVDBTransaction : nullptr);
     const QString next = KVDBGlobal::getCurrentYearNextSendoutNo();
     QVERIFY(other.finish());
     QCOMPARE(next, QStringLiteral("2021-0904"));
+    if (tx)
+        QVERIFY(KVDBGlobal::incCurrentYearSendoutNo() && tx->commit());
     QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
 }
 
