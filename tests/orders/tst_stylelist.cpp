@@ -97,6 +97,26 @@ private slots:
         QCOMPARE(number("select count(*) from t_styleworks"), 0);
     }
 
+    // A default colour the server refuses leaves no style behind: one without its colours could
+    // never be saved, and it would block every new style as the unfinished one.
+    void newStyleWithoutItsColoursIsNotKept()
+    {
+        KVMessageRecorder boxes;
+        KVSofaStyleListDialog list;
+        list.refreshStyles(true);
+        {
+            FailingWrites refuse(QStringLiteral("t_stylecolors"), QStringLiteral("insert"),
+                QStringLiteral("NEW.f_color='original color'"));
+            QVERIFY(refuse.isReady());
+            QTest::mouseClick(button(&list, "btnAddStyle"), Qt::LeftButton);
+        }
+        QVERIFY2(boxes.summary().contains(QStringLiteral("write refused by the test")), qPrintable(boxes.summary()));
+        QCOMPARE(number("select count(*) from t_sofastyles"), 0);
+        QCOMPARE(number("select count(*) from t_stylecolors"), 0);
+        QTest::mouseClick(button(&list, "btnAddStyle"), Qt::LeftButton);
+        QCOMPARE(number("select count(*) from t_stylecolors"), 2);
+    }
+
     void styleNamedMeanwhileIsNotDeleted()
     {
         KVMessageRecorder boxes;
