@@ -235,7 +235,8 @@ bool KVSofaPrintOrder::printOrder(int orderId)
         wait.setToDefaultCursor();
         return KVDBGlobal::showSqlError(tx.lastError());
     }
-    KVDBGlobal::incOrderPrintCount(orderId);
+    if (!KVDBGlobal::incOrderPrintCount(orderId))
+        return false;
     // The record names no copy that was never written.
     if (!KVDBGlobal::execSQL(QStringLiteral("insert into t_ordersprint(f_printtime, f_orderid, f_pdfname) "
                                             "values(now(), ?, ?)"),

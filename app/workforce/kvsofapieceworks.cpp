@@ -62,9 +62,12 @@ namespace {
                 values))
             return kFailed;
         const int taken = update.numRowsAffected();
-        for (const QString& detail : detailIds)
-            KVDBGlobal::updateOrderDetailWorkState(detail.toInt());
-        KVDBGlobal::updateOrderState(orderId, true);
+        for (const QString& detail : detailIds) {
+            if (!KVDBGlobal::updateOrderDetailWorkState(detail.toInt()))
+                return kFailed;
+        }
+        if (!KVDBGlobal::updateOrderState(orderId, true))
+            return kFailed;
         if (!KVDBGlobal::recalcStaffMonthSalary(monthId, staffId))
             return kFailed;
         if (!KVWorkforceStore::committed(tx))
@@ -133,10 +136,14 @@ namespace {
             if (sheet.first > 0 && !KVDBGlobal::recalcStaffMonthSalary(sheet.first, sheet.second))
                 return Result::Failed;
         }
-        for (int line : lines)
-            KVDBGlobal::updateOrderDetailWorkState(line);
-        for (int order : orders)
-            KVDBGlobal::updateOrderState(order, false);
+        for (int line : lines) {
+            if (!KVDBGlobal::updateOrderDetailWorkState(line))
+                return Result::Failed;
+        }
+        for (int order : orders) {
+            if (!KVDBGlobal::updateOrderState(order, false))
+                return Result::Failed;
+        }
         if (!KVWorkforceStore::committed(tx))
             return Result::Failed;
         KVDBGlobal::emitStaffSalaryChanged();

@@ -325,12 +325,7 @@ private slots:
         // Workstation A is in the middle of a booking: customer locked, row written, not committed.
         const QString nameA = QStringLiteral("stationA");
         {
-            QSqlDatabase a = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), nameA);
-            a.setHostName(KVTestDb::host());
-            a.setPort(KVTestDb::port());
-            a.setUserName(KVTestDb::user());
-            a.setPassword(KVTestDb::password());
-            a.setDatabaseName(KVTestDb::databaseName());
+            QSqlDatabase a = KVTestDb::addConnection(nameA);
             QVERIFY(a.open());
             QSqlQuery q(a);
             QVERIFY(q.exec(QStringLiteral("START TRANSACTION")));
@@ -348,12 +343,7 @@ private slots:
         QThread* station = QThread::create([&outcome, id, second]() {
             const QString nameB = QStringLiteral("stationB");
             {
-                QSqlDatabase b = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), nameB);
-                b.setHostName(KVTestDb::host());
-                b.setPort(KVTestDb::port());
-                b.setUserName(KVTestDb::user());
-                b.setPassword(KVTestDb::password());
-                b.setDatabaseName(KVTestDb::databaseName());
+                QSqlDatabase b = KVTestDb::addConnection(nameB);
                 if (b.open()) {
                     KVSofaAdvanceMoney::Entry entry;
                     entry.customerId = id;

@@ -141,12 +141,7 @@ bool KVTestDb::open()
     QSqlDatabase::removeDatabase(QStringLiteral("kvtest_admin"));
     KVSofaGlobal::setDatabaseName(name);
 
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), KVSofaGlobal::dataConnectionName());
-    db.setHostName(host());
-    db.setPort(port());
-    db.setUserName(user());
-    db.setPassword(password());
-    db.setDatabaseName(name);
+    QSqlDatabase db = addConnection(KVSofaGlobal::dataConnectionName());
     if (!db.open()) {
         g_lastError = db.lastError().text();
         return false;
@@ -157,6 +152,17 @@ bool KVTestDb::open()
         return false;
     }
     return true;
+}
+
+QSqlDatabase KVTestDb::addConnection(const QString &connectionName)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), connectionName);
+    db.setHostName(host());
+    db.setPort(port());
+    db.setUserName(user());
+    db.setPassword(password());
+    db.setDatabaseName(databaseName());
+    return db;
 }
 
 void KVTestDb::close()

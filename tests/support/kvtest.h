@@ -66,6 +66,9 @@ public:
     static QString password();
     /** The program's data connection. */
     static QSqlDatabase db();
+    /** Another connection to this executable's database (another workstation), added under
+     *  `connectionName` and not yet opened. */
+    static QSqlDatabase addConnection(const QString &connectionName);
     /** Runs one statement; false (and lastError) when it fails. */
     static bool exec(const QString &sql);
     /** The first column of the first row, or an invalid value. */
