@@ -162,22 +162,27 @@ void TestOrderPrint::sidesAndCustomers()
 {
     const int id = makeOrder(2);
     KVTestDb::exec(QStringLiteral("delete from t_orderdetail where f_orderid=%1").arg(id));
-    // Five more customers by number; "甲一" is part of "甲一号" and is not listed again.
+    // More customers by number; "甲一" is part of "甲一号" but a customer of its own.
     const QStringList names { "乙", "丙", "丁", "戊", "甲一" };
     int number = 10;
     KVTestDb::exec(QStringLiteral("update t_customers set f_name='甲一号', f_autonumber=9 where f_id=%1").arg(m_shop.customerA));
     QList<int> directions { 2, 3, 2, 1, 2 };
     addLine(id, m_shop.customerA, 3);
+    int second = 0;
     for (int i = 0; i < names.size(); ++i) {
         const int c = insert(QStringLiteral("insert into t_customers(f_autonumber,f_name) values(%1,'%2')").arg(number++).arg(names.at(i)));
         addLine(id, c, directions.at(i));
+        if (i == 0)
+            second = c;
     }
+    // A second line of a listed customer does not list the name twice.
+    addLine(id, second, 1);
     const QStringList sheets = sheetsOf(id);
     QCOMPARE(sheets.size(), 1);
     const QString sheet = sheets.first();
-    QVERIFY2(sheet.contains(QStringLiteral("甲一号,乙,丙<br>丁,戊<")), qPrintable(sheet));
-    QVERIFY(sheet.contains(QStringLiteral(">2 set右贵妃<br>3 set左贵妃<br>1 set无贵妃</td>")));
-    QVERIFY(sheet.contains(QStringLiteral(">6&nbsp;套<")));
+    QVERIFY2(sheet.contains(QStringLiteral("甲一号,乙,丙<br>丁,戊,甲一<")), qPrintable(sheet));
+    QVERIFY(sheet.contains(QStringLiteral(">2 set右贵妃<br>3 set左贵妃<br>2 set无贵妃</td>")));
+    QVERIFY(sheet.contains(QStringLiteral(">7&nbsp;套<")));
 }
 
 void TestOrderPrint::sizeText_data()
