@@ -82,6 +82,10 @@ private:
     bool isPopupOrChild(const QObject* object) const;
     void forgetCurrent();
     void placePopup();
+    void moveHighlight(int step);
+    void chooseHighlighted();
+    void dropHighlight();
+    void closePopup(bool focusBack);
 
     QPointer<QWidget> m_popup;
     QPointer<QAbstractItemModel> m_model;
@@ -94,4 +98,11 @@ private:
     bool m_clickedInTable = false;
     int m_savedMinimumHeight = -1;
     QElapsedTimer m_hiddenByFocus;
+    // Up and Down only move the list's highlight; Enter takes it, Escape and closing drop it.
+    bool m_highlighting = false;
+    bool m_hasHighlight = false;
+    QPointer<QAbstractItemModel> m_highlightModel;
+    int m_highlightRow = -1;
+    bool m_ignoreList = false;
+    bool m_hiding = false;
 };
