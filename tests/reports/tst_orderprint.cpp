@@ -6,7 +6,13 @@
 #include "kvsofaglobal.h"
 #include "kvsofaprintorder.h"
 #include "kvtest.h"
+#include "kvtestfiledialog.h"
 #include "kvtestschema.h"
+#include "kvininormalconfig.h"
+#include "kvorderstest.h"
+
+#include <QComboBox>
+#include <QPushButton>
 
 #include <QDir>
 #include <QFile>
@@ -75,6 +81,7 @@ private slots:
     void sizeText();
     void markupIsEscaped();
     void printsTwiceToPdf();
+    void printsIntoPdfFileWithoutPrinter();
     void refusedPrintCountsNothing();
     void copyThatCannotBeWrittenIsReported();
     void missingTemplate_data();
@@ -246,6 +253,36 @@ void TestOrderPrint::printsTwiceToPdf()
     QCOMPARE(number("select f_printcount from t_orders"), 2);
     QCOMPARE(KVTestDb::rows("select f_pdfname from t_ordersprint order by f_id"),
              QStringLiteral("20260315100000.pdf|20260315100000-2.pdf"));
+}
+
+void TestOrderPrint::printsIntoPdfFileWithoutPrinter()
+{
+    // The user picks the PDF file in the printer chooser and names the file, as on a machine
+    // without a printer: the print lands there, counts, and keeps its copy like a paper print.
+    const int id = makeOrder(3);
+    KVIniNormalConfig settings;
+    settings.loadSettings();
+    settings.LastOrderPrinter = QStringLiteral("Office Laser");
+    settings.saveSettings();
+    const QString file = KVTest::appDir() + QStringLiteral("named by user.pdf");
+    QFile::remove(file);
+    KVTestFileDialogAnswer answer(file);
+    KVOrdersTest::onNextModal([](QWidget *w) {
+        auto *combo = w->findChild<QComboBox *>(QStringLiteral("cmbPrinters"));
+        combo->setCurrentIndex(combo->findText(QStringLiteral("PDF file")));
+        w->findChild<QPushButton *>(QStringLiteral("btnPrint"))->click();
+    });
+    QVERIFY(KVSofaPrintOrder::chooseAndPrint(id, nullptr));
+    QVERIFY(answer.seen());
+    QVERIFY2(m_messages->isEmpty(), qPrintable(m_messages->summary()));
+    QCOMPARE(pdfPages(file), 2);
+    QVERIFY(pdfText(file).contains(QStringLiteral("2026-0301")));
+    QCOMPARE(number("select f_printcount from t_orders"), 1);
+    QCOMPARE(KVTestDb::rows("select f_pdfname from t_ordersprint"), QStringLiteral("20260315100000.pdf"));
+    QCOMPARE(pdfPages(KVSofaGlobal::orderPrintsDir() + QStringLiteral("20260315100000.pdf")), 2);
+    // A PDF file is no printer: the saved one is offered again next time.
+    settings.loadSettings();
+    QCOMPARE(settings.LastOrderPrinter, QStringLiteral("Office Laser"));
 }
 
 void TestOrderPrint::copyThatCannotBeWrittenIsReported()
