@@ -5,6 +5,7 @@
 #include <QDebug>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPropertyAnimation>
 #include <QScreen>
 #include <QTableView>
@@ -372,7 +373,10 @@ bool KVWidgetPopupCombox::eventFilter(QObject* watched, QEvent* event)
             return true;
         case Qt::Key_Up:
         case Qt::Key_Down:
-            // Also from the search field, which keeps the focus for more typing.
+            // From the search field too, which keeps the focus for more typing; a combo box of
+            // the list keeps its own keys.
+            if (watched != m_popup && !qobject_cast<QLineEdit*>(watched) && !isTableClass(watched))
+                break;
             moveHighlight(key == Qt::Key_Down ? 1 : -1);
             return true;
         default:
