@@ -84,6 +84,7 @@ void KVWidgetPopupCombox::forgetCurrent()
 {
     m_currentRow = -1;
     m_model = nullptr;
+    m_chosenValues.clear();
 }
 
 void KVWidgetPopupCombox::setPopupWidget(QWidget* popup, QList<int> displayColumns, QString separator)
@@ -210,7 +211,11 @@ void KVWidgetPopupCombox::showPopup()
 
     placePopup();
     m_popup->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // A list that loads its rows afresh when shown (its search field emptied) must not cost
+    // the box the row it shows.
+    m_opening = true;
     m_popup->show();
+    m_opening = false;
 
     const QRect full = m_popup->geometry();
     if (m_animation)
@@ -275,20 +280,10 @@ void KVWidgetPopupCombox::dropHighlight()
     if (!m_hasHighlight)
         return;
     m_hasHighlight = false;
-    // The list goes back to the row the box shows; the box hears nothing of it, it is unchanged.
+    // The list goes back to the row the box shows.
     QAbstractItemView* table = popupTable();
-    if (!table || !table->model() || table->model() != m_model)
-        return;
-    m_ignoreList = true;
-    if (m_currentRow >= 0) {
-        if (auto* tableView = qobject_cast<QTableView*>(table))
-            tableView->selectRow(m_currentRow);
-        else
-            table->setCurrentIndex(table->model()->index(m_currentRow, 0, table->rootIndex()));
-    } else if (table->selectionModel()) {
-        table->selectionModel()->clear();
-    }
-    m_ignoreList = false;
+    if (table && table->model() && table->model() == m_model)
+        selectInList(m_currentRow);
 }
 
 void KVWidgetPopupCombox::hidePopup() { closePopup(true); }
@@ -430,10 +425,52 @@ void KVWidgetPopupCombox::kvFocusNextChildWidget(QWidget* popup, bool fromStart)
     }
 }
 
+int KVWidgetPopupCombox::rowOfChoice(const QAbstractItemModel* model) const
+{
+    if (!model || m_chosenValues.isEmpty() || model->columnCount() != m_chosenValues.size())
+        return -1;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        bool same = true;
+        for (int column = 0; column < m_chosenValues.size() && same; ++column)
+            same = model->index(row, column).data(Qt::DisplayRole) == m_chosenValues.at(column);
+        if (same)
+            return row;
+    }
+    return -1;
+}
+
+void KVWidgetPopupCombox::selectInList(int row)
+{
+    QAbstractItemView* table = popupTable();
+    if (!table || !table->model())
+        return;
+    // The box shows this row already; the list's report of it is not news.
+    m_ignoreList = true;
+    if (row < 0) {
+        if (table->selectionModel())
+            table->selectionModel()->clear();
+    } else if (auto* tableView = qobject_cast<QTableView*>(table)) {
+        tableView->selectRow(row);
+    } else {
+        table->setCurrentIndex(table->model()->index(row, 0, table->rootIndex()));
+    }
+    m_ignoreList = false;
+}
+
 void KVWidgetPopupCombox::onCurrentItemChanged(QAbstractItemModel* pModel, int nRow)
 {
     if (m_ignoreList)
         return;
+    if (m_opening && pModel && pModel == m_model && m_currentRow >= 0) {
+        // The list loaded its rows again: the chosen row may stand elsewhere now.
+        const int row = rowOfChoice(pModel);
+        if (row >= 0) {
+            m_currentRow = row;
+            if (nRow != row)
+                selectInList(row);
+            return;
+        }
+    }
     if (m_highlighting) {
         m_hasHighlight = true;
         m_highlightModel = pModel;
@@ -469,6 +506,10 @@ void KVWidgetPopupCombox::onCurrentItemChanged(QAbstractItemModel* pModel, int n
         QComboBox::setCurrentIndex(0);
     }
     m_currentRow = row;
+    if (row >= 0) {
+        for (int column = 0; column < pModel->columnCount(); ++column)
+            m_chosenValues << pModel->index(row, column).data(Qt::DisplayRole);
+    }
     emit kvCurrentIndexChanged(text);
     emit kvCurrentIndexChanged(row);
     emit kvCurrentTextChanged(text);

@@ -86,6 +86,8 @@ private:
     void chooseHighlighted();
     void dropHighlight();
     void closePopup(bool focusBack);
+    int rowOfChoice(const QAbstractItemModel* model) const;
+    void selectInList(int row);
 
     QPointer<QWidget> m_popup;
     QPointer<QAbstractItemModel> m_model;
@@ -105,4 +107,7 @@ private:
     int m_highlightRow = -1;
     bool m_ignoreList = false;
     bool m_hiding = false;
+    bool m_opening = false;
+    // Every display value of the chosen row, to find it again when the list reloads.
+    QList<QVariant> m_chosenValues;
 };

@@ -393,6 +393,20 @@ void TestPopupCombox::customerPickerByKeyboard()
     QVERIFY(!box->isPopupShowing());
     QCOMPARE(box->getCurrentModelData(0).toInt(), 1);
     QCOMPARE(box->currentText(), QStringLiteral("甲 13800000001 "));
+
+    // Opened again, the list loads every customer afresh; the box keeps its customer, and
+    // Escape leaves it so after the highlight moved.
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTRY_VERIFY(search->hasFocus());
+    QCOMPARE(search->text(), QString());
+    QCOMPARE(box->getCurrentModelData(0).toInt(), 1);
+    QCOMPARE(box->currentText(), QStringLiteral("甲 13800000001 "));
+    QCOMPARE(table->model()->index(table->currentIndex().row(), 0).data().toInt(), 1);
+    QTest::keyClick(search, Qt::Key_Up);
+    QTest::keyClick(search, Qt::Key_Escape);
+    QVERIFY(!box->isPopupShowing());
+    QCOMPARE(box->getCurrentModelData(0).toInt(), 1);
+    QCOMPARE(box->currentText(), QStringLiteral("甲 13800000001 "));
 }
 
 void TestPopupCombox::clicksInTable()
