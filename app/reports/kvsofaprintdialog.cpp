@@ -123,6 +123,14 @@ void KVSofaPrintDialog::on_btnPageSettings_clicked()
             tr("the printer %1 cannot be set up: it is not installed or not ready.").arg(m_printer->printerName()));
         return;
     }
+#ifdef Q_OS_WIN
+    // The Windows page setup serves installed printers only.
+    if (m_printer->outputFormat() != QPrinter::NativeFormat) {
+        KVMessage::information(this, tr("tip"),
+            tr("a PDF file has no page setup of its own: it is written on the paper of the print."));
+        return;
+    }
+#endif
     QPageSetupDialog setup(m_printer, this);
     setup.exec();
 }

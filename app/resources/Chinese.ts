@@ -716,6 +716,10 @@
 <context>
     <name>KVSofaPrintDialog</name>
     <message>
+        <source>a PDF file has no page setup of its own: it is written on the paper of the print.</source>
+        <translation>PDF 文件没有自己的页面设置：按打印的纸张写出。</translation>
+    </message>
+    <message>
         <source>tip</source>
         <translation>提示</translation>
     </message>
