@@ -118,6 +118,8 @@ QStringList KVSofaPrintOrder::buildSheets(int orderId, QString &failure)
 
     SideCounts sides;
     QString customers = lines.value(2).toString();
+    // Compared as whole names: a name inside a longer one (张三 in 张三丰) is a customer of its own.
+    QStringList listed { customers };
     int rows = 0;
     int added = 0;
     do {
@@ -126,8 +128,9 @@ QStringList KVSofaPrintOrder::buildSheets(int orderId, QString &failure)
         if (rows == 1)
             continue;
         const QString name = lines.value(2).toString();
-        if (customers.contains(name))
+        if (listed.contains(name))
             continue;
+        listed << name;
         ++added;
         // Three names to a line.
         if (added % 3 == 0)

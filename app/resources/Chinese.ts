@@ -755,6 +755,38 @@
         <source>Error</source>
         <translation>错误</translation>
     </message>
+    <message>
+        <source>a PDF file has no page setup of its own: it is written on the paper of the print.</source>
+        <translation>PDF 文件没有自己的页面设置：按打印的纸张写出。</translation>
+    </message>
+    <message>
+        <source>tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>PDF file</source>
+        <translation>PDF 文件</translation>
+    </message>
+    <message>
+        <source>Print to PDF file</source>
+        <translation>打印到 PDF 文件</translation>
+    </message>
+    <message>
+        <source>PDF files (*.pdf)</source>
+        <translation>PDF 文件 (*.pdf)</translation>
+    </message>
+    <message>
+        <source>the file %1 exists already. replace it?</source>
+        <translation>文件 %1 已存在，是否替换？</translation>
+    </message>
+    <message>
+        <source>there is no printer to set up.</source>
+        <translation>没有可设置的打印机。</translation>
+    </message>
+    <message>
+        <source>the printer %1 cannot be set up: it is not installed or not ready.</source>
+        <translation>无法设置打印机 %1：它没有安装或没有就绪。</translation>
+    </message>
 </context>
 <context>
     <name>KVSofaSettingPrintDialog</name>
