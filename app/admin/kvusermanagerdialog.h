@@ -35,6 +35,9 @@ private slots:
     void on_btnClose_clicked();
 
 private:
+    /** The user was renamed or deleted on another workstation: say so and show the list anew. */
+    void userChangedElsewhere(const QString& login);
+
     Ui::KVUserManagerDialog* ui;
     QSqlQueryModel* m_userModel;
     QSqlQueryModel* m_powerModel;

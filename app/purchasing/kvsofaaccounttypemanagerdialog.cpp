@@ -5,8 +5,7 @@
 
 KVSofaAccountTypeManagerDialog::KVSofaAccountTypeManagerDialog(QWidget* parent)
     : KVSofaTypeManagerBase(
-        { QStringLiteral("t_accounttype"), &KVDBGlobal::fillAccountTypeTree,
-            &KVDBGlobal::canDeleteAccountType, QStringLiteral("t_accounts WHERE f_type") },
+        { KVSofaTypeTrees::AccountTypes, &KVDBGlobal::fillAccountTypeTree, &KVDBGlobal::canDeleteAccountType },
         parent)
     , ui(new Ui::KVSofaAccountTypeManagerDialog)
 {

@@ -5,8 +5,7 @@
 
 KVSofaPurchaseTypeManageDialog::KVSofaPurchaseTypeManageDialog(QWidget* parent)
     : KVSofaTypeManagerBase(
-        { QStringLiteral("t_purchasetype"), &KVDBGlobal::fillPurchaseTypeTree,
-            &KVDBGlobal::canDeletePurchaseType, QStringLiteral("t_purchases WHERE f_purchasetypeid") },
+        { KVSofaTypeTrees::PurchaseTypes, &KVDBGlobal::fillPurchaseTypeTree, &KVDBGlobal::canDeletePurchaseType },
         parent)
     , ui(new Ui::KVSofaPurchaseTypeManageDialog)
 {

@@ -32,6 +32,8 @@ private slots:
 
 private:
     void setFormEditable(bool editable);
+    /** The current supplier was deleted on another workstation: say so and show the list anew. */
+    void supplierGone();
 
     Ui::KVSofaSupplierManagementDialog* ui;
     KVSofaSupplierListDialog* m_supplierList = nullptr;

@@ -1286,6 +1286,10 @@
 <context>
     <name>KVUserManagerDialog</name>
     <message>
+        <source>user &quot;%1&quot; was changed or deleted on another workstation.</source>
+        <translation>用户“%1”已在另一台电脑上被修改或删除。</translation>
+    </message>
+    <message>
         <source>Users mag</source>
         <translation>用户管理</translation>
     </message>
@@ -3724,6 +3728,10 @@
 <context>
     <name>KVSofaSupplierManagementDialog</name>
     <message>
+        <source>the supplier was deleted on another workstation.</source>
+        <translation>该供应商已在另一台电脑上被删除。</translation>
+    </message>
+    <message>
         <source>Supplier Management</source>
         <translation>供应商管理</translation>
     </message>
@@ -3822,6 +3830,10 @@
 </context>
 <context>
     <name>KVSofaTypeManagerBase</name>
+    <message>
+        <source>the types were changed on another workstation.please check again.</source>
+        <translation>类型已在另一台电脑上被修改，请重新查看。</translation>
+    </message>
     <message>
         <source>type name</source>
         <translation>类型名称</translation>

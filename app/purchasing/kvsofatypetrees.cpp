@@ -1,0 +1,138 @@
+#include "kvsofatypetrees.h"
+
+#include "kvdbglobal.h"
+#include "kvdbtransaction.h"
+
+#include <QSqlQuery>
+
+namespace {
+struct TreeTables {
+    const char* types;
+    const char* users; ///< the rows that use a type
+    const char* userColumn;
+};
+
+TreeTables tables(KVSofaTypeTrees::Tree tree)
+{
+    if (tree == KVSofaTypeTrees::AccountTypes)
+        return { "t_accounttype", "t_accounts", "f_type" };
+    return { "t_purchasetype", "t_purchases", "f_purchasetypeid" };
+}
+
+QString sql(const char* pattern, const TreeTables& t)
+{
+    return QString::fromLatin1(pattern)
+        .arg(QString::fromLatin1(t.types), QString::fromLatin1(t.users), QString::fromLatin1(t.userColumn));
+}
+
+KVSofaTypeTrees::Result failed(const QSqlError& cause, QSqlError* error)
+{
+    if (error)
+        *error = cause;
+    return KVSofaTypeTrees::DatabaseError;
+}
+
+KVSofaTypeTrees::Result commit(KVDBTransaction& tx, QSqlError* error)
+{
+    return tx.commit() ? KVSofaTypeTrees::Done : failed(tx.lastError(), error);
+}
+} // namespace
+
+namespace KVSofaTypeTrees {
+
+Result lockForUse(QSqlDatabase db, Tree tree, int typeId, QSqlError* error)
+{
+    QSqlQuery lock(db);
+    if (!KVDBGlobal::execQuery(lock, sql("SELECT f_typeid FROM %1 WHERE f_typeid = ? LOCK IN SHARE MODE", tables(tree)),
+            { typeId }, false))
+        return failed(lock.lastError(), error);
+    return lock.next() ? Done : Gone;
+}
+
+Result newType(Tree tree, int parentId, const QString& name, int& newId, QSqlError* error)
+{
+    newId = 0;
+    const TreeTables t = tables(tree);
+    return KVDBTransaction::retrying([&]() -> Result {
+        KVDBTransaction tx(KVDBGlobal::database(), KVDBTransaction::ReadCommitted);
+        if (!tx.isOpen())
+            return failed(tx.lastError(), error);
+        // A parent deleted on another workstation meanwhile would leave the new type hanging.
+        if (parentId > 0) {
+            const Result parent = lockForUse(KVDBGlobal::database(), tree, parentId, error);
+            if (parent != Done)
+                return parent;
+        }
+        QSqlQuery next(KVDBGlobal::database());
+        if (!KVDBGlobal::execQuery(next, sql("SELECT COALESCE(MAX(f_typeid), 0) + 1 FROM %1", t), {}, false)
+            || !next.next())
+            return failed(next.lastError(), error);
+        const int id = next.value(0).toInt();
+        QSqlQuery insert(KVDBGlobal::database());
+        if (!KVDBGlobal::execQuery(insert,
+                sql("INSERT INTO %1 (f_typeid, f_typename, f_typeremark, f_parent, f_order) VALUES (?, ?, ?, ?, ?)",
+                    t),
+                { id, name, QStringLiteral(""), parentId, id }, false))
+            return failed(insert.lastError(), error);
+        const Result result = commit(tx, error);
+        if (result == Done)
+            newId = id;
+        return result;
+    });
+}
+
+Result saveType(Tree tree, int typeId, const QString& name, const QString& remark, QSqlError* error)
+{
+    const TreeTables t = tables(tree);
+    return KVDBTransaction::retrying([&]() -> Result {
+        KVDBTransaction tx(KVDBGlobal::database(), KVDBTransaction::ReadCommitted);
+        if (!tx.isOpen())
+            return failed(tx.lastError(), error);
+        QSqlQuery lock(KVDBGlobal::database());
+        if (!KVDBGlobal::execQuery(lock, sql("SELECT f_typeid FROM %1 WHERE f_typeid = ? FOR UPDATE", t),
+                { typeId }, false))
+            return failed(lock.lastError(), error);
+        if (!lock.next())
+            return Gone;
+        QSqlQuery update(KVDBGlobal::database());
+        if (!KVDBGlobal::execQuery(update, sql("UPDATE %1 SET f_typename = ?, f_typeremark = ? WHERE f_typeid = ?", t),
+                { name, remark, typeId }, false))
+            return failed(update.lastError(), error);
+        return commit(tx, error);
+    });
+}
+
+Result deleteType(Tree tree, int typeId, QSqlError* error)
+{
+    const TreeTables t = tables(tree);
+    return KVDBTransaction::retrying([&]() -> Result {
+        KVDBTransaction tx(KVDBGlobal::database(), KVDBTransaction::ReadCommitted);
+        if (!tx.isOpen())
+            return failed(tx.lastError(), error);
+        // Every row that comes to use the type, and every new sub-type, takes this row's lock
+        // first: under it, what the checks read stays true until the delete is committed.
+        QSqlQuery lock(KVDBGlobal::database());
+        if (!KVDBGlobal::execQuery(lock, sql("SELECT f_system FROM %1 WHERE f_typeid = ? FOR UPDATE", t),
+                { typeId }, false))
+            return failed(lock.lastError(), error);
+        if (!lock.next())
+            return Gone;
+        if (lock.value(0).toInt() != 0)
+            return InUse;
+        QSqlQuery used(KVDBGlobal::database());
+        if (!KVDBGlobal::execQuery(used,
+                sql("SELECT EXISTS(SELECT 1 FROM %2 WHERE %3 = ?) OR EXISTS(SELECT 1 FROM %1 WHERE f_parent = ?)",
+                    t),
+                { typeId, typeId }, false)
+            || !used.next())
+            return failed(used.lastError(), error);
+        if (used.value(0).toInt() != 0)
+            return InUse;
+        QSqlQuery del(KVDBGlobal::database());
+        if (!KVDBGlobal::execQuery(del, sql("DELETE FROM %1 WHERE f_typeid = ?", t), { typeId }, false))
+            return failed(del.lastError(), error);
+        return commit(tx, error);
+    });
+}
+
+} // namespace KVSofaTypeTrees
