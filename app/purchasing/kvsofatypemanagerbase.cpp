@@ -107,6 +107,7 @@ void KVSofaTypeManagerBase::newType(int parentId)
         break;
     case KVSofaTypeTrees::Gone:
     case KVSofaTypeTrees::InUse:
+    case KVSofaTypeTrees::HasSubTypes:
         changedElsewhere(parentId);
         break;
     case KVSofaTypeTrees::DatabaseError:
@@ -140,6 +141,7 @@ void KVSofaTypeManagerBase::on_btnSave_clicked()
         break;
     case KVSofaTypeTrees::Gone:
     case KVSofaTypeTrees::InUse:
+    case KVSofaTypeTrees::HasSubTypes:
         changedElsewhere(0);
         break;
     case KVSofaTypeTrees::DatabaseError:
@@ -180,6 +182,9 @@ void KVSofaTypeManagerBase::on_btnDel_clicked()
     case KVSofaTypeTrees::InUse:
         KVMessage::warning(this, tr("tip"), tr("type %1 is using.cannot delete this type.").arg(name));
         loadTypes(id);
+        break;
+    case KVSofaTypeTrees::HasSubTypes:
+        changedElsewhere(id);
         break;
     case KVSofaTypeTrees::Gone:
         changedElsewhere(selectId);

@@ -19,10 +19,13 @@ TreeTables tables(KVSofaTypeTrees::Tree tree)
     return { "t_purchasetype", "t_purchases", "f_purchasetypeid" };
 }
 
+/** The statement with %1 the type table, %2 the table that uses the types, %3 its type column. */
 QString sql(const char* pattern, const TreeTables& t)
 {
     return QString::fromLatin1(pattern)
-        .arg(QString::fromLatin1(t.types), QString::fromLatin1(t.users), QString::fromLatin1(t.userColumn));
+        .replace(QLatin1String("%1"), QLatin1String(t.types))
+        .replace(QLatin1String("%2"), QLatin1String(t.users))
+        .replace(QLatin1String("%3"), QLatin1String(t.userColumn));
 }
 
 KVSofaTypeTrees::Result failed(const QSqlError& cause, QSqlError* error)
@@ -121,13 +124,14 @@ Result deleteType(Tree tree, int typeId, QSqlError* error)
             return InUse;
         QSqlQuery used(KVDBGlobal::database());
         if (!KVDBGlobal::execQuery(used,
-                sql("SELECT EXISTS(SELECT 1 FROM %2 WHERE %3 = ?) OR EXISTS(SELECT 1 FROM %1 WHERE f_parent = ?)",
-                    t),
+                sql("SELECT EXISTS(SELECT 1 FROM %2 WHERE %3 = ?), EXISTS(SELECT 1 FROM %1 WHERE f_parent = ?)", t),
                 { typeId, typeId }, false)
             || !used.next())
             return failed(used.lastError(), error);
         if (used.value(0).toInt() != 0)
             return InUse;
+        if (used.value(1).toInt() != 0)
+            return HasSubTypes;
         QSqlQuery del(KVDBGlobal::database());
         if (!KVDBGlobal::execQuery(del, sql("DELETE FROM %1 WHERE f_typeid = ?", t), { typeId }, false))
             return failed(del.lastError(), error);

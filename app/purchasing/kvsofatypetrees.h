@@ -15,7 +15,8 @@ enum Tree { PurchaseTypes, AccountTypes };
 
 enum Result {
     Done,
-    InUse, ///< a row uses the type (or it has sub-types or is a system type): nothing deleted
+    InUse, ///< a row uses the type (or it is a system type): nothing deleted
+    HasSubTypes, ///< the type has sub-types (added meanwhile on another workstation): nothing deleted
     Gone, ///< the type (or the parent of a new type) no longer exists: nothing written
     DatabaseError ///< a statement failed: nothing written (see error)
 };
