@@ -1,7 +1,7 @@
 #include "kvsofausers.h"
 
 #include "kvdbglobal.h"
-#include "kvdbtransaction.h"
+#include "kvdbwrite.h"
 
 #include <QSqlQuery>
 
@@ -43,15 +43,7 @@ KVSofaUsers::Result lockUser(const QString& login, const QString* shownName, QSq
 /** Runs `write` in a transaction of its own (repeated after a deadlock). */
 template <typename Write> KVSofaUsers::Result inTransaction(QSqlError* error, Write write)
 {
-    return KVDBTransaction::retrying([&]() -> KVSofaUsers::Result {
-        KVDBTransaction tx(KVDBGlobal::database(), KVDBTransaction::ReadCommitted);
-        if (!tx.isOpen())
-            return failed(tx.lastError(), error);
-        const KVSofaUsers::Result result = write();
-        if (result != KVSofaUsers::Done)
-            return result; // tx rolls back
-        return tx.commit() ? KVSofaUsers::Done : failed(tx.lastError(), error);
-    });
+    return kvWriteInTransaction(KVDBGlobal::database(), KVSofaUsers::Done, KVSofaUsers::DatabaseError, error, write);
 }
 
 /** Stores the digest of the permission rows as this transaction sees them. */

@@ -33,6 +33,7 @@ public:
         qint64 maxBalance; ///< the balance column's largest value
     };
 
+    /** In this order: told() maps them by it. */
     enum Result {
         Booked, ///< the row is stored (and committed, unless a caller's transaction holds it)
         BelowZero, ///< refused: the balance would fall below zero; nothing written
@@ -61,6 +62,22 @@ public:
 
     /** A failure of the book's own checks, in the shape of a statement error. */
     static QSqlError outOfRange();
+
+    /** The outcome in a book's own words: its results for the four cases, with the balances, the
+     *  new row and the error carried over. */
+    template <typename BookOutcome, typename BookResult>
+    static BookOutcome told(
+        const Outcome& booked, BookResult done, BookResult belowZero, BookResult noOwner, BookResult failed)
+    {
+        BookOutcome outcome;
+        const BookResult results[] = { done, belowZero, noOwner, failed };
+        outcome.result = results[booked.result];
+        outcome.balanceBefore = booked.balanceBefore;
+        outcome.balanceAfter = booked.balanceAfter;
+        outcome.rowId = booked.rowId;
+        outcome.error = booked.error;
+        return outcome;
+    }
 
 private:
     static Outcome bookOnce(QSqlDatabase db, const Book& book, const Posting& posting);

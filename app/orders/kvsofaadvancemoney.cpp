@@ -36,26 +36,8 @@ KVSofaAdvanceMoney::Outcome KVSofaAdvanceMoney::book(QSqlDatabase db, const Entr
     posting.ownerId = entry.customerId;
     posting.changeFen = entry.amountFen;
     posting.values = { entry.advanceTime, entry.amountFen, entry.paymentTypeId, entry.remark.left(kMaxRemark) };
-    const KVDBLedger::Outcome booked = KVDBLedger::book(db, kAdvanceBook, posting);
-    switch (booked.result) {
-    case KVDBLedger::Booked:
-        outcome.result = Booked;
-        break;
-    case KVDBLedger::BelowZero:
-        outcome.result = BelowZero;
-        break;
-    case KVDBLedger::NoOwner:
-        outcome.result = NoCustomer;
-        break;
-    case KVDBLedger::DatabaseError:
-        outcome.result = DatabaseError;
-        break;
-    }
-    outcome.balanceBefore = booked.balanceBefore;
-    outcome.balanceAfter = booked.balanceAfter;
-    outcome.rowId = booked.rowId;
-    outcome.error = booked.error;
-    return outcome;
+    return KVDBLedger::told<Outcome>(
+        KVDBLedger::book(db, kAdvanceBook, posting), Booked, BelowZero, NoCustomer, DatabaseError);
 }
 
 qint64 KVSofaAdvanceMoney::currentBalance(QSqlDatabase db, qint64 customerId)

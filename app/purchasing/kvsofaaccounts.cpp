@@ -1,7 +1,7 @@
 #include "kvsofaaccounts.h"
 
 #include "kvdbglobal.h"
-#include "kvdbtransaction.h"
+#include "kvdbwrite.h"
 #include "kvsofatypetrees.h"
 
 #include <QSqlQuery>
@@ -21,10 +21,7 @@ namespace KVSofaAccounts {
 
 Result add(const Entry& entry, QSqlError* error)
 {
-    return KVDBTransaction::retrying([&]() -> Result {
-        KVDBTransaction tx(KVDBGlobal::database(), KVDBTransaction::ReadCommitted);
-        if (!tx.isOpen())
-            return failed(tx.lastError(), error);
+    return kvWriteInTransaction(KVDBGlobal::database(), Done, DatabaseError, error, [&]() -> Result {
         switch (KVSofaTypeTrees::lockForUse(
             KVDBGlobal::database(), KVSofaTypeTrees::AccountTypes, entry.typeId, error)) {
         case KVSofaTypeTrees::Done:
@@ -42,7 +39,7 @@ Result add(const Entry& entry, QSqlError* error)
                     entry.time },
                 false))
             return failed(insert.lastError(), error);
-        return tx.commit() ? Done : failed(tx.lastError(), error);
+        return Done;
     });
 }
 

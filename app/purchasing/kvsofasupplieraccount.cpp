@@ -35,27 +35,9 @@ KVSofaSupplierAccount::Outcome KVSofaSupplierAccount::book(const Entry& entry)
 namespace {
 KVSofaSupplierAccount::Outcome fromLedger(const KVDBLedger::Outcome& booked)
 {
-    KVSofaSupplierAccount::Outcome outcome;
-    switch (booked.result) {
-    case KVDBLedger::Booked:
-        outcome.result = KVSofaSupplierAccount::Booked;
-        break;
-    case KVDBLedger::BelowZero:
-        // What is paid beyond this row's own purchase must be owed already.
-        outcome.result = KVSofaSupplierAccount::AboveBalance;
-        break;
-    case KVDBLedger::NoOwner:
-        outcome.result = KVSofaSupplierAccount::NoSupplier;
-        break;
-    case KVDBLedger::DatabaseError:
-        outcome.result = KVSofaSupplierAccount::DatabaseError;
-        break;
-    }
-    outcome.balanceBefore = booked.balanceBefore;
-    outcome.balanceAfter = booked.balanceAfter;
-    outcome.rowId = booked.rowId;
-    outcome.error = booked.error;
-    return outcome;
+    // Below zero: what is paid beyond this row's own purchase must be owed already.
+    return KVDBLedger::told<KVSofaSupplierAccount::Outcome>(booked, KVSofaSupplierAccount::Booked,
+        KVSofaSupplierAccount::AboveBalance, KVSofaSupplierAccount::NoSupplier, KVSofaSupplierAccount::DatabaseError);
 }
 } // namespace
 

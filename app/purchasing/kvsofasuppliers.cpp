@@ -1,7 +1,7 @@
 #include "kvsofasuppliers.h"
 
 #include "kvdbglobal.h"
-#include "kvdbtransaction.h"
+#include "kvdbwrite.h"
 #include "kvpinyinhelper.h"
 
 #include <QSqlQuery>
@@ -64,10 +64,7 @@ Result addPlaceholder(const QString& placeholder, QSqlError* error)
 
 Result save(int supplierId, const Supplier& supplier, QSqlError* error)
 {
-    return KVDBTransaction::retrying([&]() -> Result {
-        KVDBTransaction tx(KVDBGlobal::database(), KVDBTransaction::ReadCommitted);
-        if (!tx.isOpen())
-            return failed(tx.lastError(), error);
+    return kvWriteInTransaction(KVDBGlobal::database(), Done, DatabaseError, error, [&]() -> Result {
         const Result locked = lockSupplier(supplierId, error);
         if (locked != Done)
             return locked;
@@ -82,16 +79,13 @@ Result save(int supplierId, const Supplier& supplier, QSqlError* error)
                 return NameTaken;
             return failed(update.lastError(), error);
         }
-        return tx.commit() ? Done : failed(tx.lastError(), error);
+        return Done;
     });
 }
 
 Result remove(int supplierId, QSqlError* error)
 {
-    return KVDBTransaction::retrying([&]() -> Result {
-        KVDBTransaction tx(KVDBGlobal::database(), KVDBTransaction::ReadCommitted);
-        if (!tx.isOpen())
-            return failed(tx.lastError(), error);
+    return kvWriteInTransaction(KVDBGlobal::database(), Done, DatabaseError, error, [&]() -> Result {
         const Result locked = lockSupplier(supplierId, error);
         if (locked != Done)
             return locked;
@@ -107,7 +101,7 @@ Result remove(int supplierId, QSqlError* error)
         if (!KVDBGlobal::execQuery(
                 del, QStringLiteral("DELETE FROM t_suppliers WHERE f_id = ?"), { supplierId }, false))
             return failed(del.lastError(), error);
-        return tx.commit() ? Done : failed(tx.lastError(), error);
+        return Done;
     });
 }
 

@@ -1,7 +1,7 @@
 #include "kvsofatypetrees.h"
 
 #include "kvdbglobal.h"
-#include "kvdbtransaction.h"
+#include "kvdbwrite.h"
 
 #include <QSqlQuery>
 
@@ -35,10 +35,6 @@ KVSofaTypeTrees::Result failed(const QSqlError& cause, QSqlError* error)
     return KVSofaTypeTrees::DatabaseError;
 }
 
-KVSofaTypeTrees::Result commit(KVDBTransaction& tx, QSqlError* error)
-{
-    return tx.commit() ? KVSofaTypeTrees::Done : failed(tx.lastError(), error);
-}
 } // namespace
 
 namespace KVSofaTypeTrees {
@@ -56,10 +52,7 @@ Result newType(Tree tree, int parentId, const QString& name, int& newId, QSqlErr
 {
     newId = 0;
     const TreeTables t = tables(tree);
-    return KVDBTransaction::retrying([&]() -> Result {
-        KVDBTransaction tx(KVDBGlobal::database(), KVDBTransaction::ReadCommitted);
-        if (!tx.isOpen())
-            return failed(tx.lastError(), error);
+    return kvWriteInTransaction(KVDBGlobal::database(), Done, DatabaseError, error, [&]() -> Result {
         // A parent deleted on another workstation meanwhile would leave the new type hanging.
         if (parentId > 0) {
             const Result parent = lockForUse(KVDBGlobal::database(), tree, parentId, error);
@@ -77,20 +70,15 @@ Result newType(Tree tree, int parentId, const QString& name, int& newId, QSqlErr
                     t),
                 { id, name, QStringLiteral(""), parentId, id }, false))
             return failed(insert.lastError(), error);
-        const Result result = commit(tx, error);
-        if (result == Done)
-            newId = id;
-        return result;
+        newId = id;
+        return Done;
     });
 }
 
 Result saveType(Tree tree, int typeId, const QString& name, const QString& remark, QSqlError* error)
 {
     const TreeTables t = tables(tree);
-    return KVDBTransaction::retrying([&]() -> Result {
-        KVDBTransaction tx(KVDBGlobal::database(), KVDBTransaction::ReadCommitted);
-        if (!tx.isOpen())
-            return failed(tx.lastError(), error);
+    return kvWriteInTransaction(KVDBGlobal::database(), Done, DatabaseError, error, [&]() -> Result {
         QSqlQuery lock(KVDBGlobal::database());
         if (!KVDBGlobal::execQuery(lock, sql("SELECT f_typeid FROM %1 WHERE f_typeid = ? FOR UPDATE", t),
                 { typeId }, false))
@@ -101,17 +89,14 @@ Result saveType(Tree tree, int typeId, const QString& name, const QString& remar
         if (!KVDBGlobal::execQuery(update, sql("UPDATE %1 SET f_typename = ?, f_typeremark = ? WHERE f_typeid = ?", t),
                 { name, remark, typeId }, false))
             return failed(update.lastError(), error);
-        return commit(tx, error);
+        return Done;
     });
 }
 
 Result deleteType(Tree tree, int typeId, QSqlError* error)
 {
     const TreeTables t = tables(tree);
-    return KVDBTransaction::retrying([&]() -> Result {
-        KVDBTransaction tx(KVDBGlobal::database(), KVDBTransaction::ReadCommitted);
-        if (!tx.isOpen())
-            return failed(tx.lastError(), error);
+    return kvWriteInTransaction(KVDBGlobal::database(), Done, DatabaseError, error, [&]() -> Result {
         // Every row that comes to use the type, and every new sub-type, takes this row's lock
         // first: under it, what the checks read stays true until the delete is committed.
         QSqlQuery lock(KVDBGlobal::database());
@@ -135,7 +120,7 @@ Result deleteType(Tree tree, int typeId, QSqlError* error)
         QSqlQuery del(KVDBGlobal::database());
         if (!KVDBGlobal::execQuery(del, sql("DELETE FROM %1 WHERE f_typeid = ?", t), { typeId }, false))
             return failed(del.lastError(), error);
-        return commit(tx, error);
+        return Done;
     });
 }
 

@@ -12,14 +12,9 @@ KVLockGate::KVLockGate(const QStringList& statements, int giveUpSeconds)
     : m_thread([this, statements, giveUpSeconds] {
         const QString name = QStringLiteral("lockgate");
         {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
-            db.setHostName(KVTestDb::host());
-            db.setPort(KVTestDb::port());
-            db.setUserName(KVTestDb::user());
-            db.setPassword(KVTestDb::password());
-            db.setDatabaseName(KVTestDb::databaseName());
+            QSqlDatabase db = openStation(name);
             QSqlQuery q(db);
-            bool ok = db.open() && q.exec(QStringLiteral("START TRANSACTION"));
+            bool ok = db.isOpen() && q.exec(QStringLiteral("START TRANSACTION"));
             for (const QString& sql : statements) {
                 if (!ok)
                     break;
@@ -56,6 +51,18 @@ KVLockGate::KVLockGate(const QStringList& statements, int giveUpSeconds)
 {
     while (!m_ready)
         QThread::msleep(5);
+}
+
+QSqlDatabase KVLockGate::openStation(const QString& name)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
+    db.setHostName(KVTestDb::host());
+    db.setPort(KVTestDb::port());
+    db.setUserName(KVTestDb::user());
+    db.setPassword(KVTestDb::password());
+    db.setDatabaseName(KVTestDb::databaseName());
+    db.open();
+    return db;
 }
 
 KVLockGate::~KVLockGate()

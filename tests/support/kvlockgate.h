@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 
@@ -22,6 +23,9 @@ public:
     /** Waits for the commit; true when it came because somebody waited for the gate's locks. */
     bool finish();
     QString error() const { return m_error; }
+
+    /** A connection of another workstation to the test's database, opened under that name. */
+    static QSqlDatabase openStation(const QString& name);
 
 private:
     std::atomic<bool> m_ready { false };
