@@ -188,14 +188,6 @@ Result togglePower(const QString& login, const QString& powerId, bool held, QSql
     });
 }
 
-Result storePowerHash(const QString& login, QSqlError* error)
-{
-    const QString digest = KVDBGlobal::getUserPowerHash(login);
-    if (digest.isEmpty())
-        return Done;
-    return run(QStringLiteral("update t_user set f_userpowerhash=? where f_loginname=?"), { digest, login }, error)
-        ? Done
-        : DatabaseError;
-}
+Result storePowerHash(const QString& login, QSqlError* error) { return writePowerHash(login, error); }
 
 } // namespace KVSofaUsers

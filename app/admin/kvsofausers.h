@@ -59,7 +59,8 @@ Result changePassword(const QString& login, const QString& oldDigest, const QStr
  */
 Result togglePower(const QString& login, const QString& powerId, bool held, QSqlError* error = nullptr);
 
-/** Stores the user's permission digest; nothing when it cannot be computed. */
+/** Stores the user's permission digest (DatabaseError with an invalid error when the database
+ *  layer could not compute it and showed why). */
 Result storePowerHash(const QString& login, QSqlError* error = nullptr);
 
 } // namespace KVSofaUsers

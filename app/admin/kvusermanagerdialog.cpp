@@ -149,8 +149,7 @@ void KVUserManagerDialog::updateAdminLock(const QString& login)
 void KVUserManagerDialog::storeUserPowerHash(const QString& login)
 {
     QSqlError error;
-    if (KVSofaUsers::storePowerHash(login, &error) != KVSofaUsers::Done)
-        KVDBGlobal::showSqlError(error, this);
+    succeeded(KVSofaUsers::storePowerHash(login, &error), login, error);
 }
 
 void KVUserManagerDialog::userChangedElsewhere(const QString& login)
@@ -158,6 +157,17 @@ void KVUserManagerDialog::userChangedElsewhere(const QString& login)
     KVMessage::warning(
         this, tr("tip"), tr("user \"%1\" was changed or deleted on another workstation.").arg(login));
     queryUsers(false);
+}
+
+bool KVUserManagerDialog::succeeded(KVSofaUsers::Result result, const QString& login, const QSqlError& error)
+{
+    if (result == KVSofaUsers::Done)
+        return true;
+    if (result == KVSofaUsers::Changed)
+        userChangedElsewhere(login);
+    else if (error.isValid()) // an invalid one was shown by the database layer already
+        KVDBGlobal::showSqlError(error, this);
+    return false;
 }
 
 void KVUserManagerDialog::onUserPowerChecked(const QModelIndex& index)
@@ -175,19 +185,10 @@ void KVUserManagerDialog::onUserPowerChecked(const QModelIndex& index)
     ui->tvUserPower->setCurrentIndex(index);
     const bool held = !m_powerModel->index(row, 0).data().isNull();
     QSqlError error;
-    switch (KVSofaUsers::togglePower(login, powerId, held, &error)) {
-    case KVSofaUsers::Done:
-        break;
-    case KVSofaUsers::Changed:
-        wait.setToDefaultCursor();
-        userChangedElsewhere(login);
+    const KVSofaUsers::Result result = KVSofaUsers::togglePower(login, powerId, held, &error);
+    wait.setToDefaultCursor();
+    if (!succeeded(result, login, error))
         return;
-    default:
-        wait.setToDefaultCursor();
-        if (error.isValid())
-            KVDBGlobal::showSqlError(error, this);
-        return;
-    }
     KVDBGlobal::logUserOperation(tr("modify power %1 with userlogin name %2.").arg(powerName, login));
     queryUserPowers(login);
 }
@@ -219,16 +220,8 @@ void KVUserManagerDialog::on_btnDeleteUser_clicked()
         return;
     // The user may have been renamed or deleted on another workstation while the question was open.
     QSqlError error;
-    switch (KVSofaUsers::deleteUser(login, userName, &error)) {
-    case KVSofaUsers::Done:
-        break;
-    case KVSofaUsers::Changed:
-        userChangedElsewhere(login);
+    if (!succeeded(KVSofaUsers::deleteUser(login, userName, &error), login, error))
         return;
-    default:
-        KVDBGlobal::showSqlError(error, this);
-        return;
-    }
     KVDBGlobal::logUserOperation(tr("delete user, loginname:%1 user name:%2").arg(login, userName));
     queryUsers(false);
 }
@@ -279,16 +272,9 @@ void KVUserManagerDialog::on_btnResetPassword_clicked()
         != QMessageBox::Yes)
         return;
     QSqlError error;
-    switch (KVSofaUsers::resetPassword(login, userName, KVGlobal::MD5String(defaultPassword()), &error)) {
-    case KVSofaUsers::Done:
-        break;
-    case KVSofaUsers::Changed:
-        userChangedElsewhere(login);
+    if (!succeeded(KVSofaUsers::resetPassword(login, userName, KVGlobal::MD5String(defaultPassword()), &error),
+            login, error))
         return;
-    default:
-        KVDBGlobal::showSqlError(error, this);
-        return;
-    }
     KVDBGlobal::logUserOperation(tr("modify password."));
     KVMessage::information(
         this, tr("tip"), tr("user name with %1 's password was reset to %2").arg(login, defaultPassword()));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kvsofausers.h"
+
 #include <QDialog>
 #include <QModelIndex>
 #include <QString>
@@ -37,6 +39,8 @@ private slots:
 private:
     /** The user was renamed or deleted on another workstation: say so and show the list anew. */
     void userChangedElsewhere(const QString& login);
+    /** True for a write done; otherwise tells the user why not. */
+    bool succeeded(KVSofaUsers::Result result, const QString& login, const QSqlError& error);
 
     Ui::KVUserManagerDialog* ui;
     QSqlQueryModel* m_userModel;

@@ -81,16 +81,8 @@ void KVSofaSupplierManagementDialog::onSupplierRowChanged(int nID, int nSupplier
 void KVSofaSupplierManagementDialog::on_btnAddSupplier_clicked()
 {
     QSqlError error;
-    switch (KVSofaSuppliers::addPlaceholder(tr("xingongyingshang"), &error)) {
-    case KVSofaSuppliers::Done:
-        break;
-    case KVSofaSuppliers::PlaceholderExists:
-        KVMessage::warning(this, tr("tip"), tr("new supplier exist ,modify new supplier please."));
+    if (!succeeded(KVSofaSuppliers::addPlaceholder(tr("xingongyingshang"), &error), error))
         return;
-    default:
-        KVDBGlobal::showSqlError(error, this);
-        return;
-    }
     m_supplierList->querySuppliers(true, true, true);
     ui->edtSupplierName->selectAll();
     ui->edtSupplierName->setFocus();
@@ -115,21 +107,10 @@ void KVSofaSupplierManagementDialog::on_btnSaveSupplier_clicked()
     supplier.remark = ui->edtRemark->text();
     supplier.blackList = ui->cbBlackList->isChecked();
     QSqlError error;
-    switch (KVSofaSuppliers::save(id, supplier, &error)) {
-    case KVSofaSuppliers::Done:
-        emit KVSofaGlobal::instance()->sig_SupplierChanged();
-        m_supplierList->requerySuppliers();
-        break;
-    case KVSofaSuppliers::NameTaken:
-        KVMessage::warning(this, tr("tip"), tr("save supplier failed.maybe supplier name existed in system."));
-        break;
-    case KVSofaSuppliers::Gone:
-        supplierGone();
-        break;
-    default:
-        KVDBGlobal::showSqlError(error, this);
-        break;
-    }
+    if (!succeeded(KVSofaSuppliers::save(id, supplier, &error), error))
+        return;
+    emit KVSofaGlobal::instance()->sig_SupplierChanged();
+    m_supplierList->requerySuppliers();
 }
 
 void KVSofaSupplierManagementDialog::on_btnDeleteSupplier_clicked()
@@ -148,26 +129,34 @@ void KVSofaSupplierManagementDialog::on_btnDeleteSupplier_clicked()
     // Another workstation may have booked for the supplier while the question was open: the
     // store checks again under the supplier's lock.
     QSqlError error;
-    switch (KVSofaSuppliers::remove(id, &error)) {
+    if (!succeeded(KVSofaSuppliers::remove(id, &error), error))
+        return;
+    emit KVSofaGlobal::instance()->sig_SupplierChanged();
+    m_supplierList->querySuppliers(false, true, false);
+}
+
+bool KVSofaSupplierManagementDialog::succeeded(KVSofaSuppliers::Result result, const QSqlError& error)
+{
+    switch (result) {
     case KVSofaSuppliers::Done:
-        emit KVSofaGlobal::instance()->sig_SupplierChanged();
-        m_supplierList->querySuppliers(false, true, false);
+        return true;
+    case KVSofaSuppliers::PlaceholderExists:
+        KVMessage::warning(this, tr("tip"), tr("new supplier exist ,modify new supplier please."));
+        break;
+    case KVSofaSuppliers::NameTaken:
+        KVMessage::warning(this, tr("tip"), tr("save supplier failed.maybe supplier name existed in system."));
         break;
     case KVSofaSuppliers::InUse:
         KVMessage::warning(this, tr("tip"), tr("supplier information is using in system.cannot delete."));
         break;
     case KVSofaSuppliers::Gone:
-        supplierGone();
+        KVMessage::warning(this, tr("tip"), tr("the supplier was deleted on another workstation."));
+        emit KVSofaGlobal::instance()->sig_SupplierChanged();
+        m_supplierList->querySuppliers(false, true, false);
         break;
-    default:
+    case KVSofaSuppliers::DatabaseError:
         KVDBGlobal::showSqlError(error, this);
         break;
     }
-}
-
-void KVSofaSupplierManagementDialog::supplierGone()
-{
-    KVMessage::warning(this, tr("tip"), tr("the supplier was deleted on another workstation."));
-    emit KVSofaGlobal::instance()->sig_SupplierChanged();
-    m_supplierList->querySuppliers(false, true, false);
+    return false;
 }

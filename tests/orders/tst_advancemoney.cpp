@@ -2,6 +2,7 @@
 #include "kvdbglobal.h"
 #include "kvdbtransaction.h"
 #include "kvfootertableview.h"
+#include "kvlockgate.h"
 #include "kvrulesfixture.h"
 #include "kvsofaadvancemoney.h"
 #include "kvsofacustomeraddadvancemoneydialog.h"
@@ -325,13 +326,8 @@ private slots:
         // Workstation A is in the middle of a booking: customer locked, row written, not committed.
         const QString nameA = QStringLiteral("stationA");
         {
-            QSqlDatabase a = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), nameA);
-            a.setHostName(KVTestDb::host());
-            a.setPort(KVTestDb::port());
-            a.setUserName(KVTestDb::user());
-            a.setPassword(KVTestDb::password());
-            a.setDatabaseName(KVTestDb::databaseName());
-            QVERIFY(a.open());
+            QSqlDatabase a = KVLockGate::openStation(nameA);
+            QVERIFY(a.isOpen());
             QSqlQuery q(a);
             QVERIFY(q.exec(QStringLiteral("START TRANSACTION")));
             QVERIFY(q.exec(QStringLiteral("SELECT f_id FROM t_customers WHERE f_id=%1 FOR UPDATE").arg(id)));
@@ -348,13 +344,8 @@ private slots:
         QThread* station = QThread::create([&outcome, id, second]() {
             const QString nameB = QStringLiteral("stationB");
             {
-                QSqlDatabase b = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), nameB);
-                b.setHostName(KVTestDb::host());
-                b.setPort(KVTestDb::port());
-                b.setUserName(KVTestDb::user());
-                b.setPassword(KVTestDb::password());
-                b.setDatabaseName(KVTestDb::databaseName());
-                if (b.open()) {
+                QSqlDatabase b = KVLockGate::openStation(nameB);
+                if (b.isOpen()) {
                     KVSofaAdvanceMoney::Entry entry;
                     entry.customerId = id;
                     entry.amountFen = second;
