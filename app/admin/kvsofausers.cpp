@@ -33,7 +33,8 @@ KVSofaUsers::Result lockUser(const QString& login, const QString* shownName, QSq
 {
     QSqlQuery lock(KVDBGlobal::database());
     if (!KVDBGlobal::execQuery(lock,
-            QStringLiteral("SELECT f_username FROM t_user WHERE f_loginname = ? FOR UPDATE"), { login }, false))
+            QStringLiteral("SELECT f_username FROM t_user WHERE f_loginname = ? FOR UPDATE"), { login },
+            false))
         return failed(lock.lastError(), error);
     if (!lock.next() || (shownName && lock.value(0).toString() != *shownName))
         return KVSofaUsers::Changed;
@@ -43,7 +44,8 @@ KVSofaUsers::Result lockUser(const QString& login, const QString* shownName, QSq
 /** Runs `write` in a transaction of its own (repeated after a deadlock). */
 template <typename Write> KVSofaUsers::Result inTransaction(QSqlError* error, Write write)
 {
-    return kvWriteInTransaction(KVDBGlobal::database(), KVSofaUsers::Done, KVSofaUsers::DatabaseError, error, write);
+    return kvWriteInTransaction(
+        KVDBGlobal::database(), KVSofaUsers::Done, KVSofaUsers::DatabaseError, error, write);
 }
 
 /** Stores the digest of the permission rows as this transaction sees them. */
@@ -52,7 +54,8 @@ KVSofaUsers::Result writePowerHash(const QString& login, QSqlError* error)
     const QString digest = KVDBGlobal::getUserPowerHash(login);
     if (digest.isEmpty())
         return KVSofaUsers::DatabaseError; // the database layer showed its error
-    return run(QStringLiteral("update t_user set f_userpowerhash=? where f_loginname=?"), { digest, login }, error)
+    return run(QStringLiteral("update t_user set f_userpowerhash=? where f_loginname=?"), { digest, login },
+               error)
         ? KVSofaUsers::Done
         : KVSofaUsers::DatabaseError;
 }
@@ -109,8 +112,8 @@ Result saveUser(const QString& oldLogin, const QString& shownName, const QString
         if (locked != Done)
             return locked;
         if (newLogin == oldLogin)
-            return run(QStringLiteral("update t_user set f_username=? where f_loginname=?"), { newName, oldLogin },
-                       error)
+            return run(QStringLiteral("update t_user set f_username=? where f_loginname=?"),
+                       { newName, oldLogin }, error)
                 ? Done
                 : DatabaseError;
         // The permission rows move with the login name: they belong to the user, not to the name, and
@@ -126,39 +129,43 @@ Result saveUser(const QString& oldLogin, const QString& shownName, const QString
         }
         if (!run(QStringLiteral("delete from t_userpower where f_loginname=? and not (f_loginname=?)"),
                 { newLogin, oldLogin }, error)
-            || !run(QStringLiteral("update t_userpower set f_loginname=? where f_loginname=?"), { newLogin, oldLogin },
-                error))
+            || !run(QStringLiteral("update t_userpower set f_loginname=? where f_loginname=?"),
+                { newLogin, oldLogin }, error))
             return DatabaseError;
         return Done;
     });
 }
 
-Result resetPassword(const QString& login, const QString& shownName, const QString& passwordDigest, QSqlError* error)
+Result resetPassword(
+    const QString& login, const QString& shownName, const QString& passwordDigest, QSqlError* error)
 {
     return inTransaction(error, [&]() -> Result {
         const Result locked = lockUser(login, &shownName, error);
         if (locked != Done)
             return locked;
-        return run(QStringLiteral("update t_user set f_password=? where f_loginname=?"), { passwordDigest, login },
-                   error)
+        return run(QStringLiteral("update t_user set f_password=? where f_loginname=?"),
+                   { passwordDigest, login }, error)
             ? Done
             : DatabaseError;
     });
 }
 
-Result changePassword(const QString& login, const QString& oldDigest, const QString& newDigest, QSqlError* error)
+Result changePassword(
+    const QString& login, const QString& oldDigest, const QString& newDigest, QSqlError* error)
 {
     return inTransaction(error, [&]() -> Result {
         QSqlQuery lock(KVDBGlobal::database());
         if (!KVDBGlobal::execQuery(lock,
-                QStringLiteral("SELECT f_password FROM t_user WHERE f_loginname = ? FOR UPDATE"), { login }, false))
+                QStringLiteral("SELECT f_password FROM t_user WHERE f_loginname = ? FOR UPDATE"), { login },
+                false))
             return failed(lock.lastError(), error);
         if (!lock.next())
             return Changed;
         // Reset or changed on another workstation since the old password was checked.
         if (lock.value(0).toString() != oldDigest)
             return WrongPassword;
-        return run(QStringLiteral("update t_user set f_password=? where f_loginname=?"), { newDigest, login }, error)
+        return run(QStringLiteral("update t_user set f_password=? where f_loginname=?"), { newDigest, login },
+                   error)
             ? Done
             : DatabaseError;
     });
@@ -174,14 +181,16 @@ Result togglePower(const QString& login, const QString& powerId, bool held, QSql
             return locked;
         QSqlQuery now(KVDBGlobal::database());
         if (!KVDBGlobal::execQuery(now,
-                QStringLiteral("SELECT EXISTS(SELECT 1 FROM t_userpower WHERE f_loginname = ? AND f_powerid = ?)"),
+                QStringLiteral(
+                    "SELECT EXISTS(SELECT 1 FROM t_userpower WHERE f_loginname = ? AND f_powerid = ?)"),
                 { login, powerId }, false)
             || !now.next())
             return failed(now.lastError(), error);
         if ((now.value(0).toInt() != 0) != held)
             return Changed;
-        const QString sql = held ? QStringLiteral("delete from t_userpower where f_loginname=? and f_powerid=?")
-                                 : QStringLiteral("insert into t_userpower(f_loginname,f_powerid)values(?,?)");
+        const QString sql = held
+            ? QStringLiteral("delete from t_userpower where f_loginname=? and f_powerid=?")
+            : QStringLiteral("insert into t_userpower(f_loginname,f_powerid)values(?,?)");
         if (!run(sql, { login, powerId }, error))
             return DatabaseError;
         return writePowerHash(login, error);

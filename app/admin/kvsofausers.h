@@ -44,12 +44,12 @@ Result saveUser(const QString& oldLogin, const QString& shownName, const QString
     const QString& newName, QSqlError* error = nullptr);
 
 /** Sets the user's password digest (a reset to the default password). */
-Result resetPassword(
-    const QString& login, const QString& shownName, const QString& passwordDigest, QSqlError* error = nullptr);
+Result resetPassword(const QString& login, const QString& shownName, const QString& passwordDigest,
+    QSqlError* error = nullptr);
 
 /** Replaces the password of the user when the old one still matches. */
-Result changePassword(const QString& login, const QString& oldDigest, const QString& newDigest,
-    QSqlError* error = nullptr);
+Result changePassword(
+    const QString& login, const QString& oldDigest, const QString& newDigest, QSqlError* error = nullptr);
 
 /**
  * Grants (held false) or revokes (held true) a permission and stores the user's new permission

@@ -199,7 +199,8 @@ void KVUserManagerDialog::on_btnNewUser_clicked()
     QString login;
     QString name;
     QSqlError error;
-    if (KVSofaUsers::addUser(tr("user1"), tr("user"), KVGlobal::MD5String(defaultPassword()), login, name, &error)
+    if (KVSofaUsers::addUser(
+            tr("user1"), tr("user"), KVGlobal::MD5String(defaultPassword()), login, name, &error)
         != KVSofaUsers::Done) {
         wait.setToDefaultCursor();
         KVDBGlobal::showSqlError(error, this);
@@ -272,7 +273,8 @@ void KVUserManagerDialog::on_btnResetPassword_clicked()
         != QMessageBox::Yes)
         return;
     QSqlError error;
-    if (!succeeded(KVSofaUsers::resetPassword(login, userName, KVGlobal::MD5String(defaultPassword()), &error),
+    if (!succeeded(
+            KVSofaUsers::resetPassword(login, userName, KVGlobal::MD5String(defaultPassword()), &error),
             login, error))
         return;
     KVDBGlobal::logUserOperation(tr("modify password."));

@@ -83,9 +83,10 @@ KVDBLedger::Outcome KVDBLedger::bookLocked(QSqlDatabase db, const Book& book, co
     for (int i = 0; i < posting.values.size(); ++i)
         marks << QStringLiteral("?");
     QSqlQuery insert(db);
-    insert.prepare(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5) VALUES (NOW(), ?, ?, %6)")
-                       .arg(name(book.table), name(book.addTimeColumn), name(book.ownerColumn),
-                           name(book.balanceColumn), name(book.otherColumns), marks.join(QStringLiteral(", "))));
+    insert.prepare(
+        QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5) VALUES (NOW(), ?, ?, %6)")
+            .arg(name(book.table), name(book.addTimeColumn), name(book.ownerColumn), name(book.balanceColumn),
+                name(book.otherColumns), marks.join(QStringLiteral(", "))));
     insert.addBindValue(posting.ownerId);
     insert.addBindValue(outcome.balanceAfter);
     for (const QVariant& value : posting.values)

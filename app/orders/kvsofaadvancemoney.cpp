@@ -28,14 +28,16 @@ KVSofaAdvanceMoney::Outcome KVSofaAdvanceMoney::book(const Entry& entry)
 KVSofaAdvanceMoney::Outcome KVSofaAdvanceMoney::book(QSqlDatabase db, const Entry& entry)
 {
     Outcome outcome;
-    if (entry.amountFen > std::numeric_limits<int>::max() || entry.amountFen < std::numeric_limits<int>::min()) {
+    if (entry.amountFen > std::numeric_limits<int>::max()
+        || entry.amountFen < std::numeric_limits<int>::min()) {
         outcome.error = KVDBLedger::outOfRange();
         return outcome;
     }
     KVDBLedger::Posting posting;
     posting.ownerId = entry.customerId;
     posting.changeFen = entry.amountFen;
-    posting.values = { entry.advanceTime, entry.amountFen, entry.paymentTypeId, entry.remark.left(kMaxRemark) };
+    posting.values
+        = { entry.advanceTime, entry.amountFen, entry.paymentTypeId, entry.remark.left(kMaxRemark) };
     return KVDBLedger::told<Outcome>(
         KVDBLedger::book(db, kAdvanceBook, posting), Booked, BelowZero, NoCustomer, DatabaseError);
 }

@@ -33,10 +33,11 @@ Result add(const Entry& entry, QSqlError* error)
         }
         QSqlQuery insert(KVDBGlobal::database());
         if (!KVDBGlobal::execQuery(insert,
-                QStringLiteral("INSERT INTO t_accounts (f_type, f_amount, f_remark, f_loginname, f_username, f_time) "
-                               "VALUES (?, ?, ?, ?, ?, ?)"),
-                { entry.typeId, entry.amountFen, entry.remark.left(kMaxRemark), entry.loginName, entry.userName,
-                    entry.time },
+                QStringLiteral(
+                    "INSERT INTO t_accounts (f_type, f_amount, f_remark, f_loginname, f_username, f_time) "
+                    "VALUES (?, ?, ?, ?, ?, ?)"),
+                { entry.typeId, entry.amountFen, entry.remark.left(kMaxRemark), entry.loginName,
+                    entry.userName, entry.time },
                 false))
             return failed(insert.lastError(), error);
         return Done;
@@ -46,8 +47,8 @@ Result add(const Entry& entry, QSqlError* error)
 Result setState(qint64 accountId, int state, QSqlError* error)
 {
     QSqlQuery update(KVDBGlobal::database());
-    if (!KVDBGlobal::execQuery(
-            update, QStringLiteral("UPDATE t_accounts SET f_state = ? WHERE f_id = ?"), { state, accountId }, false))
+    if (!KVDBGlobal::execQuery(update, QStringLiteral("UPDATE t_accounts SET f_state = ? WHERE f_id = ?"),
+            { state, accountId }, false))
         return failed(update.lastError(), error);
     return Done;
 }

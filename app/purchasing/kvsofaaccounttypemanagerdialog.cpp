@@ -4,8 +4,8 @@
 #include "kvdbglobal.h"
 
 KVSofaAccountTypeManagerDialog::KVSofaAccountTypeManagerDialog(QWidget* parent)
-    : KVSofaTypeManagerBase(
-        { KVSofaTypeTrees::AccountTypes, &KVDBGlobal::fillAccountTypeTree, &KVDBGlobal::canDeleteAccountType },
+    : KVSofaTypeManagerBase({ KVSofaTypeTrees::AccountTypes, &KVDBGlobal::fillAccountTypeTree,
+                                &KVDBGlobal::canDeleteAccountType },
         parent)
     , ui(new Ui::KVSofaAccountTypeManagerDialog)
 {

@@ -4,8 +4,8 @@
 #include "kvdbglobal.h"
 
 KVSofaPurchaseTypeManageDialog::KVSofaPurchaseTypeManageDialog(QWidget* parent)
-    : KVSofaTypeManagerBase(
-        { KVSofaTypeTrees::PurchaseTypes, &KVDBGlobal::fillPurchaseTypeTree, &KVDBGlobal::canDeletePurchaseType },
+    : KVSofaTypeManagerBase({ KVSofaTypeTrees::PurchaseTypes, &KVDBGlobal::fillPurchaseTypeTree,
+                                &KVDBGlobal::canDeletePurchaseType },
         parent)
     , ui(new Ui::KVSofaPurchaseTypeManageDialog)
 {

@@ -37,7 +37,8 @@ KVSofaSupplierAccount::Outcome fromLedger(const KVDBLedger::Outcome& booked)
 {
     // Below zero: what is paid beyond this row's own purchase must be owed already.
     return KVDBLedger::told<KVSofaSupplierAccount::Outcome>(booked, KVSofaSupplierAccount::Booked,
-        KVSofaSupplierAccount::AboveBalance, KVSofaSupplierAccount::NoSupplier, KVSofaSupplierAccount::DatabaseError);
+        KVSofaSupplierAccount::AboveBalance, KVSofaSupplierAccount::NoSupplier,
+        KVSofaSupplierAccount::DatabaseError);
 }
 } // namespace
 
@@ -74,7 +75,8 @@ KVSofaSupplierAccount::Outcome KVSofaSupplierAccount::bookWithType(
     }
     // The type first, shared with every other booking on it: a delete of the type waits for
     // this row, or this booking finds the type gone.
-    switch (KVSofaTypeTrees::lockForUse(db, KVSofaTypeTrees::PurchaseTypes, int(purchaseTypeId), &outcome.error)) {
+    switch (KVSofaTypeTrees::lockForUse(
+        db, KVSofaTypeTrees::PurchaseTypes, int(purchaseTypeId), &outcome.error)) {
     case KVSofaTypeTrees::Done:
         break;
     case KVSofaTypeTrees::DatabaseError:

@@ -144,7 +144,8 @@ bool KVSofaSupplierManagementDialog::succeeded(KVSofaSuppliers::Result result, c
         KVMessage::warning(this, tr("tip"), tr("new supplier exist ,modify new supplier please."));
         break;
     case KVSofaSuppliers::NameTaken:
-        KVMessage::warning(this, tr("tip"), tr("save supplier failed.maybe supplier name existed in system."));
+        KVMessage::warning(
+            this, tr("tip"), tr("save supplier failed.maybe supplier name existed in system."));
         break;
     case KVSofaSuppliers::InUse:
         KVMessage::warning(this, tr("tip"), tr("supplier information is using in system.cannot delete."));

@@ -24,8 +24,8 @@ KVSofaSuppliers::Result failed(const QSqlError& cause, QSqlError* error)
 KVSofaSuppliers::Result lockSupplier(int supplierId, QSqlError* error)
 {
     QSqlQuery lock(KVDBGlobal::database());
-    if (!KVDBGlobal::execQuery(
-            lock, QStringLiteral("SELECT f_id FROM t_suppliers WHERE f_id = ? FOR UPDATE"), { supplierId }, false))
+    if (!KVDBGlobal::execQuery(lock, QStringLiteral("SELECT f_id FROM t_suppliers WHERE f_id = ? FOR UPDATE"),
+            { supplierId }, false))
         return failed(lock.lastError(), error);
     return lock.next() ? KVSofaSuppliers::Done : KVSofaSuppliers::Gone;
 }
@@ -48,8 +48,9 @@ Result addPlaceholder(const QString& placeholder, QSqlError* error)
     // suffix, a bounded number of times.
     for (int attempt = 0; attempt <= kMaxPlaceholderTries; ++attempt) {
         const QString suffix = attempt == 0 ? QString() : QString::number(attempt);
-        insert.prepare(QStringLiteral("INSERT INTO t_suppliers (f_autonumber, f_name, f_namepinyin, f_addtime, "
-                                      "f_lastusetime) VALUES (?, ?, ?, NOW(), NOW())"));
+        insert.prepare(
+            QStringLiteral("INSERT INTO t_suppliers (f_autonumber, f_name, f_namepinyin, f_addtime, "
+                           "f_lastusetime) VALUES (?, ?, ?, NOW(), NOW())"));
         insert.addBindValue(KVDBGlobal::getMaxSupplierAutoNumber() + 1);
         insert.addBindValue(placeholderName(suffix));
         insert.addBindValue((QStringLiteral("xgys") + suffix).left(kMaxPinyinChars));
@@ -72,7 +73,8 @@ Result save(int supplierId, const Supplier& supplier, QSqlError* error)
         if (!KVDBGlobal::execQuery(update,
                 QStringLiteral("UPDATE t_suppliers SET f_name = ?, f_namepinyin = ?, f_tel = ?, "
                                "f_address = ?, f_remark = ?, f_blacklist = ? WHERE f_id = ?"),
-                { supplier.name, KVPinYinHelper::GetFirstLettersChineseSpell(supplier.name).left(kMaxPinyinChars),
+                { supplier.name,
+                    KVPinYinHelper::GetFirstLettersChineseSpell(supplier.name).left(kMaxPinyinChars),
                     supplier.tel, supplier.address, supplier.remark, supplier.blackList ? 1 : 0, supplierId },
                 false)) {
             if (isDuplicateKey(update.lastError()))
@@ -91,8 +93,8 @@ Result remove(int supplierId, QSqlError* error)
             return locked;
         QSqlQuery used(KVDBGlobal::database());
         if (!KVDBGlobal::execQuery(used,
-                QStringLiteral("SELECT EXISTS(SELECT 1 FROM t_purchases WHERE f_supplierid = ?)"), { supplierId },
-                false)
+                QStringLiteral("SELECT EXISTS(SELECT 1 FROM t_purchases WHERE f_supplierid = ?)"),
+                { supplierId }, false)
             || !used.next())
             return failed(used.lastError(), error);
         if (used.value(0).toInt() != 0)

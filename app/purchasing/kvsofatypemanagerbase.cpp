@@ -118,7 +118,8 @@ void KVSofaTypeManagerBase::newType(int parentId)
 
 void KVSofaTypeManagerBase::changedElsewhere(int selectId)
 {
-    KVMessage::warning(this, tr("tip"), tr("the types were changed on another workstation.please check again."));
+    KVMessage::warning(
+        this, tr("tip"), tr("the types were changed on another workstation.please check again."));
     loadTypes(selectId);
 }
 

@@ -42,8 +42,9 @@ namespace KVSofaTypeTrees {
 Result lockForUse(QSqlDatabase db, Tree tree, int typeId, QSqlError* error)
 {
     QSqlQuery lock(db);
-    if (!KVDBGlobal::execQuery(lock, sql("SELECT f_typeid FROM %1 WHERE f_typeid = ? LOCK IN SHARE MODE", tables(tree)),
-            { typeId }, false))
+    if (!KVDBGlobal::execQuery(lock,
+            sql("SELECT f_typeid FROM %1 WHERE f_typeid = ? LOCK IN SHARE MODE", tables(tree)), { typeId },
+            false))
         return failed(lock.lastError(), error);
     return lock.next() ? Done : Gone;
 }
@@ -66,7 +67,8 @@ Result newType(Tree tree, int parentId, const QString& name, int& newId, QSqlErr
         const int id = next.value(0).toInt();
         QSqlQuery insert(KVDBGlobal::database());
         if (!KVDBGlobal::execQuery(insert,
-                sql("INSERT INTO %1 (f_typeid, f_typename, f_typeremark, f_parent, f_order) VALUES (?, ?, ?, ?, ?)",
+                sql("INSERT INTO %1 (f_typeid, f_typename, f_typeremark, f_parent, f_order) VALUES (?, ?, ?, "
+                    "?, ?)",
                     t),
                 { id, name, QStringLiteral(""), parentId, id }, false))
             return failed(insert.lastError(), error);
@@ -80,13 +82,14 @@ Result saveType(Tree tree, int typeId, const QString& name, const QString& remar
     const TreeTables t = tables(tree);
     return kvWriteInTransaction(KVDBGlobal::database(), Done, DatabaseError, error, [&]() -> Result {
         QSqlQuery lock(KVDBGlobal::database());
-        if (!KVDBGlobal::execQuery(lock, sql("SELECT f_typeid FROM %1 WHERE f_typeid = ? FOR UPDATE", t),
-                { typeId }, false))
+        if (!KVDBGlobal::execQuery(
+                lock, sql("SELECT f_typeid FROM %1 WHERE f_typeid = ? FOR UPDATE", t), { typeId }, false))
             return failed(lock.lastError(), error);
         if (!lock.next())
             return Gone;
         QSqlQuery update(KVDBGlobal::database());
-        if (!KVDBGlobal::execQuery(update, sql("UPDATE %1 SET f_typename = ?, f_typeremark = ? WHERE f_typeid = ?", t),
+        if (!KVDBGlobal::execQuery(update,
+                sql("UPDATE %1 SET f_typename = ?, f_typeremark = ? WHERE f_typeid = ?", t),
                 { name, remark, typeId }, false))
             return failed(update.lastError(), error);
         return Done;
@@ -100,8 +103,8 @@ Result deleteType(Tree tree, int typeId, QSqlError* error)
         // Every row that comes to use the type, and every new sub-type, takes this row's lock
         // first: under it, what the checks read stays true until the delete is committed.
         QSqlQuery lock(KVDBGlobal::database());
-        if (!KVDBGlobal::execQuery(lock, sql("SELECT f_system FROM %1 WHERE f_typeid = ? FOR UPDATE", t),
-                { typeId }, false))
+        if (!KVDBGlobal::execQuery(
+                lock, sql("SELECT f_system FROM %1 WHERE f_typeid = ? FOR UPDATE", t), { typeId }, false))
             return failed(lock.lastError(), error);
         if (!lock.next())
             return Gone;
@@ -109,7 +112,9 @@ Result deleteType(Tree tree, int typeId, QSqlError* error)
             return InUse;
         QSqlQuery used(KVDBGlobal::database());
         if (!KVDBGlobal::execQuery(used,
-                sql("SELECT EXISTS(SELECT 1 FROM %2 WHERE %3 = ?), EXISTS(SELECT 1 FROM %1 WHERE f_parent = ?)", t),
+                sql("SELECT EXISTS(SELECT 1 FROM %2 WHERE %3 = ?), EXISTS(SELECT 1 FROM %1 WHERE f_parent = "
+                    "?)",
+                    t),
                 { typeId, typeId }, false)
             || !used.next())
             return failed(used.lastError(), error);

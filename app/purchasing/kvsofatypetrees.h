@@ -26,7 +26,8 @@ enum Result {
 Result newType(Tree tree, int parentId, const QString& name, int& newId, QSqlError* error = nullptr);
 
 /** Stores name and remark of the type. */
-Result saveType(Tree tree, int typeId, const QString& name, const QString& remark, QSqlError* error = nullptr);
+Result saveType(
+    Tree tree, int typeId, const QString& name, const QString& remark, QSqlError* error = nullptr);
 
 /**
  * Deletes a type that nothing uses, that has no sub-types and is not a system type. The dialog

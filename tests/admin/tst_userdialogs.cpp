@@ -410,7 +410,8 @@ void TestUserDialogs::enterInAFieldSaves()
     name->setText("renamed");
     QTest::keyClick(name, Qt::Key_Return);
     QVERIFY2(recorder.isEmpty(), qPrintable(recorder.summary()));
-    QCOMPARE(scalar("SELECT f_username FROM t_user WHERE f_loginname = '1001'").toString(), QString("renamed"));
+    QCOMPARE(
+        scalar("SELECT f_username FROM t_user WHERE f_loginname = '1001'").toString(), QString("renamed"));
     QCOMPARE(count("SELECT count(*) FROM t_user"), 2); // no user added by a stray "new user"
 }
 
@@ -487,7 +488,9 @@ void TestUserDialogs::userChangedDuringTheQuestion()
     QCOMPARE(KVTestDb::rows("SELECT f_loginname, f_username, IF(f_password = MD5('1'), 1, IF(f_password = "
                             "MD5('2'), 2, 0)) FROM t_user WHERE f_loginname <> 'admin' ORDER BY f_loginname"),
         usersAfter);
-    QCOMPARE(count("SELECT count(*) FROM t_userpower WHERE f_powerid = 'ordermanager' AND f_loginname <> 'admin'"), 1);
+    QCOMPARE(
+        count("SELECT count(*) FROM t_userpower WHERE f_powerid = 'ordermanager' AND f_loginname <> 'admin'"),
+        1);
     QVERIFY(lastLog().isEmpty());
 }
 
@@ -503,7 +506,8 @@ void TestUserDialogs::saveUserChangedMeanwhile()
     // Another workstation renames the user after this one listed him.
     QFETCH(QString, newLogin);
     QVERIFY(KVTestDb::exec("INSERT INTO t_user (f_loginname, f_username) VALUES ('1001', 'one')"));
-    QVERIFY(KVTestDb::exec("INSERT INTO t_userpower VALUES ('1001', 'ordermanager'), ('2001', 'stylemanager')"));
+    QVERIFY(
+        KVTestDb::exec("INSERT INTO t_userpower VALUES ('1001', 'ordermanager'), ('2001', 'stylemanager')"));
     openDialog();
     selectUser("1001");
     {

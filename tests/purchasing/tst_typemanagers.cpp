@@ -295,9 +295,10 @@ private slots:
         for (int kind : { int(Purchase), int(Account) }) {
             const QString t = table(kind);
             QTest::newRow(qPrintable(t + ": sub-type added"))
-                << kind << QStringLiteral("insert into %1(f_typeid,f_typename,f_parent,f_order) values "
-                                          "(201,'sub',200,201)")
-                               .arg(t)
+                << kind
+                << QStringLiteral("insert into %1(f_typeid,f_typename,f_parent,f_order) values "
+                                  "(201,'sub',200,201)")
+                       .arg(t)
                 << 2;
             QTest::newRow(qPrintable(t + ": deleted"))
                 << kind << QStringLiteral("delete from %1 where f_typeid=200").arg(t) << 0;
@@ -331,7 +332,8 @@ private slots:
             number(QStringLiteral("select count(*) from %1 where f_typeid in (200,201)").arg(table(kind))),
             typesLeft);
         QCOMPARE(texts.size(), 2);
-        QCOMPARE(texts.last(), QStringLiteral("the types were changed on another workstation.please check again."));
+        QCOMPARE(texts.last(),
+            QStringLiteral("the types were changed on another workstation.please check again."));
         if (typesLeft > 0)
             QCOMPARE(currentId(d.get()), 200);
     }
@@ -359,7 +361,8 @@ private slots:
             entry.time = QDateTime(QDate(2021, 9, 10), QTime(9, 0));
             entry.purchaseTypeId = 200;
             entry.amountFen = 10000;
-            QCOMPARE(int(KVSofaSupplierAccount::book(entry).result), int(KVSofaSupplierAccount::NoPurchaseType));
+            QCOMPARE(
+                int(KVSofaSupplierAccount::book(entry).result), int(KVSofaSupplierAccount::NoPurchaseType));
         } else {
             KVSofaAccounts::Entry entry;
             entry.typeId = 200;
