@@ -156,13 +156,14 @@ Result changePassword(
     return inTransaction(error, [&]() -> Result {
         QSqlQuery lock(KVDBGlobal::database());
         if (!KVDBGlobal::execQuery(lock,
-                QStringLiteral("SELECT f_password FROM t_user WHERE f_loginname = ? FOR UPDATE"), { login },
-                false))
+                // Compared as the login check compares it.
+                QStringLiteral("SELECT f_password = ? FROM t_user WHERE f_loginname = ? FOR UPDATE"),
+                { oldDigest, login }, false))
             return failed(lock.lastError(), error);
         if (!lock.next())
             return Changed;
         // Reset or changed on another workstation since the old password was checked.
-        if (lock.value(0).toString() != oldDigest)
+        if (lock.value(0).toInt() != 1)
             return WrongPassword;
         return run(QStringLiteral("update t_user set f_password=? where f_loginname=?"), { newDigest, login },
                    error)
