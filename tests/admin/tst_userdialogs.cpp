@@ -51,6 +51,7 @@ private slots:
     void saveUserChangedMeanwhile_data();
     void saveUserChangedMeanwhile();
     void powerChangedMeanwhile();
+    void twoWorkstationsGrantAtOnce();
 
 private:
     void openDialog();
@@ -553,6 +554,27 @@ void TestUserDialogs::powerChangedMeanwhile()
     clickPower("ordermanager");
     QCOMPARE(recorder.count(), 1);
     QCOMPARE(count("SELECT count(*) FROM t_userpower WHERE f_loginname = '1001'"), 0);
+    QVERIFY(KVDBGlobal::checkUserPowerHash("1001"));
+}
+
+void TestUserDialogs::twoWorkstationsGrantAtOnce()
+{
+    // Another workstation is granting the user a second permission (its row and digest written, not
+    // yet committed) when this one grants the first: the digest stored last covers both, so the
+    // login check still lets him in.
+    QVERIFY(KVTestDb::exec("INSERT INTO t_user (f_loginname, f_username) VALUES ('1001', 'one')"));
+    openDialog();
+    selectUser("1001");
+    const QString otherDigest = KVGlobal::MD5String(QString("stylemanager") + KV_POWER_DIGEST_SUFFIX);
+    KVLockGate other({ "SELECT f_username FROM t_user WHERE f_loginname = '1001' FOR UPDATE",
+        "INSERT INTO t_userpower VALUES ('1001', 'stylemanager')",
+        "UPDATE t_user SET f_userpowerhash = '" + otherDigest + "' WHERE f_loginname = '1001'" });
+    QVERIFY2(other.isHolding(), qPrintable(other.error()));
+    KVMessageRecorder recorder;
+    clickPower("ordermanager");
+    QVERIFY2(other.finish(), "the grant must wait for the other workstation's");
+    QVERIFY2(recorder.isEmpty(), qPrintable(recorder.summary()));
+    QCOMPARE(count("SELECT count(*) FROM t_userpower WHERE f_loginname = '1001'"), 2);
     QVERIFY(KVDBGlobal::checkUserPowerHash("1001"));
 }
 
