@@ -1449,6 +1449,10 @@
         <source>enter login name please.</source>
         <translation>请输入登录名。</translation>
     </message>
+    <message>
+        <source>user &quot;%1&quot; was changed or deleted on another workstation.</source>
+        <translation>用户“%1”已在另一台电脑上被修改或删除。</translation>
+    </message>
 </context>
 <context>
     <name>KVViewHtmlDialog</name>
@@ -3863,6 +3867,10 @@
         <source>are you sure to delete supplier &quot;%1&quot;?</source>
         <translation>确定删除供应商“%1”吗？</translation>
     </message>
+    <message>
+        <source>the supplier was deleted on another workstation.</source>
+        <translation>该供应商已在另一台电脑上被删除。</translation>
+    </message>
 </context>
 <context>
     <name>KVSofaTypeManagerBase</name>
@@ -3901,6 +3909,10 @@
     <message>
         <source>are you sure delete type %1?</source>
         <translation>确定删除类型%1吗？</translation>
+    </message>
+    <message>
+        <source>the types were changed on another workstation.please check again.</source>
+        <translation>类型已在另一台电脑上被修改，请重新查看。</translation>
     </message>
 </context>
 <context>

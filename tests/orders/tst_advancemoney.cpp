@@ -2,6 +2,7 @@
 #include "kvdbglobal.h"
 #include "kvdbtransaction.h"
 #include "kvfootertableview.h"
+#include "kvlockgate.h"
 #include "kvrulesfixture.h"
 #include "kvsofaadvancemoney.h"
 #include "kvsofacustomeraddadvancemoneydialog.h"
@@ -166,8 +167,8 @@ private slots:
         KVClock::setFixedDateTime(opened.addSecs(3600));
         fill(form, id, 50);
         QTest::mouseClick(addButton(&form), Qt::LeftButton);
-        const QString times = QStringLiteral(
-            "select group_concat(date_format(f_advancetime,'%H:%i:%s') order by f_id) from t_customer_advancemoney");
+        const QString times = QStringLiteral("select group_concat(date_format(f_advancetime,'%H:%i:%s') "
+                                             "order by f_id) from t_customer_advancemoney");
         QCOMPARE(text(times), QStringLiteral("10:00:00"));
 
         // A time the user set is kept, however long the form stays open.
