@@ -3,8 +3,9 @@
 //
 //   kvbench fill --years N --database NAME [--scale S]
 //   kvbench check --database NAME
-//   kvbench run --database NAME [--runs R]
-//   kvbench compare [--years N] [--large-years M] [--scale S] [--keep] [--reuse]
+//   kvbench run --database NAME [--runs R] [--restart CMD] [--only PATTERN]
+//   kvbench upgrade --database NAME   (turns the database back to the previous version first)
+//   kvbench compare [--years N] [--large-years M] [--scale S] [--keep] [--reuse] [--restart CMD]
 //
 // The server comes from --host/--port/--user/--password or KV_DB_HOST, KV_DB_PORT, KV_DB_USER and
 // KV_DB_PASSWORD (the connection file of scripts/kvdbserver.sh).
@@ -93,8 +94,9 @@ int usage()
     QTextStream(stderr)
         << "usage: kvbench fill --years N --database NAME [--scale S] [--finish]\n"
            "       kvbench check --database NAME\n"
-           "       kvbench run --database NAME [--runs R]\n"
-           "       kvbench compare [--years N] [--large-years M] [--scale S] [--runs R] [--keep] [--reuse]\n"
+           "       kvbench run --database NAME [--runs R] [--restart CMD] [--only PATTERN]\n"
+           "       kvbench upgrade --database NAME\n"
+           "       kvbench compare [--years N] [--large-years M] [--scale S] [--runs R] [--keep] [--reuse] [--restart CMD]\n"
            "server: --host H --port P --user U --password W, or KV_DB_HOST, KV_DB_PORT, KV_DB_USER, KV_DB_PASSWORD\n";
     return 2;
 }
@@ -135,6 +137,10 @@ bool parse(const QStringList& args, KVBench::Options& o)
             o.user = v;
         else if (a == QLatin1String("--password"))
             o.password = v;
+        else if (a == QLatin1String("--restart"))
+            o.restart = v;
+        else if (a == QLatin1String("--only"))
+            o.only = v;
         else
             return false;
     }
@@ -143,7 +149,8 @@ bool parse(const QStringList& args, KVBench::Options& o)
     if (o.command != QLatin1String("compare") && o.database.isEmpty())
         return false;
     return o.command == QLatin1String("fill") || o.command == QLatin1String("check")
-        || o.command == QLatin1String("run") || o.command == QLatin1String("compare");
+        || o.command == QLatin1String("run") || o.command == QLatin1String("compare")
+        || o.command == QLatin1String("upgrade");
 }
 
 } // namespace
@@ -186,6 +193,8 @@ int main(int argc, char* argv[])
         ok = KVBench::openData(options, options.database) && KVBench::check();
     else if (options.command == QLatin1String("run"))
         ok = KVBench::run(options);
+    else if (options.command == QLatin1String("upgrade"))
+        ok = KVBench::upgrade(options);
     else
         ok = KVBench::compare(options);
     return ok ? 0 : 1;

@@ -24,6 +24,8 @@ struct Options {
     bool keep = false;
     bool finish = false; // fill: only the sheets, samples and check of a database whose rows are in
     bool reuse = false; // compare: run on the databases a kept compare left, without filling
+    QString restart; // run, compare: a shell command that restarts the server before the first opens
+    QString only; // run: only the works whose name matches this pattern (for a profiler)
 };
 
 /** The program's data connection, opened on the given database (created when create is true and
@@ -47,6 +49,10 @@ bool check();
 
 /** Times the lists, searches, counts and rules; prints the table. */
 bool run(const Options& options);
+
+/** The first start on the database turned back to the previous schema version: its time and
+ *  the window's longest freeze. */
+bool upgrade(const Options& options);
 
 /** Fills a small and a large database, runs both and prints the growth of every line. */
 bool compare(const Options& options);

@@ -37,11 +37,13 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMap>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTextStream>
+#include <QTimer>
 #include <QVector>
 
 #include <algorithm>
@@ -53,6 +55,8 @@ namespace {
 
 struct Result {
     QString work;
+    double dialog = -1; // ms from the click to the page drawn with its rows, median, warm
+    double dialogFirst = -1; // the same, the first time in this run (after the server restarted, with --restart)
     double program = -1; // ms, median
     double best = -1;
     qint64 rows = -1; // rows the program's statements read
@@ -96,6 +100,41 @@ QPair<double, qint64> measure(const std::function<void()>& work, int runs)
         times << t.nsecsElapsed() / 1e6;
     }
     return { median(times), std::max<qint64>(0, rows) };
+}
+
+// The user's wait: the click's work, the events it posted (layouts, the model's rows) and the
+// window drawn, as far as the offscreen screen draws it.
+double timedOpen(const std::function<void()>& open, QWidget* shown)
+{
+    QElapsedTimer t;
+    t.start();
+    open();
+    QApplication::processEvents();
+    if (shown)
+        shown->repaint();
+    return t.nsecsElapsed() / 1e6;
+}
+
+struct DialogTimes {
+    double first = -1;
+    double warm = -1;
+};
+
+// The first open of a page, then the median of warm opens.
+DialogTimes dialogTimes(const std::function<void()>& open, QWidget* shown, int runs)
+{
+    if (shown && !shown->isVisible()) {
+        shown->resize(1200, 700);
+        shown->show();
+    }
+    DialogTimes d;
+    d.first = timedOpen(open, shown);
+    timedOpen(open, shown);
+    QVector<double> times;
+    for (int i = 0; i < runs; ++i)
+        times << timedOpen(open, shown);
+    d.warm = median(times);
+    return d;
 }
 
 // Runs one statement and reads every row, as a model does.
@@ -183,6 +222,7 @@ struct ListCase {
     std::function<void()> open; // the program's own call that shows the first page
     Best best;
     int pageSize = 100;
+    QWidget* shown = nullptr; // the dialog the user looks at, drawn after every open
 };
 
 class Runner {
@@ -192,9 +232,18 @@ public:
     {
     }
 
+    bool skipped(const QString& name) const
+    {
+        return !m_options.only.isEmpty()
+            && !QRegularExpression(m_options.only, QRegularExpression::CaseInsensitiveOption).match(name).hasMatch();
+    }
+
     void list(const ListCase& c)
     {
+        if (skipped(c.name) && skipped(c.name + QStringLiteral(": first page")))
+            return;
         progress(QStringLiteral("run: ") + c.name);
+        const DialogTimes dialog = dialogTimes(c.open, c.shown, m_options.runs);
         const QStringList sent = capture(c.open);
         static const QRegularExpression limit(QStringLiteral("LIMIT (\\d+) OFFSET (\\d+)"),
             QRegularExpression::CaseInsensitiveOption);
@@ -211,8 +260,7 @@ public:
         const QString bestCount = QStringLiteral("SELECT COUNT(*) FROM ") + c.best.table + where;
 
         // The program's figure is its statements as it sent them; the dialog's whole call, with
-        // the model and the table view, is noted beside it.
-        const auto dialog = measure(c.open, m_options.runs);
+        // the model, the table view and its drawing, stands beside it.
         const auto program = measure(
             [&] {
                 for (const QString& s : sent)
@@ -227,12 +275,12 @@ public:
                 fetchAll(bestFirst);
             },
             m_options.runs);
-        add({ c.name + QStringLiteral(": first page"), program.first, best.first, program.second, best.second,
-            QStringLiteral("%1 statements; dialog %2 ms").arg(sent.size()).arg(dialog.first, 0, 'f', 1) });
+        add({ c.name + QStringLiteral(": first page"), dialog.warm, dialog.first, program.first, best.first,
+            program.second, best.second, QStringLiteral("%1 statements").arg(sent.size()) });
         if (!count.isEmpty()) {
             const auto pc = measure([&] { fetchAll(count); }, m_options.runs);
             const auto bc = measure([&] { fetchAll(bestCount); }, m_options.runs);
-            add({ c.name + QStringLiteral(": page count"), pc.first, bc.first, pc.second, bc.second, QString() });
+            add({ c.name + QStringLiteral(": page count"), -1, -1, pc.first, bc.first, pc.second, bc.second, QString() });
         }
         if (page.isEmpty() || count.isEmpty())
             return;
@@ -271,30 +319,34 @@ public:
                     fetchAll(keyset, values);
                 },
                 m_options.runs);
-            add({ c.name + QStringLiteral(": ") + which.first, pd.first, bd.first, pd.second, bd.second,
+            add({ c.name + QStringLiteral(": ") + which.first, -1, -1, pd.first, bd.first, pd.second, bd.second,
                 QStringLiteral("page %1 of %2").arg(which.second + 1).arg(pages) });
         }
     }
 
     // A query page: the statements its query button sends, with their totals.
-    void query(const QString& name, const std::function<void()>& open)
+    void query(const QString& name, const std::function<void()>& open, QWidget* shown)
     {
+        if (skipped(name))
+            return;
         progress(QStringLiteral("run: ") + name);
+        const DialogTimes dialog = dialogTimes(open, shown, m_options.runs);
         const QStringList sent = capture(open);
-        const auto dialog = measure(open, m_options.runs);
         const auto program = measure(
             [&] {
                 for (const QString& s : sent)
                     fetchAll(s);
             },
             m_options.runs);
-        add({ name, program.first, -1, program.second, -1,
-            QStringLiteral("%1 statements; dialog %2 ms; no best statement written").arg(sent.size()).arg(dialog.first, 0, 'f', 1) });
+        add({ name, dialog.warm, dialog.first, program.first, -1, program.second, -1,
+            QStringLiteral("%1 statements; no best statement written").arg(sent.size()) });
     }
 
     void rule(const QString& name, const std::function<void()>& program, const QStringList& bestStatements,
         int runs = -1)
     {
+        if (skipped(name))
+            return;
         progress(QStringLiteral("run: ") + name);
         const auto p = measure(program, runs > 0 ? runs : m_options.runs);
         const auto b = measure(
@@ -303,10 +355,14 @@ public:
                     fetchAll(s);
             },
             runs > 0 ? runs : m_options.runs);
-        add({ name, p.first, b.first, p.second, b.second, QString() });
+        add({ name, -1, -1, p.first, b.first, p.second, b.second, QString() });
     }
 
-    void add(const Result& r) { m_results << r; }
+    void add(const Result& r)
+    {
+        if (!skipped(r.work))
+            m_results << r;
+    }
     const QVector<Result>& results() const { return m_results; }
 
 private:
@@ -325,9 +381,15 @@ qint64 residentKb()
     return -1;
 }
 
+struct Startup {
+    double ms = -1; // to "system is ready" and a login, -1 when it never got there
+    double longestFreeze = -1; // the longest time the window's event loop did not turn, ms
+};
+
 // The start-up as the program runs it: the window's database start-up until "system is ready",
-// then a login of the seeded administrator.
-double startupMs(const Options& o, const QString& database)
+// then a login of the seeded administrator. A timer that should fire every 20 ms tells how long
+// the window stood frozen meanwhile.
+Startup startup(const Options& o, const QString& database, int waitMs = 60000)
 {
     KVSofaGlobal::setDatabaseName(database);
     KVIniNormalConfig config;
@@ -339,18 +401,33 @@ double startupMs(const Options& o, const QString& database)
     QElapsedTimer t;
     t.start();
     bool ready = false;
+    QElapsedTimer beat;
+    beat.start();
+    qint64 longest = 0;
+    QTimer heartbeat;
+    heartbeat.setInterval(20);
+    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+        longest = std::max(longest, beat.restart());
+    });
+    heartbeat.start();
     std::unique_ptr<MainWindow> window(new MainWindow);
     QObject::connect(window.get(), &MainWindow::initSystemOK, [&ready] { ready = true; });
     // The window starts its start-up from the event loop.
-    while (!ready && t.elapsed() < 60000)
+    while (!ready && t.elapsed() < waitMs)
         QApplication::processEvents(QEventLoop::AllEvents, 5);
+    heartbeat.stop();
+    longest = std::max(longest, beat.elapsed());
     QString userName;
     int userId = 0;
     KVDBGlobal::checkLogin(QStringLiteral("admin"), QStringLiteral(KV_DEFAULT_USER_PASSWORD), userName, userId);
-    const double ms = t.nsecsElapsed() / 1e6;
+    Startup result;
+    result.ms = ready ? t.nsecsElapsed() / 1e6 : -1;
+    result.longestFreeze = double(longest);
     window.reset();
-    return ready ? ms : -1;
+    return result;
 }
+
+double startupMs(const Options& o, const QString& database) { return startup(o, database).ms; }
 
 QString cell(double v) { return v < 0 ? QStringLiteral("-") : QString::number(v, 'f', 1); }
 
@@ -358,8 +435,10 @@ void print(const QString& database, const QVector<Result>& results)
 {
     QTextStream out(stdout);
     out << "\n" << database << "\n";
-    out << QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6\n")
+    out << QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6 | %7 | %8\n")
                .arg(QStringLiteral("work"), -44)
+               .arg(QStringLiteral("dialog 1st"), 10)
+               .arg(QStringLiteral("dialog ms"), 9)
                .arg(QStringLiteral("program ms"), 10)
                .arg(QStringLiteral("best ms"), 8)
                .arg(QStringLiteral("ratio"), 6)
@@ -371,8 +450,10 @@ void print(const QString& database, const QVector<Result>& results)
         const QString rows = r.rows < 0 ? QStringLiteral("-")
                                         : QStringLiteral("%1/%2").arg(r.rows).arg(r.bestRows < 0 ? QStringLiteral("-")
                                                                                                  : QString::number(r.bestRows));
-        out << QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6\n")
+        out << QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6 | %7 | %8\n")
                    .arg(r.work, -44)
+                   .arg(cell(r.dialogFirst), 10)
+                   .arg(cell(r.dialog), 9)
                    .arg(cell(r.program), 10)
                    .arg(cell(r.best), 8)
                    .arg(ratio, 6)
@@ -382,9 +463,25 @@ void print(const QString& database, const QVector<Result>& results)
     out.flush();
 }
 
+// Restarts the server with the given command, so that the first opens meet it as a workstation
+// meets it in the morning.
+bool restartServer(const Options& opts)
+{
+    if (opts.restart.isEmpty())
+        return true;
+    progress(QStringLiteral("run: restarting the server"));
+    QSqlDatabase::database(KVSofaGlobal::dataConnectionName(), false).close();
+    const int code = QProcess::execute(QStringLiteral("/bin/sh"), { QStringLiteral("-c"), opts.restart });
+    if (code != 0) {
+        QTextStream(stderr) << "kvbench: the restart command ended with " << code << '\n';
+        return false;
+    }
+    return true;
+}
+
 QVector<Result> runAll(const Options& opts, const QString& database)
 {
-    if (!openData(opts, database))
+    if (!restartServer(opts) || !openData(opts, database))
         return {};
     g_statusCost = 0;
     {
@@ -408,13 +505,13 @@ QVector<Result> runAll(const Options& opts, const QString& database)
     std::unique_ptr<KVSofaStyleListDialog> styles(new KVSofaStyleListDialog);
     run.list({ QStringLiteral("styles"), [&] { styles->queryStyles({}, true, true, true); },
         { QStringLiteral("SELECT s.* FROM t_sofastyles s"), QStringLiteral("t_sofastyles s"),
-            QStringLiteral("s.f_nomoreuse = 0"), { QStringLiteral("s.f_lastusetime"), QStringLiteral("s.f_id") } } });
+            QStringLiteral("s.f_nomoreuse = 0"), { QStringLiteral("s.f_lastusetime"), QStringLiteral("s.f_id") } }, 100, styles.get() });
     styles.reset();
 
     std::unique_ptr<KVSofaCustomerListDialog> customers(new KVSofaCustomerListDialog);
     run.list({ QStringLiteral("customers"), [&] { customers->queryCustomers({}, true, true, true, false); },
         { QStringLiteral("SELECT c.* FROM t_customers c"), QStringLiteral("t_customers c"), QStringLiteral("c.f_delete = 0"),
-            { QStringLiteral("c.f_lastusetime"), QStringLiteral("c.f_id") } } });
+            { QStringLiteral("c.f_lastusetime"), QStringLiteral("c.f_id") } }, 100, customers.get() });
     if (auto* edit = customers->findChild<QLineEdit*>(QStringLiteral("edtPinYin"))) {
         const QSignalBlocker quiet(edit);
         edit->setText(search);
@@ -422,7 +519,7 @@ QVector<Result> runAll(const Options& opts, const QString& database)
     run.list({ QStringLiteral("customer search by pinyin"), [&] { customers->queryCustomers({}, true, true, true, false); },
         { QStringLiteral("SELECT c.* FROM t_customers c"), QStringLiteral("t_customers c"),
             QStringLiteral("c.f_delete = 0 AND (c.f_namepinyin LIKE '%%1%' OR c.f_tel LIKE '%%1%')").arg(search),
-            { QStringLiteral("c.f_lastusetime"), QStringLiteral("c.f_id") } } });
+            { QStringLiteral("c.f_lastusetime"), QStringLiteral("c.f_id") } }, 100, customers.get() });
     customers.reset();
 
     std::unique_ptr<KVSofaOrderListDialog> orders(new KVSofaOrderListDialog);
@@ -434,7 +531,7 @@ QVector<Result> runAll(const Options& opts, const QString& database)
         run.list({ QStringLiteral("orders in state %1").arg(st.first),
             [&] { QMetaObject::invokeMethod(orders.get(), st.second); },
             { orderSelect, QStringLiteral("t_orders o"), QStringLiteral("o.f_state = %1").arg(st.first),
-                { QStringLiteral("o.f_addtime"), QStringLiteral("o.f_id") } } });
+                { QStringLiteral("o.f_addtime"), QStringLiteral("o.f_id") } }, 100, orders.get() });
     }
     run.rule(QStringLiteral("order state counts"), [&] { orders->updateStateCounts(); },
         { QStringLiteral("SELECT f_state, COUNT(*) FROM t_orders GROUP BY f_state") });
@@ -443,7 +540,7 @@ QVector<Result> runAll(const Options& opts, const QString& database)
     run.list({ QStringLiteral("order lines"), [&] { lines->setOrderID(lastOrder); },
         { QStringLiteral("SELECT d.*, c.f_name FROM t_orderdetail d LEFT JOIN t_customers c ON c.f_id = d.f_customerid"),
             QStringLiteral("t_orderdetail d"), QStringLiteral("d.f_orderid = %1").arg(lastOrder),
-            { QStringLiteral("d.f_id") }, false } });
+            { QStringLiteral("d.f_id") }, false }, 100, lines.get() });
     lines.reset();
 
     std::unique_ptr<KVSofaODListForPieceWorkSortDialog> assign(new KVSofaODListForPieceWorkSortDialog);
@@ -451,7 +548,7 @@ QVector<Result> runAll(const Options& opts, const QString& database)
     run.list({ QStringLiteral("piecework assignment of an order"), [&] { assign->setOrderWorkType(openOrder, 1); assign->queryPieceWorks(true); },
         { QStringLiteral("SELECT w.*, d.f_detailno FROM t_orderdetailwork w LEFT JOIN t_orderdetail d ON d.f_id = w.f_orderdetailid"),
             QStringLiteral("t_orderdetailwork w"), QStringLiteral("w.f_orderid = %1 AND w.f_worktypeid = 1 AND w.f_staffid = 0").arg(openOrder),
-            { QStringLiteral("w.f_id") }, false } });
+            { QStringLiteral("w.f_id") }, false }, 100, assign.get() });
 
     std::unique_ptr<KVSofaPieceWorkDetailListDialog> pieces(new KVSofaPieceWorkDetailListDialog);
     run.list({ QStringLiteral("open piecework of a style and step"),
@@ -464,81 +561,81 @@ QVector<Result> runAll(const Options& opts, const QString& database)
                          "LEFT JOIN t_orderdetail d ON d.f_id = w.f_orderdetailid"),
             QStringLiteral("t_orderdetailwork w JOIN t_orders o ON o.f_id = w.f_orderid"),
             QStringLiteral("o.f_state IN (2, 3) AND o.f_styleid = %1 AND w.f_worktypeid = 1 AND w.f_staffid = 0").arg(openStyle),
-            { QStringLiteral("w.f_id") }, false } });
+            { QStringLiteral("w.f_id") }, false }, 100, pieces.get() });
 
     std::unique_ptr<KVSofaStaffListDialog> staffs(new KVSofaStaffListDialog);
     run.list({ QStringLiteral("staff"), [&] { staffs->queryStaffs({}, true, true, true); },
         { QStringLiteral("SELECT t.* FROM t_staffs t"), QStringLiteral("t_staffs t"), QStringLiteral("t.f_enable = 1"),
-            { QStringLiteral("t.f_id") } } });
+            { QStringLiteral("t.f_id") } }, 100, staffs.get() });
     staffs.reset();
 
     std::unique_ptr<KVSofaSalaryManagerDialog> salary(new KVSofaSalaryManagerDialog);
     run.list({ QStringLiteral("salary sheets of the open month"), [&] { salary->queryMonths(); salary->queryStaffSalaries(true); },
         { QStringLiteral("SELECT s.*, t.f_username FROM t_staffsalarys s LEFT JOIN t_staffs t ON t.f_id = s.f_staffid"),
             QStringLiteral("t_staffsalarys s"), QStringLiteral("s.f_monthid = %1").arg(openMonth),
-            { QStringLiteral("s.f_staffid") }, false } });
+            { QStringLiteral("s.f_staffid") }, false }, 100, salary.get() });
     salary.reset();
 
     std::unique_ptr<KVSofaBorrowDeductListDialog> deducts(new KVSofaBorrowDeductListDialog);
     run.list({ QStringLiteral("advances and deductions of a worker"), [&] { deducts->queryDeducts(staff, true); },
         { QStringLiteral("SELECT sd.* FROM t_staffdeduct sd"), QStringLiteral("t_staffdeduct sd"),
             QStringLiteral("sd.f_staffid = %1 AND sd.f_monthid = 0").arg(staff),
-            { QStringLiteral("sd.f_addtime"), QStringLiteral("sd.f_id") } } });
+            { QStringLiteral("sd.f_addtime"), QStringLiteral("sd.f_id") } }, 100, deducts.get() });
     deducts.reset();
 
     std::unique_ptr<KVSofaCustomerAdvanceMoneyListDialog> advances(new KVSofaCustomerAdvanceMoneyListDialog);
     run.list({ QStringLiteral("advance money"), [&] { advances->queryAdvanceMoney(true, true, true); },
         { QStringLiteral("SELECT a.*, c.f_name FROM t_customer_advancemoney a LEFT JOIN t_customers c ON c.f_id = a.f_customerid"),
-            QStringLiteral("t_customer_advancemoney a"), QString(), { QStringLiteral("a.f_id") } } });
+            QStringLiteral("t_customer_advancemoney a"), QString(), { QStringLiteral("a.f_id") } }, 100, advances.get() });
     advances.reset();
 
     std::unique_ptr<KVSofaSendOutsListDialog> sendouts(new KVSofaSendOutsListDialog);
     run.list({ QStringLiteral("send-outs not finished"), [&] { sendouts->querySendouts(true, true, true); },
         { QStringLiteral("SELECT so.*, c.f_name FROM t_sendouts so LEFT JOIN t_customers c ON c.f_id = so.f_customerid"),
-            QStringLiteral("t_sendouts so"), QStringLiteral("so.f_state IN (1, 2, 3)"), { QStringLiteral("so.f_id") } } });
+            QStringLiteral("t_sendouts so"), QStringLiteral("so.f_state IN (1, 2, 3)"), { QStringLiteral("so.f_id") } }, 100, sendouts.get() });
     sendouts.reset();
 
     std::unique_ptr<KVSofaSendOutDetailListDialog> sendLines(new KVSofaSendOutDetailListDialog);
     run.list({ QStringLiteral("send-out lines"), [&] { sendLines->setSendout(sendout, customer); sendLines->queryDetails(true); },
         { QStringLiteral("SELECT d.* FROM t_sendoutdetail d"), QStringLiteral("t_sendoutdetail d"),
-            QStringLiteral("d.f_sendoutid = %1").arg(sendout), { QStringLiteral("d.f_id") }, false } });
+            QStringLiteral("d.f_sendoutid = %1").arg(sendout), { QStringLiteral("d.f_id") }, false }, 100, sendLines.get() });
     sendLines.reset();
 
     std::unique_ptr<KVSofaBackGoodsListDialog> returned(new KVSofaBackGoodsListDialog);
     run.list({ QStringLiteral("returned-goods stock"), [&] { returned->queryBackGoods(true, true, true); },
         { QStringLiteral("SELECT gb.*, c.f_name FROM t_goodsback gb LEFT JOIN t_customers c ON c.f_id = gb.f_customerid"),
             QStringLiteral("t_goodsback gb"), QStringLiteral("gb.f_orderid = 0 AND gb.f_goodsenable = 1"),
-            { QStringLiteral("gb.f_id") } } });
+            { QStringLiteral("gb.f_id") } }, 100, returned.get() });
 
     std::unique_ptr<KVSofaPurchaseAccountListDialog> purchases(new KVSofaPurchaseAccountListDialog);
     run.list({ QStringLiteral("purchases"), [&] { purchases->queryPurchases(false, true, true); },
         { QStringLiteral("SELECT p.*, s.f_name FROM t_purchases p LEFT JOIN t_suppliers s ON s.f_id = p.f_supplierid"),
-            QStringLiteral("t_purchases p"), QString(), { QStringLiteral("p.f_id") } } });
+            QStringLiteral("t_purchases p"), QString(), { QStringLiteral("p.f_id") } }, 100, purchases.get() });
     purchases.reset();
 
     std::unique_ptr<KVSofaSupplierListDialog> suppliers(new KVSofaSupplierListDialog);
     run.list({ QStringLiteral("suppliers"), [&] { suppliers->querySuppliers(true, true, true); },
         { QStringLiteral("SELECT s.* FROM t_suppliers s"), QStringLiteral("t_suppliers s"), QStringLiteral("s.f_delete = 0"),
-            { QStringLiteral("s.f_lastusetime"), QStringLiteral("s.f_id") } } });
+            { QStringLiteral("s.f_lastusetime"), QStringLiteral("s.f_id") } }, 100, suppliers.get() });
     suppliers.reset();
 
     // The query pages, each with its default filters.
     {
         std::unique_ptr<KVSofaOrderManageQueryDialog> q1(new KVSofaOrderManageQueryDialog);
-        run.query(QStringLiteral("query page: orders"), [&] { QMetaObject::invokeMethod(q1.get(), "on_btnQuery_clicked"); });
+        run.query(QStringLiteral("query page: orders"), [&] { QMetaObject::invokeMethod(q1.get(), "on_btnQuery_clicked"); }, q1.get());
         run.query(QStringLiteral("query page: style order ranking"),
-            [&] { QMetaObject::invokeMethod(q1.get(), "on_btnStyleOrderRanking_clicked"); });
+            [&] { QMetaObject::invokeMethod(q1.get(), "on_btnStyleOrderRanking_clicked"); }, q1.get());
         std::unique_ptr<KVSofaSendoutManageQueryDialog> q2(new KVSofaSendoutManageQueryDialog);
-        run.query(QStringLiteral("query page: send-outs"), [&] { QMetaObject::invokeMethod(q2.get(), "on_btnQuerySendout_clicked"); });
+        run.query(QStringLiteral("query page: send-outs"), [&] { QMetaObject::invokeMethod(q2.get(), "on_btnQuerySendout_clicked"); }, q2.get());
         run.query(QStringLiteral("query page: customer send-out ranking"),
-            [&] { QMetaObject::invokeMethod(q2.get(), "on_btnCustomerSendoutRanking_clicked"); });
+            [&] { QMetaObject::invokeMethod(q2.get(), "on_btnCustomerSendoutRanking_clicked"); }, q2.get());
         std::unique_ptr<KVSofaPurchaseManageQueryDialog> q3(new KVSofaPurchaseManageQueryDialog);
         run.query(QStringLiteral("query page: purchases by supplier"),
-            [&] { QMetaObject::invokeMethod(q3.get(), "on_btnPurchaseQueryCount_clicked"); });
+            [&] { QMetaObject::invokeMethod(q3.get(), "on_btnPurchaseQueryCount_clicked"); }, q3.get());
         std::unique_ptr<KVSofaAccountManageQueryDialog> q4(new KVSofaAccountManageQueryDialog);
-        run.query(QStringLiteral("query page: account entries"), [&] { QMetaObject::invokeMethod(q4.get(), "on_btnAccountQuery_clicked"); });
+        run.query(QStringLiteral("query page: account entries"), [&] { QMetaObject::invokeMethod(q4.get(), "on_btnAccountQuery_clicked"); }, q4.get());
         std::unique_ptr<KVSofaCostAccountingQueryDialog> q5(new KVSofaCostAccountingQueryDialog);
-        run.query(QStringLiteral("query page: cost accounting"), [&] { QMetaObject::invokeMethod(q5.get(), "on_btnCostAccounting_clicked"); });
+        run.query(QStringLiteral("query page: cost accounting"), [&] { QMetaObject::invokeMethod(q5.get(), "on_btnCostAccounting_clicked"); }, q5.get());
     }
 
     // The shared rules.
@@ -575,7 +672,7 @@ QVector<Result> runAll(const Options& opts, const QString& database)
     assign->show();
     returned->show();
     QApplication::processEvents();
-    run.add({ QStringLiteral("resident memory, three lists open (MB)"), residentKb() / 1024.0, -1, -1, -1,
+    run.add({ QStringLiteral("resident memory, three lists open (MB)"), -1, -1, residentKb() / 1024.0, -1, -1, -1,
         QStringLiteral("order list, piecework assignment, returned-goods stock") });
     orders.reset();
     assign.reset();
@@ -583,20 +680,22 @@ QVector<Result> runAll(const Options& opts, const QString& database)
     returned.reset();
 
     // The start-up on this database against one on an empty database of the same server.
-    progress(QStringLiteral("run: start-up"));
-    const QString empty = database + QStringLiteral("_empty");
-    exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(empty));
-    startupMs(opts, empty); // creates it
-    QVector<double> full;
-    QVector<double> bare;
-    for (int i = 0; i < 3; ++i) {
-        full << startupMs(opts, database);
-        bare << startupMs(opts, empty);
+    if (!run.skipped(QStringLiteral("start-up to \"system is ready\" and login"))) {
+        progress(QStringLiteral("run: start-up"));
+        const QString empty = database + QStringLiteral("_empty");
+        exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(empty));
+        startupMs(opts, empty); // creates it
+        QVector<double> full;
+        QVector<double> bare;
+        for (int i = 0; i < 3; ++i) {
+            full << startupMs(opts, database);
+            bare << startupMs(opts, empty);
+        }
+        openData(opts, database);
+        exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(empty));
+        run.add({ QStringLiteral("start-up to \"system is ready\" and login"), -1, -1, median(full), median(bare), -1, -1,
+            QStringLiteral("best: the same start-up on an empty database") });
     }
-    openData(opts, database);
-    exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(empty));
-    run.add({ QStringLiteral("start-up to \"system is ready\" and login"), median(full), median(bare), -1, -1,
-        QStringLiteral("best: the same start-up on an empty database") });
     QTextStream(stderr) << '\n';
     return run.results();
 }
@@ -628,17 +727,23 @@ bool compare(const Options& options)
     print(QStringLiteral("%1 year(s), scale %2").arg(small.years).arg(options.scale), a);
     print(QStringLiteral("%1 year(s), scale %2").arg(large.years).arg(options.scale), b);
     QTextStream out(stdout);
-    out << "\ngrowth from " << small.years << " to " << large.years << " years (program ms)\n";
-    QMap<QString, double> before;
+    out << "\ngrowth from " << small.years << " to " << large.years << " years (ms: dialog, then program)\n";
+    QMap<QString, Result> before;
     for (const Result& r : a)
-        before.insert(r.work, r.program);
+        before.insert(r.work, r);
+    const auto growth = [](double was, double now) {
+        return was > 0 && now >= 0 ? QString::number(now / was, 'f', 2) : QStringLiteral("-");
+    };
     for (const Result& r : b) {
-        const double old = before.value(r.work, -1);
-        out << QStringLiteral("%1 | %2 | %3 | %4\n")
+        const Result old = before.value(r.work);
+        out << QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6 | %7\n")
                    .arg(r.work, -44)
-                   .arg(cell(old), 10)
+                   .arg(cell(old.dialog), 9)
+                   .arg(cell(r.dialog), 9)
+                   .arg(growth(old.dialog, r.dialog), 6)
+                   .arg(cell(old.program), 10)
                    .arg(cell(r.program), 10)
-                   .arg(old > 0 && r.program >= 0 ? QString::number(r.program / old, 'f', 2) : QStringLiteral("-"), 6);
+                   .arg(growth(old.program, r.program), 6);
     }
     out.flush();
     if (!options.keep && !options.reuse) {
@@ -647,6 +752,53 @@ bool compare(const Options& options)
         exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(large.database));
     }
     return true;
+}
+
+// The first start of this program on a database of the previous schema version: the keys of the
+// lists and rules, which the last upgrade adds, are taken off the filled database and its version
+// set back, then the window starts as an office's first workstation starts it after the update.
+bool upgrade(const Options& options)
+{
+    if (!openData(options, options.database))
+        return false;
+    progress(QStringLiteral("upgrade: taking the keys off"));
+    QSqlQuery keys(data());
+    if (!keys.exec(QStringLiteral("SELECT table_name, index_name FROM information_schema.statistics "
+                                  "WHERE table_schema = DATABASE() AND index_name LIKE 'idx\\_%' "
+                                  "GROUP BY table_name, index_name ORDER BY table_name, index_name"))) {
+        QTextStream(stderr) << "kvbench: " << keys.lastError().text() << '\n';
+        return false;
+    }
+    QMap<QString, QStringList> byTable;
+    while (keys.next())
+        byTable[keys.value(0).toString()] << keys.value(1).toString();
+    int count = 0;
+    for (auto it = byTable.cbegin(); it != byTable.cend(); ++it) {
+        QStringList drops;
+        for (const QString& key : it.value())
+            drops << QStringLiteral("DROP INDEX `%1`").arg(key);
+        count += it.value().size();
+        if (!exec(QStringLiteral("ALTER TABLE `%1` ").arg(it.key()) + drops.join(QStringLiteral(", "))))
+            return false;
+    }
+    if (!exec(QStringLiteral("UPDATE t_config SET f_configvalue = '20210927' WHERE f_id = 'DBVERSION'")))
+        return false;
+    progress(QStringLiteral("upgrade: the first start"));
+    const Startup first = startup(options, options.database, 3600 * 1000);
+    openData(options, options.database);
+    const qint64 back = scalar(QStringLiteral("SELECT COUNT(DISTINCT table_name, index_name) FROM "
+                                              "information_schema.statistics WHERE table_schema = DATABASE() "
+                                              "AND index_name LIKE 'idx\\_%'"))
+                            .toLongLong();
+    QTextStream(stderr) << '\n';
+    QTextStream out(stdout);
+    out << QStringLiteral("first start after the upgrade on %1: %2 ms, the window's longest freeze %3 ms; "
+                          "%4 keys taken off, %5 there afterwards\n")
+               .arg(options.database, cell(first.ms), cell(first.longestFreeze))
+               .arg(count)
+               .arg(back);
+    out.flush();
+    return first.ms >= 0 && back >= count;
 }
 
 } // namespace KVBench

@@ -131,9 +131,50 @@ void KVFooterTableView::calculateFooters()
         const QString headerText = m->headerData(k, Qt::Horizontal, Qt::DisplayRole).toString();
         label->setToolTip(text + QLatin1Char('[') + headerText + QStringLiteral("]本页总计"));
     }
+    widenColumnsForTotals();
     sizeLabels();
     updateGeometries();
     m_calculating = false;
+}
+
+int KVFooterTableView::footerTextWidth(int column) const
+{
+    const QLabel* label = m_footerMode ? m_labels.value(column) : nullptr;
+    if (!label || label->text().isEmpty())
+        return 0;
+    // The frame of one pixel on each side and a little room, as a cell keeps beside its text.
+    return label->fontMetrics().horizontalAdvance(label->text()) + 2 + 6;
+}
+
+int KVFooterTableView::sizeHintForColumn(int column) const
+{
+    return qMax(QTableView::sizeHintForColumn(column), footerTextWidth(column));
+}
+
+void KVFooterTableView::widenColumnsForTotals()
+{
+    // Narrow column titles (the Chinese ones) can leave a column narrower than its total.
+    QHeaderView* header = horizontalHeader();
+    bool fitContents = false;
+    for (int k = 0; k < m_labels.size() && k < header->count(); ++k) {
+        const int needed = footerTextWidth(k);
+        if (needed <= header->sectionSize(k) || header->isSectionHidden(k))
+            continue;
+        switch (header->sectionResizeMode(k)) {
+        case QHeaderView::Interactive:
+        case QHeaderView::Fixed:
+            header->resizeSection(k, needed);
+            break;
+        case QHeaderView::ResizeToContents:
+            fitContents = true;
+            break;
+        default: // a stretched column takes what the view gives it
+            break;
+        }
+    }
+    // The header asks sizeHintForColumn again, which now counts the totals.
+    if (fitContents)
+        QMetaObject::invokeMethod(header, "resizeSections", Qt::DirectConnection);
 }
 
 void KVFooterTableView::onHeaderChanged()

@@ -50,6 +50,8 @@ public slots:
     void calculateFooters();
 
 protected:
+    /** Wide enough for the column's footer total too, so a column sized to its contents shows it whole. */
+    int sizeHintForColumn(int column) const override;
     void showEvent(QShowEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void updateGeometries() override;
@@ -58,6 +60,8 @@ private:
     void onHeaderChanged();
     void onHeaderSectionResized();
     void sizeLabels();
+    int footerTextWidth(int column) const;
+    void widenColumnsForTotals();
     void placeFooter();
     void fitRowsAboveFooter();
     int visibleSectionsWidth(int count) const;

@@ -14,6 +14,7 @@
 namespace {
 int g_defaultTransferTimeout = 30000;
 const int kProbeAttemptMs = 2000;
+const qint64 kDownloadBufferBytes = 256 * 1024;
 
 enum Mode { ModeNormal = 0, ModeMultiPart = 1, ModeDownload = 2 };
 } // namespace
@@ -111,7 +112,8 @@ void KVRestfullApi::onReplyData()
     const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
     if (reply->isOpen())
         m_replyBody += reply->read(qMax<qint64>(0, m_maxReplySize + 1 - m_replyBody.size()));
-    if (m_replyBody.size() > m_maxReplySize || (announced.isValid() && announced.toLongLong() > m_maxReplySize)) {
+    if (m_replyBody.size() > m_maxReplySize
+        || (announced.isValid() && announced.toLongLong() > m_maxReplySize)) {
         m_replyTooLarge = true;
         m_replyBody.clear();
         reply->abort();
@@ -198,6 +200,7 @@ void KVRestfullApi::requestNow()
         return;
     m_total = total;
     m_received = 0;
+    m_downloadFailed = false;
     if (m_total <= 0 || !m_downloadFile.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         qWarning() << "download not started:" << m_url << "size" << m_total << m_downloadFile.errorString();
         QMetaObject::invokeMethod(this, "onDownloadNotStarted", Qt::QueuedConnection);
@@ -208,21 +211,59 @@ void KVRestfullApi::requestNow()
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/octet-stream"));
     m_manager = new QNetworkAccessManager;
     QNetworkReply* reply = m_manager->get(request);
+    // What the network brings waits here in bounded pieces, never as a whole oversized reply.
+    reply->setReadBufferSize(kDownloadBufferBytes);
     connect(reply, &QIODevice::readyRead, this, &KVRestfullApi::onReadyRead);
+    connect(reply, &QNetworkReply::metaDataChanged, this, &KVRestfullApi::onReadyRead);
     startReply(reply);
+}
+
+qint64 KVRestfullApi::downloadBound() const
+{
+    qint64 bound = m_total;
+    if (m_maxDownloadSize >= 0)
+        bound = qMin(bound, m_maxDownloadSize);
+    return bound;
+}
+
+void KVRestfullApi::failDownload(const QString& why)
+{
+    qWarning() << "download stopped:" << m_url << why;
+    m_downloadFailed = true;
+    m_downloadFile.close();
+    // Half a file, or more than was announced, must never pass for the download.
+    m_downloadFile.remove();
+    if (m_reply)
+        m_reply->abort(); // ends in onReplyFinished, which reports the download
 }
 
 void KVRestfullApi::onReadyRead()
 {
-    if (!m_reply || !m_downloadFile.isOpen())
+    if (!m_reply || !m_downloadFile.isOpen() || m_downloadFailed)
         return;
-    const QByteArray data = m_reply->isOpen() ? m_reply->readAll() : QByteArray();
+    const qint64 bound = downloadBound();
+    const QVariant announced = m_reply->header(QNetworkRequest::ContentLengthHeader);
+    if (announced.isValid() && announced.toLongLong() > bound) {
+        failDownload(QStringLiteral("the reply announces %1 bytes, more than %2")
+                         .arg(announced.toLongLong())
+                         .arg(bound));
+        return;
+    }
+    // All that is there, but one byte past the bound is enough to know the reply is too long.
+    const qint64 wanted = qMin(m_reply->bytesAvailable(), bound - m_received + 1);
+    const QByteArray data = m_reply->isOpen() && wanted > 0 ? m_reply->read(wanted) : QByteArray();
     if (data.isEmpty())
         return;
+    if (m_received + data.size() > bound) {
+        failDownload(QStringLiteral("more than %1 bytes arrived").arg(bound));
+        return;
+    }
+    if (m_downloadFile.write(data) != data.size() || !m_downloadFile.flush()) {
+        failDownload(m_downloadFile.errorString());
+        return;
+    }
     m_received += data.size();
-    m_downloadFile.write(data);
-    if (m_total > 0)
-        emit sigFileDownloadProgress(int(m_received * 100 / m_total));
+    emit sigFileDownloadProgress(int(qBound<qint64>(0, m_received * 100 / m_total, 100)));
 }
 
 void KVRestfullApi::onUploadProgress(qint64 sent, qint64 total)
@@ -236,8 +277,16 @@ void KVRestfullApi::onReplyFinished()
     QNetworkReply* reply = m_reply;
     if (!reply || sender() != reply)
         return;
-    if (m_mode == ModeDownload)
-        onReadyRead(); // what arrived together with the end of the reply
+    if (m_mode == ModeDownload) {
+        // What arrived together with the end of the reply.
+        while (
+            !m_downloadFailed && m_downloadFile.isOpen() && reply->isOpen() && reply->bytesAvailable() > 0) {
+            const qint64 before = m_received;
+            onReadyRead();
+            if (m_received == before)
+                break;
+        }
+    }
     QNetworkAccessManager* manager = m_manager;
     m_reply = nullptr;
     m_manager = nullptr;
@@ -253,7 +302,8 @@ void KVRestfullApi::onReplyFinished()
         if (m_replyBody.size() > m_maxReplySize)
             m_replyTooLarge = true;
         if (m_replyTooLarge)
-            emit sigApiFinshed(QString(), QStringLiteral("the reply is longer than %1 bytes").arg(m_maxReplySize));
+            emit sigApiFinshed(
+                QString(), QStringLiteral("the reply is longer than %1 bytes").arg(m_maxReplySize));
         else
             emit sigApiFinshed(QString::fromUtf8(m_replyBody), reply->errorString());
         m_replyBody.clear();

@@ -23,6 +23,10 @@ class QNetworkRequest;
  * connection and then stays silent ends the request with a network error instead of holding it.
  * The reply of a plain or multipart request is held in memory up to a cap (1 MiB unless changed):
  * a longer one is aborted and reported as an error with an empty result.
+ *
+ * A download is bounded by the size its probe announced, by the reply's own Content-Length and by
+ * setMaxDownloadSize(): as soon as more bytes arrive, or a write to the local file fails (a full
+ * disk), the reply is aborted and the local file removed; sigFileDownloaded() still names it.
  */
 class KVCOMMON_EXPORT KVRestfullApi : public QObject {
     Q_OBJECT
@@ -57,6 +61,9 @@ public:
     /** Bytes of a plain or multipart reply kept at most; a longer reply fails. */
     void setMaxReplySize(qint64 bytes) { m_maxReplySize = bytes; }
     qint64 maxReplySize() const { return m_maxReplySize; }
+    /** Bytes a download may bring at most, besides what its size probe announced; -1: no more bound. */
+    void setMaxDownloadSize(qint64 bytes) { m_maxDownloadSize = bytes; }
+    qint64 maxDownloadSize() const { return m_maxDownloadSize; }
 
     /**
      * Content-Length of url by HEAD requests, blocking in a nested event loop: at most tries + 1
@@ -83,6 +90,8 @@ private:
     void applyAuthorization(QNetworkRequest& request) const;
     void startReply(QNetworkReply* reply);
     void releasePartFiles();
+    qint64 downloadBound() const;
+    void failDownload(const QString& why);
 
     QString m_taskTag;
     bool m_finished = false;
@@ -101,6 +110,8 @@ private:
     qint64 m_total = 0;
     int m_transferTimeout;
     qint64 m_maxReplySize = 1 << 20;
+    qint64 m_maxDownloadSize = -1;
+    bool m_downloadFailed = false;
     QByteArray m_replyBody;
     bool m_replyTooLarge = false;
     QNetworkAccessManager* m_manager = nullptr;

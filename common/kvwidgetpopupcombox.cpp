@@ -5,6 +5,7 @@
 #include <QDebug>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPropertyAnimation>
 #include <QScreen>
 #include <QTableView>
@@ -83,6 +84,7 @@ void KVWidgetPopupCombox::forgetCurrent()
 {
     m_currentRow = -1;
     m_model = nullptr;
+    m_chosenValues.clear();
 }
 
 void KVWidgetPopupCombox::setPopupWidget(QWidget* popup, QList<int> displayColumns, QString separator)
@@ -209,7 +211,11 @@ void KVWidgetPopupCombox::showPopup()
 
     placePopup();
     m_popup->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // A list that loads its rows afresh when shown (its search field emptied) must not cost
+    // the box the row it shows.
+    m_opening = true;
     m_popup->show();
+    m_opening = false;
 
     const QRect full = m_popup->geometry();
     if (m_animation)
@@ -235,9 +241,57 @@ void KVWidgetPopupCombox::showPopup()
     kvFocusNextChildWidget(m_popup, true);
 }
 
-void KVWidgetPopupCombox::hidePopup()
+void KVWidgetPopupCombox::moveHighlight(int step)
+{
+    QAbstractItemView* table = popupTable();
+    if (!table || !table->model())
+        return;
+    const int rows = table->model()->rowCount(table->rootIndex());
+    if (rows <= 0)
+        return;
+    const QModelIndex current = table->currentIndex();
+    const int row = current.isValid() ? qBound(0, current.row() + step, rows - 1) : 0;
+    const QModelIndex target = table->model()->index(row, current.isValid() ? current.column() : 0, table->rootIndex());
+    m_highlighting = true;
+    if (auto* tableView = qobject_cast<QTableView*>(table))
+        tableView->selectRow(row);
+    else
+        table->setCurrentIndex(target);
+    m_highlighting = false;
+    table->scrollTo(target);
+}
+
+void KVWidgetPopupCombox::chooseHighlighted()
+{
+    if (m_hasHighlight) {
+        m_hasHighlight = false;
+        onCurrentItemChanged(m_highlightModel, m_highlightRow);
+        return;
+    }
+    // A row the list made current before the box took rows (the popup opened for the first time).
+    QAbstractItemView* table = popupTable();
+    if (table && m_model && table->model() == m_model && table->currentIndex().isValid()
+        && table->currentIndex().row() != m_currentRow)
+        onCurrentItemChanged(m_model, table->currentIndex().row());
+}
+
+void KVWidgetPopupCombox::dropHighlight()
+{
+    if (!m_hasHighlight)
+        return;
+    m_hasHighlight = false;
+    // The list goes back to the row the box shows.
+    QAbstractItemView* table = popupTable();
+    if (table && table->model() && table->model() == m_model)
+        selectInList(m_currentRow);
+}
+
+void KVWidgetPopupCombox::hidePopup() { closePopup(true); }
+
+void KVWidgetPopupCombox::closePopup(bool focusBack)
 {
     m_clickedInTable = false;
+    dropHighlight();
     if (!m_popup) {
         QComboBox::hidePopup();
         return;
@@ -245,7 +299,16 @@ void KVWidgetPopupCombox::hidePopup()
     if (m_popup->isVisible()) {
         if (m_animation)
             m_animation->stop(); // also restores the minimum height
+        const bool hadFocus = m_popup->isActiveWindow();
+        m_hiding = true;
         m_popup->hide();
+        m_hiding = false;
+        // The box's window takes the keyboard again (not every platform hands it back), and the
+        // box the focus, so that the next click or key on it opens the list at once.
+        if (focusBack && hadFocus && isVisible()) {
+            window()->activateWindow();
+            setFocus(Qt::PopupFocusReason);
+        }
     }
 }
 
@@ -281,6 +344,10 @@ bool KVWidgetPopupCombox::eventFilter(QObject* watched, QEvent* event)
         if (table && table->parent() == m_popup && isTableClass(table)) {
             m_clickedInTable = true;
             auto* view = qobject_cast<QAbstractItemView*>(table);
+            // A click on the highlighted row takes it.
+            if (view && m_hasHighlight && type == QEvent::MouseButtonPress
+                && view->indexAt(static_cast<QMouseEvent*>(event)->pos()).row() == m_highlightRow)
+                chooseHighlighted();
             if (view && view->currentIndex().isValid())
                 hidePopup();
             return false; // the table still selects the clicked row
@@ -290,9 +357,25 @@ bool KVWidgetPopupCombox::eventFilter(QObject* watched, QEvent* event)
         return QComboBox::eventFilter(watched, event);
     if (type == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        switch (key) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            chooseHighlighted();
             hidePopup();
             return true;
+        case Qt::Key_Escape:
+            hidePopup();
+            return true;
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            // From the search field too, which keeps the focus for more typing; a combo box of
+            // the list keeps its own keys.
+            if (watched != m_popup && !qobject_cast<QLineEdit*>(watched) && !isTableClass(watched))
+                break;
+            moveHighlight(key == Qt::Key_Down ? 1 : -1);
+            return true;
+        default:
+            break;
         }
     } else if (type == QEvent::FocusOut) {
         // A drop-down opened inside the list (a combo box of its own) is no reason to close.
@@ -304,12 +387,14 @@ bool KVWidgetPopupCombox::eventFilter(QObject* watched, QEvent* event)
 
 void KVWidgetPopupCombox::testForLoseFocus()
 {
-    if (!m_popup || !m_popup->isVisible())
+    // Hiding the popup takes the focus out of it too; that is no focus leaving an open popup,
+    // and must not swallow the next click on the box.
+    if (!m_popup || !m_popup->isVisible() || m_hiding)
         return;
     QWidget* focus = QApplication::focusWidget();
     if (focus && (focus == m_popup || m_popup->isAncestorOf(focus)))
         return;
-    hidePopup();
+    closePopup(false);
     m_hiddenByFocus.start();
 }
 
@@ -340,8 +425,60 @@ void KVWidgetPopupCombox::kvFocusNextChildWidget(QWidget* popup, bool fromStart)
     }
 }
 
+int KVWidgetPopupCombox::rowOfChoice(const QAbstractItemModel* model) const
+{
+    if (!model || m_chosenValues.isEmpty() || model->columnCount() != m_chosenValues.size())
+        return -1;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        bool same = true;
+        for (int column = 0; column < m_chosenValues.size() && same; ++column)
+            same = model->index(row, column).data(Qt::DisplayRole) == m_chosenValues.at(column);
+        if (same)
+            return row;
+    }
+    return -1;
+}
+
+void KVWidgetPopupCombox::selectInList(int row)
+{
+    QAbstractItemView* table = popupTable();
+    if (!table || !table->model())
+        return;
+    // The box shows this row already; the list's report of it is not news.
+    m_ignoreList = true;
+    if (row < 0) {
+        if (table->selectionModel())
+            table->selectionModel()->clear();
+    } else if (auto* tableView = qobject_cast<QTableView*>(table)) {
+        tableView->selectRow(row);
+    } else {
+        table->setCurrentIndex(table->model()->index(row, 0, table->rootIndex()));
+    }
+    m_ignoreList = false;
+}
+
 void KVWidgetPopupCombox::onCurrentItemChanged(QAbstractItemModel* pModel, int nRow)
 {
+    if (m_ignoreList)
+        return;
+    if (m_opening && pModel && pModel == m_model && m_currentRow >= 0) {
+        // The list loaded its rows again: the chosen row may stand elsewhere now.
+        const int row = rowOfChoice(pModel);
+        if (row >= 0) {
+            m_currentRow = row;
+            if (nRow != row)
+                selectInList(row);
+            return;
+        }
+    }
+    if (m_highlighting) {
+        m_hasHighlight = true;
+        m_highlightModel = pModel;
+        m_highlightRow = nRow;
+        return;
+    }
+    // A row the list made current otherwise (a search, a click) replaces the highlight.
+    m_hasHighlight = false;
     if (m_clickedInTable)
         hidePopup();
     QComboBox::clear();
@@ -369,6 +506,10 @@ void KVWidgetPopupCombox::onCurrentItemChanged(QAbstractItemModel* pModel, int n
         QComboBox::setCurrentIndex(0);
     }
     m_currentRow = row;
+    if (row >= 0) {
+        for (int column = 0; column < pModel->columnCount(); ++column)
+            m_chosenValues << pModel->index(row, column).data(Qt::DisplayRole);
+    }
     emit kvCurrentIndexChanged(text);
     emit kvCurrentIndexChanged(row);
     emit kvCurrentTextChanged(text);

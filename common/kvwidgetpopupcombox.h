@@ -82,6 +82,12 @@ private:
     bool isPopupOrChild(const QObject* object) const;
     void forgetCurrent();
     void placePopup();
+    void moveHighlight(int step);
+    void chooseHighlighted();
+    void dropHighlight();
+    void closePopup(bool focusBack);
+    int rowOfChoice(const QAbstractItemModel* model) const;
+    void selectInList(int row);
 
     QPointer<QWidget> m_popup;
     QPointer<QAbstractItemModel> m_model;
@@ -94,4 +100,14 @@ private:
     bool m_clickedInTable = false;
     int m_savedMinimumHeight = -1;
     QElapsedTimer m_hiddenByFocus;
+    // Up and Down only move the list's highlight; Enter takes it, Escape and closing drop it.
+    bool m_highlighting = false;
+    bool m_hasHighlight = false;
+    QPointer<QAbstractItemModel> m_highlightModel;
+    int m_highlightRow = -1;
+    bool m_ignoreList = false;
+    bool m_hiding = false;
+    bool m_opening = false;
+    // Every display value of the chosen row, to find it again when the list reloads.
+    QList<QVariant> m_chosenValues;
 };

@@ -1,5 +1,7 @@
 #include "kvupdatefilelist.h"
 
+#include "kvupdatejournal.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -28,7 +30,8 @@ namespace {
     {
         const QString work = workFolderName();
         return relative == QLatin1String("kvver.ini") || relative == QLatin1String("settings.ini")
-            || relative == work || relative.startsWith(work + QLatin1Char('/'));
+            || relative == work || relative.startsWith(work + QLatin1Char('/'))
+            || KVUpdateJournal::reservedNames().contains(relative);
     }
 
     bool isWholeNumber(const QJsonValue& value)
@@ -37,13 +40,21 @@ namespace {
             && value.toDouble() == double(qint64(value.toDouble()));
     }
 
-    // The installer moves an existing target aside to "<target>.kvtmp" and creates the folders of
-    // a new one: a row whose target is another row's folder or backup would undo that row's file.
+    // Names the installer gives a target's files while it works.
+    QStringList helperNames(const QString& target)
+    {
+        const QString backup = KVUpdateJournal::backupName(target);
+        return { backup, backup + QLatin1String(".part"), KVUpdateJournal::stagedName(target) };
+    }
+
+    // The installer keeps an existing target's old file as "<target>.kvtmp", writes the new one
+    // beside it first and creates the folders of a new one: a row whose target is another row's
+    // folder or one of those names would undo that row's file.
     bool overlaps(const QStringList& a, const QStringList& b)
     {
         for (const QString& p : a) {
             for (const QString& q : b) {
-                if (q == p + QLatin1String(".kvtmp") || p == q + QLatin1String(".kvtmp")
+                if (helperNames(p).contains(q) || helperNames(q).contains(p)
                     || q.startsWith(p + QLatin1Char('/')) || p.startsWith(q + QLatin1Char('/')))
                     return true;
             }

@@ -249,6 +249,8 @@ void MainWindow::startDownloads(int count)
             QFile::remove(localFile);
             KVRestfullApi* client = createClient();
             client->setTaskTag(QString::number(row));
+            // The list says how large the file is: a reply that brings more is stopped at once.
+            client->setMaxDownloadSize(m_files.at(row).size);
             client->requsetDownloadFile(cell(row, ColUrl), localFile);
             connect(client, &KVRestfullApi::sigFileDownloaded, this, &MainWindow::onFileDownload);
             connect(
@@ -291,12 +293,15 @@ void MainWindow::onFileDownload(QString strFile)
     if (row < 0 || m_finished || !cell(row, ColVerified).isEmpty())
         return;
     setCell(row, ColState, QStringLiteral("正在校验..."));
-    if (KVGlobal::FileMD5String(strFile) == KVGlobal::getShortFileName(strFile, false)) {
+    // A download stopped on the way (too long, disk full) is gone already: nothing to check.
+    const bool arrived = QFileInfo(strFile).isFile();
+    if (arrived && KVGlobal::FileMD5String(strFile) == KVGlobal::getShortFileName(strFile, false)) {
         setCell(row, ColState, QStringLiteral("下载完成"));
         setCell(row, ColProgress, QStringLiteral("100%"));
         setCell(row, ColVerified, QStringLiteral("1"));
         setCell(row, ColLocalPath, strFile);
-    } else if (KVGlobal::getFileLength(strFile) > 0 && ++m_failedChecks[row] <= kMaxChecksRetried) {
+    } else if (arrived && KVGlobal::getFileLength(strFile) > 0
+        && ++m_failedChecks[row] <= kMaxChecksRetried) {
         // Broken on the way: fetched again, from the start.
         setCell(row, ColState, QStringLiteral("检验失败，等待重新下载"));
         setCell(row, ColProgress, QString());

@@ -3,6 +3,7 @@
 #include "kvglobal.h"
 #include "kvsinglerunobject.h"
 #include "kvupdateconfig.h"
+#include "kvupdatejournal.h"
 #include "kvupdatemainwindow.h"
 
 #include <QApplication>
@@ -60,6 +61,9 @@ void resetBaseAddress()
 
 int run()
 {
+    // Before anything else: an install cut short leaves no mix of old and new files behind.
+    const QString appDir = KVGlobal::getAppPath();
+    KVUpdateJournal::recover(appDir);
     initUpdateResources();
     // Qt's own texts (the buttons of the message boxes) in Chinese, like the rest of the window.
     QTranslator qtTranslator;
@@ -70,8 +74,10 @@ int run()
     QString softName;
     QString restartCommand;
     const int version = KVGlobal::readSoftVersion(closePort, softName, restartCommand);
-    // Left behind when the previous run replaced this very program.
-    QFile::remove(QCoreApplication::applicationFilePath() + QStringLiteral(".kvtmp"));
+    // Left behind when the previous run replaced this very program; while a journal names it
+    // (its install could not be settled), it may be the only copy of the old program.
+    if (!KVUpdateJournal(appDir).exists())
+        QFile::remove(QCoreApplication::applicationFilePath() + QStringLiteral(".kvtmp"));
     if (softName.isEmpty() || restartCommand.isEmpty() || closePort == 0)
         return ExitIncompleteVersionFile;
 

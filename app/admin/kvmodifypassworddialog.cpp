@@ -5,6 +5,9 @@
 #include "kvglobal.h"
 #include "kvmessage.h"
 #include "kvsofaglobal.h"
+#include "kvsofausers.h"
+
+#include <QSqlError>
 
 KVModifyPasswordDialog::KVModifyPasswordDialog(QWidget* parent)
     : QDialog(parent)
@@ -39,9 +42,19 @@ void KVModifyPasswordDialog::on_btnOK_clicked()
         KVMessage::warning(this, tr("tip"), tr("old password is not correct."));
         return;
     }
-    if (!KVDBGlobal::execSQL(QStringLiteral("update t_user set f_password=? where f_loginname=?"), true,
-            { KVGlobal::MD5String(newPassword), login }))
+    QSqlError error;
+    switch (KVSofaUsers::changePassword(
+        login, KVGlobal::MD5String(oldPassword), KVGlobal::MD5String(newPassword), &error)) {
+    case KVSofaUsers::Done:
+        break;
+    case KVSofaUsers::DatabaseError:
+        KVDBGlobal::showSqlError(error, this);
         return;
+    default:
+        // Changed on another workstation since the check above.
+        KVMessage::warning(this, tr("tip"), tr("old password is not correct."));
+        return;
+    }
     KVMessage::warning(this, tr("tip"), tr("new password set successfully."));
     accept();
 }

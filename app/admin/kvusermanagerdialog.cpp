@@ -4,11 +4,11 @@
 #include "kvbuildconfig.h"
 #include "kvcheckboxdelegate.h"
 #include "kvdbglobal.h"
-#include "kvdbtransaction.h"
 #include "kvglobal.h"
 #include "kvinputbehaviours.h"
 #include "kvmessage.h"
 #include "kvsofaglobal.h"
+#include "kvsofausers.h"
 #include "kvwaitcursor.h"
 
 #include <QHeaderView>
@@ -18,11 +18,7 @@
 #include <QTimer>
 
 namespace {
-const QString kAdmin = QStringLiteral("admin");
-// MySQL's "duplicate entry": the login name is taken.
-const QString kDuplicateKey = QStringLiteral("1062");
-// New login names are "100" followed by a number; past this many the column is long full anyway.
-constexpr int kMaxNewUserAttempts = 100000;
+const QString kAdmin = KVSofaUsers::adminLogin();
 
 QString defaultPassword() { return QStringLiteral(KV_DEFAULT_USER_PASSWORD); }
 } // namespace
@@ -152,11 +148,26 @@ void KVUserManagerDialog::updateAdminLock(const QString& login)
 
 void KVUserManagerDialog::storeUserPowerHash(const QString& login)
 {
-    const QString digest = KVDBGlobal::getUserPowerHash(login);
-    if (digest.isEmpty())
-        return;
-    KVDBGlobal::execSQL(
-        QStringLiteral("update t_user set f_userpowerhash=? where f_loginname=?"), true, { digest, login });
+    QSqlError error;
+    succeeded(KVSofaUsers::storePowerHash(login, &error), login, error);
+}
+
+void KVUserManagerDialog::userChangedElsewhere(const QString& login)
+{
+    KVMessage::warning(
+        this, tr("tip"), tr("user \"%1\" was changed or deleted on another workstation.").arg(login));
+    queryUsers(false);
+}
+
+bool KVUserManagerDialog::succeeded(KVSofaUsers::Result result, const QString& login, const QSqlError& error)
+{
+    if (result == KVSofaUsers::Done)
+        return true;
+    if (result == KVSofaUsers::Changed)
+        userChangedElsewhere(login);
+    else if (error.isValid()) // an invalid one was shown by the database layer already
+        KVDBGlobal::showSqlError(error, this);
+    return false;
 }
 
 void KVUserManagerDialog::onUserPowerChecked(const QModelIndex& index)
@@ -173,41 +184,27 @@ void KVUserManagerDialog::onUserPowerChecked(const QModelIndex& index)
         return;
     ui->tvUserPower->setCurrentIndex(index);
     const bool held = !m_powerModel->index(row, 0).data().isNull();
-    const QString sql = held ? QStringLiteral("delete from t_userpower where f_loginname=? and f_powerid=?")
-                             : QStringLiteral("insert into t_userpower(f_loginname,f_powerid)values(?,?)");
-    QSqlQuery query(KVDBGlobal::database());
-    if (!KVDBGlobal::execQuery(query, sql, { login, powerId }, false)) {
-        wait.setToDefaultCursor();
-        KVDBGlobal::showQueryError(query, this);
+    QSqlError error;
+    const KVSofaUsers::Result result = KVSofaUsers::togglePower(login, powerId, held, &error);
+    wait.setToDefaultCursor();
+    if (!succeeded(result, login, error))
         return;
-    }
     KVDBGlobal::logUserOperation(tr("modify power %1 with userlogin name %2.").arg(powerName, login));
-    storeUserPowerHash(login);
     queryUserPowers(login);
 }
 
 void KVUserManagerDialog::on_btnNewUser_clicked()
 {
     KVWaitCursor wait;
-    const QString password = KVGlobal::MD5String(defaultPassword());
-    QString login = QStringLiteral("1001");
-    QString name = tr("user1");
-    for (int n = 1;; ++n) {
-        if (n > 1) {
-            login = QStringLiteral("100") + QString::number(n);
-            name = tr("user") + QString::number(n);
-        }
-        QSqlQuery query(KVDBGlobal::database());
-        if (KVDBGlobal::execQuery(query,
-                QStringLiteral("insert into t_user(f_loginname,f_username,f_password)values(?,?,?)"),
-                { login, name, password }, false))
-            break;
-        // Only a taken name is cured by the next number; anything else (a lost connection) ends here.
-        if (query.lastError().nativeErrorCode() != kDuplicateKey || n >= kMaxNewUserAttempts) {
-            wait.setToDefaultCursor();
-            KVDBGlobal::showQueryError(query, this);
-            return;
-        }
+    QString login;
+    QString name;
+    QSqlError error;
+    if (KVSofaUsers::addUser(
+            tr("user1"), tr("user"), KVGlobal::MD5String(defaultPassword()), login, name, &error)
+        != KVSofaUsers::Done) {
+        wait.setToDefaultCursor();
+        KVDBGlobal::showSqlError(error, this);
+        return;
     }
     KVDBGlobal::logUserOperation(tr("add user, loginname:%1 user name:%2").arg(login, name));
     queryUsers(true);
@@ -222,21 +219,10 @@ void KVUserManagerDialog::on_btnDeleteUser_clicked()
     if (KVMessage::question(this, tr("confirm"), tr("are you sure to delete login user \"%1\"?").arg(login))
         != QMessageBox::Yes)
         return;
-    {
-        KVDBTransaction tx;
-        if (!tx.isOpen())
-            return;
-        // Permission rows first, so a failure never leaves a user without them, or them without a user.
-        if (!KVDBGlobal::execSQL(
-                QStringLiteral("delete from t_userpower where f_loginname=?"), true, { login })
-            || !KVDBGlobal::execSQL(
-                QStringLiteral("delete from t_user where f_loginname=?"), true, { login }))
-            return;
-        if (!tx.commit()) {
-            KVDBGlobal::showSqlError(tx.lastError(), this);
-            return;
-        }
-    }
+    // The user may have been renamed or deleted on another workstation while the question was open.
+    QSqlError error;
+    if (!succeeded(KVSofaUsers::deleteUser(login, userName, &error), login, error))
+        return;
     KVDBGlobal::logUserOperation(tr("delete user, loginname:%1 user name:%2").arg(login, userName));
     queryUsers(false);
 }
@@ -257,28 +243,13 @@ void KVUserManagerDialog::on_btnSaveUser_clicked()
         ui->edtLoginName->selectAll();
         return;
     }
-    bool ok = false;
-    if (newLogin == oldLogin) {
-        ok = KVDBGlobal::execSQL(QStringLiteral("update t_user set f_username=? where f_loginname=?"), false,
-            { newName, oldLogin });
-    } else {
-        // The permission rows move with the login name: they belong to the user, not to the name, and
-        // a later user of the old name must not inherit them. Leftover rows of the new name go first,
-        // unless the server holds both names for one (they differ only in case or trailing blanks):
-        // those rows are the user's own.
-        KVDBTransaction tx;
-        ok = tx.isOpen()
-            && KVDBGlobal::execSQL(
-                QStringLiteral("update t_user set f_username=?,f_loginname=? where f_loginname=?"), false,
-                { newName, newLogin, oldLogin })
-            && KVDBGlobal::execSQL(
-                QStringLiteral("delete from t_userpower where f_loginname=? and not (f_loginname=?)"), false,
-                { newLogin, oldLogin })
-            && KVDBGlobal::execSQL(QStringLiteral("update t_userpower set f_loginname=? where f_loginname=?"),
-                false, { newLogin, oldLogin })
-            && tx.commit();
-    }
-    if (!ok) {
+    switch (KVSofaUsers::saveUser(oldLogin, oldName, newLogin, newName)) {
+    case KVSofaUsers::Done:
+        break;
+    case KVSofaUsers::Changed:
+        userChangedElsewhere(oldLogin);
+        return;
+    default:
         KVMessage::warning(this, tr("tip"), tr("save user info failed.login name cannot with the same."));
         return;
     }
@@ -301,8 +272,10 @@ void KVUserManagerDialog::on_btnResetPassword_clicked()
             this, tr("confirm"), tr("are you sure reset password to \"%1\"?").arg(defaultPassword()))
         != QMessageBox::Yes)
         return;
-    if (!KVDBGlobal::execSQL(QStringLiteral("update t_user set f_password=? where f_loginname=?"), true,
-            { KVGlobal::MD5String(defaultPassword()), login }))
+    QSqlError error;
+    if (!succeeded(
+            KVSofaUsers::resetPassword(login, userName, KVGlobal::MD5String(defaultPassword()), &error),
+            login, error))
         return;
     KVDBGlobal::logUserOperation(tr("modify password."));
     KVMessage::information(

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kvsofausers.h"
+
 #include <QDialog>
 #include <QModelIndex>
 #include <QString>
@@ -35,6 +37,11 @@ private slots:
     void on_btnClose_clicked();
 
 private:
+    /** The user was renamed or deleted on another workstation: say so and show the list anew. */
+    void userChangedElsewhere(const QString& login);
+    /** True for a write done; otherwise tells the user why not. */
+    bool succeeded(KVSofaUsers::Result result, const QString& login, const QSqlError& error);
+
     Ui::KVUserManagerDialog* ui;
     QSqlQueryModel* m_userModel;
     QSqlQueryModel* m_powerModel;

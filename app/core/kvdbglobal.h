@@ -120,12 +120,14 @@ public:
 
     /** Line numbers "<order number>-01", "-02" ... by chaise side, then customer. */
     static bool renumberOrderDetails(int orderId);
+    // The three below write inside the caller's transaction and return false (error shown) when a
+    // statement failed: the caller then rolls back instead of committing the rest.
     /** Order total = unit price times the number of lines. */
-    static void updateOrderPrices(int orderId);
+    static bool updateOrderPrices(int orderId);
     /** Order state 2, 3 or 4 from its lines' work states; only orders in 2 or 3 change. */
-    static void updateOrderState(int orderId, bool emitSignal);
+    static bool updateOrderState(int orderId, bool emitSignal);
     /** Line work state 0, 1 or 2 from its piecework rows; a line finished for the first time enters stock. */
-    static void updateOrderDetailWorkState(int detailId);
+    static bool updateOrderDetailWorkState(int detailId);
     /** Recreates the piecework rows of a line with no assigned work, else re-prices them. */
     static bool rebuildDetailPieceWorks(int detailId);
     static bool rebuildOrderPieceWorks(int orderId);
@@ -135,7 +137,8 @@ public:
     static bool copyOrder(int orderId);
     /** A new empty unfinished order of the current user ("T" number); its id, 0 on failure (error shown). */
     static int newUserOrder();
-    static void incOrderPrintCount(int orderId);
+    /** False (error shown) when the count could not be raised. */
+    static bool incOrderPrintCount(int orderId);
     static int getOrderStateOfDetail(int detailId);
     static qint64 getStyleWorkPriceSum(int styleId);
     static qint64 getOrderWorkAdjustSum(int orderId);

@@ -42,17 +42,17 @@ QString nextMonthNumber(const QString& table, const QString& counterColumn)
     if (!ok)
         return QString(); // a failed read is no "first number of the month"
     // The month's first number: another workstation may be creating the row at the same moment
-    // (its insert wins, ours takes its row), or creating it and then rolling back (ours is tried again).
+    // (its insert wins, ours takes its row), or creating it and then rolling back (ours is tried
+    // again). The insert skips a taken key instead of failing: a failed statement would doom the
+    // caller's transaction.
     for (int attempt = 0; counter == 0 && attempt < 3; ++attempt) {
         QSqlQuery insert = query();
-        if (run(insert, QStringLiteral("insert into %1(f_yearid,%2) values(?,1)").arg(table, counterColumn),
-                { key }, false)) {
+        if (!run(insert, QStringLiteral("insert ignore into %1(f_yearid,%2) values(?,1)").arg(table, counterColumn),
+                { key }))
+            return QString();
+        if (insert.numRowsAffected() == 1) {
             counter = 1;
             break;
-        }
-        if (insert.lastError().nativeErrorCode() != QLatin1String("1062")) {
-            KVDBGlobal::showQueryError(insert, nullptr);
-            return QString();
         }
         counter = valueInt(select, { key }, 0, &ok);
         if (!ok)
@@ -63,24 +63,24 @@ QString nextMonthNumber(const QString& table, const QString& counterColumn)
     return monthNumberText(key, counter);
 }
 
-bool isDuplicateKey(const QSqlError& error) { return error.nativeErrorCode() == QLatin1String("1062"); }
-
 // Inserts an unfinished order under a "T" number of the time; two workstations in the same second
-// get "-2", "-3" ... on the second one's number. `insert` runs the statement with the number
-// bound first. The new order's id, 0 when the insert failed (error shown).
+// get "-2", "-3" ... on the second one's number. `insert` runs an "insert ignore" with the number
+// bound first, so that a taken number skips the row instead of failing the statement (which would
+// doom the caller's transaction). The new order's id, 0 when the insert failed (error shown).
 int insertTempOrder(const QDateTime& now, const std::function<bool(QSqlQuery&, const QString&)>& insert)
 {
     const QString base = QStringLiteral("T") + now.toString(QStringLiteral("yyyyMMddhhmmss"));
-    for (int attempt = 1;; ++attempt) {
+    for (int attempt = 1; attempt <= 50; ++attempt) {
         const QString number = attempt == 1 ? base : base + QStringLiteral("-%1").arg(attempt);
         QSqlQuery q = query();
-        if (insert(q, number))
-            return q.numRowsAffected() < 1 ? 0 : q.lastInsertId().toInt();
-        if (!isDuplicateKey(q.lastError()) || attempt >= 50) {
-            KVDBGlobal::showQueryError(q, nullptr);
+        if (!insert(q, number))
             return 0;
-        }
+        if (q.numRowsAffected() == 1)
+            return q.lastInsertId().toInt();
     }
+    KVDBGlobal::showSqlError(QSqlError(QString(), QStringLiteral("no free order number for %1").arg(base),
+        QSqlError::StatementError));
+    return 0;
 }
 
 // Copies the rows of one order in a table (by f_orderid, in f_id order) to another order.
@@ -330,64 +330,67 @@ bool KVDBGlobal::renumberOrderDetails(int orderId)
     return inTransaction([orderId] { return renumberDetails(orderId); });
 }
 
-void KVDBGlobal::updateOrderPrices(int orderId)
+bool KVDBGlobal::updateOrderPrices(int orderId)
 {
     bool ok = false;
     const qint64 lines = value64(
         QStringLiteral("select count(*) from t_orderdetail where f_orderid=?"), { orderId }, 0, &ok);
     if (!ok)
-        return;
-    exec(QStringLiteral("update t_orders set f_prices=f_oneprice*? where f_id=?"), { lines, orderId });
+        return false;
+    return exec(QStringLiteral("update t_orders set f_prices=f_oneprice*? where f_id=?"), { lines, orderId });
 }
 
-void KVDBGlobal::updateOrderState(int orderId, bool emitSignal)
+bool KVDBGlobal::updateOrderState(int orderId, bool emitSignal)
 {
     // The order is locked first: two workstations finishing lines of one order take turns, and a
     // write that reads committed rows (KVDBTransaction::retrying) then counts the other's lines.
     QSqlQuery lock = query();
     if (!run(lock, QStringLiteral("select f_state from t_orders where f_id=? for update"), { orderId }))
-        return;
+        return false;
     const AssignCounts counts
         = twoCounts(QStringLiteral("select sum(f_workcomplete in (0,1)), sum(f_workcomplete=2) from "
                                    "t_orderdetail where f_orderid=?"),
             { orderId });
     if (!counts.ok)
-        return;
+        return false;
     const qint64 open = counts.first;
     const qint64 done = counts.second;
     int state = 0;
     if (done > 0)
         state = open == 0 ? 4 : 3;
     else if (open == 0)
-        return; // an order without lines keeps its state
+        return true; // an order without lines keeps its state
     else
         state = 2;
     // Editing (1), complete (4) and cancelled (5) orders are never moved by piecework.
     if (!exec(QStringLiteral("update t_orders set f_state=? where f_id=? and f_state in (2,3)"),
             { state, orderId }))
-        return;
+        return false;
     if (emitSignal)
         KVDBTransaction::afterCommit([orderId] { emit instance()->onOrderStateUpdated(orderId); });
+    return true;
 }
 
-void KVDBGlobal::updateOrderDetailWorkState(int detailId)
+bool KVDBGlobal::updateOrderDetailWorkState(int detailId)
 {
     // The line first, locked, then its piecework (see updateOrderState).
     bool ok = false;
     const int oldState = valueInt(
-        QStringLiteral("select f_workcomplete from t_orderdetail where f_id=? for update"), { detailId }, 0, &ok);
+        QStringLiteral("select f_workcomplete from t_orderdetail where f_id=? for update"), { detailId }, -1, &ok);
     if (!ok)
-        return;
+        return false;
+    if (oldState < 0)
+        return true; // no such line (deleted meanwhile): nothing to derive
     const AssignCounts counts = twoCounts(
         QStringLiteral(
             "select sum(f_staffid=0), sum(f_staffid<>0) from t_orderdetailwork where f_orderdetailid=?"),
         { detailId });
     if (!counts.ok)
-        return;
+        return false;
     const qint64 unassigned = counts.first;
     const qint64 assigned = counts.second;
     if (unassigned == 0 && assigned == 0)
-        return;
+        return true;
 
     int state = 0;
     QString names;
@@ -400,7 +403,7 @@ void KVDBGlobal::updateOrderDetailWorkState(int detailId)
                     "w.f_id=d.f_worktypeid "
                     "where d.f_orderdetailid=? and d.f_staffid<>0 order by d.f_worktypeid, d.f_id"),
                 { detailId }))
-            return;
+            return false;
         QStringList list;
         while (q.next())
             list.append(q.value(0).toString());
@@ -408,14 +411,15 @@ void KVDBGlobal::updateOrderDetailWorkState(int detailId)
     }
     if (!exec(QStringLiteral("update t_orderdetail set f_workcomplete=?, f_workcompletename=? where f_id=?"),
             { state, names, detailId }))
-        return;
+        return false;
     if (state != 2 || (oldState != 0 && oldState != 1))
-        return;
+        return true;
     // A line enters stock once: going 2, 1, 2 again finds its first stock row and adds none.
     const qint64 stockRows = value64(
         QStringLiteral("select count(*) from t_goodsback where f_orderdetailid=?"), { detailId }, 0, &ok);
-    if (ok && stockRows == 0)
-        addOrderDetailToStock(detailId);
+    if (!ok)
+        return false;
+    return stockRows > 0 || addOrderDetailToStock(detailId);
 }
 
 int KVDBGlobal::pieceWorkPrice(int price, int ratio, int adjust)
@@ -470,13 +474,12 @@ bool KVDBGlobal::copyOrder(int orderId)
             orderValues << source.value(i);
         const int newId = insertTempOrder(now, [&](QSqlQuery& q, const QString& tempNo) {
             return run(q,
-                QStringLiteral("insert into t_orders(f_orderno,%1,f_addtime,f_state,f_userstate,f_sendtime,"
+                QStringLiteral("insert ignore into t_orders(f_orderno,%1,f_addtime,f_state,f_userstate,f_sendtime,"
                                "f_printcount) values(?,%2,now(),1,?,?,0)")
                     .arg(orderColumns.join(QLatin1Char(',')), QStringLiteral("?,").repeated(orderColumns.size()).chopped(1)),
                 QVariantList { tempNo } + orderValues
                     + QVariantList { KVSofaGlobal::currentUserId(),
-                          now.addDays(7).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) },
-                false);
+                          now.addDays(7).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) });
         });
         if (newId < 1)
             return false;
@@ -496,16 +499,15 @@ int KVDBGlobal::newUserOrder()
     const QDateTime now = KVClock::currentDateTime();
     return insertTempOrder(now, [&](QSqlQuery& q, const QString& tempNo) {
         return run(q,
-            QStringLiteral("insert into t_orders(f_orderno, f_addtime, f_state, f_userstate, "
+            QStringLiteral("insert ignore into t_orders(f_orderno, f_addtime, f_state, f_userstate, "
                            "f_worknumber, f_sendtime) values(?, now(), 1, ?, 0, ?)"),
-            { tempNo, KVSofaGlobal::currentUserId(), now.addDays(7).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) },
-            false);
+            { tempNo, KVSofaGlobal::currentUserId(), now.addDays(7).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) });
     });
 }
 
-void KVDBGlobal::incOrderPrintCount(int orderId)
+bool KVDBGlobal::incOrderPrintCount(int orderId)
 {
-    exec(QStringLiteral("update t_orders set f_printcount=f_printcount+1 where f_id=?"), { orderId });
+    return exec(QStringLiteral("update t_orders set f_printcount=f_printcount+1 where f_id=?"), { orderId });
 }
 
 int KVDBGlobal::getOrderStateOfDetail(int detailId)

@@ -44,10 +44,64 @@ const char* const kInsertSheet
       "f_salaryfoodfee,f_borrowdeduct,f_salarycount,f_salarysend,f_salarypieces,f_addtime) "
       "select ?,f_id,0,0,f_salarymin,0,0,0,0,0,0,0,0,0,0,now() from t_staffs where f_id=?";
 
+// The open sheets of the month (or of one worker) computed together: the sums of the
+// unpaid rows dated in the month, the formula in the server's integer arithmetic (divisions cut
+// toward zero as in C++), and the marks of the rows counted. A mark is written only where it
+// changes, so a month computed again touches only the rows that moved.
+bool recalcOpenSheets(int monthId, const QString& from, const QString& to, int workDaysOfMonth, int staffId = 0)
+{
+    // One worker's sheet, or all of the month.
+    const QString oneSheet = staffId > 0 ? QStringLiteral(" and s.f_staffid=%1").arg(staffId) : QString();
+    const QString days = QStringLiteral("least(s.f_workdays, %1)").arg(workDaysOfMonth);
+    const QString base = QStringLiteral("(t.f_salarybase * %1 div %2)").arg(days).arg(workDaysOfMonth);
+    const QString allowance = QStringLiteral("(t.f_salaryallowance * %1 div %2)").arg(days).arg(workDaysOfMonth);
+    const QString food = QStringLiteral("(t.f_salaryfoodfee * %1 div %2)").arg(days).arg(workDaysOfMonth);
+    const QString overtime = QStringLiteral("(t.f_salaryoverhour * s.f_overhours)");
+    // First the two sums, each read through the worker's key of unpaid rows by date; then the
+    // formula from them (assignments of a statement over two tables come in no fixed order).
+    const QString sums = QStringLiteral(
+        "update t_staffsalarys s set "
+        "s.f_salarypieces=(select coalesce(sum(w.f_workprice), 0) from t_orderdetailwork w "
+        "where w.f_staffid=s.f_staffid and w.f_monthid=0 and w.f_workcompletetime>=? and w.f_workcompletetime<?), "
+        "s.f_borrowdeduct=(select coalesce(sum(d.f_amount), 0) from t_staffdeduct d "
+        "where d.f_staffid=s.f_staffid and d.f_monthid=0 and d.f_deducttime>=? and d.f_deducttime<?) "
+        "where s.f_monthid=? and s.f_complete=0%1")
+                             .arg(oneSheet);
+    if (!exec(sums, { from, to, from, to, monthId }))
+        return false;
+    const QString gross = QStringLiteral("(s.f_salarypieces + s.f_salaryelseadd + %1 + s.f_salarybouns + %2 + %3)")
+                              .arg(overtime, allowance, base);
+    const QString taken = QStringLiteral("(%1 + s.f_borrowdeduct)").arg(food);
+    const QString sheets = QStringLiteral(
+        "update t_staffsalarys s join t_staffs t on t.f_id=s.f_staffid "
+        "set s.f_salarymin=t.f_salarymin, s.f_salarybase=%1, s.f_salaryallowance=%2, s.f_salaryoverhours=%3, "
+        "s.f_salaryfoodfee=%4, s.f_salarycount=%5 - %6, s.f_salarysend=greatest(%5, t.f_salarymin) - %6 "
+        "where s.f_monthid=? and s.f_complete=0%7")
+                               .arg(base, allowance, overtime, food, gross, taken, oneSheet);
+    if (!exec(sheets, { monthId }))
+        return false;
+    // The rows of the workers with an open sheet: dated in the month they carry its mark, a mark of
+    // this month on a row dated elsewhere is taken off.
+    const auto marks = [&](const char* table, const char* dateColumn) {
+        const QString inMonth = QStringLiteral("(r.%1>=? and r.%1<?)").arg(QLatin1String(dateColumn));
+        return exec(QStringLiteral("update %1 r join t_staffsalarys s on s.f_staffid=r.f_staffid "
+                                   "and s.f_monthid=? and s.f_complete=0%3 "
+                                   "set r.f_monthidprepare=if(%2, ?, 0) "
+                                   "where r.f_monthid=0 and (r.f_monthidprepare=? or %2) "
+                                   "and r.f_monthidprepare<>if(%2, ?, 0)")
+                        .arg(QLatin1String(table), inMonth, oneSheet),
+            { monthId, from, to, monthId, monthId, from, to, from, to, monthId });
+    };
+    return marks("t_orderdetailwork", "f_workcompletetime") && marks("t_staffdeduct", "f_deducttime");
+}
+
 bool generateSheets(int monthId)
 {
+    // The month row is locked first, as a completion locks it: a completion running meanwhile
+    // ends before the checks below read its state, so they never delete the sheets it completed.
     QSqlQuery month = query();
-    if (!run(month, QStringLiteral("select f_complete, f_month from t_staffsalarymonth where f_id=?"), { monthId }))
+    if (!run(month, QStringLiteral("select f_complete, f_month from t_staffsalarymonth where f_id=? for update"),
+            { monthId }))
         return false;
     if (!month.next() || month.value(0).toInt() >= 1)
         return false; // no sheets for a month that does not exist or is completed
@@ -81,15 +135,22 @@ bool generateSheets(int monthId)
     for (int worker : workers) {
         if (!exec(QLatin1String(kInsertSheet), { monthId, worker }))
             return false;
-        if (!KVDBGlobal::recalcStaffMonthSalary(monthId, worker))
-            return false;
     }
-    return true;
+    const int workDaysOfMonth = KVDBGlobal::getConfigValue(QStringLiteral("WORKDAYOFMONTH")).trimmed().toInt();
+    if (workDaysOfMonth <= 0)
+        return true; // the sheets stay empty, as a single worker's computation leaves them
+    return recalcOpenSheets(monthId, from, to, workDaysOfMonth);
 }
 
 bool recalcSheet(int monthId, int staffId)
 {
     if (!KVDBGlobal::ensureStaffSheet(monthId, staffId))
+        return false;
+    // The sheet row before the rows it counts, in the order bookings and the completion take
+    // them, so that two computations of one worker queue up instead of deadlocking.
+    QSqlQuery lock = query();
+    if (!run(lock, QStringLiteral("select f_complete from t_staffsalarys where f_monthid=? and f_staffid=? for update"),
+            { monthId, staffId }))
         return false;
     const int workDaysOfMonth = KVDBGlobal::getConfigValue(QStringLiteral("WORKDAYOFMONTH")).trimmed().toInt();
     if (workDaysOfMonth <= 0)
@@ -97,9 +158,7 @@ bool recalcSheet(int monthId, int staffId)
 
     QSqlQuery sheet = query();
     if (!run(sheet,
-            QStringLiteral("select s.f_workdays, s.f_overhours, s.f_salarybouns, s.f_salaryelseadd, "
-                           "t.f_salarymin, t.f_salarybase, t.f_salaryallowance, t.f_salaryoverhour, "
-                           "t.f_salaryfoodfee from t_staffsalarys s join t_staffs t on t.f_id=s.f_staffid "
+            QStringLiteral("select 1 from t_staffsalarys s join t_staffs t on t.f_id=s.f_staffid "
                            "where s.f_monthid=? and s.f_staffid=? and s.f_complete=0"),
             { monthId, staffId }))
         return false;
@@ -115,63 +174,7 @@ bool recalcSheet(int monthId, int staffId)
     if (month.isEmpty() || !monthRange(month, from, to))
         return true;
 
-    const qint64 workDays = sheet.value(0).toLongLong();
-    const qint64 overHours = sheet.value(1).toLongLong();
-    const qint64 bonus = sheet.value(2).toLongLong();
-    const qint64 elseAdd = sheet.value(3).toLongLong();
-    const qint64 salaryMin = sheet.value(4).toLongLong();
-    const qint64 salaryBase = sheet.value(5).toLongLong();
-    const qint64 allowance = sheet.value(6).toLongLong();
-    const qint64 overHourPay = sheet.value(7).toLongLong();
-    const qint64 foodFee = sheet.value(8).toLongLong();
-
-    // Clear the marks of this worker's unpaid rows: those dated in the month, and those a former
-    // computation of this month marked although their date has moved since, which completing the
-    // month would otherwise book as paid without having counted them.
-    const QString clearDeducts
-        = QStringLiteral("update t_staffdeduct set f_monthidprepare=0 where f_staffid=? and f_monthid=0 "
-                         "and (f_monthidprepare=? or (f_deducttime>=? and f_deducttime<?))");
-    const QString clearWorks
-        = QStringLiteral("update t_orderdetailwork set f_monthidprepare=0 where f_staffid=? and f_monthid=0 "
-                         "and (f_monthidprepare=? or (f_workcompletetime>=? and f_workcompletetime<?))");
-    if (!exec(clearDeducts, { staffId, monthId, from, to }) || !exec(clearWorks, { staffId, monthId, from, to }))
-        return false;
-
-    const qint64 pieces = value64(QStringLiteral("select sum(f_workprice) from t_orderdetailwork where ")
-            + QLatin1String(kWorksOfMonth),
-        { staffId, from, to }, 0, &ok);
-    if (!ok)
-        return false; // a sheet is never written from a sum that could not be read
-    const qint64 deducts = value64(
-        QStringLiteral("select sum(f_amount) from t_staffdeduct where ") + QLatin1String(kDeductsOfMonth),
-        { staffId, from, to }, 0, &ok);
-    if (!ok)
-        return false;
-
-    const qint64 days = std::min(workDays, qint64(workDaysOfMonth));
-    const qint64 base = salaryBase * days / workDaysOfMonth;
-    const qint64 allowancePaid = allowance * days / workDaysOfMonth;
-    const qint64 food = foodFee * days / workDaysOfMonth;
-    const qint64 overtime = overHourPay * overHours;
-    const qint64 gross = pieces + elseAdd + overtime + bonus + allowancePaid + base;
-    const qint64 taken = food + deducts;
-    const qint64 count = gross - taken;
-    const qint64 send = std::max(gross, salaryMin) - taken;
-
-    if (!exec(QStringLiteral(
-                  "update t_staffsalarys set f_salarymin=?, f_salarybase=?, f_salaryallowance=?, "
-                  "f_salaryoverhours=?, f_salarypieces=?, f_salaryfoodfee=?, f_borrowdeduct=?, "
-                  "f_salarycount=?, f_salarysend=? where f_monthid=? and f_staffid=? and f_complete=0"),
-            { salaryMin, base, allowancePaid, overtime, pieces, food, deducts, count, send, monthId,
-                staffId }))
-        return false;
-
-    return exec(QStringLiteral("update t_staffdeduct set f_monthidprepare=? where ")
-                   + QLatin1String(kDeductsOfMonth),
-               { monthId, staffId, from, to })
-        && exec(QStringLiteral("update t_orderdetailwork set f_monthidprepare=? where ")
-                + QLatin1String(kWorksOfMonth),
-            { monthId, staffId, from, to });
+    return recalcOpenSheets(monthId, from, to, workDaysOfMonth, staffId);
 }
 
 } // namespace

@@ -176,10 +176,26 @@ QString KVDBGlobal::getGoodsColorSizeText(int goodsId)
 
 bool KVDBGlobal::setSendoutExpressNo(int sendoutId, const QString& expressNo, const QDateTime& sendTime)
 {
-    // One statement: the express number is never stored while the state stays unshipped.
-    return exec(QStringLiteral("update t_sendouts set f_expressno=?, f_expresstime=?, "
-                               "f_state=if(f_state=1, 2, f_state) where f_id=?"),
-        { expressNo, sendTime, sendoutId });
+    // The caller checked before its express box; another workstation may have cancelled the
+    // send-out, emptied it or seen it paid meanwhile. The check runs again under the row's lock,
+    // which the line and cancel writes take too, and reads what they committed. A send-out that
+    // can no longer be shipped gets nothing and no box: the caller tells the user.
+    return KVDBTransaction::retrying([&] {
+        KVDBTransaction tx(database(), KVDBTransaction::ReadCommitted);
+        if (!tx.isOpen())
+            return showSqlError(tx.lastError());
+        QSqlQuery lock = query();
+        if (!run(lock, QStringLiteral("select f_id from t_sendouts where f_id=? for update"), { sendoutId }))
+            return false;
+        if (!lock.next() || !sendoutHasDetails(sendoutId))
+            return false;
+        // One statement: the express number is never stored while the state stays unshipped.
+        if (!exec(QStringLiteral("update t_sendouts set f_expressno=?, f_expresstime=?, "
+                                 "f_state=if(f_state=1, 2, f_state) where f_id=?"),
+                { expressNo, sendTime, sendoutId }))
+            return false;
+        return tx.commit() || showSqlError(tx.lastError());
+    });
 }
 
 bool KVDBGlobal::updateSendoutMoney(int sendoutId, bool emitRefresh)

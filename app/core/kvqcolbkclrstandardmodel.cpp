@@ -1,5 +1,6 @@
 #include "kvqcolbkclrstandardmodel.h"
 
+#include "kvdisplaydates.h"
 #include "kvmodeltooltip.h"
 
 KVQColBkclrStandardModel::KVQColBkclrStandardModel(QObject* parent)
@@ -19,5 +20,7 @@ QVariant KVQColBkclrStandardModel::data(const QModelIndex& index, int role) cons
     }
     if (role == Qt::ToolTipRole)
         return KVModelToolTip::multiLineText(QStandardItemModel::data(index, Qt::DisplayRole));
+    if (role == Qt::DisplayRole)
+        return KVDisplayDates::displayValue(QStandardItemModel::data(index, role));
     return QStandardItemModel::data(index, role);
 }

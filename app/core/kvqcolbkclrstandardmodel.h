@@ -6,8 +6,9 @@
 #include <QStandardItemModel>
 
 /**
- * A standard item model that colours whole columns, except for some rows, and shows cells that
- * hold more than one line as tool tips. The owner fills both members.
+ * A standard item model that colours whole columns, except for some rows, shows cells that
+ * hold more than one line as tool tips, and shows dates and times in the list formats
+ * (KVDisplayDates). The owner fills both members.
  */
 class KVQColBkclrStandardModel : public QStandardItemModel {
     Q_OBJECT

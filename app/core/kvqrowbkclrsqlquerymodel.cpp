@@ -1,5 +1,6 @@
 #include "kvqrowbkclrsqlquerymodel.h"
 
+#include "kvdisplaydates.h"
 #include "kvmodeltooltip.h"
 
 KVQRowBkclrSqlQueryModel::KVQRowBkclrSqlQueryModel(QObject* parent)
@@ -24,5 +25,14 @@ QVariant KVQRowBkclrSqlQueryModel::data(const QModelIndex& index, int role) cons
     }
     if (role == Qt::ToolTipRole)
         return KVModelToolTip::multiLineText(QSqlQueryModel::data(index, Qt::DisplayRole));
+    if (role == Qt::DisplayRole)
+        return KVDisplayDates::displayValue(QSqlQueryModel::data(index, role));
     return QSqlQueryModel::data(index, role);
+}
+
+bool KVQRowBkclrSqlQueryModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role)
+{
+    if (section >= 0 && section < columnCount() && headerData(section, orientation, role) == value)
+        return true;
+    return QSqlQueryModel::setHeaderData(section, orientation, value, role);
 }

@@ -10,10 +10,10 @@
  * t_customer_advancemoney carrying the customer's balance after it; the balance is that of the
  * customer's newest row and never goes below zero.
  *
- * The balance is read and the row inserted in one transaction that first locks the customer
- * (SELECT ... FOR UPDATE on its t_customers row, then on its newest movement), so two
- * workstations booking for the same customer wait for each other instead of both starting from
- * the same balance. The advance-money form and the send-out receipts paid from prepayment both
+ * The balance is read and the row inserted by the running-balance book of the database layer
+ * (KVDBLedger), which first locks the customer (its t_customers row, then its newest movement), so
+ * two workstations booking for the same customer wait for each other instead of both starting
+ * from the same balance. The advance-money form and the send-out receipts paid from prepayment both
  * book through here. Nothing here shows a message box or emits a signal: callers report the
  * outcome and announce new rows with KVDBGlobal::emitAdvanceMoneyListRefresh().
  */
@@ -52,15 +52,6 @@ public:
     /** The same on another connection (another workstation in the tests). */
     static Outcome book(QSqlDatabase db, const Entry& entry);
 
-private:
-    /** One attempt in a transaction of its own; book() repeats it after a deadlock. */
-    static Outcome bookOnce(QSqlDatabase db, const Entry& entry);
-public:
-
-private:
-    static Outcome bookInTransaction(QSqlDatabase db, const Entry& entry);
-
-public:
     /** The customer's current balance in fen (its newest row's balance, 0 when it has none). */
     static qint64 currentBalance(QSqlDatabase db, qint64 customerId);
 };

@@ -1,24 +1,21 @@
 #include "kvsofacustomermanagerdialog.h"
 #include "ui_kvsofacustomermanagerdialog.h"
 
-#include "kvclock.h"
 #include "kvdbglobal.h"
 #include "kvinputbehaviours.h"
 #include "kvmessage.h"
-#include "kvpinyinhelper.h"
 #include "kvsofacustomerlistdialog.h"
+#include "kvsofacustomers.h"
 #include "kvsofaglobal.h"
 #include "kvlistpaging.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QSqlError>
 #include <QSqlQuery>
 
 namespace {
-const int kMaxPlaceholderTries = 20;
-const int kMaxNamePinyin = 10;
 const char* const kBigButtonStyle
     = "QPushButton {border: 1px solid #333333;padding: 4px; min-width: 75px; min-height: 40px;}";
 } // namespace
@@ -30,6 +27,8 @@ KVSofaCustomerManagerDialog::KVSofaCustomerManagerDialog(QWidget* parent)
     ui->setupUi(this);
     m_customerList = new KVSofaCustomerListDialog(nullptr);
     ui->layoutList->addWidget(m_customerList);
+    // The embedded list keeps Escape from hiding itself; here it still leaves the manager.
+    m_customerList->installEventFilter(this);
     connect(m_customerList, &KVSofaCustomerListDialog::sigCustomerRowChanged, this,
         &KVSofaCustomerManagerDialog::onCustomerRowChanged);
     for (QPushButton* b : { ui->btnAddCustomer, ui->btnSaveCustomer, ui->btnDeleteCustomer })
@@ -110,33 +109,11 @@ void KVSofaCustomerManagerDialog::addNewCustomer(bool newestOnly)
             return;
         }
     }
-    bool inserted = false;
-    QSqlQuery insert(KVListPaging::db());
-    // Another workstation may take the same number or name at the same moment: retry with a
-    // suffix, a bounded number of times.
-    for (int attempt = 0; attempt <= kMaxPlaceholderTries && !inserted; ++attempt) {
-        const QString suffix = attempt == 0 ? QString() : QString::number(attempt);
-        const QDateTime now = KVClock::currentDateTime();
-        insert.prepare(
-            QStringLiteral("INSERT INTO t_customers (f_autonumber, f_name, f_namepinyin, f_addtime, "
-                           "f_lastusetime) VALUES (?, ?, ?, ?, ?)"));
-        insert.addBindValue(KVDBGlobal::getMaxCustomerAutoNumber() + 1);
-        insert.addBindValue(placeholder + suffix);
-        insert.addBindValue(QStringLiteral("xkh") + suffix);
-        insert.addBindValue(now);
-        insert.addBindValue(now);
-        inserted = insert.exec();
-        // Only a taken number or name is worth another try; any other failure is reported at once.
-        if (!inserted && insert.lastError().nativeErrorCode() != QLatin1String("1062"))
-            break;
-    }
-    if (!inserted) {
-        KVDBGlobal::showQueryError(insert, this);
-        return;
-    }
     // The row of this insert, not the newest one: another workstation may have added a customer
     // since, and Save or Cancel would then change or delete that one.
-    const int newId = insert.lastInsertId().toInt();
+    const int newId = KVSofaCustomers::addPlaceholder(placeholder, QStringLiteral("xkh"));
+    if (newId <= 0)
+        return;
     m_customerList->queryCustomers(QStringList(QString()), true, true, true, newestOnly, newestOnly ? newId : 0);
     ui->edtCustomerName->selectAll();
     ui->edtCustomerName->setFocus();
@@ -151,20 +128,15 @@ void KVSofaCustomerManagerDialog::on_btnSaveCustomer_clicked()
     const int id = m_customerList->currentCustomer(name);
     if (id == 0)
         return;
-    const QString newName = ui->edtCustomerName->text();
-    QSqlQuery update(KVListPaging::db());
-    update.prepare(
-        QStringLiteral("UPDATE t_customers SET f_name = ?, f_namepinyin = ?, f_tel = ?, f_address = ?, "
-                       "f_goodsrecvaddress = ?, f_remark = ?, f_blacklist = ? WHERE f_id = ?"));
-    update.addBindValue(newName);
-    update.addBindValue(KVPinYinHelper::GetFirstLettersChineseSpell(newName).left(kMaxNamePinyin));
-    update.addBindValue(ui->edtTel->text());
-    update.addBindValue(ui->edtAddress->text());
-    update.addBindValue(ui->edtGoodsRecvAddress->text());
-    update.addBindValue(ui->edtRemark->text());
-    update.addBindValue(ui->cbBlackList->isChecked() ? 1 : 0);
-    update.addBindValue(id);
-    if (!update.exec()) {
+    KVSofaCustomers::Customer customer;
+    customer.id = id;
+    customer.name = ui->edtCustomerName->text();
+    customer.tel = ui->edtTel->text();
+    customer.address = ui->edtAddress->text();
+    customer.goodsRecvAddress = ui->edtGoodsRecvAddress->text();
+    customer.remark = ui->edtRemark->text();
+    customer.blackList = ui->cbBlackList->isChecked();
+    if (KVSofaCustomers::save(customer) != KVSofaCustomers::Result::Done) {
         KVMessage::warning(
             this, tr("tip"), tr("save customer failed.maybe customer name existed in system."));
         return;
@@ -204,11 +176,15 @@ bool KVSofaCustomerManagerDialog::deleteCurrentCustomer()
         && KVMessage::question(this, tr("confirm"), tr("are you sure to delete customer \"%1\"?").arg(name))
             == QMessageBox::No)
         return false;
-    QSqlQuery del(KVListPaging::db());
-    del.prepare(QStringLiteral("DELETE FROM t_customers WHERE f_id = ?"));
-    del.addBindValue(id);
-    if (!del.exec()) {
-        KVDBGlobal::showQueryError(del, this);
+    // Checked again inside the delete: a prepayment may have been booked for the customer on
+    // another workstation while the question was open.
+    switch (KVSofaCustomers::remove(id)) {
+    case KVSofaCustomers::Result::Done:
+        break;
+    case KVSofaCustomers::Result::InUse:
+        KVMessage::warning(this, tr("tip"), tr("customer information is using in system.cannot delete."));
+        return false;
+    case KVSofaCustomers::Result::Failed:
         return false;
     }
     emit KVSofaGlobal::instance()->sig_CustomerChanged();
@@ -246,8 +222,28 @@ void KVSofaCustomerManagerDialog::closeEvent(QCloseEvent* event)
 
 void KVSofaCustomerManagerDialog::keyPressEvent(QKeyEvent* event)
 {
-    // Escape never closes the manager: in quick mode it would also leave the placeholder behind.
-    if (KVInputBehaviours::swallowEmbeddedEscape(event))
+    if (event->key() == Qt::Key_Escape) {
+        escapePressed(event);
         return;
+    }
     QDialog::keyPressEvent(event);
+}
+
+bool KVSofaCustomerManagerDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_customerList && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        escapePressed(static_cast<QKeyEvent*>(event));
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void KVSofaCustomerManagerDialog::escapePressed(QKeyEvent* event)
+{
+    event->accept();
+    // The manager has no close button of its own: as a window, Escape closes it like the title
+    // bar's button. Quick mode leaves only by Save or Cancel, so the placeholder goes with Cancel.
+    if (isWindow() && !m_quickMode)
+        close();
 }

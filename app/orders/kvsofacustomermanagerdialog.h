@@ -30,6 +30,7 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private slots:
     void on_btnAddCustomer_clicked();
@@ -43,6 +44,7 @@ private:
     void showPhoto(const QString& photo);
     bool deleteCurrentCustomer();
     void setFormEditable(bool editable);
+    void escapePressed(QKeyEvent* event);
 
     Ui::KVSofaCustomerManagerDialog* ui;
     KVSofaCustomerListDialog* m_customerList = nullptr;

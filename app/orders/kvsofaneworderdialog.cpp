@@ -3,11 +3,11 @@
 
 #include "kvclock.h"
 #include "kvdbglobal.h"
-#include "kvdbtransaction.h"
 #include "kvglobal.h"
 #include "kvmessage.h"
 #include "kvsofaglobal.h"
 #include "kvsofaorderdetaillistdialog.h"
+#include "kvsofaorders.h"
 #include "kvsofapieceworksetdialog.h"
 #include "kvsofaprintorder.h"
 #include "kvsofastyledetaildialog.h"
@@ -282,70 +282,25 @@ bool KVSofaNewOrderDialog::saveOrder(bool bFinal)
 // The dropped price adjustments, the order row, its number and the rebuilt piecework land together.
 bool KVSofaNewOrderDialog::storeOrder(bool bFinal)
 {
+    KVSofaOrders::Order order;
+    order.id = m_orderId;
+    order.styleId = currentStyleId();
+    order.styleColorId = ui->cmbStyleColor->currentData().toInt();
+    order.workNumber = KVGlobal::doubleToInt(ui->sbWorkNumber->value() * 100);
+    order.width = ui->sbSofaWidth->value();
+    order.deepth = ui->sbSofaDeepth->value();
+    order.onePriceFen = qint64(ui->sbOnePrice->value()) * 100;
+    order.detail = ui->edtDetail->toPlainText();
+    order.remark = ui->edtRemark->text();
+    order.color = ui->edtColor->text();
+    order.structureInfo = ui->edtStructureInfo->text();
+    order.sendDate = ui->dtSendTime->date();
     KVWaitCursor wait;
-    KVDBTransaction tx;
-    if (!tx.isOpen()) {
-        wait.setToDefaultCursor();
-        return KVDBGlobal::showSqlError(tx.lastError(), this);
-    }
-    QSqlQuery stored(KVDBGlobal::database());
-    if (!KVDBGlobal::execQuery(stored,
-                               QStringLiteral("select f_styleid, f_state, f_worknumber from t_orders where f_id=? "
-                                              "for update"),
-                               { m_orderId }))
-        return false;
-    if (!stored.next()) {
-        wait.setToDefaultCursor();
+    const KVSofaOrders::Result result = KVSofaOrders::saveOrder(order, bFinal);
+    wait.setToDefaultCursor();
+    if (result == KVSofaOrders::Result::Vanished)
         KVMessage::warning(this, tr("tip"), tr("the order no longer exists, it may have been deleted elsewhere."));
-        return false;
-    }
-    const int styleId = currentStyleId();
-    if (stored.value(0).toInt() != styleId
-        && !KVDBGlobal::execSQL(QStringLiteral("delete from t_orderworkadjust where f_orderid=?"), true, { m_orderId }))
-        return false;
-    const bool numbering = bFinal && stored.value(1).toInt() == 1;
-    const int workNumber = KVGlobal::doubleToInt(ui->sbWorkNumber->value() * 100);
-    const bool workNumberChanged = stored.value(2).toInt() != workNumber;
-
-    QString sql = QStringLiteral("update t_orders set f_remark=?, f_styleid=?, f_stylecolorid=?, f_worknumber=?, "
-                                 "f_width=?, f_deepth=?, f_oneprice=?, f_detail=?, f_sendtime=?");
-    QVariantList values { ui->edtRemark->text(),
-                          styleId,
-                          ui->cmbStyleColor->currentData().toInt(),
-                          workNumber,
-                          ui->sbSofaWidth->value(),
-                          ui->sbSofaDeepth->value(),
-                          qint64(ui->sbOnePrice->value()) * 100,
-                          ui->edtDetail->toPlainText(),
-                          QDateTime(ui->dtSendTime->date(), QTime(0, 0)) };
-    if (numbering) {
-        sql += QStringLiteral(", f_orderno=?, f_state=2, f_userstate=0");
-        const QString number = KVDBGlobal::getCurrentYearNextOrderNo();
-        if (number.isEmpty())
-            return false; // the error was shown; the order keeps its temporary number
-        values << number;
-    }
-    sql += QStringLiteral(", f_color=?, f_structureinfo=? where f_id=?");
-    values << ui->edtColor->text() << ui->edtStructureInfo->text() << m_orderId;
-    QSqlQuery update(KVDBGlobal::database());
-    if (!KVDBGlobal::execQuery(update, sql, values, false)) {
-        wait.setToDefaultCursor();
-        KVDBGlobal::showQueryError(update, this);
-        return false;
-    }
-    if (numbering) {
-        if (!KVDBGlobal::incCurrentYearOrderNo())
-            return false;
-        KVDBGlobal::renumberOrderDetails(m_orderId);
-    }
-    KVDBGlobal::updateOrderPrices(m_orderId);
-    if (workNumberChanged)
-        KVDBGlobal::rebuildOrderPieceWorks(m_orderId);
-    if (!tx.commit()) {
-        wait.setToDefaultCursor();
-        return KVDBGlobal::showSqlError(tx.lastError(), this);
-    }
-    return true;
+    return result == KVSofaOrders::Result::Done;
 }
 
 void KVSofaNewOrderDialog::on_btnSaveTemp_clicked()

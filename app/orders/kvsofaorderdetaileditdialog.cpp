@@ -1,34 +1,20 @@
 #include "kvsofaorderdetaileditdialog.h"
 #include "ui_kvsofaorderdetaileditdialog.h"
 
-#include "kvclock.h"
 #include "kvdbglobal.h"
-#include "kvdbtransaction.h"
 #include "kvinputbehaviours.h"
 #include "kvmessage.h"
 #include "kvsofacustomerlistdialog.h"
 #include "kvsofacustomermanagerdialog.h"
 #include "kvsofaglobal.h"
+#include "kvsofaorders.h"
 #include "kvsofaorders_p.h"
 #include "kvwaitcursor.h"
 
-#include <QElapsedTimer>
 #include <QSqlQuery>
-#include <QThread>
 
 namespace {
 const int kRemarkChars = 50;
-
-// The order row, locked for the rest of the transaction: lines are never added to an order that
-// another workstation deleted meanwhile.
-bool lockOrder(int orderId, bool &exists)
-{
-    QSqlQuery q(KVDBGlobal::database());
-    if (!KVDBGlobal::execQuery(q, QStringLiteral("select f_id from t_orders where f_id=? for update"), { orderId }))
-        return false;
-    exists = q.next();
-    return true;
-}
 } // namespace
 
 KVSofaOrderDetailEditDialog::KVSofaOrderDetailEditDialog(QWidget *parent)
@@ -127,27 +113,6 @@ void KVSofaOrderDetailEditDialog::setOrderDetail(int orderId, int lineId, bool b
     on_edtRemark_textChanged();
 }
 
-bool KVSofaOrderDetailEditDialog::takeInsertKey(int &key)
-{
-    QElapsedTimer waited;
-    waited.start();
-    for (;;) {
-        key = KVClock::currentDateTime().time().msecsSinceStartOfDay();
-        bool ok = false;
-        QSqlQuery q(KVDBGlobal::database());
-        if (KVDBGlobal::execQuery(q, QStringLiteral("select count(*) from t_orderdetail where f_randfornew=?"),
-                                  { key }) && q.next()) {
-            ok = true;
-            if (q.value(0).toLongLong() == 0)
-                return true;
-        }
-        // A fixed clock (or a failing server) would otherwise keep the save waiting for ever.
-        if (!ok || waited.elapsed() > 1000)
-            return false;
-        QThread::msleep(10);
-    }
-}
-
 void KVSofaOrderDetailEditDialog::on_btnSave_clicked()
 {
     if (m_orderId <= 0)
@@ -181,90 +146,35 @@ void KVSofaOrderDetailEditDialog::on_btnSave_clicked()
 // a retry after a failure then stores exactly the pieces asked for.
 bool KVSofaOrderDetailEditDialog::saveLines(QString &errorText)
 {
+    KVSofaOrders::Lines lines;
+    lines.orderId = m_orderId;
+    lines.lineId = m_lineId;
+    lines.customerId = ui->cmbOrderCustomer->getCurrentModelData(0).toInt();
+    lines.direction = ui->cmbPricessDirection->currentData().toInt();
+    lines.number = ui->sbNumber->value();
+    lines.remark = ui->edtRemark->toPlainText().left(kRemarkChars);
+
     KVWaitCursor wait;
-    const int customerId = ui->cmbOrderCustomer->getCurrentModelData(0).toInt();
-    const int direction = ui->cmbPricessDirection->currentData().toInt();
-    const int number = ui->sbNumber->value();
-    const QString remark = ui->edtRemark->toPlainText().left(kRemarkChars);
-
-    KVDBTransaction tx;
-    if (!tx.isOpen()) {
-        wait.setToDefaultCursor();
-        KVDBGlobal::showSqlError(tx.lastError(), this);
-        errorText = tx.lastError().text();
-        return false;
-    }
-    bool exists = false;
-    if (!lockOrder(m_orderId, exists)) {
-        errorText = KVDBGlobal::database().lastError().text();
-        return false;
-    }
-    if (!exists) {
-        wait.setToDefaultCursor();
+    const KVSofaOrders::Result result = KVSofaOrders::saveLines(lines, &errorText);
+    wait.setToDefaultCursor();
+    switch (result) {
+    case KVSofaOrders::Result::Done:
+        return true;
+    case KVSofaOrders::Result::Vanished:
         KVMessage::warning(this, tr("tip"), tr("the order no longer exists, it may have been deleted elsewhere."));
-        return false;
+        break;
+    case KVSofaOrders::Result::LineVanished:
+        KVMessage::warning(this, tr("tip"), tr("the order detail no longer exists, it may have been deleted elsewhere."));
+        reject(); // the lines list reloads when the editor closes
+        break;
+    case KVSofaOrders::Result::NoKey:
+        errorText = tr("no free key for the new lines, please save again.");
+        break;
+    case KVSofaOrders::Result::InUse:
+    case KVSofaOrders::Result::Failed:
+        break;
     }
-
-    if (m_lineId > 0) {
-        // Locked and checked first: the update alone cannot tell a line deleted elsewhere from a
-        // line saved unchanged, both touch no row.
-        QSqlQuery lock(KVDBGlobal::database());
-        if (!KVDBGlobal::execQuery(lock, QStringLiteral("select f_id from t_orderdetail where f_id=? for update"),
-                                   { m_lineId }, false)) {
-            wait.setToDefaultCursor();
-            KVDBGlobal::showQueryError(lock, this);
-            errorText = lock.lastError().text();
-            return false;
-        }
-        if (!lock.next()) {
-            wait.setToDefaultCursor();
-            KVMessage::warning(this, tr("tip"),
-                               tr("the order detail no longer exists, it may have been deleted elsewhere."));
-            reject(); // the lines list reloads when the editor closes
-            return false;
-        }
-        QSqlQuery update(KVDBGlobal::database());
-        if (!KVDBGlobal::execQuery(update,
-                                   QStringLiteral("update t_orderdetail set f_customerid=?, f_princessdirection=?, "
-                                                  "f_number=?, f_remark=? where f_id=?"),
-                                   { customerId, direction, number, remark, m_lineId }, false)) {
-            wait.setToDefaultCursor();
-            KVDBGlobal::showQueryError(update, this);
-            errorText = update.lastError().text();
-            return false;
-        }
-        KVDBGlobal::rebuildDetailPieceWorks(m_lineId);
-    } else {
-        int key = 0;
-        if (!takeInsertKey(key)) {
-            errorText = tr("no free key for the new lines, please save again.");
-            return false;
-        }
-        for (int i = 0; i < number; ++i) {
-            QSqlQuery insert(KVDBGlobal::database());
-            if (!KVDBGlobal::execQuery(insert,
-                                       QStringLiteral("insert into t_orderdetail(f_orderid, f_customerid, "
-                                                      "f_princessdirection, f_number, f_remark, f_randfornew) "
-                                                      "values(?,?,?,1,?,?)"),
-                                       { m_orderId, customerId, direction, remark, key }, false)) {
-                wait.setToDefaultCursor();
-                KVDBGlobal::showQueryError(insert, this);
-                errorText = insert.lastError().text();
-                return false;
-            }
-        }
-        KVDBGlobal::rebuildNewDetailPieceWorks(key);
-        KVDBGlobal::touchCustomerLastUseTime(customerId);
-        KVDBGlobal::updateOrderPrices(m_orderId);
-    }
-    KVDBGlobal::renumberOrderDetails(m_orderId);
-    if (!tx.commit()) {
-        wait.setToDefaultCursor();
-        KVDBGlobal::showSqlError(tx.lastError(), this);
-        errorText = tx.lastError().text();
-        return false;
-    }
-    return true;
+    return false;
 }
 
 void KVSofaOrderDetailEditDialog::on_btnCancel_clicked()

@@ -22,10 +22,6 @@ public:
     /** Line id 0 adds lines to the order; read-only leaves only the remark editable. */
     void setOrderDetail(int orderId, int lineId, bool bReadOnly);
 
-    /** The key that the rows of one new-line save share: milliseconds since midnight, taken again
-     *  every 10 ms while a line carries it. False when none came free within about a second. */
-    static bool takeInsertKey(int &key);
-
 private slots:
     void on_btnSave_clicked();
     void on_btnCancel_clicked();

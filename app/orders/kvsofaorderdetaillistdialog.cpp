@@ -2,12 +2,12 @@
 #include "ui_kvsofaorderdetaillistdialog.h"
 
 #include "kvdbglobal.h"
-#include "kvdbtransaction.h"
 #include "kvinputbehaviours.h"
 #include "kvlistpaging.h"
 #include "kvmessage.h"
 #include "kvqrowbkclrsqlquerymodel.h"
 #include "kvsofaorderdetaileditdialog.h"
+#include "kvsofaorders.h"
 #include "kvsofapieceworkdetailviewlistdialog.h"
 #include "kvwaitcursor.h"
 
@@ -255,34 +255,12 @@ void KVSofaOrderDetailListDialog::on_btnDeleteDetail_clicked()
 bool KVSofaOrderDetailListDialog::deleteLine(int lineId)
 {
     KVWaitCursor wait;
-    KVDBTransaction tx;
-    if (!tx.isOpen()) {
-        wait.setToDefaultCursor();
-        return KVDBGlobal::showSqlError(tx.lastError(), this);
-    }
-    // The check before the question may be stale: work of the line taken on another workstation
-    // meanwhile is kept. The line's piecework rows stay locked until the delete is done.
-    QSqlQuery lock(KVDBGlobal::database());
-    if (!KVDBGlobal::execQuery(lock, QStringLiteral("select f_id from t_orderdetailwork where f_orderdetailid=? for update"),
-                               { lineId }))
-        return false;
-    if (!KVDBGlobal::canEditOrderDetail(lineId)) {
-        wait.setToDefaultCursor();
+    const KVSofaOrders::Result result = KVSofaOrders::deleteLine(m_orderId, lineId);
+    wait.setToDefaultCursor();
+    if (result == KVSofaOrders::Result::InUse)
         KVMessage::warning(this, tr("tip"), tr("cannot delete order detail because of detail work has added."));
+    if (result != KVSofaOrders::Result::Done)
         return false;
-    }
-    if (!KVDBGlobal::execSQL(QStringLiteral("delete from t_orderdetail where f_id=?"), true, { lineId }))
-        return false;
-    if (!KVDBGlobal::execSQL(QStringLiteral("delete from t_orderdetailwork where f_orderdetailid=?"), true,
-                             { lineId }))
-        return false;
-    KVDBGlobal::renumberOrderDetails(m_orderId);
-    KVDBGlobal::updateOrderPrices(m_orderId);
-    KVDBGlobal::updateOrderState(m_orderId, false);
-    if (!tx.commit()) {
-        wait.setToDefaultCursor();
-        return KVDBGlobal::showSqlError(tx.lastError(), this);
-    }
     emit KVDBGlobal::instance()->onOrderStateUpdated(m_orderId);
     return true;
 }

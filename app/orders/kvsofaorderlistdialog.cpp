@@ -3,7 +3,6 @@
 
 #include "kvclock.h"
 #include "kvdbglobal.h"
-#include "kvdbtransaction.h"
 #include "kvglobal.h"
 #include "kvinputbehaviours.h"
 #include "kvlistpaging.h"
@@ -12,6 +11,7 @@
 #include "kvqrowbkclrsqlquerymodel.h"
 #include "kvsofaglobal.h"
 #include "kvsofaneworderdialog.h"
+#include "kvsofaorders.h"
 #include "kvsofaprintorder.h"
 #include "kvsofaquickpieceworkdialog.h"
 #include "kvwaitcursor.h"
@@ -421,16 +421,11 @@ void KVSofaOrderListDialog::on_btnCancelOrder_clicked()
     if (KVMessage::question(this, tr("confirm"), tr("are you sure cancel order. orderNO:%1?").arg(orderNo))
         != QMessageBox::Yes)
         return;
-    // The check above ran before the question: another workstation may have taken work of the
-    // order meanwhile, and the state that gave it must not be overwritten.
-    QSqlQuery cancel(KVListPaging::db());
-    if (!KVDBGlobal::execQuery(cancel,
-                               QStringLiteral("update t_orders set f_state=?,f_userstate=0 where f_id=? and f_state=2 "
-                                              "and not exists(select 1 from t_orderdetailwork where f_orderid=? "
-                                              "and (f_staffid<>0 or f_staffidprepare<>0))"),
-                               { 5, id, id }))
+    // The check above ran before the question: the cancel checks again in its own statement.
+    const KVSofaOrders::Result result = KVSofaOrders::cancelOrder(id);
+    if (result == KVSofaOrders::Result::Failed)
         return;
-    if (cancel.numRowsAffected() < 1)
+    if (result == KVSofaOrders::Result::InUse)
         KVMessage::warning(this, tr("tip"), tr("cannot cancel order because of detail work has added."));
     queryOrders(false, true, false);
     updateStateCounts();
@@ -457,42 +452,15 @@ void KVSofaOrderListDialog::on_btnDeleteOrder_clicked()
     updateStateCounts();
 }
 
-// The order goes with its piecework rows, lines and price adjustments, or nothing goes: the
-// work-type delete check counts adjustments, so orphans would block it for ever.
+// The order goes with its piecework rows, lines and price adjustments, or nothing goes.
 bool KVSofaOrderListDialog::deleteOrder(int orderId)
 {
     KVWaitCursor wait;
-    KVDBTransaction tx;
-    if (!tx.isOpen())
-        return false;
-    QSqlQuery lock(KVListPaging::db());
-    if (!KVDBGlobal::execQuery(lock, QStringLiteral("select f_state from t_orders where f_id=? for update"), { orderId }))
-        return false;
-    if (!lock.next() || lock.value(0).toInt() != 1) {
-        wait.setToDefaultCursor();
+    const KVSofaOrders::Result result = KVSofaOrders::deleteOrder(orderId);
+    wait.setToDefaultCursor();
+    if (result == KVSofaOrders::Result::InUse)
         KVMessage::warning(this, tr("tip"), tr("cannot delete order because of detail work has added."));
-        return false;
-    }
-    const QStringList statements {
-        QStringLiteral("delete from t_orderdetailwork where f_orderdetailid in "
-                       "(select f_id from t_orderdetail where f_orderid=?)"),
-        QStringLiteral("delete from t_orderdetail where f_orderid=?"),
-        QStringLiteral("delete from t_orderworkadjust where f_orderid=?"),
-        QStringLiteral("delete from t_orders where f_id=?"),
-    };
-    for (const QString &sql : statements) {
-        QSqlQuery q(KVListPaging::db());
-        if (!KVDBGlobal::execQuery(q, sql, { orderId }, false)) {
-            wait.setToDefaultCursor();
-            KVDBGlobal::showQueryError(q, this);
-            return false;
-        }
-    }
-    if (!tx.commit()) {
-        wait.setToDefaultCursor();
-        return KVDBGlobal::showSqlError(tx.lastError(), this);
-    }
-    return true;
+    return result == KVSofaOrders::Result::Done;
 }
 
 void KVSofaOrderListDialog::on_btnPrintOrder_clicked()

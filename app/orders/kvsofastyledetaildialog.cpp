@@ -6,9 +6,9 @@
 #include "kvglobal.h"
 #include "kvinputbehaviours.h"
 #include "kvmessage.h"
-#include "kvpinyinhelper.h"
 #include "kvqrowbkclrsqlquerymodel.h"
 #include "kvsofaglobal.h"
+#include "kvsofastyles.h"
 #include "kvlistpaging.h"
 #include "kvsofastyleinfotemplatedialog.h"
 #include "kvsofaworkordermanagerdialog.h"
@@ -21,7 +21,6 @@ namespace {
 const char* const kWorkTypePower = "worktypemanagment";
 const int kMaxDetail = 1000;
 const int kMaxRemark = 100;
-const int kMaxPinyin = 50;
 } // namespace
 
 KVSofaStyleDetailDialog::KVSofaStyleDetailDialog(QWidget* parent)
@@ -211,17 +210,8 @@ void KVSofaStyleDetailDialog::on_btnAddWorkOrder_clicked()
         return;
     }
     const int workTypeId = m_freeTypeModel->index(type.row(), 1).data().toInt();
-    QSqlQuery insert(KVListPaging::db());
-    insert.prepare(QStringLiteral("INSERT INTO t_styleworks (f_styleid, f_worktypeid, f_price, f_remark) "
-                                  "VALUES (?, ?, ?, ?)"));
-    insert.addBindValue(m_styleId);
-    insert.addBindValue(workTypeId);
-    insert.addBindValue(price * 100);
-    insert.addBindValue(ui->edtWorkOrderRemark->text());
-    if (!insert.exec()) {
-        KVDBGlobal::showQueryError(insert, this);
+    if (!KVSofaStyles::addWork(m_styleId, workTypeId, price * 100, ui->edtWorkOrderRemark->text()))
         return;
-    }
     KVDBGlobal::logUserOperation(
         tr("add style work order, time: %1 style id :%2 style work type ID:%3 work price:%4")
             .arg(KVClock::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")))
@@ -240,13 +230,8 @@ void KVSofaStyleDetailDialog::on_btnDelWorkOrder_clicked()
         return;
     const int stepId = m_workModel->index(current.row(), 0).data().toInt();
     const int workTypeId = m_workModel->index(current.row(), 2).data().toInt();
-    QSqlQuery del(KVListPaging::db());
-    del.prepare(QStringLiteral("DELETE FROM t_styleworks WHERE f_id = ?"));
-    del.addBindValue(stepId);
-    if (!del.exec()) {
-        KVDBGlobal::showQueryError(del, this);
+    if (!KVSofaStyles::deleteWork(stepId))
         return;
-    }
     KVDBGlobal::logUserOperation(
         tr("delete style work order, time: %1 style id :%2 style work type ID:%3")
             .arg(KVClock::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")))
@@ -309,22 +294,16 @@ void KVSofaStyleDetailDialog::on_btnSaveStyle_clicked()
             == QMessageBox::No)
         return;
 
-    QSqlQuery update(KVListPaging::db());
-    update.prepare(
-        QStringLiteral("UPDATE t_sofastyles SET f_stylename = ?, f_stylenamepinyin = ?, f_width = ?, "
-                       "f_deepth = ?, f_oneprice = ?, f_remark = ?, f_detail = ?, f_structureinfo = ? "
-                       "WHERE f_id = ?"));
-    update.addBindValue(name);
-    // Characters outside GB 2312 come out as two bytes each: keep the letters inside the column.
-    update.addBindValue(KVPinYinHelper::GetFirstLettersChineseSpell(name).left(kMaxPinyin));
-    update.addBindValue(ui->sbSofaWidth->value());
-    update.addBindValue(ui->sbSofaDeepth->value());
-    update.addBindValue(qint64(ui->sbSofaOnePrice->value()) * 100);
-    update.addBindValue(ui->edtRemark->toPlainText());
-    update.addBindValue(ui->edtDetail->toPlainText());
-    update.addBindValue(ui->edtStructureInfo->text());
-    update.addBindValue(m_styleId);
-    if (!update.exec()) {
+    KVSofaStyles::Style style;
+    style.id = m_styleId;
+    style.name = name;
+    style.width = ui->sbSofaWidth->value();
+    style.deepth = ui->sbSofaDeepth->value();
+    style.onePriceFen = qint64(ui->sbSofaOnePrice->value()) * 100;
+    style.remark = ui->edtRemark->toPlainText();
+    style.detail = ui->edtDetail->toPlainText();
+    style.structureInfo = ui->edtStructureInfo->text();
+    if (KVSofaStyles::saveStyle(style) != KVSofaStyles::Result::Done) {
         KVMessage::warning(this, tr("tip"), tr("Save Style Failed.Maybe Style Has Exist."));
         return;
     }

@@ -1,14 +1,13 @@
 #include "kvsofastylelistdialog.h"
 #include "ui_kvsofastylelistdialog.h"
 
-#include "kvclock.h"
 #include "kvdbglobal.h"
-#include "kvdbtransaction.h"
 #include "kvinputbehaviours.h"
 #include "kvmessage.h"
 #include "kvpinyinhelper.h"
 #include "kvqrowbkclrsqlquerymodel.h"
 #include "kvsofaglobal.h"
+#include "kvsofastyles.h"
 #include "kvlistpaging.h"
 #include "kvwaitcursor.h"
 
@@ -16,14 +15,12 @@
 #include <QInputDialog>
 #include <QItemSelectionModel>
 #include <QSignalBlocker>
-#include <QSqlError>
 #include <QSqlQuery>
 
 namespace {
 const int kStyleColumns = 11;
 const int kMaxColors = 50;
 const int kMaxColorName = 20;
-const int kMaxDetail = 1000;
 
 // Typed Chinese is looked for in the name, anything else in the pinyin letters.
 QString nameOrPinyinFilter(const QString& text)
@@ -321,32 +318,11 @@ void KVSofaStyleListDialog::on_btnAddStyle_clicked()
         KVMessage::warning(this, tr("tip"), tr("Empty Style Exist.Cannot New Style."));
         return;
     }
+    int styleId = 0;
     {
         KVWaitCursor wait;
-        QSqlDatabase db = KVListPaging::db();
-        // The style and its two default colours are one unit: a style without them could not be saved.
-        KVDBTransaction tx(db);
-        QSqlQuery insert(db);
-        insert.prepare(QStringLiteral("INSERT INTO t_sofastyles (f_stylename, f_stylenamepinyin, f_addtime, "
-                                      "f_lastusetime, f_detail) VALUES ('', '', ?, ?, ?)"));
-        const QDateTime now = KVClock::currentDateTime();
-        insert.addBindValue(now);
-        insert.addBindValue(now);
-        // The column holds 1000 characters; a longer template must not make every new style fail.
-        insert.addBindValue(KVSofaGlobal::readStyleDetailTemplate().left(kMaxDetail));
-        if (tx.isOpen() && insert.exec()) {
-            const int styleId = KVDBGlobal::getEmptyNameStyleId();
-            if (styleId > 0) {
-                for (const QString& color : { tr("change color"), tr("original color") }) {
-                    QSqlQuery q(db);
-                    q.prepare(QStringLiteral("INSERT INTO t_stylecolors (f_styleid, f_color) VALUES (?, ?)"));
-                    q.addBindValue(styleId);
-                    q.addBindValue(color);
-                    q.exec();
-                }
-            }
-            tx.commit();
-        }
+        styleId = KVSofaStyles::addEmptyStyle(
+            KVSofaGlobal::readStyleDetailTemplate(), { tr("change color"), tr("original color") });
     }
     {
         const QSignalBlocker blocker(ui->edtPinYin);
@@ -355,7 +331,8 @@ void KVSofaStyleListDialog::on_btnAddStyle_clicked()
     queryStyles(QStringList(), true, true, true);
     if (m_styleModel && m_styleModel->rowCount() > 0)
         ui->tableView->selectRow(0);
-    emit KVSofaGlobal::instance()->sig_SofaStylesChanged();
+    if (styleId > 0)
+        emit KVSofaGlobal::instance()->sig_SofaStylesChanged();
 }
 
 void KVSofaStyleListDialog::on_btnAddColor_clicked()
@@ -378,14 +355,8 @@ void KVSofaStyleListDialog::on_btnAddColor_clicked()
             KVMessage::warning(this, tr("tip"), tr("style color name more than 20,will be truncated."));
             name = name.left(kMaxColorName);
         }
-        QSqlQuery insert(KVListPaging::db());
-        insert.prepare(QStringLiteral("INSERT INTO t_stylecolors (f_styleid, f_color) VALUES (?, ?)"));
-        insert.addBindValue(styleId);
-        insert.addBindValue(name);
-        if (!insert.exec()) {
-            KVDBGlobal::showQueryError(insert, this);
+        if (!KVSofaStyles::addColor(styleId, name))
             return;
-        }
         queryStyleColors();
         if (KVMessage::question(this, tr("confirm"), tr("success added style color.continue add?"))
             != QMessageBox::Yes)
@@ -411,28 +382,23 @@ void KVSofaStyleListDialog::on_btnDelColor_clicked()
     if (KVMessage::question(this, tr("confirm"), tr("are you sure delete style color %1?").arg(name))
         == QMessageBox::No)
         return;
-    QSqlQuery del(KVListPaging::db());
-    del.prepare(QStringLiteral("DELETE FROM t_stylecolors WHERE f_id = ?"));
-    del.addBindValue(colorId);
-    if (del.exec())
+    // Checked again inside the delete: an order may have taken the colour meanwhile.
+    switch (KVSofaStyles::deleteColor(colorId)) {
+    case KVSofaStyles::Result::Done:
         queryStyleColors();
-    else
-        KVDBGlobal::showQueryError(del, this);
+        break;
+    case KVSofaStyles::Result::InUse:
+        KVMessage::warning(this, tr("tip"), tr("style color is using in system.cannot delete."));
+        break;
+    default:
+        break;
+    }
 }
 
 bool KVSofaStyleListDialog::setStyleDisabled(int styleId, bool disabled)
 {
     KVWaitCursor wait;
-    QSqlQuery update(KVListPaging::db());
-    update.prepare(QStringLiteral("UPDATE t_sofastyles SET f_nomoreuse = ? WHERE f_id = ?"));
-    update.addBindValue(disabled ? 1 : 0);
-    update.addBindValue(styleId);
-    if (!update.exec()) {
-        wait.setToDefaultCursor();
-        KVDBGlobal::showQueryError(update, this);
-        return false;
-    }
-    return true;
+    return KVSofaStyles::setStyleDisabled(styleId, disabled);
 }
 
 void KVSofaStyleListDialog::on_btnDelStyle_clicked()
@@ -466,41 +432,18 @@ void KVSofaStyleListDialog::on_btnRealDelStyle_clicked()
         KVMessage::warning(this, tr("tip"), tr("style color is using in system.cannot delete."));
         return;
     }
-    KVWaitCursor wait;
-    QSqlDatabase db = KVListPaging::db();
-    // The style, its colours and its work steps go together or not at all.
-    KVDBTransaction tx(db);
-    if (!tx.isOpen()) {
-        wait.setToDefaultCursor();
-        KVDBGlobal::showSqlError(db.lastError(), this);
+    KVSofaStyles::Result result = KVSofaStyles::Result::Failed;
+    {
+        KVWaitCursor wait;
+        result = KVSofaStyles::purgeEmptyStyle(styleId);
+    }
+    if (result == KVSofaStyles::Result::InUse) {
+        KVMessage::warning(this, tr("tip"), tr("style color is using in system.cannot delete."));
         return;
     }
-    for (const QString& table :
-        { QStringLiteral("t_sofastyles"), QStringLiteral("t_stylecolors"), QStringLiteral("t_styleworks") }) {
-        QSqlQuery del(db);
-        del.prepare(table == QLatin1String("t_sofastyles")
-                ? QStringLiteral(
-                    "DELETE FROM t_sofastyles WHERE f_id = ? AND (f_stylename IS NULL OR f_stylename = '')")
-                : QStringLiteral("DELETE FROM %1 WHERE f_styleid = ?").arg(table));
-        del.addBindValue(styleId);
-        if (!del.exec()) {
-            wait.setToDefaultCursor();
-            KVDBGlobal::showQueryError(del, this);
-            return;
-        }
-        // Named meanwhile on another workstation: it is a real style now, keep its colours and steps.
-        if (table == QLatin1String("t_sofastyles") && del.numRowsAffected() < 1) {
-            tx.rollback();
-            onUpdateStyle(styleId);
-            return;
-        }
-    }
-    if (!tx.commit()) {
-        wait.setToDefaultCursor();
-        KVDBGlobal::showSqlError(db.lastError(), this);
-        return;
-    }
-    onUpdateStyle(styleId);
+    // Named meanwhile on another workstation, the style stays and the list shows its name.
+    if (result != KVSofaStyles::Result::Failed)
+        onUpdateStyle(styleId);
 }
 
 bool KVSofaStyleListDialog::eventFilter(QObject* watched, QEvent* event)

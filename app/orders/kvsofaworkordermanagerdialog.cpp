@@ -3,6 +3,7 @@
 
 #include "kvdbglobal.h"
 #include "kvmessage.h"
+#include "kvsofastyles.h"
 #include "kvlistpaging.h"
 
 #include <QSqlQuery>
@@ -43,10 +44,7 @@ void KVSofaWorkOrderManagerDialog::on_btnAdd_clicked()
     const QString name = ui->edtName->text();
     if (name.isEmpty())
         return;
-    QSqlQuery insert(KVListPaging::db());
-    insert.prepare(QStringLiteral("INSERT INTO t_worktype (f_name) VALUES (?)"));
-    insert.addBindValue(name);
-    if (!insert.exec()) {
+    if (KVSofaStyles::addWorkType(name) != KVSofaStyles::Result::Done) {
         KVMessage::warning(this, tr("tip"), tr("failed to add work order type.maybe name duplicate."));
         return;
     }
@@ -74,11 +72,15 @@ void KVSofaWorkOrderManagerDialog::on_btnDelete_clicked()
     if (KVMessage::question(this, tr("confirm"), tr("are you sure delete work order type %1 ?").arg(name))
         == QMessageBox::No)
         return;
-    QSqlQuery del(KVListPaging::db());
-    del.prepare(QStringLiteral("DELETE FROM t_worktype WHERE f_id = ? AND f_system = 0"));
-    del.addBindValue(id);
-    if (del.exec())
+    // Checked again inside the delete: a style may have taken the type meanwhile.
+    switch (KVSofaStyles::deleteWorkType(id)) {
+    case KVSofaStyles::Result::Done:
         loadTypes();
-    else
-        KVDBGlobal::showQueryError(del, this);
+        break;
+    case KVSofaStyles::Result::InUse:
+        KVMessage::warning(this, tr("tip"), tr("cannot delete work order type because of using."));
+        break;
+    default:
+        break;
+    }
 }

@@ -4,9 +4,8 @@
 #include "kvdbglobal.h"
 
 KVSofaAccountTypeManagerDialog::KVSofaAccountTypeManagerDialog(QWidget* parent)
-    : KVSofaTypeManagerBase(
-        { QStringLiteral("t_accounttype"), &KVDBGlobal::fillAccountTypeTree,
-            &KVDBGlobal::canDeleteAccountType, QStringLiteral("t_accounts WHERE f_type") },
+    : KVSofaTypeManagerBase({ KVSofaTypeTrees::AccountTypes, &KVDBGlobal::fillAccountTypeTree,
+                                &KVDBGlobal::canDeleteAccountType },
         parent)
     , ui(new Ui::KVSofaAccountTypeManagerDialog)
 {

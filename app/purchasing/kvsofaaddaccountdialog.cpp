@@ -7,6 +7,7 @@
 #include "kvlistpaging.h"
 #include "kvmessage.h"
 #include "kvqrowbkclrsqlquerymodel.h"
+#include "kvsofaaccounts.h"
 #include "kvsofaglobal.h"
 #include "kvsofatypepicker.h"
 #include "kvwaitcursor.h"
@@ -123,15 +124,25 @@ void KVSofaAddAccountDialog::on_btnAddAccount_clicked()
         return;
     }
     const QDateTime time = ui->dtAccountTime->dateTime();
-    QSqlQuery insert(KVListPaging::db());
-    if (!KVDBGlobal::execQuery(insert,
-            QStringLiteral(
-                "INSERT INTO t_accounts (f_type, f_amount, f_remark, f_loginname, f_username, f_time) "
-                "VALUES (?, ?, ?, ?, ?, ?)"),
-            { typeId, qint64(yuan) * 100, ui->edtRemark->toPlainText().left(kMaxRemark),
-                KVSofaGlobal::currentLoginName(), KVSofaGlobal::currentUserName(), time },
-            false)) {
-        KVDBGlobal::showQueryError(insert, this);
+    KVSofaAccounts::Entry entry;
+    entry.typeId = typeId;
+    entry.amountFen = qint64(yuan) * 100;
+    entry.remark = ui->edtRemark->toPlainText();
+    entry.loginName = KVSofaGlobal::currentLoginName();
+    entry.userName = KVSofaGlobal::currentUserName();
+    entry.time = time;
+    QSqlError error;
+    switch (KVSofaAccounts::add(entry, &error)) {
+    case KVSofaAccounts::Done:
+        break;
+    case KVSofaAccounts::NoType:
+        // Deleted on another workstation after the box was filled: offer the types as they are.
+        loadAccountTypes();
+        KVMessage::warning(this, tr("tip"), tr("select account type please."));
+        ui->cmbType->setFocus();
+        return;
+    case KVSofaAccounts::DatabaseError:
+        KVDBGlobal::showSqlError(error, this);
         return;
     }
     KVDBGlobal::logUserOperation(
@@ -171,10 +182,9 @@ bool KVSofaAddAccountDialog::setCurrentState(int state, const QString& logText)
     // The log names the entry as the user sees it: its time and its whole yuan.
     const QString time = m_model->index(r, 1).data().toString();
     const qint64 yuan = qRound64(m_model->index(r, 3).data().toDouble());
-    QSqlQuery update(KVListPaging::db());
-    if (!KVDBGlobal::execQuery(update, QStringLiteral("UPDATE t_accounts SET f_state = ? WHERE f_id = ?"),
-            { state, id }, false)) {
-        KVDBGlobal::showQueryError(update, this);
+    QSqlError error;
+    if (KVSofaAccounts::setState(id, state, &error) != KVSofaAccounts::Done) {
+        KVDBGlobal::showSqlError(error, this);
         return false;
     }
     queryRecentAccounts();

@@ -140,6 +140,11 @@ void KVSofaNewPurchaseDialog::on_btnAddPurchase_clicked()
         ui->cmbSupplier->setCurrentIndex(-1);
         onSupplierChanged(-1);
         break;
+    case KVSofaSupplierAccount::NoPurchaseType:
+        // Deleted on another workstation after it was picked.
+        loadPurchaseTypes();
+        KVMessage::warning(this, tr("tip"), tr("select purchase type please."));
+        break;
     case KVSofaSupplierAccount::AboveBalance: // a purchase pays only itself: cannot happen
     case KVSofaSupplierAccount::DatabaseError:
         KVDBGlobal::showSqlError(outcome.error, this);

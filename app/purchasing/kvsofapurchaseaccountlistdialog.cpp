@@ -7,6 +7,7 @@
 #include "kvqrowbkclrsqlquerymodel.h"
 #include "kvsofaglobal.h"
 #include "kvsofapurchaseremarkdialog.h"
+#include "kvsofasupplieraccount.h"
 #include "kvsofasupplierlistdialog.h"
 #include "kvwaitcursor.h"
 #include "kvwidgetpopupcombox.h"
@@ -182,10 +183,9 @@ void KVSofaPurchaseAccountListDialog::onPurchasesRowDoubleClicked(const QModelIn
     dialog.loadPurchase(id);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    QSqlQuery update(KVListPaging::db());
-    if (!KVDBGlobal::execQuery(update, QStringLiteral("UPDATE t_purchases SET f_remark = ? WHERE f_id = ?"),
-            { dialog.remarkText(), id }, false)) {
-        KVDBGlobal::showQueryError(update, this);
+    QSqlError error;
+    if (!KVSofaSupplierAccount::setRemark(id, dialog.remarkText(), &error)) {
+        KVDBGlobal::showSqlError(error, this);
         return;
     }
     queryPurchases(false, false, false);

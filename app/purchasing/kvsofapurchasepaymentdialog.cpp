@@ -115,6 +115,7 @@ void KVSofaPurchasePaymentDialog::on_btnAddPayment_clicked()
         ui->cmbSupplier->setCurrentIndex(-1);
         onSupplierChanged(-1);
         break;
+    case KVSofaSupplierAccount::NoPurchaseType: // a payment has no type: cannot happen
     case KVSofaSupplierAccount::DatabaseError:
         KVDBGlobal::showSqlError(outcome.error, this);
         break;

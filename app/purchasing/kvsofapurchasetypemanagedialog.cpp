@@ -4,9 +4,8 @@
 #include "kvdbglobal.h"
 
 KVSofaPurchaseTypeManageDialog::KVSofaPurchaseTypeManageDialog(QWidget* parent)
-    : KVSofaTypeManagerBase(
-        { QStringLiteral("t_purchasetype"), &KVDBGlobal::fillPurchaseTypeTree,
-            &KVDBGlobal::canDeletePurchaseType, QStringLiteral("t_purchases WHERE f_purchasetypeid") },
+    : KVSofaTypeManagerBase({ KVSofaTypeTrees::PurchaseTypes, &KVDBGlobal::fillPurchaseTypeTree,
+                                &KVDBGlobal::canDeletePurchaseType },
         parent)
     , ui(new Ui::KVSofaPurchaseTypeManageDialog)
 {

@@ -1,7 +1,9 @@
 #include "kvsofasupplieraccount.h"
 
 #include "kvdbglobal.h"
+#include "kvdbledger.h"
 #include "kvdbtransaction.h"
+#include "kvsofatypetrees.h"
 
 #include <QSqlQuery>
 
@@ -11,6 +13,17 @@ namespace {
 const int kMaxGoodsText = 50;
 const int kMaxRemark = 500;
 
+const KVDBLedger::Book kPurchaseBook {
+    "t_suppliers",
+    "t_purchases",
+    "f_supplierid",
+    "f_totalmoneyleft",
+    "f_addtime",
+    "f_purchasetime, f_purchasetypeid, f_recvgoodsname, f_amount, f_remark, f_payment, f_paymenttypeid",
+    false,
+    std::numeric_limits<qint64>::max(),
+};
+
 bool fitsIntColumn(qint64 fen) { return fen >= 0 && fen <= std::numeric_limits<int>::max(); }
 } // namespace
 
@@ -19,27 +32,60 @@ KVSofaSupplierAccount::Outcome KVSofaSupplierAccount::book(const Entry& entry)
     return book(KVDBGlobal::database(), entry);
 }
 
+namespace {
+KVSofaSupplierAccount::Outcome fromLedger(const KVDBLedger::Outcome& booked)
+{
+    // Below zero: what is paid beyond this row's own purchase must be owed already.
+    return KVDBLedger::told<KVSofaSupplierAccount::Outcome>(booked, KVSofaSupplierAccount::Booked,
+        KVSofaSupplierAccount::AboveBalance, KVSofaSupplierAccount::NoSupplier,
+        KVSofaSupplierAccount::DatabaseError);
+}
+} // namespace
+
 KVSofaSupplierAccount::Outcome KVSofaSupplierAccount::book(QSqlDatabase db, const Entry& entry)
 {
-    return KVDBTransaction::retrying([&] {
-        Outcome outcome = bookOnce(db, entry);
-        if (outcome.result == DatabaseError)
-            KVDBTransaction::noteFailure(outcome.error);
+    Outcome outcome;
+    if (!fitsIntColumn(entry.amountFen) || !fitsIntColumn(entry.paymentFen)) {
+        outcome.error = KVDBLedger::outOfRange();
         return outcome;
+    }
+    KVDBLedger::Posting posting;
+    posting.ownerId = entry.supplierId;
+    posting.changeFen = entry.amountFen - entry.paymentFen;
+    posting.values = { entry.time, entry.purchaseTypeId, entry.goodsText.left(kMaxGoodsText), entry.amountFen,
+        entry.remark.left(kMaxRemark), entry.paymentFen, entry.paymentTypeId };
+    if (entry.purchaseTypeId <= 0)
+        return fromLedger(KVDBLedger::book(db, kPurchaseBook, posting));
+    return KVDBTransaction::retrying([&] {
+        Outcome attempt = bookWithType(db, entry.purchaseTypeId, posting);
+        if (attempt.result == DatabaseError)
+            KVDBTransaction::noteFailure(attempt.error);
+        return attempt;
     });
 }
 
-KVSofaSupplierAccount::Outcome KVSofaSupplierAccount::bookOnce(QSqlDatabase db, const Entry& entry)
+KVSofaSupplierAccount::Outcome KVSofaSupplierAccount::bookWithType(
+    QSqlDatabase db, qint64 purchaseTypeId, const KVDBLedger::Posting& posting)
 {
     Outcome outcome;
-    // The newest row read after the lock is the one the other workstation committed, and the
-    // locking read holds only the supplier's row.
     KVDBTransaction tx(db, KVDBTransaction::ReadCommitted);
     if (!tx.isOpen()) {
         outcome.error = tx.lastError();
         return outcome;
     }
-    outcome = bookLocked(db, entry);
+    // The type first, shared with every other booking on it: a delete of the type waits for
+    // this row, or this booking finds the type gone.
+    switch (KVSofaTypeTrees::lockForUse(
+        db, KVSofaTypeTrees::PurchaseTypes, int(purchaseTypeId), &outcome.error)) {
+    case KVSofaTypeTrees::Done:
+        break;
+    case KVSofaTypeTrees::DatabaseError:
+        return outcome;
+    default:
+        outcome.result = NoPurchaseType;
+        return outcome;
+    }
+    outcome = fromLedger(KVDBLedger::book(db, kPurchaseBook, posting));
     if (outcome.result != Booked)
         return outcome; // tx rolls back
     if (!tx.commit()) {
@@ -49,61 +95,13 @@ KVSofaSupplierAccount::Outcome KVSofaSupplierAccount::bookOnce(QSqlDatabase db, 
     return outcome;
 }
 
-KVSofaSupplierAccount::Outcome KVSofaSupplierAccount::bookLocked(QSqlDatabase db, const Entry& entry)
+bool KVSofaSupplierAccount::setRemark(qint64 purchaseId, const QString& remark, QSqlError* error)
 {
-    Outcome outcome;
-    if (!fitsIntColumn(entry.amountFen) || !fitsIntColumn(entry.paymentFen)) {
-        outcome.error
-            = QSqlError(QString(), QStringLiteral("amount out of range"), QSqlError::StatementError);
-        return outcome;
-    }
-    QSqlQuery lock(db);
-    lock.prepare(QStringLiteral("SELECT f_id FROM t_suppliers WHERE f_id = ? FOR UPDATE"));
-    lock.addBindValue(entry.supplierId);
-    if (!lock.exec()) {
-        outcome.error = lock.lastError();
-        return outcome;
-    }
-    if (!lock.next()) {
-        outcome.result = NoSupplier;
-        return outcome;
-    }
-
-    QSqlQuery balance(db);
-    balance.prepare(QStringLiteral(
-        "SELECT f_totalmoneyleft FROM t_purchases WHERE f_supplierid = ? ORDER BY f_id DESC LIMIT 1"));
-    balance.addBindValue(entry.supplierId);
-    if (!balance.exec()) {
-        outcome.error = balance.lastError();
-        return outcome;
-    }
-    outcome.balanceBefore = balance.next() ? balance.value(0).toLongLong() : 0;
-    outcome.balanceAfter = outcome.balanceBefore + entry.amountFen - entry.paymentFen;
-    // What is paid beyond this row's own purchase must be owed already.
-    if (entry.paymentFen > entry.amountFen && outcome.balanceAfter < 0) {
-        outcome.result = AboveBalance;
-        return outcome;
-    }
-
-    QSqlQuery insert(db);
-    insert.prepare(
-        QStringLiteral("INSERT INTO t_purchases (f_addtime, f_purchasetime, f_supplierid, f_purchasetypeid, "
-                       "f_recvgoodsname, f_amount, f_remark, f_totalmoneyleft, f_payment, f_paymenttypeid) "
-                       "VALUES (NOW(), ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    insert.addBindValue(entry.time);
-    insert.addBindValue(entry.supplierId);
-    insert.addBindValue(entry.purchaseTypeId);
-    insert.addBindValue(entry.goodsText.left(kMaxGoodsText));
-    insert.addBindValue(entry.amountFen);
-    insert.addBindValue(entry.remark.left(kMaxRemark));
-    insert.addBindValue(outcome.balanceAfter);
-    insert.addBindValue(entry.paymentFen);
-    insert.addBindValue(entry.paymentTypeId);
-    if (!insert.exec()) {
-        outcome.error = insert.lastError();
-        return outcome;
-    }
-    outcome.rowId = insert.lastInsertId().toLongLong();
-    outcome.result = Booked;
-    return outcome;
+    QSqlQuery update(KVDBGlobal::database());
+    if (KVDBGlobal::execQuery(update, QStringLiteral("UPDATE t_purchases SET f_remark = ? WHERE f_id = ?"),
+            { remark.left(kMaxRemark), purchaseId }, false))
+        return true;
+    if (error)
+        *error = update.lastError();
+    return false;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kvdbledger.h"
+
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -10,10 +12,10 @@
  * the supplier's balance after it (what the factory still owes): the balance of the supplier's
  * newest row (by f_id, not by date) + f_amount - f_payment.
  *
- * The balance is read and the row inserted in one transaction that first locks the supplier's
- * t_suppliers row (SELECT ... FOR UPDATE), so two workstations booking for the same supplier wait
- * for each other instead of both starting from the same balance. Nothing here shows a message box
- * or emits a signal: callers report the outcome and announce new rows with
+ * The balance is read and the row inserted by the running-balance book of the database layer
+ * (KVDBLedger), which first locks the supplier's t_suppliers row, so two workstations booking for
+ * the same supplier wait for each other instead of both starting from the same balance. Nothing
+ * here shows a message box or emits a signal: callers report the outcome and announce new rows with
  * KVDBGlobal::emitPurchaseListRefresh().
  */
 class KVSofaSupplierAccount {
@@ -22,7 +24,8 @@ public:
         Booked, ///< the row is stored and committed
         AboveBalance, ///< refused: the payment is more than the supplier is owed; nothing written
         NoSupplier, ///< refused: the supplier does not exist (any more); nothing written
-        DatabaseError ///< a statement failed; nothing written (see error)
+        DatabaseError, ///< a statement failed; nothing written (see error)
+        NoPurchaseType ///< refused: the purchase type was deleted meanwhile; nothing written
     };
 
     struct Entry {
@@ -45,16 +48,16 @@ public:
         bool ok() const { return result == Booked; }
     };
 
-    /** Books on the program's data connection. */
+    /** Books on the program's data connection. A purchase also holds a lock on its type until it
+     *  is committed, so the type cannot be deleted under it. */
     static Outcome book(const Entry& entry);
     /** The same on another connection (another workstation in the tests). */
     static Outcome book(QSqlDatabase db, const Entry& entry);
 
-private:
-    /** One attempt in a transaction of its own; book() repeats it after a deadlock. */
-    static Outcome bookOnce(QSqlDatabase db, const Entry& entry);
-public:
+    /** Sets the remark of a purchase or payment, the only part of a row that changes after it was
+     *  stored (cut to 500 characters); false when the statement failed (see error). */
+    static bool setRemark(qint64 purchaseId, const QString& remark, QSqlError* error = nullptr);
 
 private:
-    static Outcome bookLocked(QSqlDatabase db, const Entry& entry);
+    static Outcome bookWithType(QSqlDatabase db, qint64 purchaseTypeId, const KVDBLedger::Posting& posting);
 };

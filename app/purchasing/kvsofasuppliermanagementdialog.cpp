@@ -3,21 +3,15 @@
 
 #include "kvdbglobal.h"
 #include "kvmessage.h"
-#include "kvpinyinhelper.h"
 #include "kvsofaglobal.h"
 #include "kvsofasupplierlistdialog.h"
+#include "kvsofasuppliers.h"
 
 #include <QSqlError>
-#include <QSqlQuery>
 
 namespace {
-const int kMaxNameChars = 10;
-const int kMaxPinyinChars = 10;
-const int kMaxPlaceholderTries = 20;
 const char* const kBigButtonStyle
     = "QPushButton {border: 1px solid #333333;padding: 4px; min-width: 75px; min-height: 40px;}";
-
-bool isDuplicateKey(const QSqlError& error) { return error.nativeErrorCode() == QLatin1String("1062"); }
 } // namespace
 
 KVSofaSupplierManagementDialog::KVSofaSupplierManagementDialog(QWidget* parent)
@@ -86,38 +80,9 @@ void KVSofaSupplierManagementDialog::onSupplierRowChanged(int nID, int nSupplier
 
 void KVSofaSupplierManagementDialog::on_btnAddSupplier_clicked()
 {
-    // The placeholder and its retry number must fit the name column together.
-    const QString placeholder = tr("xingongyingshang");
-    auto placeholderName = [&placeholder](const QString& suffix) {
-        return placeholder.left(kMaxNameChars - suffix.size()) + suffix;
-    };
-    if (KVDBGlobal::getSQLIntValue(QStringLiteral("SELECT f_autonumber FROM t_suppliers WHERE f_name = ?"),
-            QStringLiteral("f_autonumber"), -1, { placeholderName(QString()) })
-        != -1) {
-        KVMessage::warning(this, tr("tip"), tr("new supplier exist ,modify new supplier please."));
+    QSqlError error;
+    if (!succeeded(KVSofaSuppliers::addPlaceholder(tr("xingongyingshang"), &error), error))
         return;
-    }
-    bool inserted = false;
-    QSqlQuery insert(KVDBGlobal::database());
-    // Another workstation may take the same number or name at the same moment: retry with a
-    // suffix, a bounded number of times.
-    for (int attempt = 0; attempt <= kMaxPlaceholderTries && !inserted; ++attempt) {
-        const QString suffix = attempt == 0 ? QString() : QString::number(attempt);
-        insert.prepare(
-            QStringLiteral("INSERT INTO t_suppliers (f_autonumber, f_name, f_namepinyin, f_addtime, "
-                           "f_lastusetime) VALUES (?, ?, ?, NOW(), NOW())"));
-        insert.addBindValue(KVDBGlobal::getMaxSupplierAutoNumber() + 1);
-        insert.addBindValue(placeholderName(suffix));
-        insert.addBindValue((QStringLiteral("xgys") + suffix).left(kMaxPinyinChars));
-        inserted = insert.exec();
-        // Only a taken number or name is worth another try; any other failure is reported at once.
-        if (!inserted && !isDuplicateKey(insert.lastError()))
-            break;
-    }
-    if (!inserted) {
-        KVDBGlobal::showQueryError(insert, this);
-        return;
-    }
     m_supplierList->querySuppliers(true, true, true);
     ui->edtSupplierName->selectAll();
     ui->edtSupplierName->setFocus();
@@ -130,30 +95,20 @@ void KVSofaSupplierManagementDialog::on_btnSaveSupplier_clicked()
     const int id = m_supplierList->currentSupplier(oldName);
     if (id == 0)
         return;
-    const QString name = ui->edtSupplierName->text();
-    if (name.trimmed().isEmpty()) {
+    KVSofaSuppliers::Supplier supplier;
+    supplier.name = ui->edtSupplierName->text();
+    if (supplier.name.trimmed().isEmpty()) {
         KVMessage::warning(this, tr("tip"), tr("supplier name cannot be empty."));
         ui->edtSupplierName->setFocus();
         return;
     }
-    QSqlQuery update(KVDBGlobal::database());
-    update.prepare(QStringLiteral("UPDATE t_suppliers SET f_name = ?, f_namepinyin = ?, f_tel = ?, "
-                                  "f_address = ?, f_remark = ?, f_blacklist = ? WHERE f_id = ?"));
-    update.addBindValue(name);
-    update.addBindValue(KVPinYinHelper::GetFirstLettersChineseSpell(name).left(kMaxPinyinChars));
-    update.addBindValue(ui->edtTel->text());
-    update.addBindValue(ui->edtAddress->text());
-    update.addBindValue(ui->edtRemark->text());
-    update.addBindValue(ui->cbBlackList->isChecked() ? 1 : 0);
-    update.addBindValue(id);
-    if (!update.exec()) {
-        if (isDuplicateKey(update.lastError()))
-            KVMessage::warning(
-                this, tr("tip"), tr("save supplier failed.maybe supplier name existed in system."));
-        else
-            KVDBGlobal::showQueryError(update, this);
+    supplier.tel = ui->edtTel->text();
+    supplier.address = ui->edtAddress->text();
+    supplier.remark = ui->edtRemark->text();
+    supplier.blackList = ui->cbBlackList->isChecked();
+    QSqlError error;
+    if (!succeeded(KVSofaSuppliers::save(id, supplier, &error), error))
         return;
-    }
     emit KVSofaGlobal::instance()->sig_SupplierChanged();
     m_supplierList->requerySuppliers();
 }
@@ -172,20 +127,37 @@ void KVSofaSupplierManagementDialog::on_btnDeleteSupplier_clicked()
         == QMessageBox::No)
         return;
     // Another workstation may have booked for the supplier while the question was open: the
-    // delete itself checks again, so no purchase or payment is left without its supplier.
-    QSqlQuery del(KVDBGlobal::database());
-    del.prepare(QStringLiteral("DELETE FROM t_suppliers WHERE f_id = ? "
-                               "AND NOT EXISTS (SELECT 1 FROM t_purchases WHERE f_supplierid = ?)"));
-    del.addBindValue(id);
-    del.addBindValue(id);
-    if (!del.exec()) {
-        KVDBGlobal::showQueryError(del, this);
+    // store checks again under the supplier's lock.
+    QSqlError error;
+    if (!succeeded(KVSofaSuppliers::remove(id, &error), error))
         return;
-    }
-    if (del.numRowsAffected() < 1 && !KVDBGlobal::canDeleteSupplier(id)) {
-        KVMessage::warning(this, tr("tip"), tr("supplier information is using in system.cannot delete."));
-        return;
-    }
     emit KVSofaGlobal::instance()->sig_SupplierChanged();
     m_supplierList->querySuppliers(false, true, false);
+}
+
+bool KVSofaSupplierManagementDialog::succeeded(KVSofaSuppliers::Result result, const QSqlError& error)
+{
+    switch (result) {
+    case KVSofaSuppliers::Done:
+        return true;
+    case KVSofaSuppliers::PlaceholderExists:
+        KVMessage::warning(this, tr("tip"), tr("new supplier exist ,modify new supplier please."));
+        break;
+    case KVSofaSuppliers::NameTaken:
+        KVMessage::warning(
+            this, tr("tip"), tr("save supplier failed.maybe supplier name existed in system."));
+        break;
+    case KVSofaSuppliers::InUse:
+        KVMessage::warning(this, tr("tip"), tr("supplier information is using in system.cannot delete."));
+        break;
+    case KVSofaSuppliers::Gone:
+        KVMessage::warning(this, tr("tip"), tr("the supplier was deleted on another workstation."));
+        emit KVSofaGlobal::instance()->sig_SupplierChanged();
+        m_supplierList->querySuppliers(false, true, false);
+        break;
+    case KVSofaSuppliers::DatabaseError:
+        KVDBGlobal::showSqlError(error, this);
+        break;
+    }
+    return false;
 }

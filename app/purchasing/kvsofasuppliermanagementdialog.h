@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kvsofasuppliers.h"
+
 #include <QDialog>
 
 namespace Ui {
@@ -32,6 +34,9 @@ private slots:
 
 private:
     void setFormEditable(bool editable);
+    /** True for a write done; otherwise tells the user why not (a supplier deleted on another
+     *  workstation meanwhile also reloads the list). */
+    bool succeeded(KVSofaSuppliers::Result result, const QSqlError& error);
 
     Ui::KVSofaSupplierManagementDialog* ui;
     KVSofaSupplierListDialog* m_supplierList = nullptr;

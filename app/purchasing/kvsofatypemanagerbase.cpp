@@ -7,7 +7,7 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
+#include <QSqlError>
 #include <QStandardItemModel>
 #include <QTimer>
 #include <QTreeView>
@@ -99,23 +99,28 @@ void KVSofaTypeManagerBase::onNewRootTypeClicked() { newType(0); }
 
 void KVSofaTypeManagerBase::newType(int parentId)
 {
-    QSqlQuery next(KVDBGlobal::database());
-    if (!next.exec(QStringLiteral("SELECT COALESCE(MAX(f_typeid), 0) + 1 FROM %1").arg(m_table.table))
-        || !next.next()) {
-        KVDBGlobal::showQueryError(next, this);
-        return;
+    int id = 0;
+    QSqlError error;
+    switch (KVSofaTypeTrees::newType(m_table.tree, parentId, tr("newtype"), id, &error)) {
+    case KVSofaTypeTrees::Done:
+        loadTypes(id);
+        break;
+    case KVSofaTypeTrees::Gone:
+    case KVSofaTypeTrees::InUse:
+    case KVSofaTypeTrees::HasSubTypes:
+        changedElsewhere(parentId);
+        break;
+    case KVSofaTypeTrees::DatabaseError:
+        KVDBGlobal::showSqlError(error, this);
+        break;
     }
-    const qint64 id = next.value(0).toLongLong();
-    QSqlQuery insert(KVDBGlobal::database());
-    if (!KVDBGlobal::execQuery(insert,
-            QStringLiteral("INSERT INTO %1 (f_typeid, f_typename, f_typeremark, f_parent, f_order) "
-                           "VALUES (?, ?, ?, ?, ?)")
-                .arg(m_table.table),
-            { id, tr("newtype"), QStringLiteral(""), parentId, id }, false)) {
-        KVDBGlobal::showQueryError(insert, this);
-        return;
-    }
-    loadTypes(int(id));
+}
+
+void KVSofaTypeManagerBase::changedElsewhere(int selectId)
+{
+    KVMessage::warning(
+        this, tr("tip"), tr("the types were changed on another workstation.please check again."));
+    loadTypes(selectId);
 }
 
 void KVSofaTypeManagerBase::on_btnSave_clicked()
@@ -129,16 +134,21 @@ void KVSofaTypeManagerBase::on_btnSave_clicked()
         KVMessage::warning(this, tr("tip"), tr("type name and remark cannot be empty."));
         return;
     }
-    QSqlQuery update(KVDBGlobal::database());
-    if (!KVDBGlobal::execQuery(update,
-            QStringLiteral("UPDATE %1 SET f_typename = ?, f_typeremark = ? WHERE f_typeid = ?")
-                .arg(m_table.table),
-            { name, remark, typeId(current) }, false)) {
-        KVDBGlobal::showQueryError(update, this);
-        return;
+    QSqlError error;
+    switch (KVSofaTypeTrees::saveType(m_table.tree, typeId(current), name, remark, &error)) {
+    case KVSofaTypeTrees::Done:
+        m_model->setData(current, name);
+        m_model->setData(current.sibling(current.row(), 1), remark);
+        break;
+    case KVSofaTypeTrees::Gone:
+    case KVSofaTypeTrees::InUse:
+    case KVSofaTypeTrees::HasSubTypes:
+        changedElsewhere(0);
+        break;
+    case KVSofaTypeTrees::DatabaseError:
+        KVDBGlobal::showSqlError(error, this);
+        break;
     }
-    m_model->setData(current, name);
-    m_model->setData(current.sibling(current.row(), 1), remark);
 }
 
 void KVSofaTypeManagerBase::on_btnDel_clicked()
@@ -163,21 +173,27 @@ void KVSofaTypeManagerBase::on_btnDel_clicked()
     if (KVMessage::question(this, tr("confirm"), tr("are you sure delete type %1?").arg(name))
         == QMessageBox::No)
         return;
-    // Another workstation may have used the type while the question was open: the delete
-    // itself checks again, so no purchase or entry is left with a type that is gone.
-    QSqlQuery del(KVDBGlobal::database());
-    if (!KVDBGlobal::execQuery(del,
-            QStringLiteral("DELETE FROM %1 WHERE f_typeid = ? AND NOT EXISTS (SELECT 1 FROM %2 = ?)")
-                .arg(m_table.table, m_table.usedIn),
-            { id, id }, false)) {
-        KVDBGlobal::showQueryError(del, this);
-        return;
-    }
-    if (del.numRowsAffected() < 1 && !m_table.canDelete(id)) {
+    // Another workstation may have used the type while the question was open: the store checks
+    // again under the type's lock.
+    QSqlError error;
+    switch (KVSofaTypeTrees::deleteType(m_table.tree, id, &error)) {
+    case KVSofaTypeTrees::Done:
+        loadTypes(selectId);
+        break;
+    case KVSofaTypeTrees::InUse:
         KVMessage::warning(this, tr("tip"), tr("type %1 is using.cannot delete this type.").arg(name));
-        return;
+        loadTypes(id);
+        break;
+    case KVSofaTypeTrees::HasSubTypes:
+        changedElsewhere(id);
+        break;
+    case KVSofaTypeTrees::Gone:
+        changedElsewhere(selectId);
+        break;
+    case KVSofaTypeTrees::DatabaseError:
+        KVDBGlobal::showSqlError(error, this);
+        break;
     }
-    loadTypes(selectId);
 }
 
 void KVSofaTypeManagerBase::on_btnClose_clicked() { close(); }

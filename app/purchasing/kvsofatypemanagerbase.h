@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kvsofatypetrees.h"
+
 #include <QDialog>
 #include <QModelIndex>
 #include <QString>
@@ -24,10 +26,9 @@ class KVSofaTypeManagerBase : public QDialog {
 public:
     /** What differs between the type kinds. */
     struct TypeTable {
-        QString table; ///< t_purchasetype or t_accounttype
+        KVSofaTypeTrees::Tree tree; ///< whose writes
         QStandardItemModel* (*fill)(QAbstractItemView* view, int selectId, bool parentsNotSelectable);
         bool (*canDelete)(int typeId); ///< nothing uses the type
-        QString usedIn; ///< the rows that use a type: "table WHERE column" (t_purchases, t_accounts)
     };
 
     /** Rebuilds the tree and makes the type with that id current (0: the filler's own choice). */
@@ -53,6 +54,8 @@ private slots:
 
 private:
     int typeId(const QModelIndex& index) const;
+    /** Another workstation changed the tree under this one: say so and show it anew. */
+    void changedElsewhere(int selectId);
 
     TypeTable m_table;
     QTreeView* m_tree = nullptr;

@@ -35,7 +35,7 @@ void KVSofaAccountManageQueryDialog::on_btnAccountQuery_clicked()
     const QString sql = QStringLiteral(
         "select t.f_typename, %1, '' from t_accounts a "
         "left join t_accounttype t on t.f_typeid=a.f_type "
-        "where a.f_state=0 and %2 group by a.f_type, t.f_typename order by sum(a.f_amount) desc")
+        "where a.f_state=0 and %2 group by a.f_type, t.f_typename order by sum(a.f_amount) desc, a.f_type")
                             .arg(KVSofaQueryFrame::yuan(QStringLiteral("sum(a.f_amount)")),
                                 KVSofaQueryFrame::dateCondition(QStringLiteral("a.f_time"), ui->dtStart, ui->dtEnd));
     KVSofaQueryFrame::show(ui->btnAccountQuery, m_table,
@@ -55,7 +55,7 @@ void KVSofaAccountManageQueryDialog::queryDetails(bool validOnly, QPushButton* b
         "select a.f_time, t.f_typename, %1, a.f_remark, s.f_statename, '' from t_accounts a "
         "left join t_accounttype t on t.f_typeid=a.f_type "
         "left join t_accountstate s on s.f_id=a.f_state "
-        "where %2%3 order by a.f_time desc")
+        "where %2%3 order by a.f_time desc, a.f_id desc")
                             .arg(KVSofaQueryFrame::yuan(QStringLiteral("a.f_amount")),
                                 validOnly ? QStringLiteral("a.f_state=0 and ") : QString(),
                                 KVSofaQueryFrame::dateCondition(QStringLiteral("a.f_time"), ui->dtStart, ui->dtEnd));

@@ -94,7 +94,7 @@ void KVSofaCostAccountingQueryDialog::keyPressEvent(QKeyEvent* event)
 }
 
 QString KVSofaCostAccountingQueryDialog::costStatement(
-    const QStringList& labels, const QString& start, const QString& end)
+    const QStringList& labels, const QDate& start, const QDate& end)
 {
     struct Figure {
         const char* amount;
@@ -115,11 +115,11 @@ QString KVSofaCostAccountingQueryDialog::costStatement(
     for (int i = 0; i < 6; ++i) {
         QSqlField field(QStringLiteral("f_label"), QVariant::String);
         field.setValue(labels.value(i));
-        parts << QStringLiteral("select %1 as f_row, %2 as f_label, %3 as f_amount from %4 and date(%5) "
-                                "between '%6' and '%7'")
+        parts << QStringLiteral("select %1 as f_row, %2 as f_label, %3 as f_amount from %4 and %5")
                      .arg(i)
                      .arg(driver->formatValue(field), KVSofaQueryFrame::yuan(QLatin1String(figures[i].amount)),
-                         QLatin1String(figures[i].from), QLatin1String(figures[i].dateColumn), start, end);
+                         QLatin1String(figures[i].from),
+                         KVSofaQueryFrame::dateRange(QLatin1String(figures[i].dateColumn), start, end));
     }
     // UNION ALL keeps equal rows apart, and only the row number orders the result.
     return QStringLiteral("select f_label, f_amount, '' from (") + parts.join(QStringLiteral(" union all "))
@@ -137,9 +137,8 @@ void KVSofaCostAccountingQueryDialog::on_btnCostAccounting_clicked()
     ui->btnCostAccounting->setEnabled(false);
     const QStringList labels { tr("piecework cost"), tr("human else cost"), tr("account cost"), tr("purchase cost"),
         tr("sendout amount count"), tr("backgoods amount count") };
-    const QString sql = costStatement(labels, ui->dtStart->date().toString(QStringLiteral("yyyy-MM-dd")),
-        ui->dtEnd->date().toString(QStringLiteral("yyyy-MM-dd")));
-    m_table->setTitles({ tr("account type name"), tr("account amount"), QString() });
+    const QString sql = costStatement(labels, ui->dtStart->date(), ui->dtEnd->date());
+    m_table->setTitles({ tr("account type name"), tr("account amount"), QString() }, false);
     m_table->clearFooterCountColumns();
     m_table->setSql(sql, QStringLiteral("select 6"), QString());
 

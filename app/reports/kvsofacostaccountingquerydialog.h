@@ -9,6 +9,7 @@ namespace Ui {
 class KVSofaCostAccountingQueryDialog;
 }
 class KVSofaSqlTableQueryDialog;
+class QDate;
 
 QT_CHARTS_BEGIN_NAMESPACE
 class QBarCategoryAxis;
@@ -42,7 +43,7 @@ public:
     QtCharts::QChart* barChart() const { return m_barChart; }
 
     /** The six-row statement of the range, labels given (they enter as driver-quoted texts). */
-    static QString costStatement(const QStringList& labels, const QString& start, const QString& end);
+    static QString costStatement(const QStringList& labels, const QDate& start, const QDate& end);
 
 signals:
     void sigExit();

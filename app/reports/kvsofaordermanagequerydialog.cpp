@@ -94,12 +94,13 @@ void KVSofaOrderManageQueryDialog::on_btnClear_clicked()
 void KVSofaOrderManageQueryDialog::on_btnStyleOrderRanking_clicked()
 {
     const QString sql = QStringLiteral(
-        "select s.f_stylename, c.f_color, sum(d.f_number), '' from t_orders o "
-        "left join t_orderdetail d on d.f_orderid=o.f_id "
-        "left join t_sofastyles s on s.f_id=o.f_styleid "
-        "left join t_stylecolors c on c.f_id=o.f_stylecolorid "
-        "where %1 and %2 group by o.f_styleid, o.f_stylecolorid, s.f_stylename, c.f_color "
-        "having sum(d.f_number)>0 order by sum(d.f_number) desc")
+        "select s.f_stylename, c.f_color, g.f_number, '' from ("
+        "select o.f_styleid, o.f_stylecolorid, sum(d.f_number) as f_number from t_orders o "
+        "inner join t_orderdetail d on d.f_orderid=o.f_id "
+        "where %1 and %2 group by o.f_styleid, o.f_stylecolorid having sum(d.f_number)>0) g "
+        "left join t_sofastyles s on s.f_id=g.f_styleid "
+        "left join t_stylecolors c on c.f_id=g.f_stylecolorid "
+        "order by g.f_number desc, g.f_styleid, g.f_stylecolorid")
                             .arg(QLatin1String(kCountedOrders), range(QStringLiteral("o.f_addtime")));
     KVSofaQueryFrame::show(ui->btnStyleOrderRanking, m_table,
         { tr("style name"), tr("style color"), tr("sofa number"), QString() }, { 2 }, sql);
@@ -108,11 +109,12 @@ void KVSofaOrderManageQueryDialog::on_btnStyleOrderRanking_clicked()
 void KVSofaOrderManageQueryDialog::on_btnCustomerOrderRanking_clicked()
 {
     const QString sql = QStringLiteral(
-        "select cu.f_name, sum(d.f_number), '' from t_orderdetail d "
+        "select cu.f_name, g.f_number, '' from ("
+        "select d.f_customerid, sum(d.f_number) as f_number from t_orderdetail d "
         "inner join t_orders o on o.f_id=d.f_orderid "
-        "left join t_customers cu on cu.f_id=d.f_customerid "
-        "where %1 and %2 group by d.f_customerid, cu.f_name "
-        "having sum(d.f_number)>0 order by sum(d.f_number) desc")
+        "where %1 and %2 group by d.f_customerid having sum(d.f_number)>0) g "
+        "left join t_customers cu on cu.f_id=g.f_customerid "
+        "order by g.f_number desc, g.f_customerid")
                             .arg(QLatin1String(kCountedOrders), range(QStringLiteral("o.f_addtime")));
     KVSofaQueryFrame::show(ui->btnCustomerOrderRanking, m_table,
         { tr("customer name"), tr("sofa number"), QString() }, { 1 }, sql);
@@ -121,16 +123,17 @@ void KVSofaOrderManageQueryDialog::on_btnCustomerOrderRanking_clicked()
 void KVSofaOrderManageQueryDialog::on_btnQueryPieceRanking_clicked()
 {
     const int styleId = KVSofaQueryFrame::pickedId(ui->cmbStyle);
-    const QString styleCondition = styleId > 0 ? QStringLiteral(" and s.f_id=%1").arg(styleId) : QString();
+    const QString styleCondition = styleId > 0 ? QStringLiteral(" and o.f_styleid=%1").arg(styleId) : QString();
     const QString sql = QStringLiteral(
-        "select s.f_stylename, wt.f_name, st.f_username, count(*), '' from t_orderdetailwork w "
+        "select s.f_stylename, wt.f_name, st.f_username, g.f_count, '' from ("
+        "select o.f_styleid, w.f_staffid, w.f_worktypeid, count(*) as f_count from t_orderdetailwork w "
         "inner join t_orderdetail d on d.f_id=w.f_orderdetailid "
-        "left join t_orders o on o.f_id=w.f_orderid "
-        "inner join t_sofastyles s on s.f_id=o.f_styleid%1 "
-        "inner join t_staffs st on st.f_id=w.f_staffid "
-        "inner join t_worktype wt on wt.f_id=w.f_worktypeid "
-        "where %2 group by s.f_id, s.f_stylename, st.f_id, st.f_username, wt.f_id, wt.f_name "
-        "order by s.f_stylename, wt.f_id, wt.f_name, count(*) desc")
+        "inner join t_orders o on o.f_id=w.f_orderid%1 "
+        "where %2 group by o.f_styleid, w.f_staffid, w.f_worktypeid) g "
+        "inner join t_sofastyles s on s.f_id=g.f_styleid "
+        "inner join t_staffs st on st.f_id=g.f_staffid "
+        "inner join t_worktype wt on wt.f_id=g.f_worktypeid "
+        "order by s.f_stylename, wt.f_id, wt.f_name, g.f_count desc, s.f_id, st.f_id")
                             .arg(styleCondition, range(QStringLiteral("w.f_workcompletetime")));
     KVSofaQueryFrame::show(ui->btnQueryPieceRanking, m_table,
         { tr("sofa style name"), tr("work type"), tr("staff name"), tr("piecework count"), QString() }, { 3 },
@@ -159,7 +162,7 @@ void KVSofaOrderManageQueryDialog::on_btnStaffPieceWorkQuery_clicked()
         "left join t_customers cu on cu.f_id=d.f_customerid "
         "left join t_worktype wt on wt.f_id=w.f_worktypeid "
         "left join t_staffsalarymonth m on m.f_id=w.f_monthid "
-        "where %3 order by w.f_workcompletetime desc")
+        "where %3 order by w.f_workcompletetime desc, w.f_id desc")
                             .arg(KVSofaQueryFrame::yuan(QStringLiteral("w.f_worknumber")),
                                 KVSofaQueryFrame::yuan(QStringLiteral("w.f_workprice")), conditions);
     KVSofaQueryFrame::show(ui->btnStaffPieceWorkQuery, m_table,
@@ -177,13 +180,14 @@ void KVSofaOrderManageQueryDialog::on_btnQuery_clicked()
         + range(QStringLiteral("o.f_addtime"));
     if (styleId > 0 && customerId <= 0) {
         const QString sql = QStringLiteral(
-            "select s.f_stylename, c.f_color, o.f_width, o.f_deepth, sum(d.f_number), '' from t_orders o "
-            "left join t_orderdetail d on d.f_orderid=o.f_id "
-            "left join t_sofastyles s on s.f_id=o.f_styleid "
-            "left join t_stylecolors c on c.f_id=o.f_stylecolorid "
-            "where %1 and o.f_styleid=%2 "
-            "group by o.f_styleid, o.f_stylecolorid, o.f_width, o.f_deepth, s.f_stylename, c.f_color "
-            "having sum(d.f_number)>0 order by sum(d.f_number) desc")
+            "select s.f_stylename, c.f_color, g.f_width, g.f_deepth, g.f_number, '' from ("
+            "select o.f_styleid, o.f_stylecolorid, o.f_width, o.f_deepth, sum(d.f_number) as f_number "
+            "from t_orders o inner join t_orderdetail d on d.f_orderid=o.f_id "
+            "where %1 and o.f_styleid=%2 group by o.f_styleid, o.f_stylecolorid, o.f_width, o.f_deepth "
+            "having sum(d.f_number)>0) g "
+            "left join t_sofastyles s on s.f_id=g.f_styleid "
+            "left join t_stylecolors c on c.f_id=g.f_stylecolorid "
+            "order by g.f_number desc, g.f_stylecolorid, g.f_width, g.f_deepth")
                                 .arg(counted)
                                 .arg(styleId);
         KVSofaQueryFrame::show(ui->btnQuery, m_table,
@@ -198,13 +202,14 @@ void KVSofaOrderManageQueryDialog::on_btnQuery_clicked()
     if (styleId > 0)
         conditions += QStringLiteral(" and o.f_styleid=%1").arg(styleId);
     const QString sql = QStringLiteral(
-        "select cu.f_name, s.f_stylename, c.f_color, sum(d.f_number), '' from t_orderdetail d "
+        "select cu.f_name, s.f_stylename, c.f_color, g.f_number, '' from ("
+        "select d.f_customerid, o.f_styleid, o.f_stylecolorid, sum(d.f_number) as f_number from t_orderdetail d "
         "inner join t_orders o on o.f_id=d.f_orderid "
-        "left join t_customers cu on cu.f_id=d.f_customerid "
-        "left join t_sofastyles s on s.f_id=o.f_styleid "
-        "left join t_stylecolors c on c.f_id=o.f_stylecolorid "
-        "where %1 group by d.f_customerid, o.f_styleid, o.f_stylecolorid, cu.f_name, s.f_stylename, c.f_color "
-        "having sum(d.f_number)>0 order by sum(d.f_number) desc")
+        "where %1 group by d.f_customerid, o.f_styleid, o.f_stylecolorid having sum(d.f_number)>0) g "
+        "left join t_customers cu on cu.f_id=g.f_customerid "
+        "left join t_sofastyles s on s.f_id=g.f_styleid "
+        "left join t_stylecolors c on c.f_id=g.f_stylecolorid "
+        "order by g.f_number desc, g.f_customerid, g.f_styleid, g.f_stylecolorid")
                             .arg(conditions);
     KVSofaQueryFrame::show(ui->btnQuery, m_table,
         { tr("customer name"), tr("style name"), tr("style color"), tr("sofa number"), QString() }, { 3 }, sql);

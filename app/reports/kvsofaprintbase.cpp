@@ -52,6 +52,11 @@ bool KVSofaPrintBase::selectPrinter(QString &printerName, QPageSize &pageSize, Q
     if (dialog.exec() != QDialog::Accepted)
         return false;
 
+    // A PDF file is no printer to remember: the saved printer stays the one offered next time.
+    if (m_printer->outputFormat() == QPrinter::NativeFormat) {
+        m_printerName = m_printer->printerName();
+        printerName = m_printerName;
+    }
     if (!g_testPdfOutput.isEmpty()) {
         // Switching the output format resets the page set-up; keep the one the dialog left.
         const QPageLayout layout = m_printer->pageLayout();
@@ -59,8 +64,6 @@ bool KVSofaPrintBase::selectPrinter(QString &printerName, QPageSize &pageSize, Q
         m_printer->setOutputFileName(g_testPdfOutput);
         m_printer->setPageLayout(layout);
     }
-    m_printerName = m_printer->printerName();
-    printerName = m_printerName;
     m_pageSize = m_printer->pageLayout().pageSize();
     pageSize = m_pageSize;
     m_printerReady = true;

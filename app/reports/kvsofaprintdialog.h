@@ -19,6 +19,9 @@ public:
     /** The state text shown for a printer state: "state:" and the state's name. */
     static QString stateText(QPrinter::PrinterState state);
 
+    /** The last entry of the list prints into a PDF file the user names on Print. */
+    bool pdfTargetChosen() const;
+
 private slots:
     void on_btnPrint_clicked();
     void on_btnCancel_clicked();
@@ -26,6 +29,10 @@ private slots:
     void on_cmbPrinters_currentIndexChanged(const QString &printerName);
 
 private:
+    bool isPdfTarget(int index) const;
+    /** The PDF file to print into, asked with a save dialog; empty when the user cancelled. */
+    QString askPdfFile();
+
     Ui::KVSofaPrintDialog *ui;
     QPrinter *m_printer;
 };

@@ -118,6 +118,8 @@ QStringList KVSofaPrintOrder::buildSheets(int orderId, QString &failure)
 
     SideCounts sides;
     QString customers = lines.value(2).toString();
+    // Compared as whole names: a name inside a longer one (张三 in 张三丰) is a customer of its own.
+    QStringList listed { customers };
     int rows = 0;
     int added = 0;
     do {
@@ -126,8 +128,9 @@ QStringList KVSofaPrintOrder::buildSheets(int orderId, QString &failure)
         if (rows == 1)
             continue;
         const QString name = lines.value(2).toString();
-        if (customers.contains(name))
+        if (listed.contains(name))
             continue;
+        listed << name;
         ++added;
         // Three names to a line.
         if (added % 3 == 0)
@@ -235,7 +238,8 @@ bool KVSofaPrintOrder::printOrder(int orderId)
         wait.setToDefaultCursor();
         return KVDBGlobal::showSqlError(tx.lastError());
     }
-    KVDBGlobal::incOrderPrintCount(orderId);
+    if (!KVDBGlobal::incOrderPrintCount(orderId))
+        return false;
     // The record names no copy that was never written.
     if (!KVDBGlobal::execSQL(QStringLiteral("insert into t_ordersprint(f_printtime, f_orderid, f_pdfname) "
                                             "values(now(), ?, ?)"),

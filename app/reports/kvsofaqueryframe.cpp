@@ -73,9 +73,15 @@ KVSofaCustomerListDialog* KVSofaQueryFrame::attachCustomerPicker(QWidget* owner,
 
 QString KVSofaQueryFrame::dateCondition(const QString& column, const QDateEdit* start, const QDateEdit* end)
 {
-    return QStringLiteral("date(%1) between '%2' and '%3'")
-        .arg(column, start->date().toString(QStringLiteral("yyyy-MM-dd")),
-            end->date().toString(QStringLiteral("yyyy-MM-dd")));
+    return dateRange(column, start->date(), end->date());
+}
+
+QString KVSofaQueryFrame::dateRange(const QString& column, const QDate& start, const QDate& end)
+{
+    // The column itself is compared, not date(column), so that its index finds the range.
+    return QStringLiteral("%1>='%2' and %1<'%3'")
+        .arg(column, start.toString(QStringLiteral("yyyy-MM-dd")),
+            end.addDays(1).toString(QStringLiteral("yyyy-MM-dd")));
 }
 
 int KVSofaQueryFrame::pickedId(const KVWidgetPopupCombox* box)
@@ -100,7 +106,7 @@ void KVSofaQueryFrame::show(QPushButton* button, KVSofaSqlTableQueryDialog* view
 {
     if (button)
         button->setEnabled(false);
-    view->setTitles(titles);
+    view->setTitles(titles, false); // the new select below brings the rows
     view->clearHiddenColumns();
     for (int column : hiddenColumns)
         view->addHiddenColumn(column);

@@ -8,6 +8,7 @@
 #include "kvwidgetpopupcombox.h"
 
 class QComboBox;
+class QDate;
 class QDateEdit;
 class QLayout;
 class QPushButton;
@@ -53,8 +54,10 @@ public:
      *  telephone, loaded once. */
     static KVSofaCustomerListDialog* attachCustomerPicker(QWidget* owner, KVWidgetPopupCombox* box);
 
-    /** "date(column) between 'start' and 'end'", both days included. */
+    /** The days from start to end, both included, as a condition on column that its index can
+     *  serve ("column>='start' and column<'the day after end'"). */
     static QString dateCondition(const QString& column, const QDateEdit* start, const QDateEdit* end);
+    static QString dateRange(const QString& column, const QDate& start, const QDate& end);
     /** The id in column 0 of the box's chosen row; 0 without one. */
     static int pickedId(const KVWidgetPopupCombox* box);
     /** The fen expression as yuan with two decimals. */

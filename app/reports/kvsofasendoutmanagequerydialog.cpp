@@ -86,13 +86,14 @@ void KVSofaSendoutManageQueryDialog::on_btnClearCombox_clicked()
 void KVSofaSendoutManageQueryDialog::on_btnStyleSendoutRanking_clicked()
 {
     const QString sql = QStringLiteral(
-        "select s.f_stylename, c.f_color, sum(l.f_number), %1, '' from t_sendoutdetail l "
-        "inner join t_sendouts so on so.f_id=l.f_sendoutid "
-        "inner join t_sofastyles s on s.f_id=l.f_styleid "
-        "inner join t_stylecolors c on c.f_id=l.f_stylecolorid "
-        "where %2 and %3 group by l.f_styleid, l.f_stylecolorid, s.f_stylename, c.f_color "
-        "having sum(l.f_number)>0 order by sum(l.f_number) desc")
-                            .arg(KVSofaQueryFrame::yuan(QStringLiteral("sum(l.f_prices)")),
+        "select s.f_stylename, c.f_color, g.f_number, %1, '' from ("
+        "select l.f_styleid, l.f_stylecolorid, sum(l.f_number) as f_number, sum(l.f_prices) as f_prices "
+        "from t_sendoutdetail l inner join t_sendouts so on so.f_id=l.f_sendoutid "
+        "where %2 and %3 group by l.f_styleid, l.f_stylecolorid having sum(l.f_number)>0) g "
+        "inner join t_sofastyles s on s.f_id=g.f_styleid "
+        "inner join t_stylecolors c on c.f_id=g.f_stylecolorid "
+        "order by g.f_number desc, g.f_styleid, g.f_stylecolorid")
+                            .arg(KVSofaQueryFrame::yuan(QStringLiteral("g.f_prices")),
                                 QLatin1String(kCountedLines), range(QStringLiteral("so.f_addtime")));
     KVSofaQueryFrame::show(ui->btnStyleSendoutRanking, m_table,
         { tr("style name"), tr("style color"), tr("sofa number"), tr("prices"), QString() }, { 2, 3 }, sql);
@@ -101,13 +102,14 @@ void KVSofaSendoutManageQueryDialog::on_btnStyleSendoutRanking_clicked()
 void KVSofaSendoutManageQueryDialog::on_btnCustomerSendoutRanking_clicked()
 {
     const QString sql = QStringLiteral(
-        "select cu.f_name, sum(l.f_number), %1, '' from t_sendoutdetail l "
-        "inner join t_sendouts so on so.f_id=l.f_sendoutid "
+        "select cu.f_name, g.f_number, %1, '' from ("
+        "select so.f_customerid, sum(l.f_number) as f_number, sum(l.f_prices) as f_prices "
+        "from t_sendoutdetail l inner join t_sendouts so on so.f_id=l.f_sendoutid "
         "inner join t_stylecolors c on c.f_id=l.f_stylecolorid "
-        "inner join t_customers cu on cu.f_id=so.f_customerid "
-        "where %2 and %3 group by so.f_customerid, cu.f_name "
-        "having sum(l.f_number)>0 order by sum(l.f_number) desc")
-                            .arg(KVSofaQueryFrame::yuan(QStringLiteral("sum(l.f_prices)")),
+        "where %2 and %3 group by so.f_customerid having sum(l.f_number)>0) g "
+        "inner join t_customers cu on cu.f_id=g.f_customerid "
+        "order by g.f_number desc, g.f_customerid")
+                            .arg(KVSofaQueryFrame::yuan(QStringLiteral("g.f_prices")),
                                 QLatin1String(kCountedLines), range(QStringLiteral("so.f_addtime")));
     KVSofaQueryFrame::show(ui->btnCustomerSendoutRanking, m_table,
         { tr("customer name"), tr("sofa number"), tr("prices"), QString() }, { 1, 2 }, sql);
@@ -119,15 +121,16 @@ void KVSofaSendoutManageQueryDialog::on_btnQuerySendout_clicked()
     const int styleId = KVSofaQueryFrame::pickedId(ui->cmbStyle);
     const int customerId = KVSofaQueryFrame::pickedId(ui->cmbCustomer);
     const QString counted = QLatin1String(kCountedLines) + QStringLiteral(" and ") + range(QStringLiteral("so.f_addtime"));
-    const QString prices = KVSofaQueryFrame::yuan(QStringLiteral("sum(l.f_prices)"));
+    const QString prices = KVSofaQueryFrame::yuan(QStringLiteral("g.f_prices"));
     if (styleId > 0 && customerId <= 0) {
         const QString sql = QStringLiteral(
-            "select s.f_stylename, c.f_color, sum(l.f_number), %1, '' from t_sendoutdetail l "
-            "inner join t_sendouts so on so.f_id=l.f_sendoutid "
-            "left join t_sofastyles s on s.f_id=l.f_styleid "
-            "left join t_stylecolors c on c.f_id=l.f_stylecolorid "
-            "where %2 and l.f_styleid=%3 group by l.f_styleid, l.f_stylecolorid, s.f_stylename, c.f_color "
-            "having sum(l.f_number)>0 order by sum(l.f_number) desc")
+            "select s.f_stylename, c.f_color, g.f_number, %1, '' from ("
+            "select l.f_styleid, l.f_stylecolorid, sum(l.f_number) as f_number, sum(l.f_prices) as f_prices "
+            "from t_sendoutdetail l inner join t_sendouts so on so.f_id=l.f_sendoutid "
+            "where %2 and l.f_styleid=%3 group by l.f_styleid, l.f_stylecolorid having sum(l.f_number)>0) g "
+            "left join t_sofastyles s on s.f_id=g.f_styleid "
+            "left join t_stylecolors c on c.f_id=g.f_stylecolorid "
+            "order by g.f_number desc, g.f_stylecolorid")
                                 .arg(prices, counted)
                                 .arg(styleId);
         KVSofaQueryFrame::show(ui->btnQuerySendout, m_table,
@@ -140,13 +143,14 @@ void KVSofaSendoutManageQueryDialog::on_btnQuerySendout_clicked()
     if (styleId > 0)
         conditions += QStringLiteral(" and l.f_styleid=%1").arg(styleId);
     const QString sql = QStringLiteral(
-        "select cu.f_name, s.f_stylename, c.f_color, sum(l.f_number), %1, '' from t_sendoutdetail l "
-        "inner join t_sendouts so on so.f_id=l.f_sendoutid "
-        "inner join t_customers cu on cu.f_id=so.f_customerid "
-        "left join t_sofastyles s on s.f_id=l.f_styleid "
-        "left join t_stylecolors c on c.f_id=l.f_stylecolorid "
-        "where %2 group by so.f_customerid, l.f_styleid, l.f_stylecolorid, cu.f_name, s.f_stylename, c.f_color "
-        "having sum(l.f_number)>0 order by sum(l.f_number) desc")
+        "select cu.f_name, s.f_stylename, c.f_color, g.f_number, %1, '' from ("
+        "select so.f_customerid, l.f_styleid, l.f_stylecolorid, sum(l.f_number) as f_number, "
+        "sum(l.f_prices) as f_prices from t_sendoutdetail l inner join t_sendouts so on so.f_id=l.f_sendoutid "
+        "where %2 group by so.f_customerid, l.f_styleid, l.f_stylecolorid having sum(l.f_number)>0) g "
+        "inner join t_customers cu on cu.f_id=g.f_customerid "
+        "left join t_sofastyles s on s.f_id=g.f_styleid "
+        "left join t_stylecolors c on c.f_id=g.f_stylecolorid "
+        "order by g.f_number desc, g.f_customerid, g.f_styleid, g.f_stylecolorid")
                             .arg(prices, conditions);
     KVSofaQueryFrame::show(ui->btnQuerySendout, m_table,
         { tr("customer name"), tr("style name"), tr("style color"), tr("sofa number"), tr("prices"), QString() },
@@ -156,10 +160,12 @@ void KVSofaSendoutManageQueryDialog::on_btnQuerySendout_clicked()
 void KVSofaSendoutManageQueryDialog::on_btnQueryRecvMoney_clicked()
 {
     const QString sql = QStringLiteral(
-        "select date(r.f_addtime), cu.f_name, %1, '' from t_sendoutrecvmoney r "
-        "inner join t_customers cu on cu.f_id=r.f_customerid%2 "
-        "where %3 group by date(r.f_addtime), r.f_customerid, cu.f_name order by date(r.f_addtime) desc")
-                            .arg(KVSofaQueryFrame::yuan(QStringLiteral("sum(r.f_recvmoney)")), customerCondition(),
+        "select g.f_day, cu.f_name, %1, '' from ("
+        "select date(r.f_addtime) as f_day, r.f_customerid, sum(r.f_recvmoney) as f_money "
+        "from t_sendoutrecvmoney r where %3 group by date(r.f_addtime), r.f_customerid) g "
+        "inner join t_customers cu on cu.f_id=g.f_customerid%2 "
+        "order by g.f_day desc, g.f_customerid")
+                            .arg(KVSofaQueryFrame::yuan(QStringLiteral("g.f_money")), customerCondition(),
                                 range(QStringLiteral("r.f_addtime")));
     KVSofaQueryFrame::show(ui->btnQueryRecvMoney, m_table,
         { tr("recvmoney time"), tr("customer name"), tr("recv money amount"), QString() }, { 2 }, sql);
@@ -168,12 +174,15 @@ void KVSofaSendoutManageQueryDialog::on_btnQueryRecvMoney_clicked()
 void KVSofaSendoutManageQueryDialog::on_btnQueryGoodsBackMoney_clicked()
 {
     const QString sql = QStringLiteral(
-        "select date(g.f_backtime), cu.f_name, %1, %2, %3, '' from t_goodsback g "
-        "inner join t_customers cu on cu.f_id=g.f_customerid%4 "
-        "where %5 group by date(g.f_backtime), g.f_customerid, cu.f_name order by date(g.f_backtime) desc")
-                            .arg(KVSofaQueryFrame::yuan(QStringLiteral("sum(g.f_backmoney)")),
-                                KVSofaQueryFrame::yuan(QStringLiteral("sum(g.f_receivablemoney)")),
-                                KVSofaQueryFrame::yuan(QStringLiteral("sum(g.f_backmoney+g.f_receivablemoney)")),
+        "select b.f_day, cu.f_name, %1, %2, %3, '' from ("
+        "select date(g.f_backtime) as f_day, g.f_customerid, sum(g.f_backmoney) as f_back, "
+        "sum(g.f_receivablemoney) as f_receivable from t_goodsback g where %5 "
+        "group by date(g.f_backtime), g.f_customerid) b "
+        "inner join t_customers cu on cu.f_id=b.f_customerid%4 "
+        "order by b.f_day desc, b.f_customerid")
+                            .arg(KVSofaQueryFrame::yuan(QStringLiteral("b.f_back")),
+                                KVSofaQueryFrame::yuan(QStringLiteral("b.f_receivable")),
+                                KVSofaQueryFrame::yuan(QStringLiteral("b.f_back+b.f_receivable")),
                                 customerCondition(), range(QStringLiteral("g.f_backtime")));
     KVSofaQueryFrame::show(ui->btnQueryGoodsBackMoney, m_table,
         { tr("backmoney time"), tr("customer name"), tr("back money amount"), tr("back receivablemoney amount"),
@@ -184,10 +193,12 @@ void KVSofaSendoutManageQueryDialog::on_btnQueryGoodsBackMoney_clicked()
 void KVSofaSendoutManageQueryDialog::on_btnQueryReceivableMoney_clicked()
 {
     const QString sql = QStringLiteral(
-        "select cu.f_name, %1, '' from t_sendouts so inner join t_customers cu on cu.f_id=so.f_customerid%2 "
-        "where so.f_moneyleft>0 and so.f_state<>5 group by so.f_customerid, cu.f_name "
-        "order by sum(so.f_moneyleft) desc")
-                            .arg(KVSofaQueryFrame::yuan(QStringLiteral("sum(so.f_moneyleft)")), customerCondition());
+        "select cu.f_name, %1, '' from ("
+        "select so.f_customerid, sum(so.f_moneyleft) as f_left from t_sendouts so "
+        "where so.f_moneyleft>0 and so.f_state<>5 group by so.f_customerid) g "
+        "inner join t_customers cu on cu.f_id=g.f_customerid%2 "
+        "order by g.f_left desc, g.f_customerid")
+                            .arg(KVSofaQueryFrame::yuan(QStringLiteral("g.f_left")), customerCondition());
     KVSofaQueryFrame::show(ui->btnQueryReceivableMoney, m_table,
         { tr("customer name"), tr("receivable money amount"), QString() }, { 1 }, sql);
 }
@@ -198,7 +209,7 @@ void KVSofaSendoutManageQueryDialog::on_btnQuerySendoutExpress_clicked()
         "select so.f_id, date(so.f_expresstime), so.f_expressno, so.f_sendoutno, cu.f_name, %1, %2, %3, "
         "so.f_remark, so.f_recvaddress, '' from t_sendouts so "
         "inner join t_customers cu on cu.f_id=so.f_customerid%4 "
-        "where %5 order by date(so.f_expresstime) desc")
+        "where %5 order by date(so.f_expresstime) desc, so.f_id desc")
                             .arg(KVSofaQueryFrame::yuan(QStringLiteral("so.f_prices")),
                                 KVSofaQueryFrame::yuan(QStringLiteral("so.f_moneyreceive")),
                                 KVSofaQueryFrame::yuan(QStringLiteral("so.f_moneyleft")), customerCondition(),
@@ -218,7 +229,7 @@ void KVSofaSendoutManageQueryDialog::on_btnCustomerAdvanceMoneyQuery_clicked()
         "inner join (select f_customerid, max(f_id) as f_lastid from t_customer_advancemoney group by f_customerid) "
         "latest on latest.f_lastid=a.f_id "
         "inner join t_customers cu on cu.f_id=a.f_customerid%2 "
-        "where a.f_advancemoneycount>0 order by a.f_advancemoneycount desc")
+        "where a.f_advancemoneycount>0 order by a.f_advancemoneycount desc, a.f_customerid")
                             .arg(KVSofaQueryFrame::yuan(QStringLiteral("a.f_advancemoneycount")), customerCondition());
     KVSofaQueryFrame::show(ui->btnCustomerAdvanceMoneyQuery, m_table,
         { tr("customer name"), tr("advance money left"), QString() }, { 1 }, sql);

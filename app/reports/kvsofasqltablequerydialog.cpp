@@ -41,10 +41,11 @@ void KVSofaSqlTableQueryDialog::setSql(const QString& sql, const QString& countS
     runQuery(true, true);
 }
 
-void KVSofaSqlTableQueryDialog::setTitles(const QStringList& titles)
+void KVSofaSqlTableQueryDialog::setTitles(const QStringList& titles, bool requery)
 {
     m_titles = titles;
-    runQuery(false, false);
+    if (requery)
+        runQuery(false, false);
 }
 
 void KVSofaSqlTableQueryDialog::addFooterCountColumn(int column) { ui->tableView->addFooterCountColumn(column); }
@@ -70,6 +71,23 @@ void KVSofaSqlTableQueryDialog::setTableSpans(const QList<int>& columns)
     ui->tableView->clearSpans();
     if (!m_spanColumns.isEmpty())
         KVGlobal::setTableViewSpan(ui->tableView, m_spanColumns, 0, 0, 0);
+}
+
+bool KVSofaSqlTableQueryDialog::countsWhileSelecting(const QString& sql)
+{
+    return sql.startsWith(QLatin1String("select "), Qt::CaseInsensitive);
+}
+
+QString KVSofaSqlTableQueryDialog::withFoundRows(const QString& sql)
+{
+    return QStringLiteral("select SQL_CALC_FOUND_ROWS ") + sql.mid(7);
+}
+
+void KVSofaSqlTableQueryDialog::setRowCount(qint64 rows)
+{
+    m_pageCount = KVListPaging::pageCount(rows, m_rowsPerPage);
+    if (m_currentPage > m_pageCount - 1)
+        m_currentPage = m_pageCount - 1;
 }
 
 void KVSofaSqlTableQueryDialog::clearRows()
@@ -98,22 +116,37 @@ void KVSofaSqlTableQueryDialog::runQuery(bool recount, bool firstPage)
     const QModelIndex current = ui->tableView->currentIndex();
     int row = current.isValid() ? current.row() : 0;
 
+    // One run of the statistic gives the page and, when asked for, the number of rows of the whole
+    // result: the server counts them while it builds the page, instead of building it twice.
+    const bool countsItself = recount && countsWhileSelecting(m_sql);
+    QSqlQuery select(KVListPaging::db());
     bool countFailed = false;
-    if (recount) {
+    if (recount && !countsItself) {
         QSqlQuery count(KVListPaging::db());
         if (count.exec(m_countSql) && count.next()) {
-            m_pageCount = KVListPaging::pageCount(count.value(0).toLongLong(), m_rowsPerPage);
-            if (m_currentPage > m_pageCount - 1)
-                m_currentPage = m_pageCount - 1;
+            setRowCount(count.value(0).toLongLong());
         } else {
             countFailed = true;
             wait.setToDefaultCursor();
             KVDBGlobal::showQueryError(count, this);
         }
     }
-
-    QSqlQuery select(KVListPaging::db());
-    const bool ok = select.exec(m_sql + KVListPaging::pageClause(m_rowsPerPage, m_currentPage));
+    const QString selectText = m_sql + KVListPaging::pageClause(m_rowsPerPage, m_currentPage);
+    bool ok = select.exec(countsItself ? withFoundRows(selectText) : selectText);
+    if (ok && countsItself) {
+        QSqlQuery found(KVListPaging::db());
+        if (found.exec(QStringLiteral("SELECT FOUND_ROWS()")) && found.next()) {
+            const int page = m_currentPage;
+            setRowCount(found.value(0).toLongLong());
+            // A recount that shortened the list past the page asked for shows its last page.
+            if (page != m_currentPage)
+                ok = select.exec(m_sql + KVListPaging::pageClause(m_rowsPerPage, m_currentPage));
+        } else {
+            countFailed = true;
+            wait.setToDefaultCursor();
+            KVDBGlobal::showQueryError(found, this);
+        }
+    }
     if (!ok || select.record().count() == 0) {
         // The rows and totals of an earlier statistic never stand under a failed one.
         clearRows();

@@ -24,7 +24,9 @@ public:
     ~KVSofaSqlTableQueryDialog() override;
 
     void setSql(const QString& sql, const QString& countSql, const QString& tag);
-    void setTitles(const QStringList& titles);
+    /** New titles; the rows shown are queried again with them unless the caller is about to hand
+     *  over a new select anyway (requery false). */
+    void setTitles(const QStringList& titles, bool requery = true);
     void addFooterCountColumn(int column);
     void clearFooterCountColumns();
     void addHiddenColumn(int column);
@@ -52,6 +54,11 @@ private slots:
 
 private:
     void clearRows();
+    void setRowCount(qint64 rows);
+    /** A select the server can count while it builds a page ("select ..." without a leading
+     *  comment or parenthesis). */
+    static bool countsWhileSelecting(const QString& sql);
+    static QString withFoundRows(const QString& sql);
 
     Ui::KVSofaSqlTableQueryDialog* ui;
     const int m_rowsPerPage = 100;

@@ -759,6 +759,38 @@
         <source>Error</source>
         <translation>错误</translation>
     </message>
+    <message>
+        <source>a PDF file has no page setup of its own: it is written on the paper of the print.</source>
+        <translation>PDF 文件没有自己的页面设置：按打印的纸张写出。</translation>
+    </message>
+    <message>
+        <source>tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>PDF file</source>
+        <translation>PDF 文件</translation>
+    </message>
+    <message>
+        <source>Print to PDF file</source>
+        <translation>打印到 PDF 文件</translation>
+    </message>
+    <message>
+        <source>PDF files (*.pdf)</source>
+        <translation>PDF 文件 (*.pdf)</translation>
+    </message>
+    <message>
+        <source>the file %1 exists already. replace it?</source>
+        <translation>文件 %1 已存在，是否替换？</translation>
+    </message>
+    <message>
+        <source>there is no printer to set up.</source>
+        <translation>没有可设置的打印机。</translation>
+    </message>
+    <message>
+        <source>the printer %1 cannot be set up: it is not installed or not ready.</source>
+        <translation>无法设置打印机 %1：它没有安装或没有就绪。</translation>
+    </message>
 </context>
 <context>
     <name>KVSofaSettingPrintDialog</name>
@@ -1421,6 +1453,10 @@
         <source>enter login name please.</source>
         <translation>请输入登录名。</translation>
     </message>
+    <message>
+        <source>user &quot;%1&quot; was changed or deleted on another workstation.</source>
+        <translation>用户“%1”已在另一台电脑上被修改或删除。</translation>
+    </message>
 </context>
 <context>
     <name>KVViewHtmlDialog</name>
@@ -1607,10 +1643,6 @@
         <translation>无法将数据库 %1 升级到当前版本：%2</translation>
     </message>
     <message>
-        <source>upgrading the database, step %1 of %2: %3, please waiting...</source>
-        <translation>正在升级数据库，第 %1 步，共 %2 步：%3，请稍候……</translation>
-    </message>
-    <message>
         <source>The database %1 could not be built: %2</source>
         <translation>无法创建数据库 %1：%2</translation>
     </message>
@@ -1685,6 +1717,10 @@
     <message>
         <source>the finished order lines could not be moved into the stock</source>
         <translation>已完工的订单明细无法转入库存</translation>
+    </message>
+    <message>
+        <source>upgrading the database, step %1 of %2: %3, please waiting...</source>
+        <translation>正在升级数据库，第 %1 步，共 %2 步：%3，请稍候……</translation>
     </message>
 </context>
 <context>
@@ -2011,6 +2047,14 @@
     <message>
         <source>staff name</source>
         <translation>员工姓名</translation>
+    </message>
+    <message>
+        <source>tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>the salary of this month has been completed on another workstation meanwhile, the piece work was not assigned.</source>
+        <translation>该月工资已在另一台电脑上结算，计件未添加。</translation>
     </message>
 </context>
 <context>
@@ -2579,6 +2623,10 @@
         <source>Please Input Express No.</source>
         <translation>请输入快递单号。</translation>
     </message>
+    <message>
+        <source>Cannot sendout sendout.may be have none detail.</source>
+        <translation>无法发货,可能没有发货明细。</translation>
+    </message>
 </context>
 <context>
     <name>KVSofaSendOutNewDetailDialog</name>
@@ -2814,16 +2862,20 @@
         <translation>必须选择一个客户。</translation>
     </message>
     <message>
-        <source>Cannot sendout sendout.may be have none detail.</source>
-        <translation>无法发货,可能没有发货明细。</translation>
-    </message>
-    <message>
         <source>you has no power to do this.</source>
         <translation>您没有权限执行此操作。</translation>
     </message>
     <message>
         <source>the sendout has been sent out; its customer cannot be changed.</source>
         <translation>该发货单已经发出，不能更换客户。</translation>
+    </message>
+    <message>
+        <source>the sendout or its customer does not exist any more.</source>
+        <translation>该发货单或其客户已不存在。</translation>
+    </message>
+    <message>
+        <source>the sendout is not waiting for payment.</source>
+        <translation>该发货单不在待收款状态。</translation>
     </message>
 </context>
 <context>
@@ -2991,10 +3043,6 @@
     <message>
         <source>cancel sendout will cancel sendout detail related order detail or goodsback detail.are you sure cancel sendout. sendout No:%1?</source>
         <translation>取消发货单将释放发货明细占用的订单商品或退货商品。确定取消发货单吗?发货单号:%1</translation>
-    </message>
-    <message>
-        <source>Cannot sendout sendout.may be have none detail.</source>
-        <translation>无法发货,可能没有发货明细。</translation>
     </message>
     <message>
         <source>open...</source>
@@ -3827,6 +3875,10 @@
         <source>are you sure to delete supplier &quot;%1&quot;?</source>
         <translation>确定删除供应商“%1”吗？</translation>
     </message>
+    <message>
+        <source>the supplier was deleted on another workstation.</source>
+        <translation>该供应商已在另一台电脑上被删除。</translation>
+    </message>
 </context>
 <context>
     <name>KVSofaTypeManagerBase</name>
@@ -3865,6 +3917,10 @@
     <message>
         <source>are you sure delete type %1?</source>
         <translation>确定删除类型%1吗？</translation>
+    </message>
+    <message>
+        <source>the types were changed on another workstation.please check again.</source>
+        <translation>类型已在另一台电脑上被修改，请重新查看。</translation>
     </message>
 </context>
 <context>
@@ -4336,6 +4392,14 @@
     <message>
         <source>Selected Piece work exist overwrite.continue?</source>
         <translation>所选计件中有已分配的记录，将被覆盖。是否继续？</translation>
+    </message>
+    <message>
+        <source>tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>the salary of this month has been completed on another workstation meanwhile, the piece work was not assigned.</source>
+        <translation>该月工资已在另一台电脑上结算，计件未添加。</translation>
     </message>
 </context>
 <context>
@@ -5347,6 +5411,10 @@
     <message>
         <source>Borrow Deduct Type Management</source>
         <translation>借支扣款类型管理</translation>
+    </message>
+    <message>
+        <source>the salary of this month has been completed on another workstation meanwhile, the borrow deduct was not added.</source>
+        <translation>该月工资已在另一台电脑上结算，借支扣款未添加。</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
 
 namespace {
 KVIdleSource *g_override = nullptr;
@@ -11,6 +12,16 @@ KVIdleSource *KVIdleSource::current()
 {
     if (g_override)
         return g_override;
+    // The X server knows of input to every program; other platforms only of our own.
+    static std::unique_ptr<KVX11IdleSource> x11;
+    static bool x11Tried = false;
+    if (!x11Tried && qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        x11Tried = true;
+        if (QGuiApplication::platformName() == QLatin1String("xcb"))
+            x11 = KVX11IdleSource::open(QByteArray());
+    }
+    if (x11)
+        return x11.get();
     static KVInputIdleSource *input = nullptr;
     if (!input && QCoreApplication::instance()) {
         input = new KVInputIdleSource(QCoreApplication::instance());

@@ -27,7 +27,7 @@ KVRibbonAccountMagDialog::~KVRibbonAccountMagDialog()
 void KVRibbonAccountMagDialog::showEvent(QShowEvent *event)
 {
     KVRibbonPageBase::showEvent(event);
-    repeatCurrent();
+    repeatCurrentWhenDrawn();
 }
 
 void KVRibbonAccountMagDialog::on_btnAddAccount_clicked()

@@ -31,7 +31,7 @@ void KVRibbonOrderWorkDialog::showEvent(QShowEvent *event)
         firstShow = false;
         return;
     }
-    repeatCurrent();
+    repeatCurrentWhenDrawn();
 }
 
 void KVRibbonOrderWorkDialog::on_btnStyleMag_clicked()

@@ -5,6 +5,7 @@
 
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QTimer>
 
 KVRibbonPageBase::KVRibbonPageBase(QWidget *parent)
     : QDialog(parent)
@@ -56,6 +57,27 @@ void KVRibbonPageBase::repeatCurrent()
     disablePowerButtons();
     emitFor(m_current);
     applyPowers();
+}
+
+void KVRibbonPageBase::repeatCurrentWhenDrawn()
+{
+    applyPowers();
+    if (updatesEnabled()) {
+        repeatCurrent();
+        return;
+    }
+    // Shown by the tab widget's switch, which holds back all painting until the switch ends.
+    if (m_repeatPending)
+        return;
+    m_repeatPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_repeatPending = false;
+        // Hidden again in the meantime (another tab, the lock): its next show repeats instead.
+        if (!isVisible())
+            return;
+        repaint();
+        repeatCurrent();
+    });
 }
 
 void KVRibbonPageBase::keyPressEvent(QKeyEvent *event)

@@ -34,6 +34,13 @@ protected:
     void clickButton(QPushButton *button, QPushButton *newCurrent, bool currentFirst);
     /** Repeats the current button's function, as when the page is shown again. */
     void repeatCurrent();
+    /**
+     * For showEvent: sets the buttons by the permissions at once and repeats the current
+     * function as soon as the page can be drawn. Run from inside a tab switch, the opener's
+     * refusal box would come up while the tab widget still holds back the page's painting,
+     * and the band would stay blank behind it: there the repeat waits for the switch to end.
+     */
+    void repeatCurrentWhenDrawn();
 
     void keyPressEvent(QKeyEvent *event) override;
 
@@ -44,4 +51,5 @@ private:
     QList<QPair<QPushButton *, QString>> m_powerButtons;
     QHash<QPushButton *, std::function<void()>> m_emitters;
     QPushButton *m_current = nullptr;
+    bool m_repeatPending = false;
 };

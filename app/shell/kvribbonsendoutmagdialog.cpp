@@ -27,7 +27,7 @@ KVRibbonSendOutMagDialog::~KVRibbonSendOutMagDialog()
 void KVRibbonSendOutMagDialog::showEvent(QShowEvent *event)
 {
     KVRibbonPageBase::showEvent(event);
-    repeatCurrent();
+    repeatCurrentWhenDrawn();
 }
 
 void KVRibbonSendOutMagDialog::on_btnSendGoodsMag_clicked()

@@ -25,7 +25,7 @@ KVRibbonSupplyManageDialog::~KVRibbonSupplyManageDialog()
 void KVRibbonSupplyManageDialog::showEvent(QShowEvent *event)
 {
     KVRibbonPageBase::showEvent(event);
-    repeatCurrent();
+    repeatCurrentWhenDrawn();
 }
 
 void KVRibbonSupplyManageDialog::on_btnSupplyMag_clicked()

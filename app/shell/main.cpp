@@ -4,6 +4,7 @@
 #include "kvlogindialog.h"
 #include "kvsinglerunobject.h"
 #include "kvsofaglobal.h"
+#include "kvupdatejournal.h"
 #include "mainwindow.h"
 
 #include <QApplication>
@@ -42,6 +43,8 @@ int main(int argc, char *argv[])
     // QT_LOGGING_RULES="*.debug=true" brings them back when a fault is looked into.
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
     QApplication app(argc, argv);
+    // An update cut short is rolled back (or finished) first: this program may be one of its files.
+    KVUpdateJournal::recover(KVGlobal::getAppPath());
     KVSofaGlobal::initResources();
     // No combo or spin box of the program changes under the mouse wheel.
     KVInputBehaviours::installWheelGuard(&app);

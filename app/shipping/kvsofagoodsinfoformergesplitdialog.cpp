@@ -122,14 +122,12 @@ bool KVSofaGoodsInfoForMergeSplitDialog::validateInput()
     return true;
 }
 
-bool KVSofaGoodsInfoForMergeSplitDialog::insertNewGoods(int &key, int &newId)
+bool KVSofaGoodsInfoForMergeSplitDialog::newGoods(KVSofaStock::Goods &goods) const
 {
-    key = 0;
-    newId = 0;
     // A template without a customer, or an item only shown, is never inserted.
     if (m_goods.customerId < 1 || m_goodsId < 1 || m_mode == MergeOld)
         return false;
-    KVSofaStock::Goods goods = m_goods;
+    goods = m_goods;
     goods.id = 0;
     goods.princessDirection = ui->cmbPrincessDirection->currentData().toInt();
     goods.number = ui->sbBackNumber->value();
@@ -147,7 +145,7 @@ bool KVSofaGoodsInfoForMergeSplitDialog::insertNewGoods(int &key, int &newId)
     goods.goodsEnable = 1;
     goods.apartFromId = (m_mode == SplitNew1 || m_mode == SplitNew2) ? m_goodsId : 0;
     goods.mergeToId = 0;
-    return KVSofaStock::insertGoods(goods, key, newId);
+    return true;
 }
 
 void KVSofaGoodsInfoForMergeSplitDialog::on_edtRemark_textChanged()

@@ -39,8 +39,9 @@ public:
     int goodsId() const { return m_goodsId; }
     /** Checks the editable fields; the first problem is shown and gets the focus. */
     bool validateInput();
-    /** Inserts the form as a new item; key and newId receive its f_randfornew and f_id. */
-    bool insertNewGoods(int &key, int &newId);
+    /** The new item as the form describes it; false for a form that makes none (no item loaded,
+     *  or one only shown). */
+    bool newGoods(KVSofaStock::Goods &goods) const;
     void setHeaderStyle(const QString &text, const QColor &colour, int pointSize);
 
 protected:

@@ -2,7 +2,6 @@
 #include "ui_kvsofamergegoodsdialog.h"
 
 #include "kvdbglobal.h"
-#include "kvdbtransaction.h"
 #include "kvmessage.h"
 #include "kvsofaallbackgoodslistdialog.h"
 #include "kvsofagoodsinfoformergesplitdialog.h"
@@ -13,7 +12,7 @@ KVSofaMergeGoodsDialog::KVSofaMergeGoodsDialog(QWidget *parent)
     , ui(new Ui::KVSofaMergeGoodsDialog)
 {
     ui->setupUi(this);
-    const QColor orange(255, 192, 0);
+    const QColor orange(166, 125, 0); // darkened from (255, 192, 0) for contrast on the light dialog
     const QColor red(255, 0, 0);
     m_firstForm = KVSofaGoodsInfoForMergeSplitDialog::addToRow(this, ui->layoutTop, tr("Old goods info 1"), orange);
     m_targetForm = KVSofaGoodsInfoForMergeSplitDialog::addToRow(this, ui->layoutTop, tr("Old goods info 2"), orange);
@@ -67,38 +66,17 @@ void KVSofaMergeGoodsDialog::on_btnOK_clicked()
     if (KVMessage::question(this, tr("confirm"), tr("are you sure merge this Goods?")) != QMessageBox::Yes)
         return;
 
+    KVSofaStock::Goods merged;
     ui->btnOK->setEnabled(false);
-    bool done = false;
-    bool disabled = false;
-    {
-        // The new item and both retirements land together, or nothing of the merge remains.
-        KVDBTransaction tx;
-        if (!tx.isOpen()) {
-            KVDBGlobal::showSqlError(tx.lastError(), this);
-        } else {
-            int key = 0;
-            int newId = 0;
-            bool firstRetired = false;
-            bool targetRetired = false;
-            const QString mark = tr("[Has Been Merged.]");
-            if (m_newForm->insertNewGoods(key, newId)
-                && KVSofaStock::retireGoods(m_firstId, newId, mark, firstRetired)
-                && KVSofaStock::retireGoods(m_targetId, newId, mark, targetRetired)) {
-                disabled = !firstRetired || !targetRetired;
-                if (!disabled) {
-                    done = tx.commit();
-                    if (!done)
-                        KVDBGlobal::showSqlError(tx.lastError(), this);
-                }
-            }
-        }
-    }
+    const KVSofaStock::RegroupResult result = m_newForm->newGoods(merged)
+        ? KVSofaStock::mergeGoods(m_firstId, m_targetId, merged, tr("[Has Been Merged.]"))
+        : KVSofaStock::RegroupResult::Failed;
     ui->btnOK->setEnabled(true);
-    if (disabled) {
+    if (result == KVSofaStock::RegroupResult::Unavailable) {
         KVMessage::warning(this, tr("tip"), tr("Save Merge Goods Failed Because Goods is Disabled."));
         return;
     }
-    if (!done) {
+    if (result != KVSofaStock::RegroupResult::Done) {
         KVMessage::warning(this, tr("tip"), tr("Save Merge Goods Failed."));
         return;
     }

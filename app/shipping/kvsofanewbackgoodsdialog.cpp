@@ -104,13 +104,7 @@ void KVSofaNewBackGoodsDialog::on_btnOK_clicked()
 
     KVWaitCursor wait;
     ui->btnOK->setEnabled(false);
-    KVSofaStock::Goods goods;
-    goods.sendoutId = m_line.sendoutId;
-    goods.sendoutDetailId = m_line.detailId;
-    goods.customerId = m_line.customerId;
-    goods.styleId = m_line.styleId;
-    goods.styleColorId = m_line.styleColorId;
-    goods.princessDirection = m_line.princessDirection;
+    KVSofaStock::Goods goods = KVSofaStock::returnedGoods(m_line);
     goods.number = number;
     goods.oldPrices = int(oldPrices);
     goods.backMoney = int(cash);
@@ -120,11 +114,7 @@ void KVSofaNewBackGoodsDialog::on_btnOK_clicked()
     goods.remark = ui->edtRemark->toPlainText().left(kRemarkChars);
     goods.backTime = ui->dtBackTime->dateTime();
     goods.structureInfo = ui->edtStructureInfo->text();
-    goods.color = m_line.color;
-    goods.width = m_line.width;
-    goods.deepth = m_line.deepth;
     goods.goodsNo = ui->edtGoodsNO->text();
-    goods.goodsEnable = m_line.styleId > 0 ? 1 : 0;
 
     int newId = 0;
     const KVSofaStock::ReturnResult result = KVSofaStock::returnLine(m_line, goods, newId);

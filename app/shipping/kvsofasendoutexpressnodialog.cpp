@@ -5,6 +5,7 @@
 #include "kvdbglobal.h"
 #include "kvmessage.h"
 #include "kvsofaglobal.h"
+#include "kvsofasendouts.h"
 
 #include <QSqlQuery>
 
@@ -53,4 +54,32 @@ void KVSofaSendOutExpressNODialog::on_btnCancel_clicked() { reject(); }
 void KVSofaSendOutExpressNODialog::on_edtExpressNO_textChanged()
 {
     KVSofaGlobal::limitPlainTextLength(100, ui->edtExpressNO, ui->lblExpressChars);
+}
+
+KVSofaSendOutExpressNODialog::Outcome KVSofaSendOutExpressNODialog::shipSendout(
+    int sendoutId, QWidget *parent, QString *expressNo)
+{
+    const QString refusal = tr("Cannot sendout sendout.may be have none detail.");
+    if (!KVDBGlobal::sendoutHasDetails(sendoutId)) {
+        KVMessage::warning(parent, tr("tip"), refusal);
+        return Outcome::Refused;
+    }
+    KVSofaSendOutExpressNODialog express(parent);
+    express.setSendoutId(sendoutId);
+    if (express.exec() != QDialog::Accepted)
+        return Outcome::Cancelled;
+    QDateTime sendTime;
+    const QString text = express.expressInfo(sendTime);
+    switch (KVSofaSendouts::ship(sendoutId, text, sendTime)) {
+    case KVSofaSendouts::Result::Done:
+        if (expressNo)
+            *expressNo = text;
+        return Outcome::Shipped;
+    case KVSofaSendouts::Result::WrongState:
+    case KVSofaSendouts::Result::Vanished:
+        KVMessage::warning(parent, tr("tip"), refusal);
+        return Outcome::Refused;
+    default:
+        return Outcome::Failed;
+    }
 }

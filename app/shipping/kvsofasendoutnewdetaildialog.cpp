@@ -144,9 +144,11 @@ bool KVSofaSendOutNewDetailDialog::loadLine(int lineId)
 {
     QSqlQuery q(KVDBGlobal::database());
     if (!KVDBGlobal::execQuery(q,
-            QStringLiteral("SELECT f_sendoutid, f_sendgoodsbackid, f_goodstypename, f_goodsname, f_styleid, "
-                           "f_stylecolorid, f_color, f_number, f_packagenumber, f_oneprice, f_prices, f_remark, "
-                           "f_comebackgoods FROM t_sendoutdetail WHERE f_id = ?"),
+            QStringLiteral("SELECT d.f_sendoutid, d.f_sendgoodsbackid, d.f_goodstypename, d.f_goodsname, d.f_styleid, "
+                           "d.f_stylecolorid, d.f_color, d.f_number, d.f_packagenumber, d.f_oneprice, d.f_prices, "
+                           "d.f_remark, d.f_comebackgoods, d.f_sofawidth, d.f_sofadeepth, d.f_princessdirection, "
+                           "p.f_name FROM t_sendoutdetail d "
+                           "LEFT JOIN t_princessdirection p ON p.f_id = d.f_princessdirection WHERE d.f_id = ?"),
             { lineId }, false)
         || !q.next()) {
         KVDBGlobal::showQueryError(q, this);
@@ -180,6 +182,8 @@ bool KVSofaSendOutNewDetailDialog::loadLine(int lineId)
     m_styleId = q.value(4).toInt();
     m_styleColorId = q.value(5).toInt();
     m_color = q.value(6).toString();
+    // The sizes the line was stored with, also when its item is no longer offered.
+    setSofaSizeInfo(q.value(13).toInt(), q.value(14).toInt(), q.value(15).toInt(), q.value(16).toString());
     m_recent->setStyle(m_styleId);
     return true;
 }
@@ -378,6 +382,9 @@ void KVSofaSendOutNewDetailDialog::on_btnSaveDetail_clicked()
         break;
     case KVSofaSendouts::Result::WrongState:
         KVMessage::warning(this, tr("tip"), tr("the sendout has been sent out; only remark and package number can be changed."));
+        // Show the line as it is stored, with the fields that can no longer change locked.
+        if (m_lineId > 0)
+            setSendoutDetail(m_sendoutId, m_lineId, m_customerId);
         break;
     default:
         break;

@@ -2,7 +2,6 @@
 #include "ui_kvsofasendoutneweditdialog.h"
 
 #include "kvdbglobal.h"
-#include "kvdbtransaction.h"
 #include "kvmessage.h"
 #include "kvsofacustomerlistdialog.h"
 #include "kvsofaglobal.h"
@@ -11,6 +10,7 @@
 #include "kvsofasendoutexpressnodialog.h"
 #include "kvsofaprintsendout.h"
 #include "kvsofasendoutrecvmoneydialog.h"
+#include "kvsofasendouts.h"
 #include "kvwaitcursor.h"
 #include "kvwidgetpopupcombox.h"
 
@@ -34,6 +34,10 @@ KVSofaSendOutNewEditDialog::KVSofaSendOutNewEditDialog(QWidget *parent)
     connectCustomerBox(true);
     connect(KVSofaGlobal::instance(), &KVSofaGlobal::sig_CustomerChanged, m_customers,
         &KVSofaCustomerListDialog::refreshCustomers);
+    // Lines, receipts and returns booked from this form (or elsewhere) recompute the send-out:
+    // its money and the buttons that depend on its state follow.
+    connect(KVDBGlobal::instance(), &KVDBGlobal::onSendoutNeedRefresh, this,
+        &KVSofaSendOutNewEditDialog::onSendoutMoneyChanged);
 }
 
 KVSofaSendOutNewEditDialog::~KVSofaSendOutNewEditDialog()
@@ -102,18 +106,12 @@ void KVSofaSendOutNewEditDialog::RefreshNewSendOut()
         if (!ui->cmbCustomer->setCurrentIndex(0, customerId))
             ui->cmbCustomer->setCurrentIndex(-1);
         connectCustomerBox(true);
-        ui->lblSendOutPrices->setText(KVSofaGlobal::fenToYuanText(q.value(3).toLongLong()));
-        ui->lblReceivedMoney->setText(KVSofaGlobal::fenToYuanText(q.value(4).toLongLong()));
-        ui->lblMoneyLeft->setText(KVSofaGlobal::fenToYuanText(q.value(5).toLongLong()));
+        showFigures(q.value(3).toLongLong(), q.value(4).toLongLong(), q.value(5).toLongLong(), state);
         ui->edtOrderNo->setText(q.value(1).toString());
         ui->edtRemark->setText(q.value(8).toString());
         ui->edtRecvAddress->setPlainText(q.value(7).toString());
         m_detailList->setSendout(m_sendoutId, customerId);
         ui->edtExpressNo->setPlainText(q.value(6).toString());
-        ui->edtRecvAddress->setReadOnly(state != 1);
-        ui->cmbCustomer->setEnabled(state == 1);
-        ui->btnReceiveLeftMoney->setEnabled(KVDBGlobal::isSendoutAwaitingPayment(m_sendoutId));
-        ui->btnSendOut->setEnabled(KVDBGlobal::sendoutHasDetails(m_sendoutId));
         ui->btnOK->setEnabled(true);
         ui->btnSavePrint->setEnabled(true);
         m_detailList->setEnabled(customerId > 0);
@@ -139,17 +137,6 @@ void KVSofaSendOutNewEditDialog::onCustomerChanged(int index)
         return;
     }
     const int customerId = ui->cmbCustomer->getCurrentModelData(0).toInt();
-    if (!m_loading) {
-        const int other = KVDBGlobal::getSQLIntValue(
-            QStringLiteral("SELECT f_id FROM t_sendouts WHERE f_customerid = ? AND f_state = 1 AND f_id <> ? LIMIT 1"),
-            QStringLiteral("f_id"), 0, { customerId, m_sendoutId });
-        if (other > 0) {
-            KVMessage::warning(this, tr("tip"), tr("current customer exist unsend sendout.cannot seleted."));
-            ui->cmbCustomer->setCurrentIndex(-1);
-            m_detailList->setEnabled(false);
-            return;
-        }
-    }
     if (!saveSendout())
         return;
     ui->edtRecvAddress->setPlainText(ui->cmbCustomer->getCurrentModelData(5).toString());
@@ -161,44 +148,35 @@ bool KVSofaSendOutNewEditDialog::saveSendout()
 {
     if (m_sendoutId == 0)
         return false;
-    const int customerId = ui->cmbCustomer->getCurrentModelData(0).toInt();
-    if (customerId <= 0) {
+    KVSofaSendouts::Header header;
+    header.sendoutId = m_sendoutId;
+    header.customerId = ui->cmbCustomer->getCurrentModelData(0).toInt();
+    if (header.customerId <= 0) {
         KVMessage::warning(this, tr("tip"), tr("you must select a customer."));
         return false;
     }
-    KVDBTransaction tx;
-    if (!tx.isOpen()) {
-        KVDBGlobal::showSqlError(tx.lastError(), this);
+    header.recvAddress = ui->edtRecvAddress->toPlainText();
+    header.remark = ui->edtRemark->text();
+    switch (KVSofaSendouts::saveHeader(header)) {
+    case KVSofaSendouts::Result::Done:
+        return true;
+    case KVSofaSendouts::Result::CustomerBusy:
+        KVMessage::warning(this, tr("tip"), tr("current customer exist unsend sendout.cannot seleted."));
+        ui->cmbCustomer->setCurrentIndex(-1);
+        m_detailList->setEnabled(false);
         return false;
-    }
-    // The form may have been loaded before another workstation shipped the send-out: its
-    // customer then stays, whatever the box shows.
-    QSqlQuery lock(KVDBGlobal::database());
-    if (!KVDBGlobal::execQuery(lock, QStringLiteral("SELECT f_state, f_customerid FROM t_sendouts WHERE f_id = ? FOR UPDATE"),
-            { m_sendoutId }, false)) {
-        KVDBGlobal::showQueryError(lock, this);
-        return false;
-    }
-    if (lock.next() && lock.value(0).toInt() != 1 && lock.value(1).toInt() != customerId) {
+    case KVSofaSendouts::Result::WrongState:
+        // Shipped on another workstation after this form was loaded: its customer stays.
         KVMessage::warning(this, tr("tip"), tr("the sendout has been sent out; its customer cannot be changed."));
-        tx.rollback();
         RefreshNewSendOut();
         return false;
-    }
-    QSqlQuery q(KVDBGlobal::database());
-    if (!KVDBGlobal::execQuery(q,
-            QStringLiteral("UPDATE t_sendouts SET f_customerid = ?, f_recvaddress = ?, f_remark = ?, f_userstate = 0 "
-                           "WHERE f_id = ?"),
-            { customerId, ui->edtRecvAddress->toPlainText().left(100), ui->edtRemark->text().left(50), m_sendoutId },
-            false)) {
-        KVDBGlobal::showQueryError(q, this);
+    case KVSofaSendouts::Result::Vanished:
+        KVMessage::warning(this, tr("tip"), tr("the sendout or its customer does not exist any more."));
+        RefreshNewSendOut();
         return false;
+    default:
+        return false; // the error box was shown
     }
-    if (!tx.commit()) {
-        KVDBGlobal::showSqlError(tx.lastError(), this);
-        return false;
-    }
-    return true;
 }
 
 void KVSofaSendOutNewEditDialog::on_btnOK_clicked()
@@ -221,30 +199,66 @@ void KVSofaSendOutNewEditDialog::on_btnSendOut_clicked()
 {
     if (m_sendoutId < 1)
         return;
-    if (!KVDBGlobal::sendoutHasDetails(m_sendoutId)) {
-        KVMessage::warning(this, tr("tip"), tr("Cannot sendout sendout.may be have none detail."));
-        return;
-    }
-    KVSofaSendOutExpressNODialog express(this);
-    express.setSendoutId(m_sendoutId);
-    if (express.exec() != QDialog::Accepted)
-        return;
-    QDateTime sendTime;
-    const QString expressNo = express.expressInfo(sendTime);
-    if (KVDBGlobal::setSendoutExpressNo(m_sendoutId, expressNo, sendTime)) {
+    QString expressNo;
+    switch (KVSofaSendOutExpressNODialog::shipSendout(m_sendoutId, this, &expressNo)) {
+    case KVSofaSendOutExpressNODialog::Outcome::Shipped:
+        // The typed fields are not saved here and stay as they are; what the new state allows
+        // (receiving money, no other customer) follows at once.
         ui->edtExpressNo->setPlainText(expressNo);
+        refreshFigures();
         m_detailList->queryDetails(false);
+        break;
+    case KVSofaSendOutExpressNODialog::Outcome::Refused:
+        // Cancelled, emptied or finished on another workstation: show what is stored now.
+        refreshFigures();
+        m_detailList->queryDetails(true);
+        break;
+    default:
+        break;
     }
 }
 
 void KVSofaSendOutNewEditDialog::on_btnReceiveLeftMoney_clicked()
 {
-    if (m_sendoutId <= 0 || !KVDBGlobal::isSendoutAwaitingPayment(m_sendoutId))
+    if (m_sendoutId <= 0)
         return;
+    if (!KVDBGlobal::isSendoutAwaitingPayment(m_sendoutId)) {
+        KVMessage::warning(this, tr("tip"), tr("the sendout is not waiting for payment."));
+        refreshFigures();
+        return;
+    }
     KVSofaSendoutRecvMoneyDialog receipt(this);
     receipt.setSendoutId(m_sendoutId);
     receipt.exec();
     RefreshNewSendOut();
+}
+
+void KVSofaSendOutNewEditDialog::onSendoutMoneyChanged(int sendoutId)
+{
+    if (sendoutId == m_sendoutId && m_sendoutId > 0 && !m_loading)
+        refreshFigures();
+}
+
+void KVSofaSendOutNewEditDialog::refreshFigures()
+{
+    QSqlQuery q(KVDBGlobal::database());
+    if (!KVDBGlobal::execQuery(q,
+            QStringLiteral("SELECT f_prices, f_moneyreceive, f_moneyleft, f_state FROM t_sendouts WHERE f_id = ?"),
+            { m_sendoutId }))
+        return;
+    if (q.next())
+        showFigures(q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toLongLong(), q.value(3).toInt());
+}
+
+void KVSofaSendOutNewEditDialog::showFigures(qint64 pricesFen, qint64 receivedFen, qint64 leftFen, int state)
+{
+    ui->lblSendOutPrices->setText(KVSofaGlobal::fenToYuanText(pricesFen));
+    ui->lblReceivedMoney->setText(KVSofaGlobal::fenToYuanText(receivedFen));
+    ui->lblMoneyLeft->setText(KVSofaGlobal::fenToYuanText(leftFen));
+    ui->edtRecvAddress->setReadOnly(state != 1);
+    ui->cmbCustomer->setEnabled(state == 1);
+    ui->btnReceiveLeftMoney->setEnabled(KVDBGlobal::isSendoutAwaitingPayment(m_sendoutId));
+    ui->btnSendOut->setEnabled(KVDBGlobal::sendoutHasDetails(m_sendoutId));
 }
 
 void KVSofaSendOutNewEditDialog::on_edtExpressNo_textChanged()

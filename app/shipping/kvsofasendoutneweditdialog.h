@@ -33,6 +33,7 @@ protected:
 
 private slots:
     void onCustomerChanged(int index);
+    void onSendoutMoneyChanged(int sendoutId);
     void on_edtExpressNo_textChanged();
     void on_edtRecvAddress_textChanged();
     void on_btnOK_clicked();
@@ -42,6 +43,9 @@ private slots:
 
 private:
     bool saveSendout();
+    /** Money figures and the state's buttons from the stored send-out; typed fields stay. */
+    void refreshFigures();
+    void showFigures(qint64 pricesFen, qint64 receivedFen, qint64 leftFen, int state);
     void connectCustomerBox(bool on);
 
     Ui::KVSofaSendOutNewEditDialog *ui;

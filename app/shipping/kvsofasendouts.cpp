@@ -60,6 +60,15 @@ bool isDuplicateKey(const QSqlError &error) { return error.nativeErrorCode() == 
 // The key of a new row: milliseconds of the day on the real clock, so that a retry gets a new one.
 int newRowKey() { return QTime::currentTime().msecsSinceStartOfDay(); }
 
+// The transaction started; otherwise the error box was shown.
+bool opened(KVDBTransaction &tx)
+{
+    if (tx.isOpen())
+        return true;
+    KVDBGlobal::showSqlError(tx.lastError());
+    return false;
+}
+
 bool commit(KVDBTransaction &tx)
 {
     if (tx.commit())
@@ -81,10 +90,8 @@ static int openUserSendoutOnce()
         return existing;
 
     KVDBTransaction tx;
-    if (!tx.isOpen()) {
-        KVDBGlobal::showSqlError(tx.lastError());
+    if (!opened(tx))
         return 0;
-    }
     const QString number = KVDBGlobal::getCurrentYearNextSendoutNo();
     if (number.isEmpty())
         return 0;
@@ -100,13 +107,71 @@ static int openUserSendoutOnce()
     return id;
 }
 
+static Result saveHeaderOnce(const Header &header)
+{
+    QSqlDatabase db = KVDBGlobal::database();
+    // Locking reads that see what other workstations committed: the checks below are made again
+    // here, whatever the form saw when it was loaded.
+    KVDBTransaction tx(db, KVDBTransaction::ReadCommitted);
+    if (!opened(tx))
+        return Result::Failed;
+    QSqlQuery sendout(db);
+    if (!run(sendout, QStringLiteral("SELECT f_state, f_customerid FROM t_sendouts WHERE f_id = ? FOR UPDATE"),
+            { header.sendoutId }))
+        return Result::Failed;
+    if (!sendout.next())
+        return Result::Vanished;
+    if (sendout.value(1).toInt() != header.customerId) {
+        if (sendout.value(0).toInt() != 1)
+            return Result::WrongState;
+        // The customer's row is the lock two forms choosing the same customer meet on.
+        QSqlQuery customer(db);
+        if (!run(customer, QStringLiteral("SELECT f_id FROM t_customers WHERE f_id = ? FOR UPDATE"),
+                { header.customerId }))
+            return Result::Failed;
+        if (!customer.next())
+            return Result::Vanished;
+        QSqlQuery other(db);
+        if (!run(other,
+                QStringLiteral("SELECT f_id FROM t_sendouts WHERE f_customerid = ? AND f_state = 1 AND f_id <> ? LIMIT 1"),
+                { header.customerId, header.sendoutId }))
+            return Result::Failed;
+        if (other.next())
+            return Result::CustomerBusy;
+    }
+    QSqlQuery update(db);
+    if (!run(update,
+            QStringLiteral("UPDATE t_sendouts SET f_customerid = ?, f_recvaddress = ?, f_remark = ?, f_userstate = 0 "
+                           "WHERE f_id = ?"),
+            { header.customerId, header.recvAddress.left(100), header.remark.left(50), header.sendoutId }))
+        return Result::Failed;
+    return commit(tx) ? Result::Done : Result::Failed;
+}
+
+static Result shipOnce(int sendoutId, const QString &expressNo, const QDateTime &sendTime)
+{
+    KVDBTransaction tx(KVDBGlobal::database(), KVDBTransaction::ReadCommitted);
+    if (!opened(tx))
+        return Result::Failed;
+    // Under the send-out's lock the shipping rule finds what this check found, so its refusal
+    // here is a failure: the reason is told apart only for the user's message.
+    const int state = lockedState(sendoutId);
+    if (state == -2)
+        return Result::Failed;
+    if (state == -1)
+        return Result::Vanished;
+    if (!KVDBGlobal::sendoutHasDetails(sendoutId))
+        return Result::WrongState;
+    if (!KVDBGlobal::setSendoutExpressNo(sendoutId, expressNo, sendTime) || !commit(tx))
+        return Result::Failed;
+    return Result::Done;
+}
+
 static Result cancelSendoutOnce(int sendoutId)
 {
     KVDBTransaction tx;
-    if (!tx.isOpen()) {
-        KVDBGlobal::showSqlError(tx.lastError());
+    if (!opened(tx))
         return Result::Failed;
-    }
     QSqlQuery q(KVDBGlobal::database());
     if (!run(q, QStringLiteral("UPDATE t_sendouts SET f_state = 5, f_userstate = 0 WHERE f_id = ? AND f_state = 1"),
             { sendoutId }))
@@ -133,10 +198,8 @@ static Result cancelSendoutOnce(int sendoutId)
 static Result deleteLineOnce(int lineId)
 {
     KVDBTransaction tx;
-    if (!tx.isOpen()) {
-        KVDBGlobal::showSqlError(tx.lastError());
+    if (!opened(tx))
         return Result::Failed;
-    }
     QSqlQuery find(KVDBGlobal::database());
     if (!run(find, QStringLiteral("SELECT f_sendoutid FROM t_sendoutdetail WHERE f_id = ?"), { lineId }))
         return Result::Failed;
@@ -163,10 +226,8 @@ static Result deleteLineOnce(int lineId)
 static Result saveLineOnce(Line &line)
 {
     KVDBTransaction tx;
-    if (!tx.isOpen()) {
-        KVDBGlobal::showSqlError(tx.lastError());
+    if (!opened(tx))
         return Result::Failed;
-    }
     const int state = lockedState(line.sendoutId);
     if (state == -2)
         return Result::Failed;
@@ -206,18 +267,37 @@ static Result saveLineOnce(Line &line)
     } else {
         QSqlQuery exists(KVDBGlobal::database());
         if (!run(exists,
-                QStringLiteral("SELECT f_sendgoodsbackid, f_number, f_oneprice, f_prices FROM t_sendoutdetail "
-                               "WHERE f_id = ? AND f_sendoutid = ? FOR UPDATE"),
+                QStringLiteral("SELECT f_sendgoodsbackid, f_goodstypename, f_goodsname, f_styleid, f_stylecolorid, "
+                               "f_color, f_princessdirection, f_sofawidth, f_sofadeepth, f_number, f_oneprice, "
+                               "f_prices, f_comebackgoods FROM t_sendoutdetail WHERE f_id = ? AND f_sendoutid = ? "
+                               "FOR UPDATE"),
                 { lineId, line.sendoutId }))
             return Result::Failed;
         if (!exists.next())
             return Result::Vanished;
-        // After shipping only the remark and the package number may change: a save from a form
-        // loaded before the send-out was shipped must not re-price or re-point the line.
-        if (state != 1
-            && (exists.value(0).toInt() != line.goodsId || exists.value(1).toInt() != line.number
-                || exists.value(2).toInt() != line.onePrice || exists.value(3).toInt() != line.prices))
-            return Result::WrongState;
+        if (state != 1) {
+            // Shipped, by another workstation too while this form was open: only the remark and
+            // the package number change. A form that would re-point, re-price or re-style the
+            // line is refused whole rather than stored in part.
+            const QVariantList stored { exists.value(0).toInt(), exists.value(1).toString(),
+                exists.value(2).toString(), exists.value(3).toInt(), exists.value(4).toInt(),
+                exists.value(5).toString(), exists.value(6).toInt(), exists.value(7).toInt(),
+                exists.value(8).toInt(), exists.value(9).toInt(), exists.value(10).toInt(),
+                exists.value(11).toInt(), exists.value(12).toInt() };
+            const QVariantList wanted { line.goodsId, line.typeName.left(20), line.goodsName.left(50), line.styleId,
+                line.styleColorId, line.color.left(50), line.princessDirection, line.width, line.deepth, line.number,
+                line.onePrice, line.prices, line.comeBackGoods };
+            if (stored != wanted)
+                return Result::WrongState;
+            QSqlQuery update(KVDBGlobal::database());
+            if (!run(update,
+                    QStringLiteral("UPDATE t_sendoutdetail SET f_remark = ?, f_packagenumber = ? WHERE f_id = ?"),
+                    { line.remark.left(50), line.packageNumber, lineId })
+                || !commit(tx))
+                return Result::Failed;
+            KVDBGlobal::emitSendoutNeedRefresh(line.sendoutId);
+            return Result::Done;
+        }
         QSqlQuery update(KVDBGlobal::database());
         if (!run(update,
                 QStringLiteral("UPDATE t_sendoutdetail SET f_sendoutid = ?, f_sendgoodsbackid = ?, f_goodstypename = ?, "
@@ -250,10 +330,8 @@ static Result bookReceiptOnce(const Receipt &receipt, qint64 *advanceBalance)
     QSqlDatabase db = KVDBGlobal::database();
     // As the advance-money booking does: the locking reads then hold only the rows they name.
     KVDBTransaction tx(db, KVDBTransaction::ReadCommitted);
-    if (!tx.isOpen()) {
-        KVDBGlobal::showSqlError(tx.lastError());
+    if (!opened(tx))
         return Result::Failed;
-    }
     QSqlQuery sendout(db);
     if (!run(sendout,
             QStringLiteral("SELECT f_state, f_moneyleft, f_customerid, f_sendoutno FROM t_sendouts "
@@ -320,6 +398,16 @@ static Result bookReceiptOnce(const Receipt &receipt, qint64 *advanceBalance)
 int openUserSendout()
 {
     return KVDBTransaction::retrying([] { return openUserSendoutOnce(); });
+}
+
+Result saveHeader(const Header &header)
+{
+    return KVDBTransaction::retrying([&] { return saveHeaderOnce(header); });
+}
+
+Result ship(int sendoutId, const QString &expressNo, const QDateTime &sendTime)
+{
+    return KVDBTransaction::retrying([&] { return shipOnce(sendoutId, expressNo, sendTime); });
 }
 
 Result cancelSendout(int sendoutId)

@@ -1,11 +1,12 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 /**
  * The writes of the send-out screens that touch several rows: creating a user's send-out,
  * cancelling it, saving and deleting its lines (with the stock items they take and release) and
- * booking a receipt. Each runs in one transaction and either lands whole or leaves nothing; the
+ * booking a receipt, the send-out's own fields and its shipping. Each runs in one transaction and either lands whole or leaves nothing; the
  * change signals go out only after the commit. Database errors are shown through the database
  * layer's error box; refusals come back as results for the caller to explain.
  */
@@ -22,8 +23,28 @@ enum class Result {
     Vanished, ///< the line or send-out no longer exists; nothing written
     TooMuch, ///< the receipt and discount exceed the money left; nothing written
     AdvanceShort, ///< the customer's advance money does not cover the receipt; nothing written
+    CustomerBusy, ///< the customer has another send-out waiting to ship; nothing written
     Failed ///< a statement failed (the error box was shown); nothing written
 };
+
+/** What the send-out form stores of the send-out itself. */
+struct Header {
+    int sendoutId = 0;
+    int customerId = 0;
+    QString recvAddress;
+    QString remark;
+};
+
+/** Stores customer, receive address and remark; the send-out is then nobody's unfinished one.
+ *  A new customer is refused while it has another send-out waiting to ship (CustomerBusy), and
+ *  once the send-out has been shipped its customer stays (WrongState). Vanished when the send-out
+ *  or the customer no longer exists. */
+Result saveHeader(const Header &header);
+
+/** Ships the send-out with the express text and time: state 1 becomes 2, and a send-out sent
+ *  and not yet paid in full takes a new express number. WrongState when it was cancelled,
+ *  emptied, left without customer or paid in full meanwhile; nothing is written then. */
+Result ship(int sendoutId, const QString &expressNo, const QDateTime &sendTime);
 
 /** Cancels a send-out waiting to ship: state 5, and the stock items of its lines available again. */
 Result cancelSendout(int sendoutId);

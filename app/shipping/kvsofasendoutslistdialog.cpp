@@ -366,19 +366,18 @@ void KVSofaSendOutsListDialog::onSendOutSendout()
     const int id = currentSendoutId();
     if (id <= 0)
         return;
-    if (!KVDBGlobal::sendoutHasDetails(id)) {
-        KVMessage::warning(this, tr("tip"), tr("Cannot sendout sendout.may be have none detail."));
-        return;
-    }
-    KVSofaSendOutExpressNODialog express(this);
-    express.setSendoutId(id);
-    if (express.exec() != QDialog::Accepted)
-        return;
-    QDateTime sendTime;
-    const QString expressNo = express.expressInfo(sendTime);
-    if (KVDBGlobal::setSendoutExpressNo(id, expressNo, sendTime)) {
+    switch (KVSofaSendOutExpressNODialog::shipSendout(id, this)) {
+    case KVSofaSendOutExpressNODialog::Outcome::Shipped:
         querySendouts(false, false, false);
         updateStateCounts();
+        break;
+    case KVSofaSendOutExpressNODialog::Outcome::Refused:
+        // The list may show a state that another workstation has changed since.
+        querySendouts(false, true, false);
+        updateStateCounts();
+        break;
+    default:
+        break;
     }
 }
 

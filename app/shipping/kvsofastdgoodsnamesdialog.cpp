@@ -3,13 +3,12 @@
 
 #include "kvdbglobal.h"
 #include "kvmessage.h"
+#include "kvsofacommongoodsnames.h"
 
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 
-namespace {
-const int kMaxNames = 100;
-}
+using KVSofaCommonGoodsNames::Result;
 
 KVSofaStdGoodsNamesDialog::KVSofaStdGoodsNamesDialog(QWidget *parent)
     : QDialog(parent)
@@ -34,21 +33,30 @@ void KVSofaStdGoodsNamesDialog::loadNames()
 
 void KVSofaStdGoodsNamesDialog::on_btnAdd_clicked()
 {
-    if (m_model->rowCount() > kMaxNames - 1) {
-        KVMessage::warning(this, tr("tip"), tr("common goods name cannot more than 100."));
+    const QString full = tr("common goods name cannot more than 100.");
+    if (m_model->rowCount() > KVSofaCommonGoodsNames::kMaxNames - 1) {
+        KVMessage::warning(this, tr("tip"), full);
         return;
     }
     const QString name = ui->edtName->text();
     if (name.isEmpty())
         return;
-    QSqlQuery q(KVDBGlobal::database());
-    if (!KVDBGlobal::execQuery(q, QStringLiteral("INSERT INTO t_commongoodsnames (f_name) VALUES (?)"),
-            { name.left(20) }, false)) {
+    switch (KVSofaCommonGoodsNames::add(name)) {
+    case Result::Done:
+        ui->edtName->clear();
+        loadNames();
+        break;
+    case Result::TooMany:
+        // Another workstation filled the list after this form was loaded.
+        KVMessage::warning(this, tr("tip"), full);
+        loadNames();
+        break;
+    case Result::Refused:
         KVMessage::warning(this, tr("tip"), tr("failed to add common goods name.maybe name duplicate."));
-        return;
+        break;
+    default:
+        break;
     }
-    ui->edtName->clear();
-    loadNames();
 }
 
 void KVSofaStdGoodsNamesDialog::on_btnDelete_clicked()
@@ -58,17 +66,24 @@ void KVSofaStdGoodsNamesDialog::on_btnDelete_clicked()
         return;
     const int row = current.row();
     const int id = m_model->index(row, 1).data().toInt();
+    const QString systemName = tr("cannot delete system common goods name.");
     if (m_model->index(row, 2).data().toInt() >= 1) {
-        KVMessage::warning(this, tr("tip"), tr("cannot delete system common goods name."));
+        KVMessage::warning(this, tr("tip"), systemName);
         return;
     }
     const QString name = m_model->index(row, 0).data().toString();
     if (KVMessage::question(this, tr("confirm"), tr("are you sure delete common goods name %1 ?").arg(name))
         != QMessageBox::Yes)
         return;
-    QSqlQuery q(KVDBGlobal::database());
-    if (KVDBGlobal::execQuery(q, QStringLiteral("DELETE FROM t_commongoodsnames WHERE f_id = ?"), { id }, false))
+    switch (KVSofaCommonGoodsNames::remove(id)) {
+    case Result::Done:
+    case Result::Vanished:
         loadNames();
-    else
-        KVDBGlobal::showQueryError(q, this);
+        break;
+    case Result::SystemName:
+        KVMessage::warning(this, tr("tip"), systemName);
+        break;
+    default:
+        break;
+    }
 }

@@ -1,9 +1,11 @@
 #include "kvsofastock.h"
 
+#include "kvclock.h"
 #include "kvdbglobal.h"
 #include "kvdbtransaction.h"
 #include "kvsofaglobal.h"
 
+#include <QList>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
@@ -138,6 +140,66 @@ bool retireGoods(int goodsId, int mergeToId, const QString &mark, bool &retired)
     return true;
 }
 
+static RegroupResult regroupOnce(const QList<Goods> &fresh, const QList<int> &retiring, bool merge,
+    const QString &mark, QList<int> &newIds)
+{
+    newIds.clear();
+    KVDBTransaction tx(KVDBGlobal::database());
+    if (!tx.isOpen()) {
+        KVDBGlobal::showSqlError(tx.lastError());
+        return RegroupResult::Failed;
+    }
+    for (Goods goods : fresh) {
+        goods.id = 0;
+        goods.apartFromId = merge ? 0 : retiring.first();
+        goods.mergeToId = 0;
+        int key = 0;
+        int id = 0;
+        if (!insertGoods(goods, key, id))
+            return RegroupResult::Failed;
+        newIds.append(id);
+    }
+    // The retirement changes only an item that is still available: a stale list cannot split or
+    // merge an item twice, nor one that a send-out line took meanwhile.
+    for (int goodsId : retiring) {
+        bool retired = false;
+        if (!retireGoods(goodsId, merge ? newIds.first() : 0, mark, retired))
+            return RegroupResult::Failed;
+        if (!retired) {
+            newIds.clear();
+            return RegroupResult::Unavailable;
+        }
+    }
+    if (!tx.commit()) {
+        KVDBGlobal::showSqlError(tx.lastError());
+        newIds.clear();
+        return RegroupResult::Failed;
+    }
+    return RegroupResult::Done;
+}
+
+RegroupResult splitGoods(int goodsId, Goods first, Goods second, const QString &mark, int *firstId, int *secondId)
+{
+    QList<int> ids;
+    const RegroupResult result = KVDBTransaction::retrying(
+        [&] { return regroupOnce({ first, second }, { goodsId }, false, mark, ids); });
+    if (firstId)
+        *firstId = ids.value(0);
+    if (secondId)
+        *secondId = ids.value(1);
+    return result;
+}
+
+RegroupResult mergeGoods(int firstId, int targetId, Goods merged, const QString &mark, int *newId)
+{
+    QList<int> ids;
+    const RegroupResult result
+        = KVDBTransaction::retrying([&] { return regroupOnce({ merged }, { firstId, targetId }, true, mark, ids); });
+    if (newId)
+        *newId = ids.value(0);
+    return result;
+}
+
 bool loadReturnLine(int detailId, ReturnLine &line)
 {
     QSqlQuery q(KVDBGlobal::database());
@@ -177,6 +239,30 @@ bool loadReturnLine(int detailId, ReturnLine &line)
     line.width = next().toInt();
     line.deepth = next().toInt();
     return true;
+}
+
+Goods returnedGoods(const ReturnLine &line)
+{
+    Goods goods;
+    goods.sendoutId = line.sendoutId;
+    goods.sendoutDetailId = line.detailId;
+    goods.customerId = line.customerId;
+    goods.styleId = line.styleId;
+    goods.styleColorId = line.styleColorId;
+    goods.princessDirection = line.princessDirection;
+    goods.number = line.number;
+    goods.oldPrices = line.prices;
+    goods.goodsTypeName = line.goodsTypeName;
+    goods.goodsName = line.goodsName;
+    goods.backTime = KVClock::currentDateTime();
+    goods.structureInfo = line.structureInfo;
+    goods.color = line.color;
+    goods.width = line.width;
+    goods.deepth = line.deepth;
+    goods.goodsNo = line.goodsNo + QStringLiteral("T");
+    // Goods without a style cannot be offered again.
+    goods.goodsEnable = line.styleId > 0 ? 1 : 0;
+    return goods;
 }
 
 static ReturnResult returnLineOnce(const ReturnLine &line, const Goods &goods, int &newId)

@@ -6,8 +6,7 @@
 /**
  * The writes on stock items (t_goodsback) beyond the send-out lines: taking a shipped line back
  * into stock, and the new items and retirements of a split or a merge. A return runs in one
- * transaction of its own; the split and merge dialogs hold one around their steps, which the
- * functions here join. Database errors are shown through the database layer's error box.
+ * transaction of its own, and so do a split and a merge; the single steps join the caller's. Database errors are shown through the database layer's error box.
  */
 namespace KVSofaStock {
 
@@ -59,6 +58,21 @@ bool insertGoods(const Goods &goods, int &key, int &newId);
  */
 bool retireGoods(int goodsId, int mergeToId, const QString &mark, bool &retired);
 
+enum class RegroupResult {
+    Done, ///< committed
+    Unavailable, ///< an item was taken, split or merged meanwhile; nothing written
+    Failed ///< a statement failed (error shown); nothing written
+};
+
+/** Splits the available item into the two new ones (taken from it, their origin set here): both
+ *  inserted and the item retired with `mark`, all or nothing. The ids land in *firstId, *secondId. */
+RegroupResult splitGoods(int goodsId, Goods first, Goods second, const QString &mark, int *firstId = nullptr,
+    int *secondId = nullptr);
+
+/** Merges two available items into `merged`: it is inserted and both retired with `mark`, pointing
+ *  at it, all or nothing. Its id lands in *newId. */
+RegroupResult mergeGoods(int firstId, int targetId, Goods merged, const QString &mark, int *newId = nullptr);
+
 /** A shipped line as the goods-return form shows it; money in fen. */
 struct ReturnLine {
     int detailId = 0;
@@ -86,6 +100,11 @@ struct ReturnLine {
 /** Reads a line that is not yet returned; false when it is returned, missing or the query failed
  *  (error shown). */
 bool loadReturnLine(int detailId, ReturnLine &line);
+
+/** The returned item a line gives back, as the goods-return form starts it: the line's origin,
+ *  style, sizes, names, number and price, its goods number followed by "T", back now, available
+ *  when it has a style. The caller sets the money and may change number, names and remark. */
+Goods returnedGoods(const ReturnLine &line);
 
 enum class ReturnResult {
     Done, ///< committed, with the deduction booked as a receipt when there was one

@@ -3,12 +3,12 @@
 
 #include "kvclock.h"
 #include "kvdbglobal.h"
-#include "kvdbtransaction.h"
 #include "kvglobal.h"
 #include "kvinputbehaviours.h"
 #include "kvlistpaging.h"
 #include "kvmessage.h"
 #include "kvqrowbkclrsqlquerymodel.h"
+#include "kvsofastaffdeducts.h"
 #include "kvwaitcursor.h"
 #include "kvworkforceprint.h"
 
@@ -126,41 +126,17 @@ void KVSofaBorrowDeductListDialog::on_btnDelete_clicked()
         KVMessage::warning(this, tr("tip"), tr("failed to delete borrow deduct."));
         return;
     }
-    // The row goes only while still unpaid (another workstation may have completed the month),
-    // and the sheet that counted it is recomputed with it.
+    KVSofaStaffDeducts::Result removed;
     {
         KVWaitCursor wait;
-        KVDBTransaction tx;
-        if (!tx.isOpen()) {
-            wait.setToDefaultCursor();
-            KVDBGlobal::showSqlError(tx.lastError(), this);
-            return;
-        }
-        QSqlQuery del(KVDBGlobal::database());
-        if (!KVDBGlobal::execQuery(del,
-                QStringLiteral("DELETE FROM t_staffdeduct WHERE f_id = ? AND f_monthid = 0"), { id },
-                false)) {
-            wait.setToDefaultCursor();
-            KVDBGlobal::showQueryError(del, this);
-            return;
-        }
-        if (del.numRowsAffected() < 1) {
-            wait.setToDefaultCursor();
-            KVMessage::warning(this, tr("tip"), tr("cannot delete borrow deduct which has deducted."));
-            return;
-        }
-        int monthId = 0;
-        if (KVDBGlobal::getSalaryMonthId(deductTime.date(), monthId) && monthId >= 1
-            && !KVDBGlobal::recalcStaffMonthSalary(monthId, m_staffId))
-            return;
-        if (!tx.commit()) {
-            wait.setToDefaultCursor();
-            KVDBGlobal::showSqlError(tx.lastError(), this);
-            return;
-        }
-        if (monthId >= 1)
-            KVDBGlobal::emitStaffSalaryChanged();
+        removed = KVSofaStaffDeducts::remove(id, m_staffId, deductTime);
     }
+    if (removed == KVSofaStaffDeducts::Result::Paid) {
+        KVMessage::warning(this, tr("tip"), tr("cannot delete borrow deduct which has deducted."));
+        return;
+    }
+    if (removed != KVSofaStaffDeducts::Result::Done)
+        return;
     queryDeducts(m_staffId, true);
 }
 

@@ -3,6 +3,7 @@
 
 #include "kvdbglobal.h"
 #include "kvmessage.h"
+#include "kvsofastaffdeducts.h"
 
 #include <QSqlQuery>
 #include <QSqlQueryModel>
@@ -34,9 +35,7 @@ void KVSofaDeductTypeManagerDialog::on_btnAdd_clicked()
     const QString name = ui->edtName->text();
     if (name.isEmpty())
         return;
-    QSqlQuery insert(KVDBGlobal::database());
-    if (!KVDBGlobal::execQuery(insert,
-            QStringLiteral("INSERT INTO t_staffdeducttype (f_typename) VALUES (?)"), { name }, false)) {
+    if (KVSofaStaffDeducts::addType(name) != KVSofaStaffDeducts::Result::Done) {
         KVMessage::warning(this, tr("tip"), tr("failed to add deduct type.maybe name duplicate."));
         return;
     }
@@ -64,17 +63,8 @@ void KVSofaDeductTypeManagerDialog::on_btnDelete_clicked()
     if (KVMessage::question(this, tr("confirm"), tr("are you sure delete deduct type %1 ?").arg(name))
         != QMessageBox::Yes)
         return;
-    // The use check is repeated in the delete: a deduction of this type may have been booked on
-    // another workstation while the question was open.
-    QSqlQuery del(KVDBGlobal::database());
-    if (!KVDBGlobal::execQuery(del,
-            QStringLiteral("DELETE FROM t_staffdeducttype WHERE f_id = ? AND f_system = 0 "
-                           "AND NOT EXISTS (SELECT 1 FROM t_staffdeduct WHERE f_deducttype = ?)"),
-            { id, id }, false)) {
-        KVDBGlobal::showQueryError(del, this);
-        return;
-    }
-    if (del.numRowsAffected() < 1)
+    const KVSofaStaffDeducts::Result removed = KVSofaStaffDeducts::removeType(id);
+    if (removed == KVSofaStaffDeducts::Result::InUse)
         KVMessage::warning(this, tr("tip"), tr("cannot delete borrow deduct type because of using."));
     loadTypes();
 }

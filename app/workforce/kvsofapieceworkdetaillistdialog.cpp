@@ -3,29 +3,16 @@
 
 #include "kvclock.h"
 #include "kvdbglobal.h"
-#include "kvdbtransaction.h"
 #include "kvinputbehaviours.h"
 #include "kvlistpaging.h"
 #include "kvmessage.h"
 #include "kvqrowbkclrsqlquerymodel.h"
+#include "kvsofapieceworks.h"
 #include "kvwaitcursor.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QPair>
-#include <QSet>
 #include <QSqlQuery>
-
-namespace {
-// "?,?,?" for an IN list of n bound numbers.
-QString marks(int n)
-{
-    QStringList parts;
-    for (int i = 0; i < n; ++i)
-        parts << QStringLiteral("?");
-    return QStringLiteral("(") + parts.join(QLatin1Char(',')) + QStringLiteral(")");
-}
-} // namespace
 
 KVSofaPieceWorkDetailListDialog::KVSofaPieceWorkDetailListDialog(QWidget* parent)
     : QDialog(parent)
@@ -209,23 +196,29 @@ void KVSofaPieceWorkDetailListDialog::on_btnAddPieceWork_clicked()
     if (!KVDBGlobal::checkWorkCompleteDate(date, m_staffId, monthId))
         return; // the selection and the date stay for another try
     ui->btnAddPieceWork->setEnabled(false);
-    bool reached = false;
-    if (assignSelected(reached))
+    switch (assignSelected()) {
+    case Assigned::Done:
         ui->dtComplete->setDate(KVClock::currentDate());
-    if (reached)
         queryPieceWorks(true); // the list shows what is stored now
-    else
+        break;
+    case Assigned::Failed:
+        queryPieceWorks(true);
+        break;
+    case Assigned::Closed:
+        KVMessage::warning(this, tr("tip"),
+            tr("the salary of this month has been completed on another workstation meanwhile, the piece work "
+               "was not assigned."));
+        updateSelectionInfo();
+        break;
+    case Assigned::Stopped:
         updateSelectionInfo(); // stopped before writing: selection and Add stay as they were
+        break;
+    }
 }
 
-bool KVSofaPieceWorkDetailListDialog::assignSelected(bool& reached)
+KVSofaPieceWorkDetailListDialog::Assigned KVSofaPieceWorkDetailListDialog::assignSelected()
 {
-    reached = false;
     KVWaitCursor wait;
-    const QDate date = ui->dtComplete->date();
-    int monthId = 0;
-    KVDBGlobal::isSalaryMonthOpen(date, m_staffId, monthId);
-
     QVariantList ids;
     bool anyAssigned = false;
     const QModelIndexList selected = ui->tableView->selectionModel()->selectedRows(0);
@@ -235,86 +228,22 @@ bool KVSofaPieceWorkDetailListDialog::assignSelected(bool& reached)
             anyAssigned = true;
     }
     if (ids.isEmpty())
-        return false;
+        return Assigned::Stopped;
     if (anyAssigned) {
         wait.setToDefaultCursor();
         if (KVMessage::question(this, tr("confirm"), tr("Selected Piece work exist overwrite.continue?"))
             != QMessageBox::Yes)
-            return false;
+            return Assigned::Stopped;
     }
-    const QString in = marks(ids.size());
-
-    // The previous owners and the month each row was last counted into: their sheets change too.
-    QList<QPair<int, int>> sheets;
-    QSqlQuery owners(KVDBGlobal::database());
-    if (!KVDBGlobal::execQuery(owners,
-            QStringLiteral("SELECT DISTINCT f_staffid, f_monthidprepare FROM t_orderdetailwork "
-                           "WHERE f_monthid = 0 AND f_id IN ")
-                + in,
-            ids))
-        return false;
-    while (owners.next()) {
-        if (owners.value(0).toInt() > 0)
-            sheets << qMakePair(owners.value(1).toInt(), owners.value(0).toInt());
+    switch (KVSofaPieceWorks::assignToStaff(m_staffId, ui->dtComplete->date(), ids)) {
+    case KVSofaPieceWorks::Result::Done:
+        return Assigned::Done;
+    case KVSofaPieceWorks::Result::Closed:
+        return Assigned::Closed;
+    case KVSofaPieceWorks::Result::Failed:
+        break;
     }
-
-    if (monthId < 1 && !KVDBGlobal::getSalaryMonthId(date, monthId))
-        return false;
-    if (monthId < 1)
-        return false;
-    if (!sheets.contains(qMakePair(monthId, m_staffId)))
-        sheets << qMakePair(monthId, m_staffId);
-
-    QList<int> lines;
-    QList<int> orders;
-    QSqlQuery touched(KVDBGlobal::database());
-    if (!KVDBGlobal::execQuery(touched,
-            QStringLiteral("SELECT DISTINCT f_orderdetailid, f_orderid FROM t_orderdetailwork WHERE f_id IN ")
-                + in,
-            ids))
-        return false;
-    while (touched.next()) {
-        const int line = touched.value(0).toInt();
-        const int order = touched.value(1).toInt();
-        if (line > 0 && !lines.contains(line))
-            lines << line;
-        if (order > 0 && !orders.contains(order))
-            orders << order;
-    }
-
-    // The assignment, the sheets it changes and the states of lines and orders land together.
-    reached = true;
-    KVDBTransaction tx;
-    if (!tx.isOpen()) {
-        wait.setToDefaultCursor();
-        return KVDBGlobal::showSqlError(tx.lastError(), this);
-    }
-    QVariantList values { m_staffId, date.toString(QStringLiteral("yyyy-MM-dd 12:00:00")) };
-    values << ids;
-    // Rows paid with a completed salary keep their owner. The counted mark is cleared: only the
-    // new owner's recomputation may count the row again, so completion never books it unpaid.
-    if (!KVDBGlobal::execSQL(
-            QStringLiteral("UPDATE t_orderdetailwork SET f_staffid = ?, f_workcompletetime = ?, "
-                           "f_monthidprepare = 0 WHERE f_monthid = 0 AND f_id IN ")
-                + in,
-            true, values))
-        return false;
-    for (const auto& sheet : sheets) {
-        if (sheet.first > 0 && !KVDBGlobal::recalcStaffMonthSalary(sheet.first, sheet.second))
-            return false;
-    }
-    for (int line : lines)
-        KVDBGlobal::updateOrderDetailWorkState(line);
-    for (int order : orders)
-        KVDBGlobal::updateOrderState(order, false);
-    if (!tx.commit()) {
-        wait.setToDefaultCursor();
-        return KVDBGlobal::showSqlError(tx.lastError(), this);
-    }
-    KVDBGlobal::emitStaffSalaryChanged();
-    if (!orders.isEmpty())
-        emit KVDBGlobal::instance()->onOrderStateUpdated(orders.last());
-    return true;
+    return Assigned::Failed;
 }
 
 void KVSofaPieceWorkDetailListDialog::keyPressEvent(QKeyEvent* event)

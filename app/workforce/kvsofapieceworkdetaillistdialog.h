@@ -40,9 +40,10 @@ private slots:
     void on_btnAddPieceWork_clicked();
 
 private:
-    /** Assigns the selected rows; false when nothing was written. reached tells whether the
-     *  write was tried (then the list is re-read) or the user or a check stopped it before. */
-    bool assignSelected(bool& reached);
+    /** How an assignment of the selected rows ended: written, stopped by the user before the
+     *  write (selection and Add stay), refused for a completed salary, or failed. */
+    enum class Assigned { Done, Stopped, Closed, Failed };
+    Assigned assignSelected();
 
     Ui::KVSofaPieceWorkDetailListDialog* ui;
     int m_staffId = 0;

@@ -2,11 +2,11 @@
 #include "ui_kvsofapieceworksetdialog.h"
 
 #include "kvdbglobal.h"
-#include "kvdbtransaction.h"
 #include "kvglobal.h"
 #include "kvinputcellmodel.h"
 #include "kvmessage.h"
 #include "kvreadonlydelegate.h"
+#include "kvsofapieceworks.h"
 #include "kvspinboxdelegate.h"
 #include "kvwaitcursor.h"
 
@@ -134,44 +134,8 @@ void KVSofaPieceWorkSetDialog::saveWorkAdjust(const QModelIndex& index, int valu
         adjust = -percentPrice;
 
     // The adjustment and the pieces it re-prices are stored together.
-    KVDBTransaction tx;
-    if (!tx.isOpen()) {
+    if (KVSofaPieceWorks::setWorkAdjust(int(orderId), workTypeId, adjust) != KVSofaPieceWorks::Result::Done) {
         wait.setToDefaultCursor();
-        KVDBGlobal::showSqlError(tx.lastError(), this);
-        return;
-    }
-    QSqlQuery lookup(KVDBGlobal::database());
-    if (!KVDBGlobal::execQuery(lookup,
-            QStringLiteral("SELECT f_id FROM t_orderworkadjust WHERE f_orderid = ? AND f_worktypeid = ?"),
-            { orderId, workTypeId }, false)) {
-        wait.setToDefaultCursor();
-        KVDBGlobal::showQueryError(lookup, this);
-        return;
-    }
-    QSqlQuery store(KVDBGlobal::database());
-    bool stored = false;
-    if (lookup.next())
-        stored = KVDBGlobal::execQuery(store,
-            QStringLiteral(
-                "UPDATE t_orderworkadjust SET f_priceadjust = ? WHERE f_orderid = ? AND f_worktypeid = ?"),
-            { adjust, orderId, workTypeId }, false);
-    else
-        stored = KVDBGlobal::execQuery(store,
-            QStringLiteral(
-                "INSERT INTO t_orderworkadjust (f_orderid, f_worktypeid, f_priceadjust) VALUES (?, ?, ?)"),
-            { orderId, workTypeId, adjust }, false);
-    if (!stored) {
-        wait.setToDefaultCursor();
-        KVDBGlobal::showQueryError(store, this);
-        tx.rollback();
-        loadWorkPrices();
-        return;
-    }
-    if (!KVDBGlobal::rebuildOrderPieceWorks(int(m_orderId)) || !tx.commit()) {
-        wait.setToDefaultCursor();
-        if (tx.lastError().isValid())
-            KVDBGlobal::showSqlError(tx.lastError(), this);
-        tx.rollback();
         loadWorkPrices();
         return;
     }
@@ -194,21 +158,9 @@ void KVSofaPieceWorkSetDialog::on_btnSetNewPercent_clicked()
     {
         // The new percent and the pieces it re-prices are stored together.
         KVWaitCursor wait;
-        KVDBTransaction tx;
-        if (!tx.isOpen()) {
-            wait.setToDefaultCursor();
-            KVDBGlobal::showSqlError(tx.lastError(), this);
+        if (KVSofaPieceWorks::setWorkNumber(int(m_orderId), KVGlobal::doubleToInt(value * 100))
+            != KVSofaPieceWorks::Result::Done)
             return;
-        }
-        if (!KVDBGlobal::execSQL(QStringLiteral("UPDATE t_orders SET f_worknumber = ? WHERE f_id = ?"), true,
-                { KVGlobal::doubleToInt(value * 100), m_orderId })
-            || !KVDBGlobal::rebuildOrderPieceWorks(int(m_orderId)))
-            return;
-        if (!tx.commit()) {
-            wait.setToDefaultCursor();
-            KVDBGlobal::showSqlError(tx.lastError(), this);
-            return;
-        }
     }
     m_percent = value;
     loadWorkPrices();

@@ -3,6 +3,7 @@
 
 #include "kvclock.h"
 #include "kvdbglobal.h"
+#include "kvmessage.h"
 #include "kvsofaodlistforpieceworksortdialog.h"
 #include "kvsofapieceworks.h"
 #include "kvwaitcursor.h"
@@ -195,11 +196,17 @@ void KVSofaQuickPieceWorkDialog::on_btnAddPieceWork_clicked()
     if (workTypeId < 1 || ui->sbPieceWork->value() < 1 || ids.isEmpty())
         return;
 
+    int taken = 0;
     {
         KVWaitCursor wait;
-        if (KVSofaPieceWorks::assignQuick(m_orderId, workTypeId, staffId, date, ids) < 0)
-            return;
+        taken = KVSofaPieceWorks::assignQuick(m_orderId, workTypeId, staffId, date, ids);
     }
+    if (taken == KVSofaPieceWorks::kClosed)
+        KVMessage::warning(this, tr("tip"),
+            tr("the salary of this month has been completed on another workstation meanwhile, the piece work "
+               "was not assigned."));
+    if (taken < 0)
+        return;
     loadOrderWorkTypes();
     ui->sbPieceWork->setValue(0);
     ui->dtCompleteTime->setDate(KVClock::currentDate());

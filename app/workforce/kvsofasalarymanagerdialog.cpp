@@ -1,9 +1,7 @@
 #include "kvsofasalarymanagerdialog.h"
 #include "ui_kvsofasalarymanagerdialog.h"
 
-#include "kvclock.h"
 #include "kvdbglobal.h"
-#include "kvdbtransaction.h"
 #include "kvglobal.h"
 #include "kvinputbehaviours.h"
 #include "kvinputcellmodel.h"
@@ -14,6 +12,7 @@
 #include "kvsofaborrowdeductlistdialog.h"
 #include "kvsofaglobal.h"
 #include "kvsofapieceworkdetailviewlistdialog.h"
+#include "kvsofasalarysheets.h"
 #include "kvspinboxdelegate.h"
 #include "kvstaffborrowdeductdialog.h"
 #include "kvwaitcursor.h"
@@ -358,45 +357,35 @@ void KVSofaSalaryManagerDialog::onStaffsSalaryRowChanged(const QModelIndex&, con
     updateSaveEnabled();
 }
 
-void KVSofaSalaryManagerDialog::storeGridInput(const QModelIndex& index, const char* column, qint64 value)
+void KVSofaSalaryManagerDialog::storeGridInput(
+    const QModelIndex& index, KVSofaSalarySheets::Input input, qint64 value)
 {
     KVWaitCursor wait;
     const int row = index.row();
-    const int monthId = m_gridModel->index(row, 0).data().toInt();
-    const int staffId = m_gridModel->index(row, 1).data().toInt();
-    QSqlQuery update(KVDBGlobal::database());
-    // column is one of the four input columns named by the slots below.
-    if (!KVDBGlobal::execQuery(update,
-            QStringLiteral(
-                "UPDATE t_staffsalarys SET %1 = ? WHERE f_monthid = ? AND f_staffid = ? AND f_complete = 0")
-                .arg(QLatin1String(column)),
-            { value, monthId, staffId }, false)) {
-        wait.setToDefaultCursor();
-        KVDBGlobal::showQueryError(update, this);
+    if (!KVSofaSalarySheets::storeInput(m_gridModel->index(row, 0).data().toInt(),
+            m_gridModel->index(row, 1).data().toInt(), input, value))
         return;
-    }
-    KVDBGlobal::recalcStaffMonthSalary(monthId, staffId);
     refreshSalaryRow(row);
 }
 
 void KVSofaSalaryManagerDialog::onWorkDaysChanged(QModelIndex index, int nValue)
 {
-    storeGridInput(index, "f_workdays", nValue);
+    storeGridInput(index, KVSofaSalarySheets::Input::WorkDays, nValue);
 }
 
 void KVSofaSalaryManagerDialog::onOverHoursChanged(QModelIndex index, int nValue)
 {
-    storeGridInput(index, "f_overhours", nValue);
+    storeGridInput(index, KVSofaSalarySheets::Input::OverHours, nValue);
 }
 
 void KVSofaSalaryManagerDialog::onSalaryBounsChanged(QModelIndex index, int nValue)
 {
-    storeGridInput(index, "f_salarybouns", qint64(nValue) * 100);
+    storeGridInput(index, KVSofaSalarySheets::Input::BonusFen, qint64(nValue) * 100);
 }
 
 void KVSofaSalaryManagerDialog::onSalaryElseAddChanged(QModelIndex index, int nValue)
 {
-    storeGridInput(index, "f_salaryelseadd", qint64(nValue) * 100);
+    storeGridInput(index, KVSofaSalarySheets::Input::ElseAddFen, qint64(nValue) * 100);
 }
 
 void KVSofaSalaryManagerDialog::on_edtRemark_textChanged()
@@ -413,33 +402,22 @@ void KVSofaSalaryManagerDialog::on_btnSaveStaffSalary_clicked()
     const int row = current.row();
     const int monthId = m_gridModel->index(row, 0).data().toInt();
     const int staffId = m_gridModel->index(row, 1).data().toInt();
-    QSqlQuery update(KVDBGlobal::database());
-    if (!KVDBGlobal::execQuery(update,
-            QStringLiteral(
-                "UPDATE t_staffsalarys SET f_workdays = ?, f_overhours = ?, f_salarybouns = ?, "
-                "f_salaryelseadd = ?, f_remark = ? WHERE f_monthid = ? AND f_staffid = ? AND f_complete = 0"),
-            { ui->sbWorkerDays->value(), ui->sbOverHours->value(), qint64(ui->sbBonusSalary->value()) * 100,
-                qint64(ui->sbElseAdd->value()) * 100, ui->edtRemark->toPlainText().left(100), monthId,
-                staffId },
-            false)) {
-        wait.setToDefaultCursor();
-        KVDBGlobal::showQueryError(update, this);
+    KVSofaSalarySheets::Inputs inputs;
+    inputs.workDays = ui->sbWorkerDays->value();
+    inputs.overHours = ui->sbOverHours->value();
+    inputs.bonusFen = qint64(ui->sbBonusSalary->value()) * 100;
+    inputs.elseAddFen = qint64(ui->sbElseAdd->value()) * 100;
+    inputs.remark = ui->edtRemark->toPlainText();
+    const KVSofaSalarySheets::Result saved = KVSofaSalarySheets::saveInputs(monthId, staffId, inputs);
+    if (saved == KVSofaSalarySheets::Result::Failed)
         return;
-    }
-    // No row touched is also what a save of unchanged values gives: only a sheet gone or
-    // completed meanwhile (on another workstation) is a refusal.
-    if (update.numRowsAffected() < 1
-        && KVDBGlobal::getSQLIntValue(QStringLiteral("SELECT COUNT(*) AS f_open FROM t_staffsalarys "
-                                                     "WHERE f_monthid = ? AND f_staffid = ? AND f_complete = 0"),
-               QStringLiteral("f_open"), 1, { monthId, staffId })
-            < 1) {
+    if (saved == KVSofaSalarySheets::Result::Closed) {
         wait.setToDefaultCursor();
         KVMessage::warning(this, tr("tip"),
             tr("the salary of this staff has been completed or deleted elsewhere, it was not saved."));
         queryMonths(); // the month may be complete too: its state and the sheets come back
         return;
     }
-    KVDBGlobal::recalcStaffMonthSalary(monthId, staffId);
     refreshSalaryRow(row);
 }
 
@@ -479,77 +457,6 @@ void KVSofaSalaryManagerDialog::onStaffSalaryContextMenu(const QPoint& pos)
     menu.exec(ui->tableViewStaffSalary->viewport()->mapToGlobal(pos));
 }
 
-bool KVSofaSalaryManagerDialog::completeSheets(int monthId, int staffId)
-{
-    // The sheets are recomputed first, inside the transaction, so exactly what they count is paid.
-    KVDBTransaction tx;
-    if (!tx.isOpen())
-        return KVDBGlobal::showSqlError(tx.lastError(), this);
-    const QDateTime now = KVClock::currentDateTime();
-    QList<int> staffs;
-    if (staffId > 0) {
-        staffs << staffId;
-    } else {
-        QSqlQuery open(KVDBGlobal::database());
-        if (!KVDBGlobal::execQuery(open,
-                QStringLiteral("SELECT f_staffid FROM t_staffsalarys WHERE f_monthid = ? AND f_complete = 0"),
-                { monthId }))
-            return false;
-        while (open.next())
-            staffs << open.value(0).toInt();
-    }
-    for (int staff : staffs) {
-        if (!KVDBGlobal::recalcStaffMonthSalary(monthId, staff))
-            return false;
-    }
-    bool done = false;
-    if (staffId > 0) {
-        done = KVDBGlobal::execSQL(
-                   QStringLiteral("UPDATE t_staffsalarys SET f_complete = 1, f_completetime = ? "
-                                  "WHERE f_monthid = ? AND f_staffid = ? AND f_complete = 0"),
-                   true, { now, monthId, staffId })
-            && KVDBGlobal::execSQL(
-                QStringLiteral("UPDATE t_staffdeduct SET f_monthid = ? "
-                               "WHERE f_staffid = ? AND f_monthid = 0 AND f_monthidprepare = ?"),
-                true, { monthId, staffId, monthId })
-            && KVDBGlobal::execSQL(
-                QStringLiteral("UPDATE t_orderdetailwork SET f_monthid = ? "
-                               "WHERE f_staffid = ? AND f_monthid = 0 AND f_monthidprepare = ?"),
-                true, { monthId, staffId, monthId });
-    } else {
-        const QString paidStaff = QStringLiteral(
-            "f_staffid IN (SELECT f_staffid FROM t_staffsalarys WHERE f_monthid = ? AND f_complete >= 1)");
-        // A month another workstation completed meanwhile keeps the completion it recorded.
-        QSqlQuery month(KVDBGlobal::database());
-        if (!KVDBGlobal::execQuery(month,
-                QStringLiteral("UPDATE t_staffsalarymonth SET f_complete = 1, f_completetime = ? "
-                               "WHERE f_id = ? AND f_complete = 0"),
-                { now, monthId }))
-            return false;
-        if (month.numRowsAffected() < 1)
-            return false;
-        done = KVDBGlobal::execSQL(
-                QStringLiteral("UPDATE t_staffsalarys SET f_complete = 1, f_completetime = ? "
-                               "WHERE f_monthid = ? AND f_complete = 0"),
-                true, { now, monthId })
-            && KVDBGlobal::execSQL(
-                QStringLiteral("UPDATE t_staffdeduct SET f_monthid = ? WHERE f_monthid = 0 "
-                               "AND f_monthidprepare = ? AND ")
-                    + paidStaff,
-                true, { monthId, monthId, monthId })
-            && KVDBGlobal::execSQL(
-                QStringLiteral("UPDATE t_orderdetailwork SET f_monthid = ? WHERE f_monthid = 0 "
-                               "AND f_monthidprepare = ? AND ")
-                    + paidStaff,
-                true, { monthId, monthId, monthId });
-    }
-    if (!done)
-        return false;
-    if (!tx.commit())
-        return KVDBGlobal::showSqlError(tx.lastError(), this);
-    return true;
-}
-
 void KVSofaSalaryManagerDialog::CompleteCurrentStaffMonthSalary()
 {
     const QModelIndex current = ui->tableViewStaffSalary->currentIndex();
@@ -568,7 +475,7 @@ void KVSofaSalaryManagerDialog::CompleteCurrentStaffMonthSalary()
         return;
     {
         KVWaitCursor wait;
-        completeSheets(monthId, staffId);
+        KVSofaSalarySheets::complete(monthId, staffId);
     }
     queryMonths();
 }
@@ -587,7 +494,7 @@ void KVSofaSalaryManagerDialog::on_btnCompleteMonthSalary_clicked()
     ui->btnCompleteMonthSalary->setEnabled(false);
     {
         KVWaitCursor wait;
-        completeSheets(monthId, 0);
+        KVSofaSalarySheets::complete(monthId, 0);
     }
     queryMonths();
     updateEditState();

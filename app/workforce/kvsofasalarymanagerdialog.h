@@ -4,6 +4,8 @@
 #include <QModelIndex>
 #include <QPoint>
 
+#include "kvsofasalarysheets.h"
+
 namespace Ui {
 class KVSofaSalaryManagerDialog;
 }
@@ -63,10 +65,9 @@ private:
     bool currentMonthOpen() const;
     QString currentMonthText() const;
     /** Stores one input of a sheet row (bound), then recomputes and reloads the row. */
-    void storeGridInput(const QModelIndex& index, const char* column, qint64 value);
+    void storeGridInput(const QModelIndex& index, KVSofaSalarySheets::Input input, qint64 value);
     void fillRow(int row, const QList<QVariant>& values);
     void updateSaveEnabled();
-    bool completeSheets(int monthId, int staffId);
 
     Ui::KVSofaSalaryManagerDialog* ui;
     int m_pageSize = 100;

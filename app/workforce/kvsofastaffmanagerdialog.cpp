@@ -3,18 +3,16 @@
 
 #include "kvclock.h"
 #include "kvdbglobal.h"
-#include "kvdbtransaction.h"
 #include "kvglobal.h"
 #include "kvinputbehaviours.h"
 #include "kvmessage.h"
-#include "kvpinyinhelper.h"
 #include "kvsofaglobal.h"
 #include "kvsofastafflistdialog.h"
+#include "kvsofastaffs.h"
 #include "kvsofastaffworktypedialog.h"
 #include "kvwaitcursor.h"
 
 #include <QKeyEvent>
-#include <QPair>
 #include <QSqlQuery>
 
 namespace {
@@ -130,19 +128,10 @@ void KVSofaStaffManagerDialog::on_btnNew_clicked()
     }
     ui->btnNew->setEnabled(false);
     KVWaitCursor wait;
-    QSqlQuery insert(KVDBGlobal::database());
-    if (KVDBGlobal::execQuery(insert,
-            QStringLiteral("INSERT INTO t_staffs (f_username, f_unamefirstpinyin, f_intime, f_addtime) "
-                           "VALUES (?, 'ns', ?, ?)"),
-            { QLatin1String(kNewStaffName), KVClock::currentDateTime(), KVClock::currentDateTime() },
-            false)) {
-        emit KVSofaGlobal::instance()->sig_StaffsChanged();
+    if (KVSofaStaffs::addStaff(QLatin1String(kNewStaffName)) == KVSofaStaffs::Result::Done) {
         m_staffList->queryStaffs(QStringList(), true, true, true);
         ui->edtStaffName->setFocus();
         ui->edtStaffName->selectAll();
-    } else {
-        wait.setToDefaultCursor();
-        KVDBGlobal::showQueryError(insert, this);
     }
     ui->btnNew->setEnabled(true);
 }
@@ -154,71 +143,37 @@ bool KVSofaStaffManagerDialog::saveCurrentStaff()
     if (id <= 0)
         return false;
     KVWaitCursor wait;
-    const QString name = ui->edtStaffName->text().trimmed();
-    const QString pinyin = KVPinYinHelper::GetFirstLettersChineseSpell(name).left(10);
-    // Sheets and the staff row change together: a sheet never shows pay from rates not stored.
-    KVDBTransaction tx;
-    if (!tx.isOpen()) {
-        wait.setToDefaultCursor();
-        return KVDBGlobal::showSqlError(tx.lastError(), this);
-    }
-    // Locked, not counted after the update: an update that changes no value touches no row either.
-    QSqlQuery lock(KVDBGlobal::database());
-    if (!KVDBGlobal::execQuery(
-            lock, QStringLiteral("SELECT f_id FROM t_staffs WHERE f_id = ? FOR UPDATE"), { id }, false)) {
-        wait.setToDefaultCursor();
-        KVDBGlobal::showQueryError(lock, this);
-        return false;
-    }
-    if (!lock.next()) {
-        tx.rollback();
+    KVSofaStaffs::Staff staff;
+    staff.id = id;
+    staff.name = ui->edtStaffName->text();
+    staff.workerNo = ui->edtWorkerNumber->text();
+    staff.sex = ui->cmbSex->currentData().toInt();
+    staff.idNumber = ui->edtIDNumber->text();
+    staff.phone = ui->edtPhone->text();
+    staff.address = ui->edtAddress->text();
+    staff.salaryMinFen = qint64(ui->sbSalaryMin->value()) * 100;
+    staff.salaryBaseFen = qint64(ui->sbSalaryBase->value()) * 100;
+    staff.allowanceFen = qint64(ui->sbSalaryAllowance->value()) * 100;
+    staff.overHourFen = qint64(ui->sbSalaryOverHour->value()) * 100;
+    staff.foodFeeFen = qint64(ui->sbSalaryFoodFee->value()) * 100;
+    staff.inTime = ui->edtInTime->date();
+    staff.enabled = ui->cbOfferState->isChecked();
+    switch (KVSofaStaffs::saveStaff(staff)) {
+    case KVSofaStaffs::Result::Done:
+        break;
+    case KVSofaStaffs::Result::Gone:
         wait.setToDefaultCursor();
         KVMessage::warning(
             this, tr("tip"), tr("the staff no longer exists, it may have been deleted elsewhere."));
         m_staffList->queryStaffs(QStringList(), true, true, false);
         return false;
-    }
-    QSqlQuery update(KVDBGlobal::database());
-    if (name.isEmpty()
-        || !KVDBGlobal::execQuery(update,
-            QStringLiteral(
-                "UPDATE t_staffs SET f_username = ?, f_unamefirstpinyin = ?, f_workerno = ?, f_sex = ?, "
-                "f_idnumber = ?, f_phone = ?, f_address = ?, f_salarymin = ?, f_salarybase = ?, "
-                "f_salaryallowance = ?, f_salaryoverhour = ?, f_salaryfoodfee = ?, f_intime = ?, "
-                "f_enable = ? WHERE f_id = ?"),
-            { name, pinyin, ui->edtWorkerNumber->text(), ui->cmbSex->currentData().toInt(),
-                ui->edtIDNumber->text(), ui->edtPhone->text(), ui->edtAddress->text(),
-                qint64(ui->sbSalaryMin->value()) * 100, qint64(ui->sbSalaryBase->value()) * 100,
-                qint64(ui->sbSalaryAllowance->value()) * 100, qint64(ui->sbSalaryOverHour->value()) * 100,
-                qint64(ui->sbSalaryFoodFee->value()) * 100, QDateTime(ui->edtInTime->date(), QTime(0, 0)),
-                ui->cbOfferState->isChecked() ? 1 : 0, id },
-            false)) {
+    case KVSofaStaffs::Result::Refused:
         wait.setToDefaultCursor();
         KVMessage::warning(this, tr("tip"), tr("save staff failed.maybe staff name existed in system."));
         return false;
-    }
-    QSqlQuery months(KVDBGlobal::database());
-    if (!KVDBGlobal::execQuery(months,
-            QStringLiteral(
-                "SELECT s.f_monthid FROM t_staffsalarys s JOIN t_staffsalarymonth m ON m.f_id = s.f_monthid "
-                "WHERE s.f_staffid = ? AND m.f_complete = 0"),
-            { id }, false)) {
-        wait.setToDefaultCursor();
-        KVDBGlobal::showQueryError(months, this);
+    default:
         return false;
     }
-    QList<int> monthIds;
-    while (months.next())
-        monthIds << months.value(0).toInt();
-    for (int monthId : monthIds) {
-        if (!KVDBGlobal::recalcStaffMonthSalary(monthId, id))
-            return false;
-    }
-    if (!tx.commit()) {
-        wait.setToDefaultCursor();
-        return KVDBGlobal::showSqlError(tx.lastError(), this);
-    }
-    emit KVSofaGlobal::instance()->sig_StaffsChanged();
     m_staffList->queryStaffs(QStringList(), false, false, false);
     m_edited = false;
     return true;
@@ -246,71 +201,24 @@ void KVSofaStaffManagerDialog::on_btnDelete_clicked()
         != QMessageBox::Yes)
         return;
     ui->btnDelete->setEnabled(false);
+    KVSofaStaffs::Result deleted;
     {
         KVWaitCursor wait;
-        KVDBTransaction tx;
-        // Checked again: work or a deduction may have been booked for the worker on another
-        // workstation while the question was open.
-        bool stillFree = true;
-        if (tx.isOpen()) {
-            stillFree = KVDBGlobal::canDeleteStaff(id);
-            if (!stillFree) {
-                wait.setToDefaultCursor();
-                KVMessage::warning(this, tr("tip"), tr("Staff Is Using in system . cannot deleted."));
-            }
-        }
-        bool done = tx.isOpen() && stillFree
-            && KVDBGlobal::execSQL(QStringLiteral("DELETE FROM t_staffs WHERE f_id = ?"), true, { id })
-            && KVDBGlobal::execSQL(
-                QStringLiteral("DELETE FROM t_staffworktype WHERE f_staffid = ?"), true, { id });
-        if (done && !tx.commit()) {
-            wait.setToDefaultCursor();
-            KVDBGlobal::showSqlError(tx.lastError(), this);
-            done = false;
-        }
-        if (done) {
-            m_staffList->queryStaffs(QStringList(), false, true, false);
-            emit KVSofaGlobal::instance()->sig_StaffsChanged();
-        }
+        deleted = KVSofaStaffs::deleteStaff(id);
     }
+    if (deleted == KVSofaStaffs::Result::InUse)
+        KVMessage::warning(this, tr("tip"), tr("Staff Is Using in system . cannot deleted."));
+    if (deleted == KVSofaStaffs::Result::Done)
+        m_staffList->queryStaffs(QStringList(), false, true, false);
     ui->btnDelete->setEnabled(m_staffList->currentStaff(name) > 0);
 }
 
 void KVSofaStaffManagerDialog::on_btnExit_clicked() { emit sigExit(); }
 
-bool KVSofaStaffManagerDialog::batchSet(const QString& column, int fen)
+bool KVSofaStaffManagerDialog::batchSet(KVSofaStaffs::Rate rate, int fen)
 {
     KVWaitCursor wait;
-    KVDBTransaction tx;
-    if (!tx.isOpen()) {
-        wait.setToDefaultCursor();
-        return KVDBGlobal::showSqlError(tx.lastError(), this);
-    }
-    // column is one of two names fixed by the callers.
-    if (!KVDBGlobal::execSQL(QStringLiteral("UPDATE t_staffs SET %1 = ?").arg(column), true, { fen }))
-        return false;
-    // Open sheets follow the new rates at once, as a save of one worker does.
-    QSqlQuery sheets(KVDBGlobal::database());
-    if (!KVDBGlobal::execQuery(sheets,
-            QStringLiteral("SELECT s.f_monthid, s.f_staffid FROM t_staffsalarys s "
-                           "JOIN t_staffsalarymonth m ON m.f_id = s.f_monthid "
-                           "WHERE m.f_complete = 0 AND s.f_complete = 0"),
-            {}))
-        return false;
-    QList<QPair<int, int>> open;
-    while (sheets.next())
-        open << qMakePair(sheets.value(0).toInt(), sheets.value(1).toInt());
-    for (const auto& sheet : open) {
-        if (!KVDBGlobal::recalcStaffMonthSalary(sheet.first, sheet.second))
-            return false;
-    }
-    if (!tx.commit()) {
-        wait.setToDefaultCursor();
-        return KVDBGlobal::showSqlError(tx.lastError(), this);
-    }
-    if (!open.isEmpty())
-        KVDBGlobal::emitStaffSalaryChanged();
-    return true;
+    return KVSofaStaffs::setRateForAll(rate, fen) == KVSofaStaffs::Result::Done;
 }
 
 void KVSofaStaffManagerDialog::on_btnBatchBase_clicked()
@@ -321,7 +229,7 @@ void KVSofaStaffManagerDialog::on_btnBatchBase_clicked()
         != QMessageBox::Yes)
         return;
     ui->btnBatchBase->setEnabled(false);
-    if (batchSet(QStringLiteral("f_salarybase"), value * 100)) {
+    if (batchSet(KVSofaStaffs::Rate::Base, value * 100)) {
         KVMessage::information(this, tr("tip"), tr(" adjust all base salary ok!"));
         m_staffList->queryStaffs(QStringList(), false, false, false);
     }
@@ -336,7 +244,7 @@ void KVSofaStaffManagerDialog::on_btnBatchFoodFee_clicked()
         != QMessageBox::Yes)
         return;
     ui->btnBatchFoodFee->setEnabled(false);
-    if (batchSet(QStringLiteral("f_salaryfoodfee"), value * 100)) {
+    if (batchSet(KVSofaStaffs::Rate::FoodFee, value * 100)) {
         KVMessage::information(this, tr("tip"), tr(" adjust all foodfee salary ok!"));
         m_staffList->queryStaffs(QStringList(), false, false, false);
     }

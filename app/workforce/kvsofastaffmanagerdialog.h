@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QString>
 
+#include "kvsofastaffs.h"
+
 namespace Ui {
 class KVSofaStaffManagerDialog;
 }
@@ -54,7 +56,7 @@ private:
     void markEdited();
     void setFormEnabled(bool enabled);
     /** Sets one column of every worker and recomputes the open sheets, all or nothing. */
-    bool batchSet(const QString& column, int fen);
+    bool batchSet(KVSofaStaffs::Rate rate, int fen);
     bool saveCurrentStaff();
 
     Ui::KVSofaStaffManagerDialog* ui;

@@ -2,6 +2,7 @@
 #include "ui_kvsofastaffworktypedialog.h"
 
 #include "kvdbglobal.h"
+#include "kvsofastaffs.h"
 
 #include <QSqlQuery>
 #include <QSqlQueryModel>
@@ -53,13 +54,8 @@ void KVSofaStaffWorkTypeDialog::onSysListDoubleClicked(const QModelIndex& index)
     const int typeId = m_sysModel->index(index.row(), 1).data().toInt();
     if (typeId <= 0)
         return;
-    QSqlQuery insert(KVDBGlobal::database());
-    if (KVDBGlobal::execQuery(insert,
-            QStringLiteral("INSERT INTO t_staffworktype (f_staffid, f_worktypeid) VALUES (?, ?)"),
-            { m_staffId, typeId }, false))
+    if (KVSofaStaffs::addWorkType(m_staffId, typeId) == KVSofaStaffs::Result::Done)
         reloadWorkTypes();
-    else
-        KVDBGlobal::showQueryError(insert, this);
 }
 
 void KVSofaStaffWorkTypeDialog::onStaffListDoubleClicked(const QModelIndex& index)
@@ -69,11 +65,7 @@ void KVSofaStaffWorkTypeDialog::onStaffListDoubleClicked(const QModelIndex& inde
     const int typeId = m_staffModel->index(index.row(), 1).data().toInt();
     if (typeId <= 0)
         return;
-    QSqlQuery del(KVDBGlobal::database());
-    if (!KVDBGlobal::execQuery(del,
-            QStringLiteral("DELETE FROM t_staffworktype WHERE f_staffid = ? AND f_worktypeid = ?"),
-            { m_staffId, typeId }, false))
-        KVDBGlobal::showQueryError(del, this);
+    KVSofaStaffs::removeWorkType(m_staffId, typeId);
     reloadWorkTypes();
 }
 

@@ -3,13 +3,13 @@
 
 #include "kvclock.h"
 #include "kvdbglobal.h"
-#include "kvdbtransaction.h"
 #include "kvglobal.h"
 #include "kvinputbehaviours.h"
 #include "kvmessage.h"
 #include "kvsofaborrowdeductlistdialog.h"
 #include "kvsofadeducttypemanagerdialog.h"
 #include "kvsofaglobal.h"
+#include "kvsofastaffdeducts.h"
 #include "kvsofastafflistdialog.h"
 #include "kvwaitcursor.h"
 
@@ -121,43 +121,24 @@ void KVStaffBorrowDeductDialog::on_btnAdd_clicked()
     int monthId = 0;
     if (!KVDBGlobal::checkWorkCompleteDate(deductDate, staffId, monthId))
         return;
-    const int typeId = m_typeModel->index(ui->cmbBorrowDeductType->currentIndex(), 1).data().toInt();
+    KVSofaStaffDeducts::Deduct deduct;
+    deduct.staffId = staffId;
+    deduct.typeId = m_typeModel->index(ui->cmbBorrowDeductType->currentIndex(), 1).data().toInt();
+    deduct.amountFen = qint64(ui->sbAmount->value()) * 100;
+    deduct.borrowDate = ui->borrowDeductDate->date();
+    deduct.deductDate = deductDate;
+    deduct.remark = ui->edtRemark->text();
+    KVSofaStaffDeducts::Result booked;
     {
         KVWaitCursor wait;
-        // The booking and the sheet that counts it land together.
-        KVDBTransaction tx;
-        if (!tx.isOpen()) {
-            wait.setToDefaultCursor();
-            KVDBGlobal::showSqlError(tx.lastError(), this);
-            return;
-        }
-        QSqlQuery insert(KVDBGlobal::database());
-        if (!KVDBGlobal::execQuery(insert,
-                QStringLiteral(
-                    "INSERT INTO t_staffdeduct (f_staffid, f_deducttype, f_amount, f_time, f_deducttime, "
-                    "f_addtime, f_remark, f_loginname, f_username, f_monthid, f_monthidprepare) "
-                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0)"),
-                { staffId, typeId, qint64(ui->sbAmount->value()) * 100, ui->borrowDeductDate->date(),
-                    QDateTime(deductDate, QTime(0, 0)), KVClock::currentDateTime(),
-                    ui->edtRemark->text().left(50), KVSofaGlobal::currentLoginName().left(10),
-                    KVSofaGlobal::currentUserName().left(10) },
-                false)) {
-            wait.setToDefaultCursor();
-            KVDBGlobal::showQueryError(insert, this);
-            return;
-        }
-        if (monthId < 1)
-            KVDBGlobal::getSalaryMonthId(deductDate, monthId);
-        if (monthId >= 1 && !KVDBGlobal::recalcStaffMonthSalary(monthId, staffId))
-            return;
-        if (!tx.commit()) {
-            wait.setToDefaultCursor();
-            KVDBGlobal::showSqlError(tx.lastError(), this);
-            return;
-        }
-        if (monthId >= 1)
-            KVDBGlobal::emitStaffSalaryChanged();
+        booked = KVSofaStaffDeducts::book(deduct);
     }
+    if (booked == KVSofaStaffDeducts::Result::Closed)
+        KVMessage::warning(this, tr("tip"),
+            tr("the salary of this month has been completed on another workstation meanwhile, the borrow "
+               "deduct was not added."));
+    if (booked != KVSofaStaffDeducts::Result::Done)
+        return;
     m_deductList->queryDeducts(staffId, true);
     ui->sbAmount->setValue(0);
     ui->dtDeductDate->setDate(KVClock::currentDate());

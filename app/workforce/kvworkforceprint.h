@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QTextDocument;
 class QWidget;
 
 /**
@@ -12,6 +13,8 @@ namespace KVWorkforcePrint {
 void printHtml(QWidget* parent, const QString& html, bool landscape);
 /** From now on printHtml writes to this PDF file, without a dialog; empty to print again. */
 void setPdfOutput(const QString& pdfFile);
+/** Takes the page break after the last content away, so that no blank page ends the print. */
+void dropTrailingPageBreak(QTextDocument& doc);
 /** Text for a template: markup shows as typed, line breaks stay. */
 QString escaped(const QString& text);
 } // namespace KVWorkforcePrint

@@ -1,6 +1,7 @@
 #include "kvbuildconfig.h"
 #include "kvdbglobal.h"
 #include "kvglobal.h"
+#include "kvlockgate.h"
 #include "kvmodifypassworddialog.h"
 #include "kvsofaglobal.h"
 #include "kvtest.h"
@@ -30,6 +31,7 @@ private slots:
     void change_data();
     void change();
     void cancel();
+    void changedOnAnotherWorkstationMeanwhile();
 
 private:
     void fill(
@@ -150,6 +152,25 @@ void TestPasswordDialog::cancel()
     QVERIFY(!dialog.isVisible());
     QVERIFY(recorder.isEmpty());
     QVERIFY(loginWorks("admin", kDefault));
+}
+
+void TestPasswordDialog::changedOnAnotherWorkstationMeanwhile()
+{
+    // The administrator resets the password on another workstation while this one is storing the
+    // change: the old password checked here is no longer the user's, so nothing is overwritten.
+    KVModifyPasswordDialog dialog;
+    dialog.show();
+    fill(dialog, kDefault, "abc", "abc");
+    KVLockGate other({ "UPDATE t_user SET f_password = MD5('reset1') WHERE f_loginname = 'admin'" });
+    QVERIFY2(other.isHolding(), qPrintable(other.error()));
+    KVMessageRecorder recorder;
+    QTest::mouseClick(dialog.findChild<QPushButton*>("btnOK"), Qt::LeftButton);
+    QVERIFY2(other.finish(), "the change must wait for the other workstation's write");
+    QCOMPARE(recorder.count(), 1);
+    QCOMPARE(recorder.last().text, QString("old password is not correct."));
+    QVERIFY(dialog.isVisible());
+    QVERIFY(loginWorks("admin", "reset1"));
+    QVERIFY(!loginWorks("admin", "abc"));
 }
 
 KV_TEST_MAIN(TestPasswordDialog)

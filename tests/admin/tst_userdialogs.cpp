@@ -1,6 +1,7 @@
 #include "kvbuildconfig.h"
 #include "kvdbglobal.h"
 #include "kvglobal.h"
+#include "kvlockgate.h"
 #include "kvsofaglobal.h"
 #include "kvtest.h"
 #include "kvtestschema.h"
@@ -45,6 +46,12 @@ private slots:
     void enterInAFieldSaves();
     void emptyLoginNameIsRefused_data();
     void emptyLoginNameIsRefused();
+    void userChangedDuringTheQuestion_data();
+    void userChangedDuringTheQuestion();
+    void saveUserChangedMeanwhile_data();
+    void saveUserChangedMeanwhile();
+    void powerChangedMeanwhile();
+    void twoWorkstationsGrantAtOnce();
 
 private:
     void openDialog();
@@ -404,7 +411,8 @@ void TestUserDialogs::enterInAFieldSaves()
     name->setText("renamed");
     QTest::keyClick(name, Qt::Key_Return);
     QVERIFY2(recorder.isEmpty(), qPrintable(recorder.summary()));
-    QCOMPARE(scalar("SELECT f_username FROM t_user WHERE f_loginname = '1001'").toString(), QString("renamed"));
+    QCOMPARE(
+        scalar("SELECT f_username FROM t_user WHERE f_loginname = '1001'").toString(), QString("renamed"));
     QCOMPARE(count("SELECT count(*) FROM t_user"), 2); // no user added by a stray "new user"
 }
 
@@ -434,6 +442,140 @@ void TestUserDialogs::emptyLoginNameIsRefused()
         QString("1001,one"));
     QCOMPARE(QApplication::focusWidget(), edit("edtLoginName"));
     QCOMPARE(count("SELECT count(*) FROM t_useroperatelog"), 0);
+}
+
+void TestUserDialogs::userChangedDuringTheQuestion_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QStringList>("change");
+    QTest::addColumn<QString>("usersAfter");
+    const QStringList deleted { "DELETE FROM t_userpower WHERE f_loginname = '1001'",
+        "DELETE FROM t_user WHERE f_loginname = '1001'" };
+    // The login name passes to another user: he must not lose his account or his password.
+    const QStringList passedOn { "UPDATE t_user SET f_loginname = '1005' WHERE f_loginname = '1001'",
+        "UPDATE t_user SET f_loginname = '1001' WHERE f_loginname = '1002'" };
+    QTest::newRow("delete, deleted there") << "btnDeleteUser" << deleted << "1002,two,2";
+    QTest::newRow("delete, login passed on") << "btnDeleteUser" << passedOn << "1001,two,2|1005,one,1";
+    QTest::newRow("reset, deleted there") << "btnResetPassword" << deleted << "1002,two,2";
+    QTest::newRow("reset, login passed on") << "btnResetPassword" << passedOn << "1001,two,2|1005,one,1";
+}
+
+void TestUserDialogs::userChangedDuringTheQuestion()
+{
+    QFETCH(QString, button);
+    QFETCH(QStringList, change);
+    QFETCH(QString, usersAfter);
+    QVERIFY(KVTestDb::exec("INSERT INTO t_user (f_loginname, f_username, f_password) VALUES "
+                           "('1001', 'one', MD5('1')), ('1002', 'two', MD5('2'))"));
+    QVERIFY(KVTestDb::exec("INSERT INTO t_userpower VALUES ('1002', 'ordermanager')"));
+    openDialog();
+    selectUser("1001");
+    QStringList texts;
+    bool changed = false;
+    KVMessage::setHandler([&](const KVMessageRequest& request) {
+        texts << request.text;
+        if (request.buttons.testFlag(QMessageBox::Yes)) {
+            KVLockGate other(change, 0); // another workstation, committed before the answer
+            changed = other.isHolding();
+            return QMessageBox::Yes;
+        }
+        return QMessageBox::Ok;
+    });
+    clickButton(qPrintable(button));
+    KVMessage::setHandler({});
+    QVERIFY(changed);
+    QCOMPARE(texts.size(), 2);
+    QCOMPARE(texts.last(), QString("user \"1001\" was changed or deleted on another workstation."));
+    QCOMPARE(KVTestDb::rows("SELECT f_loginname, f_username, IF(f_password = MD5('1'), 1, IF(f_password = "
+                            "MD5('2'), 2, 0)) FROM t_user WHERE f_loginname <> 'admin' ORDER BY f_loginname"),
+        usersAfter);
+    QCOMPARE(
+        count("SELECT count(*) FROM t_userpower WHERE f_powerid = 'ordermanager' AND f_loginname <> 'admin'"),
+        1);
+    QVERIFY(lastLog().isEmpty());
+}
+
+void TestUserDialogs::saveUserChangedMeanwhile_data()
+{
+    QTest::addColumn<QString>("newLogin");
+    QTest::newRow("display name only") << "1001";
+    QTest::newRow("login name too") << "2001";
+}
+
+void TestUserDialogs::saveUserChangedMeanwhile()
+{
+    // Another workstation renames the user after this one listed him.
+    QFETCH(QString, newLogin);
+    QVERIFY(KVTestDb::exec("INSERT INTO t_user (f_loginname, f_username) VALUES ('1001', 'one')"));
+    QVERIFY(
+        KVTestDb::exec("INSERT INTO t_userpower VALUES ('1001', 'ordermanager'), ('2001', 'stylemanager')"));
+    openDialog();
+    selectUser("1001");
+    {
+        KVLockGate other({ "UPDATE t_user SET f_loginname = '1009' WHERE f_loginname = '1001'",
+                             "UPDATE t_userpower SET f_loginname = '1009' WHERE f_loginname = '1001'" },
+            0);
+        QVERIFY2(other.isHolding(), qPrintable(other.error()));
+    }
+    edit("edtLoginName")->setText(newLogin);
+    edit("edtUserName")->setText("changed");
+    KVMessageRecorder recorder;
+    clickButton("btnSaveUser");
+    QCOMPARE(recorder.count(), 1);
+    QCOMPARE(recorder.last().text, QString("user \"1001\" was changed or deleted on another workstation."));
+    QCOMPARE(KVTestDb::rows("SELECT f_loginname, f_username FROM t_user WHERE f_loginname <> 'admin'"),
+        QString("1009,one"));
+    QCOMPARE(KVTestDb::rows("SELECT f_loginname, f_powerid FROM t_userpower WHERE f_loginname <> 'admin' "
+                            "ORDER BY f_loginname"),
+        QString("1009,ordermanager|2001,stylemanager"));
+    QVERIFY(lastLog().isEmpty());
+    // The list shows the user as he is now.
+    QCOMPARE(users()->model()->index(1, 0).data().toString(), QString("1009"));
+}
+
+void TestUserDialogs::powerChangedMeanwhile()
+{
+    // Another workstation grants the permission after this one showed it unticked.
+    QVERIFY(KVTestDb::exec("INSERT INTO t_user (f_loginname, f_username) VALUES ('1001', 'one')"));
+    openDialog();
+    selectUser("1001");
+    {
+        KVLockGate other({ "INSERT INTO t_userpower VALUES ('1001', 'ordermanager')" }, 0);
+        QVERIFY2(other.isHolding(), qPrintable(other.error()));
+    }
+    KVMessageRecorder recorder;
+    clickPower("ordermanager");
+    QCOMPARE(recorder.count(), 1);
+    QCOMPARE(recorder.last().text, QString("user \"1001\" was changed or deleted on another workstation."));
+    QCOMPARE(count("SELECT count(*) FROM t_userpower WHERE f_loginname = '1001'"), 1);
+    QVERIFY(lastLog().isEmpty());
+    selectUser("1001");
+    // Shown as it is now: a click revokes it and stores the digest of what is left.
+    clickPower("ordermanager");
+    QCOMPARE(recorder.count(), 1);
+    QCOMPARE(count("SELECT count(*) FROM t_userpower WHERE f_loginname = '1001'"), 0);
+    QVERIFY(KVDBGlobal::checkUserPowerHash("1001"));
+}
+
+void TestUserDialogs::twoWorkstationsGrantAtOnce()
+{
+    // Another workstation is granting the user a second permission (its row and digest written, not
+    // yet committed) when this one grants the first: the digest stored last covers both, so the
+    // login check still lets him in.
+    QVERIFY(KVTestDb::exec("INSERT INTO t_user (f_loginname, f_username) VALUES ('1001', 'one')"));
+    openDialog();
+    selectUser("1001");
+    const QString otherDigest = KVGlobal::MD5String(QString("stylemanager") + KV_POWER_DIGEST_SUFFIX);
+    KVLockGate other({ "SELECT f_username FROM t_user WHERE f_loginname = '1001' FOR UPDATE",
+        "INSERT INTO t_userpower VALUES ('1001', 'stylemanager')",
+        "UPDATE t_user SET f_userpowerhash = '" + otherDigest + "' WHERE f_loginname = '1001'" });
+    QVERIFY2(other.isHolding(), qPrintable(other.error()));
+    KVMessageRecorder recorder;
+    clickPower("ordermanager");
+    QVERIFY2(other.finish(), "the grant must wait for the other workstation's");
+    QVERIFY2(recorder.isEmpty(), qPrintable(recorder.summary()));
+    QCOMPARE(count("SELECT count(*) FROM t_userpower WHERE f_loginname = '1001'"), 2);
+    QVERIFY(KVDBGlobal::checkUserPowerHash("1001"));
 }
 
 KV_TEST_MAIN(TestUserDialogs)

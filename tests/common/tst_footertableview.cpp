@@ -64,6 +64,8 @@ private slots:
     void totals();
     void toolTipAndColumnsWithoutTotal();
     void footerOffDoesNothing();
+    void totalWiderThanColumn_data();
+    void totalWiderThanColumn();
     void geometry();
     void scrolledFooterFollowsColumns();
     void recalculatesOnHeaderChanges();
@@ -164,6 +166,43 @@ void TestFooterTableView::footerOffDoesNothing()
     view.setFooterCountMode(false);
     QVERIFY(!view.footerWidget()->isVisible());
     QCOMPARE(MarginPeek::bottom(view), 0);
+}
+
+void TestFooterTableView::totalWiderThanColumn_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("sized to contents") << int(QHeaderView::ResizeToContents);
+    QTest::newRow("interactive") << int(QHeaderView::Interactive);
+    QTest::newRow("fixed") << int(QHeaderView::Fixed);
+}
+
+void TestFooterTableView::totalWiderThanColumn()
+{
+    // A short column title (as the Chinese catalogue gives) over cells shorter than their sum.
+    QFETCH(int, mode);
+    QWidget window;
+    auto* view = new KVFooterTableView(&window);
+    auto* model = amountModel({ "2800", "2800", "2800", "3000" }, view);
+    model->setHorizontalHeaderLabels({ QStringLiteral("名"), QStringLiteral("额") });
+    view->setModel(model);
+    view->setFooterCountMode(true);
+    view->addFooterCountColumn(1);
+    QHeaderView* header = view->horizontalHeader();
+    header->setSectionResizeMode(1, QHeaderView::ResizeMode(mode));
+    if (mode != QHeaderView::ResizeToContents)
+        header->resizeSection(1, 30);
+    view->setGeometry(0, 0, 500, 300);
+    window.resize(500, 300);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    view->calculateFooters();
+    QLabel* total = view->footerLabels().at(1);
+    QCOMPARE(total->text(), QStringLiteral("11400"));
+    const int textWidth = total->fontMetrics().horizontalAdvance(total->text());
+    QVERIFY2(header->sectionSize(1) >= textWidth + 2, qPrintable(QString::number(header->sectionSize(1))));
+    QCOMPARE(total->width(), header->sectionSize(1));
+    QVERIFY2(total->contentsRect().width() >= textWidth,
+        qPrintable(QStringLiteral("%1 < %2").arg(total->contentsRect().width()).arg(textWidth)));
 }
 
 void TestFooterTableView::geometry()

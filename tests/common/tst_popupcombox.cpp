@@ -97,6 +97,8 @@ private slots:
     void selectByValue();
     void clearSelection();
     void keysOpenAndClose();
+    void keyboardChoosesRow();
+    void oneClickOpens();
     void clicksInTable();
     void focusLeavingClosesPopup();
     void popupPlacementAndAnimation();
@@ -265,6 +267,90 @@ void TestPopupCombox::keysOpenAndClose()
     QVERIFY(owner.box->isPopupShowing());
     owner.box->hidePopup();
     QVERIFY(!owner.box->isPopupShowing());
+}
+
+void TestPopupCombox::keyboardChoosesRow()
+{
+    Owner owner;
+    QVERIFY(owner.show());
+    owner.box->setFocus();
+    KVFooterTableView* table = owner.list->table;
+    QLineEdit* search = owner.list->edtPinYin;
+    QTest::keyClick(owner.box, Qt::Key_Down);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(search));
+
+    // Up and Down move the highlight from the search field, within the rows; the box waits.
+    QTest::keyClick(search, Qt::Key_Down);
+    QCOMPARE(table->currentIndex().row(), 0);
+    QTest::keyClick(search, Qt::Key_Up);
+    QCOMPARE(table->currentIndex().row(), 0);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(search, Qt::Key_Down);
+    QCOMPARE(table->currentIndex().row(), 2);
+    QTest::keyClick(search, Qt::Key_Up);
+    QCOMPARE(table->currentIndex().row(), 1);
+    QVERIFY(owner.box->isPopupShowing());
+    QVERIFY(search->hasFocus());
+    QCOMPARE(owner.box->count(), 0);
+    QCOMPARE(owner.box->currentIndex(), -1);
+
+    // Enter takes the highlighted row.
+    owner.events.clear();
+    QTest::keyClick(search, Qt::Key_Return);
+    QVERIFY(!owner.box->isPopupShowing());
+    QCOMPARE(owner.box->currentIndex(), 1);
+    QCOMPARE(owner.boxText(), QString::fromUtf8("李四 139 "));
+    QCOMPARE(owner.events, (QStringList { "inited", "text:李四 139 ", "row:1", "current:李四 139 " }));
+
+    // Escape closes without taking the highlight; the list shows the chosen row again.
+    QTest::keyClick(owner.box, Qt::Key_Down);
+    QTRY_VERIFY(search->hasFocus());
+    QTest::keyClick(search, Qt::Key_Down);
+    QCOMPARE(table->currentIndex().row(), 2);
+    owner.events.clear();
+    QTest::keyClick(search, Qt::Key_Escape);
+    QVERIFY(!owner.box->isPopupShowing());
+    QVERIFY(owner.dialog.isVisible());
+    QCOMPARE(owner.box->currentIndex(), 1);
+    QCOMPARE(owner.boxText(), QString::fromUtf8("李四 139 "));
+    QCOMPARE(table->currentIndex().row(), 1);
+    QVERIFY(owner.events.isEmpty());
+
+    // In the table the keys work alike, and a click on the highlighted row takes it.
+    QTest::keyClick(owner.box, Qt::Key_Down);
+    QTRY_VERIFY(search->hasFocus());
+    table->setFocus();
+    QTest::keyClick(table, Qt::Key_Up);
+    QCOMPARE(table->currentIndex().row(), 0);
+    QCOMPARE(owner.box->currentIndex(), 1);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(owner.list->model->index(0, 1)).center());
+    QVERIFY(!owner.box->isPopupShowing());
+    QCOMPARE(owner.box->currentIndex(), 0);
+    QCOMPARE(owner.boxText(), QString::fromUtf8("张三 138 "));
+
+    // Closing by the focus leaving drops the highlight like Escape.
+    QTest::keyClick(owner.box, Qt::Key_Down);
+    QTRY_VERIFY(search->hasFocus());
+    QTest::keyClick(search, Qt::Key_Down);
+    owner.dialog.activateWindow();
+    owner.other->setFocus();
+    QTRY_VERIFY(!owner.box->isPopupShowing());
+    QCOMPARE(owner.box->currentIndex(), 0);
+    QCOMPARE(table->currentIndex().row(), 0);
+}
+
+void TestPopupCombox::oneClickOpens()
+{
+    Owner owner;
+    QVERIFY(owner.show());
+    for (int round = 0; round < 3; ++round) {
+        QTest::mouseClick(owner.box, Qt::LeftButton);
+        QTRY_VERIFY2(owner.box->isPopupShowing(), qPrintable(QStringLiteral("round %1").arg(round)));
+        QTRY_VERIFY(owner.list->edtPinYin->hasFocus());
+        // A click on the open box closes it (the box toggles).
+        QTest::mouseClick(owner.box, Qt::LeftButton);
+        QTRY_VERIFY(!owner.box->isPopupShowing());
+    }
 }
 
 void TestPopupCombox::clicksInTable()

@@ -8,6 +8,8 @@
 
 #include <QSignalSpy>
 
+#include <memory>
+
 using namespace KVRulesFixture;
 
 class TestOrderRules : public QObject {
@@ -20,6 +22,7 @@ private slots:
     void monthNumbers_data();
     void monthNumbers();
     void numberMonthChangesBetweenReadAndIncrement();
+    void numberMonthRowCreatedElsewhereMeanwhile_data();
     void numberMonthRowCreatedElsewhereMeanwhile();
     void renumberOrdersBySideThenCustomer();
     void orderTotal();
@@ -28,6 +31,8 @@ private slots:
     void lineWorkState_data();
     void lineWorkState();
     void finishedLineEntersStockOnce();
+    void refusedWriteIsReported_data();
+    void refusedWriteIsReported();
     void stockRowCutsWideValues();
     void pieceWage_data();
     void pieceWage();
@@ -147,13 +152,25 @@ void TestOrderRules::numberMonthChangesBetweenReadAndIncrement()
     QCOMPARE(KVDBGlobal::getCurrentYearNextOrderNo(), QStringLiteral("2021-0901"));
 }
 
+void TestOrderRules::numberMonthRowCreatedElsewhereMeanwhile_data()
+{
+    QTest::addColumn<bool>("inTransaction");
+    QTest::newRow("alone") << false;
+    // As the order save numbers: the taken key must not fail a statement of the save.
+    QTest::newRow("in the caller's transaction") << true;
+}
+
 void TestOrderRules::numberMonthRowCreatedElsewhereMeanwhile()
 {
+    QFETCH(bool, inTransaction);
     OtherStation other(QStringLiteral("insert into t_sendoutno(f_yearid,f_sendoutno) values(202109,4)"), 400);
     KVMessageRecorder boxes;
+    std::unique_ptr<KVDBTransaction> tx(inTransaction ? new KVDBTransaction : nullptr);
     const QString next = KVDBGlobal::getCurrentYearNextSendoutNo();
     QVERIFY(other.finish());
     QCOMPARE(next, QStringLiteral("2021-0904"));
+    if (tx)
+        QVERIFY(KVDBGlobal::incCurrentYearSendoutNo() && tx->commit());
     QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
 }
 
@@ -299,6 +316,59 @@ void TestOrderRules::lineWorkState()
     KVDBGlobal::updateOrderDetailWorkState(bare);
     QCOMPARE(number(QStringLiteral("select f_workcomplete from t_orderdetail where f_id=%1").arg(bare)),
         qint64(1));
+}
+
+void TestOrderRules::refusedWriteIsReported_data()
+{
+    QTest::addColumn<QString>("rule");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("event");
+    QTest::addColumn<QString>("condition");
+
+    QTest::newRow("order total") << "prices" << "t_orders" << "update" << "NEW.f_prices<>OLD.f_prices";
+    QTest::newRow("order state") << "state" << "t_orders" << "update" << "NEW.f_state<>OLD.f_state";
+    QTest::newRow("line state") << "line" << "t_orderdetail" << "update" << "NEW.f_workcomplete<>OLD.f_workcomplete";
+    QTest::newRow("finished line into stock") << "line" << "t_goodsback" << "insert" << "1";
+    QTest::newRow("print count") << "print" << "t_orders" << "update" << "NEW.f_printcount<>OLD.f_printcount";
+}
+
+// A rule whose write the server refuses says so (with the error shown), so that the caller's
+// transaction rolls back instead of committing the rest; the same call succeeds without the refusal.
+void TestOrderRules::refusedWriteIsReported()
+{
+    QFETCH(QString, rule);
+    QFETCH(QString, table);
+    QFETCH(QString, event);
+    QFETCH(QString, condition);
+
+    const Order o = makeOrder();
+    const int staff = addStaff(QStringLiteral("Wu"));
+    const int line = addLine(o.order, o.customer);
+    addWork(o.order, line, 1, 100, staff, QDate(2021, 9, 1));
+    // The line is done for the order state, not yet done for its own state.
+    const int lineState = rule == QLatin1String("line") ? 0 : 2;
+    QVERIFY(KVTestDb::exec(
+        QStringLiteral("update t_orderdetail set f_workcomplete=%1 where f_id=%2").arg(lineState).arg(line)));
+    auto call = [&] {
+        if (rule == QLatin1String("prices"))
+            return KVDBGlobal::updateOrderPrices(o.order);
+        if (rule == QLatin1String("state"))
+            return KVDBGlobal::updateOrderState(o.order, false);
+        if (rule == QLatin1String("line"))
+            return KVDBGlobal::updateOrderDetailWorkState(line);
+        return KVDBGlobal::incOrderPrintCount(o.order);
+    };
+
+    KVMessageRecorder boxes;
+    {
+        FailingWrites refuse(table, event, condition);
+        QVERIFY(refuse.isReady());
+        QVERIFY(!call());
+        QVERIFY2(boxes.summary().contains(QStringLiteral("write refused by the test")), qPrintable(boxes.summary()));
+    }
+    boxes.clear();
+    QVERIFY(call());
+    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
 }
 
 void TestOrderRules::finishedLineEntersStockOnce()

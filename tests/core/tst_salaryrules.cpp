@@ -1,12 +1,19 @@
 #include "kvclock.h"
 #include "kvdbglobal.h"
+#include "kvdbtransaction.h"
 #include "kvrulesfixture.h"
 #include "kvsofaglobal.h"
 #include "kvtest.h"
 #include "kvtestschema.h"
 
+#include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
+
+#include <atomic>
+#include <future>
+#include <thread>
 
 using namespace KVRulesFixture;
 
@@ -27,6 +34,7 @@ private slots:
     void monthCreatedElsewhereMeanwhile();
     void monthInsertFailure();
     void regenerate();
+    void recomputeWritesOnlyChangedMarks();
     void recalcFailureKeepsMarksAndSheet_data();
     void recalcFailureKeepsMarksAndSheet();
     void regenerateFailureKeepsTheSheets();
@@ -35,6 +43,7 @@ private slots:
     void workDate_data();
     void workDate();
     void staffWorkTypeNames();
+    void recomputationQueuesBehindABookingOfTheWorker();
 
 private:
     int addMonth(const QString& month, int complete = 0);
@@ -330,6 +339,51 @@ void TestSalaryRules::regenerate()
         qint64(0));
 }
 
+// Computing a month again writes the piecework and deduction rows whose mark changes, no others:
+// a month of a busy workshop has tens of thousands of rows.
+void TestSalaryRules::recomputeWritesOnlyChangedMarks()
+{
+    QVERIFY(KVTestDb::exec(QStringLiteral("update t_config set f_configvalue='26' where f_id='WORKDAYOFMONTH'")));
+    const int worker = addStaff(QStringLiteral("Wu"), 0, 2600);
+    const int other = addStaff(QStringLiteral("Li"), 5000);
+    const int month = addMonth(QStringLiteral("202109"));
+    for (int day = 1; day <= 20; ++day)
+        addWork(1, 1, 1, 100 + day, day % 2 ? worker : other, QDate(2021, 9, day));
+    addDeduct(worker, 30, QDate(2021, 9, 3));
+    const int moved = addWork(1, 1, 2, 700, worker, QDate(2021, 9, 25));
+    QVERIFY(KVDBGlobal::generateMonthSalarys(month));
+    QCOMPARE(number(QStringLiteral("select count(*) from t_orderdetailwork where f_monthidprepare=%1").arg(month)),
+        qint64(21));
+
+    QVERIFY(KVTestDb::exec(QStringLiteral("create table kvt_writes (f_table varchar(20), f_id bigint)")));
+    QVERIFY(KVTestDb::exec(QStringLiteral("create trigger kvt_work_writes after update on t_orderdetailwork "
+                                          "for each row insert into kvt_writes values('work', new.f_id)")));
+    QVERIFY(KVTestDb::exec(QStringLiteral("create trigger kvt_deduct_writes after update on t_staffdeduct "
+                                          "for each row insert into kvt_writes values('deduct', new.f_id)")));
+    // One row moves out of the month; the rest stays as it was.
+    QVERIFY(KVTestDb::exec(
+        QStringLiteral("update t_orderdetailwork set f_workcompletetime='2021-10-02' where f_id=%1").arg(moved)));
+    QVERIFY(KVTestDb::exec(QStringLiteral("delete from kvt_writes")));
+    KVMessageRecorder boxes;
+    const bool whole = KVDBGlobal::generateMonthSalarys(month);
+    const QString wholeWrites = KVTestDb::rows(QStringLiteral("select f_table, f_id from kvt_writes order by 1, 2"));
+    QVERIFY(KVTestDb::exec(QStringLiteral("delete from kvt_writes")));
+    const bool one = KVDBGlobal::recalcStaffMonthSalary(month, worker);
+    const QString oneWrites = KVTestDb::rows(QStringLiteral("select f_table, f_id from kvt_writes order by 1, 2"));
+    QVERIFY(KVTestDb::exec(QStringLiteral("drop trigger kvt_work_writes")));
+    QVERIFY(KVTestDb::exec(QStringLiteral("drop trigger kvt_deduct_writes")));
+    QVERIFY(KVTestDb::exec(QStringLiteral("drop table kvt_writes")));
+    QVERIFY(whole);
+    QVERIFY(one);
+    QCOMPARE(wholeWrites, QStringLiteral("work,%1").arg(moved));
+    QCOMPARE(oneWrites, QString());
+    QCOMPARE(number(QStringLiteral("select f_monthidprepare from t_orderdetailwork where f_id=%1").arg(moved)),
+        qint64(0));
+    QCOMPARE(number(QStringLiteral("select f_salarypieces from t_staffsalarys where f_staffid=%1").arg(worker)),
+        qint64(10 * 100 + 1 + 3 + 5 + 7 + 9 + 11 + 13 + 15 + 17 + 19));
+    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
+}
+
 void TestSalaryRules::recalcFailureKeepsMarksAndSheet_data()
 {
     QTest::addColumn<QString>("table");
@@ -497,6 +551,77 @@ void TestSalaryRules::staffWorkTypeNames()
                                .arg(worker)
                                .arg(worker + 1)));
     QCOMPARE(KVDBGlobal::getStaffWorkTypeNames(worker), QString::fromUtf8("木工,缝工,扪工"));
+}
+
+// Another workstation books for the worker: it holds the month and the worker's sheet, as a
+// booking does, and then marks his rows. A recomputation of his sheet meanwhile waits for the
+// sheet before it touches those rows, so neither of the two is broken off as a deadlock.
+void TestSalaryRules::recomputationQueuesBehindABookingOfTheWorker()
+{
+    const int worker = addStaff(QStringLiteral("Wu"));
+    const int august = addMonth(QStringLiteral("202108"));
+    QVERIFY(addSheet(august, worker));
+    addWork(1, 1, 1, 100, worker, QDate(2021, 8, 5));
+    QVERIFY(KVDBGlobal::recalcStaffMonthSalary(august, worker));
+
+    QSqlQuery id(KVDBGlobal::database());
+    QVERIFY(id.exec(QStringLiteral("select connection_id()")) && id.next());
+    const qint64 waiter = id.value(0).toLongLong();
+    std::promise<bool> lockedPromise;
+    std::future<bool> locked = lockedPromise.get_future();
+    std::atomic<bool> sawWait { false };
+    std::atomic<bool> marked { false };
+    QString markError;
+    std::thread station([&] {
+        const QString name = QStringLiteral("booking");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
+            db.setHostName(KVTestDb::host());
+            db.setPort(KVTestDb::port());
+            db.setUserName(KVTestDb::user());
+            db.setPassword(KVTestDb::password());
+            db.setDatabaseName(KVTestDb::databaseName());
+            QSqlQuery q(db);
+            const bool ok = db.open() && q.exec(QStringLiteral("start transaction"))
+                && q.exec(QStringLiteral("select f_complete from t_staffsalarymonth where f_id=%1 for update").arg(august))
+                && q.exec(QStringLiteral("select f_complete from t_staffsalarys where f_monthid=%1 and f_staffid=%2 "
+                                         "for update")
+                              .arg(august)
+                              .arg(worker));
+            lockedPromise.set_value(ok);
+            // Until the recomputation waits for the sheet: for its lock, or for its update.
+            QElapsedTimer patience;
+            patience.start();
+            while (ok && !sawWait && patience.elapsed() < 10000) {
+                QSqlQuery list(db);
+                sawWait = list.exec(QStringLiteral("select count(*) from information_schema.processlist where id=%1 "
+                                                   "and (info like '%t_staffsalarys%for update%' "
+                                                   "or info like 'update t_staffsalarys%')")
+                                        .arg(waiter))
+                    && list.next() && list.value(0).toInt() > 0;
+                if (!sawWait)
+                    QThread::msleep(5);
+            }
+            marked = ok
+                && q.exec(QStringLiteral("update t_orderdetailwork set f_monthidprepare=0 where f_staffid=%1 "
+                                         "and f_monthid=0")
+                              .arg(worker));
+            markError = q.lastError().text();
+            q.exec(QStringLiteral("commit"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    });
+    const bool lockTaken = locked.get();
+    const int repeatsBefore = KVDBTransaction::retriesDone();
+    const bool recomputed = KVDBGlobal::recalcStaffMonthSalary(august, worker);
+    station.join();
+    QVERIFY(lockTaken);
+    QVERIFY(sawWait);
+    QVERIFY2(marked, qPrintable(markError));
+    QVERIFY(recomputed);
+    QCOMPARE(KVDBTransaction::retriesDone(), repeatsBefore);
+    QCOMPARE(number(QStringLiteral("select f_salarypieces from t_staffsalarys")), qint64(100));
 }
 
 KV_TEST_MAIN(TestSalaryRules)

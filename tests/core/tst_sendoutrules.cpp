@@ -24,6 +24,7 @@ private slots:
     void expressNo_data();
     void expressNo();
     void expressNoNeverWithoutShipping();
+    void expressNoWaitsForACancelElsewhere();
     void moneySignalWaitsForTheCommit();
     void unpaidByState_data();
     void unpaidByState();
@@ -159,32 +160,48 @@ void TestSendoutRules::sendoutMoney()
 void TestSendoutRules::expressNo_data()
 {
     QTest::addColumn<int>("state");
+    QTest::addColumn<bool>("withCustomer");
+    QTest::addColumn<bool>("withLine");
+    QTest::addColumn<bool>("shipped");
     QTest::addColumn<int>("expectedState");
-    QTest::newRow("waiting to ship") << 1 << 2;
-    QTest::newRow("part paid keeps its state") << 3 << 3;
-    QTest::newRow("cancelled keeps its state") << 5 << 5;
+    QTest::newRow("waiting to ship") << 1 << true << true << true << 2;
+    QTest::newRow("part paid takes a new number, keeps its state") << 3 << true << true << true << 3;
+    // Cancelled, emptied or finished elsewhere after the button was offered: nothing is stored.
+    QTest::newRow("cancelled") << 5 << true << true << false << 5;
+    QTest::newRow("without lines") << 1 << true << false << false << 1;
+    QTest::newRow("without customer") << 1 << false << true << false << 1;
+    QTest::newRow("complete") << 4 << true << true << false << 4;
 }
 
 void TestSendoutRules::expressNo()
 {
     QFETCH(int, state);
+    QFETCH(bool, withCustomer);
+    QFETCH(bool, withLine);
+    QFETCH(bool, shipped);
     QFETCH(int, expectedState);
-    const int sendout = addSendout(addCustomer(QStringLiteral("Lin")), state);
+    KVMessageRecorder boxes;
+    const int sendout = addSendout(withCustomer ? addCustomer(QStringLiteral("Lin")) : 0, state);
+    if (withLine)
+        addSendoutLine(sendout, 5000);
     const QString express = QStringLiteral("SF 1234'5; drop table t_sendouts");
     const QDateTime when(QDate(2021, 9, 13), QTime(8, 0));
-    QVERIFY(KVDBGlobal::setSendoutExpressNo(sendout, express, when));
+    QCOMPARE(KVDBGlobal::setSendoutExpressNo(sendout, express, when), shipped);
+    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
     QCOMPARE(number(QStringLiteral("select f_state from t_sendouts where f_id=%1").arg(sendout)),
         qint64(expectedState));
-    QCOMPARE(text(QStringLiteral("select f_expressno from t_sendouts where f_id=%1").arg(sendout)), express);
+    QCOMPARE(text(QStringLiteral("select ifnull(f_expressno,'') from t_sendouts where f_id=%1").arg(sendout)),
+        shipped ? express : QString());
     QCOMPARE(
         KVTestDb::scalar(QStringLiteral("select f_expresstime from t_sendouts where f_id=%1").arg(sendout))
             .toDateTime(),
-        when);
+        shipped ? when : QDateTime());
 }
 
 void TestSendoutRules::expressNoNeverWithoutShipping()
 {
     const int sendout = addSendout(addCustomer(QStringLiteral("Lin")), 1);
+    addSendoutLine(sendout, 5000);
     KVMessageRecorder boxes;
     {
         FailingWrites failing(QStringLiteral("t_sendouts"), QStringLiteral("update"), QStringLiteral("NEW.f_state=2"));
@@ -197,6 +214,24 @@ void TestSendoutRules::expressNoNeverWithoutShipping()
                                            "from t_sendouts where f_id=%1")
                                 .arg(sendout)),
         QStringLiteral("1,,"));
+}
+
+void TestSendoutRules::expressNoWaitsForACancelElsewhere()
+{
+    const int sendout = addSendout(addCustomer(QStringLiteral("Lin")), 1);
+    addSendoutLine(sendout, 5000);
+    KVMessageRecorder boxes;
+    // Another workstation cancels the send-out and commits a little later: shipping waits on the
+    // row and then finds it cancelled.
+    OtherStation other(
+        QStringLiteral("update t_sendouts set f_state=5, f_userstate=0 where f_id=%1 and f_state=1").arg(sendout), 400);
+    QVERIFY(!KVDBGlobal::setSendoutExpressNo(sendout, QStringLiteral("SF 2"), QDateTime(QDate(2021, 9, 13), QTime(8, 0))));
+    QVERIFY(other.finish());
+    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
+    QCOMPARE(KVTestDb::rows(QStringLiteral("select f_state, ifnull(f_expressno,''), ifnull(f_expresstime,'') "
+                                           "from t_sendouts where f_id=%1")
+                                .arg(sendout)),
+        QStringLiteral("5,,"));
 }
 
 void TestSendoutRules::moneySignalWaitsForTheCommit()

@@ -2,6 +2,7 @@
 #include "kvdbglobal.h"
 #include "kvdbtransaction.h"
 #include "kvfootertableview.h"
+#include "kvlockgate.h"
 #include "kvrulesfixture.h"
 #include "kvsofaadvancemoney.h"
 #include "kvsofacustomeraddadvancemoneydialog.h"
@@ -166,8 +167,8 @@ private slots:
         KVClock::setFixedDateTime(opened.addSecs(3600));
         fill(form, id, 50);
         QTest::mouseClick(addButton(&form), Qt::LeftButton);
-        const QString times = QStringLiteral(
-            "select group_concat(date_format(f_advancetime,'%H:%i:%s') order by f_id) from t_customer_advancemoney");
+        const QString times = QStringLiteral("select group_concat(date_format(f_advancetime,'%H:%i:%s') "
+                                             "order by f_id) from t_customer_advancemoney");
         QCOMPARE(text(times), QStringLiteral("10:00:00"));
 
         // A time the user set is kept, however long the form stays open.
@@ -325,12 +326,7 @@ private slots:
         // Workstation A is in the middle of a booking: customer locked, row written, not committed.
         const QString nameA = QStringLiteral("stationA");
         {
-            QSqlDatabase a = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), nameA);
-            a.setHostName(KVTestDb::host());
-            a.setPort(KVTestDb::port());
-            a.setUserName(KVTestDb::user());
-            a.setPassword(KVTestDb::password());
-            a.setDatabaseName(KVTestDb::databaseName());
+            QSqlDatabase a = KVTestDb::addConnection(nameA);
             QVERIFY(a.open());
             QSqlQuery q(a);
             QVERIFY(q.exec(QStringLiteral("START TRANSACTION")));
@@ -348,12 +344,7 @@ private slots:
         QThread* station = QThread::create([&outcome, id, second]() {
             const QString nameB = QStringLiteral("stationB");
             {
-                QSqlDatabase b = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), nameB);
-                b.setHostName(KVTestDb::host());
-                b.setPort(KVTestDb::port());
-                b.setUserName(KVTestDb::user());
-                b.setPassword(KVTestDb::password());
-                b.setDatabaseName(KVTestDb::databaseName());
+                QSqlDatabase b = KVTestDb::addConnection(nameB);
                 if (b.open()) {
                     KVSofaAdvanceMoney::Entry entry;
                     entry.customerId = id;

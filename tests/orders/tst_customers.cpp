@@ -1,5 +1,6 @@
 #include "kvorderstest.h"
 #include "kvrulesfixture.h"
+#include "kvsofaadvancemoney.h"
 #include "kvsofacustomerlistdialog.h"
 #include "kvsofacustomermanagerdialog.h"
 #include "kvsofaglobal.h"
@@ -15,10 +16,98 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <thread>
+
 using namespace KVRulesFixture;
+
+namespace {
+
+// Runs `work` on a connection of its own (another workstation), opened and closed here.
+bool onStation(const QString& name, const std::function<bool(QSqlDatabase&)>& work)
+{
+    bool done = false;
+    {
+        QSqlDatabase db = KVTestDb::addConnection(name);
+        done = db.open() && work(db);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return done;
+}
+
+KVSofaAdvanceMoney::Entry prepayment(int customerId)
+{
+    KVSofaAdvanceMoney::Entry entry;
+    entry.customerId = customerId;
+    entry.amountFen = 50000;
+    entry.advanceTime = QDateTime::currentDateTime();
+    entry.paymentTypeId = 1;
+    return entry;
+}
+
+/**
+ * Another workstation in the middle of a prepayment: the customer locked and the row written as
+ * the booking writes them, committed only once a transaction of this process waits for a lock.
+ */
+class BookingUnderWay {
+public:
+    explicit BookingUnderWay(int customerId)
+        : m_thread([this, customerId] {
+            m_ok = onStation(QStringLiteral("bookingstation"), [this, customerId](QSqlDatabase& db) {
+                QSqlQuery q(db);
+                if (!q.exec(QStringLiteral("START TRANSACTION"))
+                    || !q.exec(QStringLiteral("SELECT f_id FROM t_customers WHERE f_id=%1 FOR UPDATE").arg(customerId))
+                    || !q.exec(QStringLiteral("INSERT INTO t_customer_advancemoney (f_addtime, f_advancetime, "
+                                              "f_customerid, f_advancemoney, f_advancemoneycount, f_paymenttypeid) "
+                                              "VALUES (NOW(), NOW(), %1, 50000, 50000, 1)")
+                                   .arg(customerId))) {
+                    m_ready = true;
+                    return false;
+                }
+                m_ready = true;
+                // Holds the lock until another session runs a statement on the customers, which
+                // waits for this commit (at most half a minute).
+                QSqlQuery waits(db);
+                for (int i = 0; i < 3000; ++i) {
+                    if (waits.exec(QStringLiteral(
+                            "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB=DATABASE() "
+                            "AND ID<>CONNECTION_ID() AND INFO LIKE '%t_customers%'"))
+                        && waits.next() && waits.value(0).toInt() > 0) {
+                        m_waitedFor = true;
+                        break;
+                    }
+                    QThread::msleep(10);
+                }
+                return q.exec(QStringLiteral("COMMIT"));
+            });
+        })
+    {
+        while (!m_ready)
+            QThread::msleep(5);
+    }
+    /** Joins the station: true when it booked and saw another session wait for it. */
+    bool finish()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_ok && m_waitedFor;
+    }
+
+private:
+    std::atomic<bool> m_ready { false };
+    std::atomic<bool> m_ok { false };
+    std::atomic<bool> m_waitedFor { false };
+    std::thread m_thread;
+};
+
+} // namespace
 
 class TestCustomers : public QObject {
     Q_OBJECT
@@ -333,6 +422,55 @@ private slots:
                 boxes.last().text, QStringLiteral("customer information is using in system.cannot delete."));
             QCOMPARE(number("select count(*) from t_customers where f_id=" + QString::number(id)), 1);
         }
+    }
+
+    // Another workstation books a prepayment for the customer while the delete's question is
+    // open: finished before the answer, or still holding the customer when the delete starts.
+    void deleteKeepsACustomerPrepaidMeanwhile_data()
+    {
+        QTest::addColumn<bool>("underWay");
+        QTest::newRow("booked before the answer") << false;
+        QTest::newRow("booking under way") << true;
+    }
+    void deleteKeepsACustomerPrepaidMeanwhile()
+    {
+        QFETCH(bool, underWay);
+        const int id = addCustomer(QStringLiteral("客户乙"));
+        KVTestDb::exec(QStringLiteral("update t_customers set f_lastusetime=now() where f_id=%1").arg(id));
+        KVSofaCustomerManagerDialog d;
+        view(d.customerList())->selectRow(0);
+        QCOMPARE(child<QLineEdit>(&d, "edtCustomerName")->text(), QStringLiteral("客户乙"));
+
+        QStringList texts;
+        bool booked = false;
+        std::unique_ptr<BookingUnderWay> booking;
+        KVMessage::setHandler([&](const KVMessageRequest& request) {
+            texts << request.text;
+            if (texts.size() == 1) {
+                if (underWay)
+                    booking.reset(new BookingUnderWay(id));
+                else
+                    booked = onStation(QStringLiteral("advancestation"), [id](QSqlDatabase& db) {
+                        return KVSofaAdvanceMoney::book(db, prepayment(id)).ok();
+                    });
+            }
+            return QMessageBox::Yes;
+        });
+        QTest::mouseClick(button(&d, "btnDeleteCustomer"), Qt::LeftButton);
+        KVMessage::setHandler(KVMessage::Handler());
+        if (underWay)
+            QVERIFY2(booking && booking->finish(), "the booking must hold the customer until the delete waits");
+        else
+            QVERIFY(booked);
+
+        QCOMPARE(texts.value(0), QStringLiteral("are you sure to delete customer \"客户乙\"?"));
+        QCOMPARE(texts.value(1), QStringLiteral("customer information is using in system.cannot delete."));
+        QCOMPARE(texts.size(), 2);
+        QCOMPARE(number("select count(*) from t_customers where f_id=" + QString::number(id)), 1);
+        QCOMPARE(number("select count(*) from t_customer_advancemoney a join t_customers c "
+                        "on c.f_id=a.f_customerid where c.f_id="
+                + QString::number(id)),
+            1);
     }
 
     void quickModeCancelSaveAndClose()

@@ -89,6 +89,8 @@ private slots:
     void unfinishedLimit();
     void linePaging();
     void deleteLineRenumbers();
+    void deleteLineKeptWhenARuleFails_data();
+    void deleteLineKeptWhenARuleFails();
     void takenLineIsKept();
     void lineTakenMeanwhileIsKept();
     void escapeKeepsLists();
@@ -464,6 +466,47 @@ void TestOrderLists::deleteLineRenumbers()
     QCOMPARE(number("select f_prices from t_orders"), 300000);
     QCOMPARE(states.count(), 1);
     QCOMPARE(view(&list)->currentIndex().row(), 1); // the row at the same place is current
+}
+
+void TestOrderLists::deleteLineKeptWhenARuleFails_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("condition");
+    QTest::newRow("order total refused") << QStringLiteral("t_orders") << QStringLiteral("NEW.f_prices<>OLD.f_prices");
+    QTest::newRow("line numbers refused") << QStringLiteral("t_orderdetail")
+                                          << QStringLiteral("NEW.f_detailno<>OLD.f_detailno");
+}
+
+// A rule that fails after the line's rows were deleted rolls the whole delete back: the order
+// total never counts a line that is gone, nor misses one that stayed.
+void TestOrderLists::deleteLineKeptWhenARuleFails()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, condition);
+    const int id = order(2, "2026-0301");
+    for (int i = 0; i < 3; ++i)
+        KVDBGlobal::rebuildDetailPieceWorks(addLine(id, m_shop.customerA));
+    KVDBGlobal::renumberOrderDetails(id);
+    KVDBGlobal::updateOrderPrices(id);
+    const QString lines = QStringLiteral("select group_concat(f_detailno order by f_id) from t_orderdetail");
+    const QString before = text(lines);
+    KVSofaOrderDetailListDialog list;
+    list.setOrderID(id);
+    QSignalSpy states(KVDBGlobal::instance(), &KVDBGlobal::onOrderStateUpdated);
+    view(&list)->selectRow(0);
+    {
+        FailingWrites refuse(table, QStringLiteral("update"), condition);
+        QVERIFY(refuse.isReady());
+        m_messages->clear();
+        QTest::mouseClick(button(&list, "btnDeleteDetail"), Qt::LeftButton);
+    }
+    QVERIFY2(m_messages->summary().contains(QStringLiteral("write refused by the test")),
+             qPrintable(m_messages->summary()));
+    QCOMPARE(number("select count(*) from t_orderdetail"), 3);
+    QCOMPARE(number("select count(*) from t_orderdetailwork"), 6);
+    QCOMPARE(number("select f_prices from t_orders"), 450000);
+    QCOMPARE(text(lines), before);
+    QCOMPARE(states.count(), 0);
 }
 
 void TestOrderLists::takenLineIsKept()

@@ -6,6 +6,7 @@
 #include "kvsofaglobal.h"
 #include "kvsofaneworderdialog.h"
 #include "kvsofaorderdetaileditdialog.h"
+#include "kvsofaorders.h"
 #include "kvsofaorderdetaillistdialog.h"
 #include "kvsofaorderlistdialog.h"
 #include "kvsofaprintbase.h"
@@ -699,11 +700,11 @@ void TestOrderRoad::insertKeyWaitsAndGivesUp()
     int taken = 0;
     QElapsedTimer timer;
     timer.start();
-    QVERIFY(!KVSofaOrderDetailEditDialog::takeInsertKey(taken));
+    QVERIFY(!KVSofaOrders::takeInsertKey(taken));
     QVERIFY(timer.elapsed() >= 900 && timer.elapsed() < 5000);
     // With the real clock the next free key comes at once.
     KVClock::reset();
-    QVERIFY(KVSofaOrderDetailEditDialog::takeInsertKey(taken));
+    QVERIFY(KVSofaOrders::takeInsertKey(taken));
     QVERIFY(taken != key);
 }
 

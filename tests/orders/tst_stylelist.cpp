@@ -97,6 +97,26 @@ private slots:
         QCOMPARE(number("select count(*) from t_styleworks"), 0);
     }
 
+    // A default colour the server refuses leaves no style behind: one without its colours could
+    // never be saved, and it would block every new style as the unfinished one.
+    void newStyleWithoutItsColoursIsNotKept()
+    {
+        KVMessageRecorder boxes;
+        KVSofaStyleListDialog list;
+        list.refreshStyles(true);
+        {
+            FailingWrites refuse(QStringLiteral("t_stylecolors"), QStringLiteral("insert"),
+                QStringLiteral("NEW.f_color='original color'"));
+            QVERIFY(refuse.isReady());
+            QTest::mouseClick(button(&list, "btnAddStyle"), Qt::LeftButton);
+        }
+        QVERIFY2(boxes.summary().contains(QStringLiteral("write refused by the test")), qPrintable(boxes.summary()));
+        QCOMPARE(number("select count(*) from t_sofastyles"), 0);
+        QCOMPARE(number("select count(*) from t_stylecolors"), 0);
+        QTest::mouseClick(button(&list, "btnAddStyle"), Qt::LeftButton);
+        QCOMPARE(number("select count(*) from t_stylecolors"), 2);
+    }
+
     void styleNamedMeanwhileIsNotDeleted()
     {
         KVMessageRecorder boxes;
@@ -245,6 +265,33 @@ private slots:
         QCOMPARE(boxes.last().text, QStringLiteral("are you sure delete style color original color?"));
         QCOMPARE(number("select count(*) from t_stylecolors"), 2);
         QCOMPARE(colors->model()->rowCount(), 2);
+    }
+
+    // An order saved with the colour on another workstation while the question is open keeps it.
+    void colourUsedMeanwhileIsKept()
+    {
+        const int id = addStyle(QStringLiteral("eps"));
+        addStyleColor(id, QStringLiteral("change color"));
+        const int color = addStyleColor(id, QStringLiteral("blue"));
+        KVSofaStyleListDialog list;
+        list.refreshStyles(true);
+        QAbstractItemModel* colors = colorView(&list)->model();
+        for (int r = 0; r < colors->rowCount(); ++r) {
+            if (colors->index(r, 2).data().toString() == QLatin1String("blue"))
+                colorView(&list)->selectRow(r);
+        }
+        QStringList texts;
+        KVMessage::setHandler([&](const KVMessageRequest& request) {
+            texts << request.text;
+            if (texts.size() == 1)
+                addOrder(id, color, 1);
+            return QMessageBox::Yes;
+        });
+        QTest::mouseClick(button(&list, "btnDelColor"), Qt::LeftButton);
+        KVMessage::setHandler(KVMessage::Handler());
+        QCOMPARE(texts.value(0), QStringLiteral("are you sure delete style color blue?"));
+        QCOMPARE(texts.value(1), QStringLiteral("style color is using in system.cannot delete."));
+        QCOMPARE(number("select count(*) from t_stylecolors where f_id=" + QString::number(color)), 1);
     }
 
     void search_data()

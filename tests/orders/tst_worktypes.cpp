@@ -94,25 +94,41 @@ private slots:
     void usedTypesAreRefused_data()
     {
         QTest::addColumn<QString>("use");
-        QTest::newRow("style step") << QStringLiteral(
-            "insert into t_styleworks(f_styleid,f_worktypeid,f_price) values(1,%1,100)");
-        QTest::newRow("piecework row") << QStringLiteral(
-            "insert into t_orderdetailwork(f_orderid,f_orderdetailid,f_worktypeid) values(1,1,%1)");
-        QTest::newRow("worker skill")
-            << QStringLiteral("insert into t_staffworktype(f_staffid,f_worktypeid) values(1,%1)");
-        QTest::newRow("price adjustment of an order") << QStringLiteral(
-            "insert into t_orderworkadjust(f_orderid,f_worktypeid,f_priceadjust) values(1,%1,5)");
+        QTest::addColumn<bool>("meanwhile"); // written on another workstation while the question is open
+        const QList<QPair<const char*, QString>> uses {
+            { "style step", QStringLiteral("insert into t_styleworks(f_styleid,f_worktypeid,f_price) values(1,%1,100)") },
+            { "piecework row",
+                QStringLiteral("insert into t_orderdetailwork(f_orderid,f_orderdetailid,f_worktypeid) values(1,1,%1)") },
+            { "worker skill", QStringLiteral("insert into t_staffworktype(f_staffid,f_worktypeid) values(1,%1)") },
+            { "price adjustment of an order",
+                QStringLiteral("insert into t_orderworkadjust(f_orderid,f_worktypeid,f_priceadjust) values(1,%1,5)") },
+        };
+        for (const auto& use : uses)
+            QTest::newRow(use.first) << use.second << false;
+        QTest::newRow("style step, meanwhile") << uses.first().second << true;
     }
     void usedTypesAreRefused()
     {
         QFETCH(QString, use);
+        QFETCH(bool, meanwhile);
         KVMessageRecorder boxes;
         const int id = insert(QStringLiteral("insert into t_worktype(f_name) values('贴标')"));
-        QVERIFY(KVTestDb::exec(use.arg(id)));
+        if (!meanwhile)
+            QVERIFY(KVTestDb::exec(use.arg(id)));
         KVSofaWorkOrderManagerDialog d;
         QVERIFY(select(&d, QStringLiteral("贴标")));
+        QStringList texts;
+        KVMessage::setHandler([&](const KVMessageRequest& request) {
+            texts << request.text;
+            if (meanwhile && texts.size() == 1)
+                KVTestDb::exec(use.arg(id));
+            return QMessageBox::Yes;
+        });
         remove(&d);
-        QCOMPARE(boxes.last().text, QStringLiteral("cannot delete work order type because of using."));
+        KVMessage::setHandler(KVMessage::Handler());
+        if (meanwhile)
+            QCOMPARE(texts.value(0), QStringLiteral("are you sure delete work order type 贴标 ?"));
+        QCOMPARE(texts.last(), QStringLiteral("cannot delete work order type because of using."));
         QCOMPARE(number("select count(*) from t_worktype where f_id=" + QString::number(id)), 1);
     }
 

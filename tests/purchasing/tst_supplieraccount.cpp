@@ -1,4 +1,5 @@
 #include "kvdbglobal.h"
+#include "kvlockgate.h"
 #include "kvpurchasingtest.h"
 #include "kvrulesfixture.h"
 #include "kvsofasupplieraccount.h"
@@ -12,18 +13,6 @@ using namespace KVRulesFixture;
 using KVPurchasingTest::addSupplier;
 
 namespace {
-QSqlDatabase openStation(const QString& name)
-{
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
-    db.setHostName(KVTestDb::host());
-    db.setPort(KVTestDb::port());
-    db.setUserName(KVTestDb::user());
-    db.setPassword(KVTestDb::password());
-    db.setDatabaseName(KVTestDb::databaseName());
-    db.open();
-    return db;
-}
-
 KVSofaSupplierAccount::Entry movement(int supplierId, qint64 amount, qint64 payment, int paymentType = 0)
 {
     KVSofaSupplierAccount::Entry e;
@@ -158,7 +147,7 @@ private slots:
         const QString nameA = QStringLiteral("stationA");
         const int firstAmount = firstPayment > 0 ? 0 : 2000;
         {
-            QSqlDatabase a = openStation(nameA);
+            QSqlDatabase a = KVLockGate::openStation(nameA);
             QVERIFY(a.isOpen());
             QSqlQuery q(a);
             QVERIFY(q.exec(QStringLiteral("START TRANSACTION")));
@@ -175,7 +164,7 @@ private slots:
         QThread* station = QThread::create([&outcome, id, secondAmount, secondPayment]() {
             const QString nameB = QStringLiteral("stationB");
             {
-                QSqlDatabase b = openStation(nameB);
+                QSqlDatabase b = KVLockGate::openStation(nameB);
                 if (b.isOpen())
                     outcome = KVSofaSupplierAccount::book(b, movement(id, secondAmount, secondPayment, 1));
                 b.close();

@@ -1,3 +1,4 @@
+#include "kvlockgate.h"
 #include "kvpurchasingtest.h"
 #include "kvrulesfixture.h"
 #include "kvsofaglobal.h"
@@ -18,6 +19,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -352,6 +354,57 @@ private slots:
         QCOMPARE(texts.size(), 2);
         QCOMPARE(texts.last(), QStringLiteral("supplier information is using in system.cannot delete."));
         QCOMPARE(changed.count(), 0);
+    }
+
+    void deleteWaitsForABookingUnderWay()
+    {
+        // While the question is open another workstation starts a booking for the supplier: it holds
+        // the supplier's lock with its row not yet committed. The delete waits for it and keeps
+        // the supplier.
+        KVMessageRecorder boxes;
+        const int id = addSupplier(QStringLiteral("供应甲"));
+        QStringList texts;
+        std::unique_ptr<KVLockGate> booking;
+        KVMessage::setHandler([&](const KVMessageRequest& request) {
+            texts << request.text;
+            if (request.buttons.testFlag(QMessageBox::Yes)) {
+                booking.reset(new KVLockGate(
+                    { QStringLiteral("SELECT f_id FROM t_suppliers WHERE f_id=%1 FOR UPDATE").arg(id),
+                        QStringLiteral("insert into t_purchases(f_addtime,f_supplierid,f_amount,f_payment,"
+                                       "f_totalmoneyleft) values(now(),%1,5000,0,5000)")
+                            .arg(id) }));
+                return QMessageBox::Yes;
+            }
+            return QMessageBox::Ok;
+        });
+        KVSofaSupplierManagementDialog d;
+        view(d.supplierList())->selectRow(0);
+        QSignalSpy changed(KVSofaGlobal::instance(), &KVSofaGlobal::sig_SupplierChanged);
+        QTest::mouseClick(button(&d, "btnDeleteSupplier"), Qt::LeftButton);
+        QVERIFY(booking && booking->isHolding());
+        QVERIFY2(booking->finish(), "the delete must wait for the booking under way");
+        QCOMPARE(number("select count(*) from t_suppliers where f_id=" + QString::number(id)), 1);
+        QCOMPARE(texts.size(), 2);
+        QCOMPARE(texts.last(), QStringLiteral("supplier information is using in system.cannot delete."));
+        QCOMPARE(changed.count(), 0);
+    }
+
+    void saveAfterDeletedElsewhere()
+    {
+        KVMessageRecorder boxes;
+        const int id = addSupplier(QStringLiteral("供应甲"));
+        KVSofaSupplierManagementDialog d;
+        view(d.supplierList())->selectRow(0);
+        {
+            KVLockGate other({ QStringLiteral("delete from t_suppliers where f_id=%1").arg(id) }, 0);
+            QVERIFY2(other.isHolding(), qPrintable(other.error()));
+        }
+        child<QLineEdit>(&d, "edtSupplierName")->setText(QStringLiteral("改名"));
+        QTest::mouseClick(button(&d, "btnSaveSupplier"), Qt::LeftButton);
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().text, QStringLiteral("the supplier was deleted on another workstation."));
+        QCOMPARE(number("select count(*) from t_suppliers"), 0);
+        QVERIFY(names(d.supplierList()).isEmpty());
     }
 
     void pictureOnlyFromTheSupplierFolder()

@@ -1,6 +1,10 @@
+#include "kvlockgate.h"
+#include "kvpurchasingtest.h"
 #include "kvrulesfixture.h"
+#include "kvsofaaccounts.h"
 #include "kvsofaaccounttypemanagerdialog.h"
 #include "kvsofapurchasetypemanagedialog.h"
+#include "kvsofasupplieraccount.h"
 #include "kvtest.h"
 #include "kvtestschema.h"
 
@@ -280,6 +284,94 @@ private slots:
         QCOMPARE(texts.size(), 2);
         QCOMPARE(texts.last(), QStringLiteral("type used is using.cannot delete this type."));
         QCOMPARE(currentId(d.get()), 200);
+    }
+    // Another workstation changes the tree while the delete question is open: a sub-type added
+    // under the type keeps it, and a type deleted there is not reported as deleted here.
+    void typeChangedDuringTheQuestion_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("typesLeft"); // rows 200 and 201
+        for (int kind : { int(Purchase), int(Account) }) {
+            const QString t = table(kind);
+            QTest::newRow(qPrintable(t + ": sub-type added"))
+                << kind
+                << QStringLiteral("insert into %1(f_typeid,f_typename,f_parent,f_order) values "
+                                  "(201,'sub',200,201)")
+                       .arg(t)
+                << 2;
+            QTest::newRow(qPrintable(t + ": deleted"))
+                << kind << QStringLiteral("delete from %1 where f_typeid=200").arg(t) << 0;
+        }
+    }
+    void typeChangedDuringTheQuestion()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, change);
+        QFETCH(int, typesLeft);
+        KVMessageRecorder boxes;
+        QVERIFY(KVTestDb::exec(QStringLiteral("insert into %1(f_typeid,f_typename,f_parent,f_order) values "
+                                              "(200,'free',0,200)")
+                                   .arg(table(kind))));
+        auto d = loaded(kind);
+        select(d.get(), 200);
+        QStringList texts;
+        bool changed = false;
+        KVMessage::setHandler([&](const KVMessageRequest& request) {
+            texts << request.text;
+            if (request.buttons.testFlag(QMessageBox::Yes)) {
+                KVLockGate other({ change }, 0);
+                changed = other.isHolding();
+                return QMessageBox::Yes;
+            }
+            return QMessageBox::Ok;
+        });
+        QTest::mouseClick(button(d.get(), "btnDel"), Qt::LeftButton);
+        QVERIFY(changed);
+        QCOMPARE(
+            number(QStringLiteral("select count(*) from %1 where f_typeid in (200,201)").arg(table(kind))),
+            typesLeft);
+        QCOMPARE(texts.size(), 2);
+        QCOMPARE(texts.last(),
+            QStringLiteral("the types were changed on another workstation.please check again."));
+        if (typesLeft > 0)
+            QCOMPARE(currentId(d.get()), 200);
+    }
+
+    // A purchase or an account entry booked while another workstation is deleting its type waits
+    // for that delete and is refused, instead of naming a type that is gone.
+    void bookingWaitsForADeleteOfItsType_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("purchase") << int(Purchase);
+        QTest::newRow("account entry") << int(Account);
+    }
+    void bookingWaitsForADeleteOfItsType()
+    {
+        QFETCH(int, kind);
+        QVERIFY(KVTestDb::exec(QStringLiteral("insert into %1(f_typeid,f_typename,f_parent,f_order) values "
+                                              "(200,'free',0,200)")
+                                   .arg(table(kind))));
+        const int supplier = KVPurchasingTest::addSupplier(QStringLiteral("海绵厂"));
+        KVLockGate other({ QStringLiteral("delete from %1 where f_typeid=200").arg(table(kind)) });
+        QVERIFY2(other.isHolding(), qPrintable(other.error()));
+        if (kind == Purchase) {
+            KVSofaSupplierAccount::Entry entry;
+            entry.supplierId = supplier;
+            entry.time = QDateTime(QDate(2021, 9, 10), QTime(9, 0));
+            entry.purchaseTypeId = 200;
+            entry.amountFen = 10000;
+            QCOMPARE(
+                int(KVSofaSupplierAccount::book(entry).result), int(KVSofaSupplierAccount::NoPurchaseType));
+        } else {
+            KVSofaAccounts::Entry entry;
+            entry.typeId = 200;
+            entry.amountFen = 10000;
+            entry.time = QDateTime(QDate(2021, 9, 10), QTime(9, 0));
+            QCOMPARE(int(KVSofaAccounts::add(entry)), int(KVSofaAccounts::NoType));
+        }
+        QVERIFY2(other.finish(), "the booking must wait for the delete of its type");
+        QCOMPARE(number("select count(*) from t_purchases") + number("select count(*) from t_accounts"), 0);
     }
 };
 

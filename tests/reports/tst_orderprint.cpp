@@ -6,7 +6,13 @@
 #include "kvsofaglobal.h"
 #include "kvsofaprintorder.h"
 #include "kvtest.h"
+#include "kvtestfiledialog.h"
 #include "kvtestschema.h"
+#include "kvininormalconfig.h"
+#include "kvorderstest.h"
+
+#include <QComboBox>
+#include <QPushButton>
 
 #include <QDir>
 #include <QFile>
@@ -75,6 +81,7 @@ private slots:
     void sizeText();
     void markupIsEscaped();
     void printsTwiceToPdf();
+    void printsIntoPdfFileWithoutPrinter();
     void refusedPrintCountsNothing();
     void copyThatCannotBeWrittenIsReported();
     void missingTemplate_data();
@@ -162,22 +169,27 @@ void TestOrderPrint::sidesAndCustomers()
 {
     const int id = makeOrder(2);
     KVTestDb::exec(QStringLiteral("delete from t_orderdetail where f_orderid=%1").arg(id));
-    // Five more customers by number; "甲一" is part of "甲一号" and is not listed again.
+    // More customers by number; "甲一" is part of "甲一号" but a customer of its own.
     const QStringList names { "乙", "丙", "丁", "戊", "甲一" };
     int number = 10;
     KVTestDb::exec(QStringLiteral("update t_customers set f_name='甲一号', f_autonumber=9 where f_id=%1").arg(m_shop.customerA));
     QList<int> directions { 2, 3, 2, 1, 2 };
     addLine(id, m_shop.customerA, 3);
+    int second = 0;
     for (int i = 0; i < names.size(); ++i) {
         const int c = insert(QStringLiteral("insert into t_customers(f_autonumber,f_name) values(%1,'%2')").arg(number++).arg(names.at(i)));
         addLine(id, c, directions.at(i));
+        if (i == 0)
+            second = c;
     }
+    // A second line of a listed customer does not list the name twice.
+    addLine(id, second, 1);
     const QStringList sheets = sheetsOf(id);
     QCOMPARE(sheets.size(), 1);
     const QString sheet = sheets.first();
-    QVERIFY2(sheet.contains(QStringLiteral("甲一号,乙,丙<br>丁,戊<")), qPrintable(sheet));
-    QVERIFY(sheet.contains(QStringLiteral(">2 set右贵妃<br>3 set左贵妃<br>1 set无贵妃</td>")));
-    QVERIFY(sheet.contains(QStringLiteral(">6&nbsp;套<")));
+    QVERIFY2(sheet.contains(QStringLiteral("甲一号,乙,丙<br>丁,戊,甲一<")), qPrintable(sheet));
+    QVERIFY(sheet.contains(QStringLiteral(">2 set右贵妃<br>3 set左贵妃<br>2 set无贵妃</td>")));
+    QVERIFY(sheet.contains(QStringLiteral(">7&nbsp;套<")));
 }
 
 void TestOrderPrint::sizeText_data()
@@ -241,6 +253,36 @@ void TestOrderPrint::printsTwiceToPdf()
     QCOMPARE(number("select f_printcount from t_orders"), 2);
     QCOMPARE(KVTestDb::rows("select f_pdfname from t_ordersprint order by f_id"),
              QStringLiteral("20260315100000.pdf|20260315100000-2.pdf"));
+}
+
+void TestOrderPrint::printsIntoPdfFileWithoutPrinter()
+{
+    // The user picks the PDF file in the printer chooser and names the file, as on a machine
+    // without a printer: the print lands there, counts, and keeps its copy like a paper print.
+    const int id = makeOrder(3);
+    KVIniNormalConfig settings;
+    settings.loadSettings();
+    settings.LastOrderPrinter = QStringLiteral("Office Laser");
+    settings.saveSettings();
+    const QString file = KVTest::appDir() + QStringLiteral("named by user.pdf");
+    QFile::remove(file);
+    KVTestFileDialogAnswer answer(file);
+    KVOrdersTest::onNextModal([](QWidget *w) {
+        auto *combo = w->findChild<QComboBox *>(QStringLiteral("cmbPrinters"));
+        combo->setCurrentIndex(combo->findText(QStringLiteral("PDF file")));
+        w->findChild<QPushButton *>(QStringLiteral("btnPrint"))->click();
+    });
+    QVERIFY(KVSofaPrintOrder::chooseAndPrint(id, nullptr));
+    QVERIFY(answer.seen());
+    QVERIFY2(m_messages->isEmpty(), qPrintable(m_messages->summary()));
+    QCOMPARE(pdfPages(file), 2);
+    QVERIFY(pdfText(file).contains(QStringLiteral("2026-0301")));
+    QCOMPARE(number("select f_printcount from t_orders"), 1);
+    QCOMPARE(KVTestDb::rows("select f_pdfname from t_ordersprint"), QStringLiteral("20260315100000.pdf"));
+    QCOMPARE(pdfPages(KVSofaGlobal::orderPrintsDir() + QStringLiteral("20260315100000.pdf")), 2);
+    // A PDF file is no printer: the saved one is offered again next time.
+    settings.loadSettings();
+    QCOMPARE(settings.LastOrderPrinter, QStringLiteral("Office Laser"));
 }
 
 void TestOrderPrint::copyThatCannotBeWrittenIsReported()

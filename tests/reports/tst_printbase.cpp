@@ -1,6 +1,7 @@
 #include "kvorderstest.h"
 #include "kvsofaprintbase.h"
 #include "kvtest.h"
+#include "kvtestfiledialog.h"
 #include "qkvprinttextdocument.h"
 
 #include <QDir>
@@ -147,9 +148,15 @@ void TestPrintBase::marginsAndPageSize()
     QString name = "NO SUCH printer";
     QPageSize size(QPageSize::A5);
     answerPrintDialog(true);
+    // Without an installed printer the chooser offers the PDF file, whose name Print asks.
+    KVTestFileDialogAnswer pdfName(KVTest::appDir() + "margins.pdf");
     QVERIFY(print.selectPrinter(name, size, nullptr, left, top, 0, 0, landscape));
     QVERIFY(print.isPrinterReady());
-    QVERIFY(name != "NO SUCH printer");
+    QVERIFY(print.printer()->printerName() != "NO SUCH printer");
+    if (print.printer()->outputFormat() == QPrinter::NativeFormat)
+        QCOMPARE(name, print.printer()->printerName());
+    else
+        QCOMPARE(name, QString("NO SUCH printer")); // a PDF file leaves the saved printer as it was
     QCOMPARE(size.id(), QPageSize::A5);
     const QPageLayout layout = print.printer()->pageLayout();
     QCOMPARE(layout.orientation(), landscape ? QPageLayout::Landscape : QPageLayout::Portrait);

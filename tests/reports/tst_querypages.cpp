@@ -15,6 +15,9 @@
 
 #include <QDateEdit>
 #include <QFile>
+#include <QLabel>
+#include <QSet>
+#include <QSqlDatabase>
 #include <QPushButton>
 #include <QTableView>
 #include <QtCharts/QBarSeries>
@@ -131,10 +134,10 @@ private slots:
         QCOMPARE(shown(page.tableView()), QStringLiteral("房租,125.5|,3|,2"));
         click(&page, "btnAccountDetailQuery");
         QCOMPARE(shown(page.tableView()),
-            QStringLiteral("2026-03-20T10:00:00.000,房租,25.5,水,|2026-03-10T10:00:00.000,房租,100,三月,|"
-                           "2026-03-10T10:00:00.000,,3,旧类型,|2026-03-10T10:00:00.000,,2,另一旧类型,"));
+            QStringLiteral("2026-03-20 10:00:00,房租,25.5,水,|2026-03-10 10:00:00,,2,另一旧类型,|"
+                           "2026-03-10 10:00:00,,3,旧类型,|2026-03-10 10:00:00,房租,100,三月,"));
         click(&page, "btnAccountDetailAllQuery");
-        QVERIFY2(shown(page.tableView()).contains(QStringLiteral("2026-03-20T10:00:00.000,房租,70,错账,已作废")),
+        QVERIFY2(shown(page.tableView()).contains(QStringLiteral("2026-03-20 10:00:00,房租,70,错账,已作废")),
             qPrintable(shown(page.tableView())));
         QCOMPARE(page.tableView()->model()->rowCount(), 5);
         // A start after the end matches nothing.
@@ -243,7 +246,7 @@ private slots:
         const QString sql = KVSofaCostAccountingQueryDialog::costStatement(
             { QStringLiteral("it's"), QStringLiteral("a\\'b"), QStringLiteral("c"), QStringLiteral("d"),
                 QStringLiteral("e"), QStringLiteral("f") },
-            QStringLiteral("2026-01-01"), QStringLiteral("2026-12-31"));
+            QDate(2026, 1, 1), QDate(2026, 12, 31));
         QCOMPARE(KVTestDb::rows(QStringLiteral("select f_label from (") + sql + QStringLiteral(") x")),
             QStringLiteral("it's|a\\'b|c|d|e|f"));
         QVERIFY(boxes.isEmpty());
@@ -320,6 +323,52 @@ private slots:
         QVERIFY(choose(&page, "cmbStyle", other));
         click(&page, "btnQuery");
         QCOMPARE(shown(page.tableView()), QStringLiteral("简约,蓝,250,100,1"));
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
+    }
+
+    // Rankings with equal figures page by a tie-breaker: every row shows once while the user pages,
+    // and the page label counts the rows of the whole result.
+    void pagingWithEqualFiguresShowsEveryRowOnce()
+    {
+        KVMessageRecorder boxes;
+        const int style = addStyle(QStringLiteral("欧式"));
+        const int red = addStyleColor(style, QStringLiteral("红"));
+        const int order = addOrder(style, red, 2);
+        QVERIFY(KVTestDb::exec(QStringLiteral("update t_orders set f_addtime=%1").arg(at(d1))));
+        // Enough equal groups that the server's sort for one page picks its ties apart from the next.
+        const int customers = 3000;
+        QVERIFY(KVTestDb::exec(QStringLiteral("insert into t_customers(f_autonumber,f_name,f_addtime) "
+                                              "select seq + 1000, concat('客户', seq), now() from seq_1_to_%1")
+                                   .arg(customers)));
+        QVERIFY(KVTestDb::exec(QStringLiteral("insert into t_orderdetail(f_orderid,f_princessdirection,f_number,"
+                                              "f_customerid) select %1, 1, 1 + f_id % 7, f_id from t_customers where f_autonumber>1000")
+                                   .arg(order)));
+
+        KVSofaOrderManageQueryDialog page;
+        setRange(&page, QDate(2026, 3, 1), QDate(2026, 3, 31));
+        click(&page, "btnCustomerOrderRanking");
+        KVSofaSqlTableQueryDialog* view = page.tableView();
+        QSet<QString> seen;
+        const int pages = customers / 100;
+        for (int p = 1; p <= pages; ++p) {
+            QCOMPARE(child<QLabel>(view, "lblPageNumber")->text(), QStringLiteral("%1/%2").arg(p).arg(pages));
+            const QStringList rows = shown(view).split(QLatin1Char('|'));
+            QCOMPARE(rows.size(), 100);
+            for (const QString& row : rows) {
+                QVERIFY2(!seen.contains(row), qPrintable(QStringLiteral("%1 again on page %2").arg(row).arg(p)));
+                seen.insert(row);
+            }
+            if (p < pages) {
+                // Each page on a connection of its own, as after the workstation reconnected: the
+                // server owes one session's order of equal rows to no other.
+                QSqlDatabase db = KVTestDb::db();
+                db.close();
+                QVERIFY(db.open());
+                QVERIFY(KVTestDb::exec(QStringLiteral("SET NAMES utf8mb4")));
+                QTest::mouseClick(child<QPushButton>(view, "btnNextPage"), Qt::LeftButton);
+            }
+        }
+        QCOMPARE(seen.size(), customers);
         QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
     }
 

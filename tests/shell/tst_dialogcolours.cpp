@@ -4,6 +4,11 @@
 #include "kvdatabaseconfigdialog.h"
 #include "kvsofaaccounttypemanagerdialog.h"
 #include "kvsofaaddaccountdialog.h"
+#include "kvsofagoodsinfoformergesplitdialog.h"
+#include "kvsofamergegoodsdialog.h"
+#include "kvsofapieceworkdetaillistdialog.h"
+#include "kvsofapieceworkdetailviewlistdialog.h"
+#include "kvsofasplitgoodsdialog.h"
 #include "kvsofadeducttypemanagerdialog.h"
 #include "kvsofanewpurchasedialog.h"
 #include "kvsofaorderdetaileditdialog.h"
@@ -108,6 +113,14 @@ void TestDialogColours::readable_data()
     QTest::newRow("KVSofaStaffManagerDialog") << DialogMaker([] { return new KVSofaStaffManagerDialog; });
     QTest::newRow("KVSofaSupplierManagementDialog") << DialogMaker([] { return new KVSofaSupplierManagementDialog; });
     QTest::newRow("KVStaffBorrowDeductDialog") << DialogMaker([] { return new KVStaffBorrowDeductDialog; });
+    // Pages with coloured header labels ("current staff:", "current order line number:").
+    QTest::newRow("KVSofaPieceWorkDetailListDialog") << DialogMaker([] { return new KVSofaPieceWorkDetailListDialog; });
+    QTest::newRow("KVSofaPieceWorkDetailViewListDialog")
+        << DialogMaker([] { return new KVSofaPieceWorkDetailViewListDialog; });
+    QTest::newRow("KVSofaGoodsInfoForMergeSplitDialog")
+        << DialogMaker([] { return new KVSofaGoodsInfoForMergeSplitDialog; });
+    QTest::newRow("KVSofaSplitGoodsDialog") << DialogMaker([] { return new KVSofaSplitGoodsDialog; });
+    QTest::newRow("KVSofaMergeGoodsDialog") << DialogMaker([] { return new KVSofaMergeGoodsDialog; });
 }
 
 void TestDialogColours::readable()
@@ -115,6 +128,12 @@ void TestDialogColours::readable()
     QFETCH(DialogMaker, make);
     KVMessageRecorder boxes;
     std::unique_ptr<QWidget> dialog(make());
+    // Labels the dialog fills at run time (a number, a name) get a sample text to be checked too;
+    // a disabled one stays empty until there is something to show.
+    for (QLabel *label : dialog->findChildren<QLabel *>()) {
+        if (label->text().isEmpty() && label->isEnabled() && label->pixmap(Qt::ReturnByValue).isNull())
+            label->setText(QStringLiteral("00012"));
+    }
     dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
     QTest::qWait(50);

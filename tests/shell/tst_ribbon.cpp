@@ -7,8 +7,10 @@
 #include "kvsofaglobal.h"
 #include "kvtest.h"
 #include "kvtestschema.h"
+#include "mainwindow.h"
 
 #include <QPushButton>
+#include <QTabWidget>
 
 class TestRibbon : public QObject
 {
@@ -22,6 +24,7 @@ private slots:
     void sendoutPageFallsBackToSendGoods();
     void systemPageShowsMainPage();
     void escapeKeepsThePage();
+    void refusedPageIsDrawnBehindTheBox();
 
 private:
     static void loginAs(const QString &name)
@@ -29,16 +32,19 @@ private:
         KVSofaGlobal::setCurrentLoginName(name);
         KVSofaGlobal::setCurrentUserName(name);
     }
+    // Showing a page repeats its current function once the show is over.
     static void reshow(QWidget &page)
     {
         page.hide();
         page.show();
+        QCoreApplication::processEvents();
     }
 };
 
 void TestRibbon::initTestCase()
 {
     QVERIFY2(KVTestSchema::create(), qPrintable(KVTestSchema::lastError()));
+    KVTestDb::writeSettings(); // the main window connects by the settings file
     QVERIFY(KVTestDb::exec("insert into t_user(f_loginname,f_username,f_password) values ('clerk','Clerk','x')"));
     QVERIFY(KVTestDb::exec("insert into t_userpower(f_loginname,f_powerid) values ('clerk','ordermanager'),"
                            "('clerk','dbbackrestore')"));
@@ -52,6 +58,7 @@ void TestRibbon::orderPageFirstShowThenCurrent()
     QSignalSpy styles(&page, &KVRibbonOrderWorkDialog::styleManager);
     QSignalSpy customers(&page, &KVRibbonOrderWorkDialog::customerManager);
     page.show(); // the first show after login leaves the main page in the work area
+    QCoreApplication::processEvents();
     QCOMPARE(orders.count(), 0);
     reshow(page);
     QCOMPARE(orders.count(), 1); // then the current function comes back
@@ -121,7 +128,7 @@ void TestRibbon::sendoutPageFallsBackToSendGoods()
     QSignalSpy sendGoods(&page, &KVRibbonSendOutMagDialog::sendOutsManager);
     QSignalSpy query(&page, &KVRibbonSendOutMagDialog::sendoutQueryManager);
     page.show();
-    QCOMPARE(sendGoods.count(), 1);
+    QTRY_COMPARE(sendGoods.count(), 1);
     QTest::mouseClick(page.findChild<QPushButton *>("btnQueryCount"), Qt::LeftButton);
     reshow(page);
     QCOMPARE(query.count(), 2);
@@ -149,6 +156,52 @@ void TestRibbon::escapeKeepsThePage()
     QTest::keyClick(&page, Qt::Key_Escape);
     QVERIFY(page.isVisible());
     QCOMPARE(page.result(), int(QDialog::Rejected)); // never closed
+}
+
+// A user without the send-goods permission switches to the send-out tab: the page with its
+// forbidden buttons grey is drawn before the refusal box, and stays drawn after it.
+void TestRibbon::refusedPageIsDrawnBehindTheBox()
+{
+    loginAs("clerk");
+    QStringList boxes;
+    bool drawnBehind = false;
+    std::function<void()> onBox;
+    KVMessage::setHandler([&](const KVMessageRequest &request) {
+        boxes << request.text;
+        if (onBox)
+            onBox();
+        return request.defaultButton != QMessageBox::NoButton ? request.defaultButton : QMessageBox::Ok;
+    });
+    {
+        MainWindow window;
+        window.onLoginSystem("clerk", "Clerk");
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QWidget *page = window.ribbon()->widget(1);
+        QVERIFY(qobject_cast<KVRibbonSendOutMagDialog *>(page));
+        auto button = [&](const char *name) { return page->findChild<QPushButton *>(name); };
+        onBox = [&] {
+            drawnBehind = window.ribbon()->currentWidget() == page && page->isVisible() && page->updatesEnabled()
+                && button("btnMain")->isVisible() && button("btnLock")->isEnabled()
+                && !button("btnSendGoodsMag")->isEnabled();
+        };
+        boxes.clear();
+        window.ribbon()->setCurrentIndex(1);
+        QTRY_COMPARE(boxes.size(), 1);
+        onBox = nullptr;
+        QCOMPARE(boxes.first(), QStringLiteral("you has no power to do this."));
+        QVERIFY(drawnBehind);
+
+        QVERIFY(page->isVisible());
+        QVERIFY(page->updatesEnabled());
+        QVERIFY(!button("btnSendGoodsMag")->isEnabled());
+        QVERIFY(!button("btnBackGoodsMag")->isEnabled());
+        QVERIFY(button("btnUnSendGoodsList")->isEnabled());
+        QVERIFY(button("btnCustomerAdvanceMoney")->isEnabled());
+        QVERIFY(button("btnMain")->isEnabled());
+        window.hide();
+    }
+    KVMessage::setHandler({});
 }
 
 KV_TEST_MAIN(TestRibbon)

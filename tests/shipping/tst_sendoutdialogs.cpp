@@ -37,6 +37,8 @@
 #include <QSpinBox>
 #include <QTableView>
 
+#include <functional>
+
 using namespace KVRulesFixture;
 using namespace KVShippingTest;
 
@@ -95,6 +97,41 @@ class TestSendoutDialogs : public QObject {
         child<QSpinBox>(&editor, "sbNumber")->setValue(number);
         child<QDoubleSpinBox>(&editor, "sbOnePrice")->setValue(price);
     }
+
+    // A line of one finished item and one package, saved through the line form; its id.
+    static int lineOfItem(int sendoutId, int customerId, int itemId)
+    {
+        KVSofaSendOutNewDetailDialog editor;
+        editor.setSendoutDetail(sendoutId, 0, customerId);
+        if (!choose(child<KVWidgetPopupCombox>(&editor, "cmbOrderDetail"), editor.finishedGoodsList(), itemId))
+            return 0;
+        child<QSpinBox>(&editor, "sbPackageNumber")->setValue(1);
+        QTest::mouseClick(button(&editor, "btnSaveDetail"), Qt::LeftButton);
+        return int(number(QStringLiteral("select coalesce(max(f_id),0) from t_sendoutdetail where f_sendoutid=%1 "
+                                         "and f_sendgoodsbackid=%2").arg(sendoutId).arg(itemId)));
+    }
+    // Acts in the next modal dialog, which must be of the class; a dialog left open by the handler
+    // is closed, so that a failure shows in `problem` instead of a hang.
+    template <typename Dialog>
+    static void inNextModal(QString &problem, const std::function<void(Dialog *)> &handler)
+    {
+        problem = QStringLiteral("no %1 opened").arg(QLatin1String(Dialog::staticMetaObject.className()));
+        KVOrdersTest::onNextModal([&problem, handler](QWidget *w) {
+            auto *dialog = qobject_cast<Dialog *>(w);
+            if (!dialog) {
+                problem = QStringLiteral("%1 opened instead").arg(QLatin1String(w->metaObject()->className()));
+                static_cast<QDialog *>(w)->reject();
+                return;
+            }
+            problem.clear();
+            handler(dialog);
+            if (dialog->isVisible()) {
+                problem = QStringLiteral("%1 stayed open").arg(QLatin1String(Dialog::staticMetaObject.className()));
+                dialog->reject();
+            }
+        });
+    }
+    static QString label(QWidget *w, const char *name) { return child<QLabel>(w, name)->text(); }
 
 private slots:
     void initTestCase()
@@ -361,15 +398,8 @@ private slots:
         const int customer = addCustomer(QStringLiteral("戊"));
         const int item = finishedItem(customer, 20000);
         const int sendout = addSendout(customer, 1);
-        int lineId = 0;
-        {
-            KVSofaSendOutNewDetailDialog editor;
-            editor.setSendoutDetail(sendout, 0, customer);
-            QVERIFY(choose(child<KVWidgetPopupCombox>(&editor, "cmbOrderDetail"), editor.finishedGoodsList(), item));
-            child<QSpinBox>(&editor, "sbPackageNumber")->setValue(1);
-            QTest::mouseClick(button(&editor, "btnSaveDetail"), Qt::LeftButton);
-            lineId = int(number("select f_id from t_sendoutdetail"));
-        }
+        const int lineId = lineOfItem(sendout, customer, item);
+        QVERIFY(lineId > 0);
         QVERIFY(KVDBGlobal::setSendoutExpressNo(sendout, QStringLiteral("SF1"), KVClock::currentDateTime()));
 
         KVSofaSendOutNewDetailDialog editor;
@@ -435,6 +465,29 @@ private slots:
         QTest::mouseClick(button(&names, "btnDelete"), Qt::LeftButton);
         QCOMPARE(boxes.last().text, QStringLiteral("are you sure delete common goods name  茶几  ?"));
         QCOMPARE(number("select count(*) from t_commongoodsnames where f_system=0"), 0);
+    }
+
+    // The form counted 99 names; another workstation adds the hundredth before Add.
+    void goodsNamesFullElsewhere()
+    {
+        KVMessageRecorder boxes;
+        QVERIFY(KVTestDb::exec("delete from t_commongoodsnames where f_system=0"));
+        const int seeded = int(number("select count(*) from t_commongoodsnames"));
+        QVERIFY(KVTestDb::exec(QStringLiteral("set session max_recursive_iterations=200")));
+        QVERIFY(KVTestDb::exec(QStringLiteral("insert into t_commongoodsnames(f_name) with recursive s(n) as "
+                                              "(select 1 union all select n+1 from s where n<%1) "
+                                              "select concat('名',n) from s")
+                                   .arg(99 - seeded)));
+        KVSofaStdGoodsNamesDialog names;
+        QCOMPARE(child<QListView>(&names, "listView")->model()->rowCount(), 99);
+        QVERIFY(otherStationExec(QStringLiteral("insert into t_commongoodsnames(f_name) values('别处')")));
+        child<QLineEdit>(&names, "edtName")->setText(QStringLiteral("茶几"));
+        QTest::mouseClick(button(&names, "btnAdd"), Qt::LeftButton);
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().text, QStringLiteral("common goods name cannot more than 100."));
+        QCOMPARE(number("select count(*) from t_commongoodsnames"), 100);
+        QCOMPARE(child<QListView>(&names, "listView")->model()->rowCount(), 100);
+        QVERIFY(KVTestDb::exec("delete from t_commongoodsnames where f_system=0"));
     }
 
     void shippingAndState()
@@ -634,6 +687,211 @@ private slots:
         QVERIFY(!button(&missing, "btnOK")->isEnabled());
         QVERIFY(!button(&missing, "btnSavePrint")->isEnabled());
         QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
+    }
+
+    // The send-out was checked when the express box opened; another workstation cancels or empties
+    // it before OK. Nothing is stored, the user is told, and the view shows what is stored now.
+    void shippingWhatChangedWhileTheBoxWasOpen_data()
+    {
+        QTest::addColumn<bool>("fromEditor");
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("list, cancelled") << false << true;
+        QTest::newRow("list, emptied") << false << false;
+        QTest::newRow("editor, cancelled") << true << true;
+        QTest::newRow("editor, emptied") << true << false;
+    }
+    void shippingWhatChangedWhileTheBoxWasOpen()
+    {
+        QFETCH(bool, fromEditor);
+        QFETCH(bool, cancel);
+        KVMessageRecorder boxes;
+        const int customer = addCustomer(QStringLiteral("变"));
+        const int sendout = addSendout(customer, 1);
+        const int lineId = addSendoutLine(sendout, 5000);
+        KVDBGlobal::updateSendoutMoney(sendout);
+        const QString change = cancel ? QStringLiteral("update t_sendouts set f_state=5 where f_id=%1").arg(sendout)
+                                      : QStringLiteral("delete from t_sendoutdetail where f_id=%1").arg(lineId);
+        QString problem;
+        inNextModal<KVSofaSendOutExpressNODialog>(problem, [&](KVSofaSendOutExpressNODialog *express) {
+            child<QPlainTextEdit>(express, "edtExpressNO")->setPlainText(QStringLiteral("SF 77"));
+            QVERIFY(otherStationExec(change));
+            QTest::mouseClick(button(express, "btnOK"), Qt::LeftButton);
+        });
+
+        KVSofaSendOutsListDialog list;
+        KVSofaSendOutNewEditDialog editor;
+        if (fromEditor) {
+            editor.setSendoutId(sendout);
+            editor.show();
+            QVERIFY(button(&editor, "btnSendOut")->isEnabled());
+            QTest::mouseClick(button(&editor, "btnSendOut"), Qt::LeftButton);
+        } else {
+            list.querySendouts(true, true, false);
+            table(&list)->selectRow(rowOf(table(&list), sendout));
+            QMetaObject::invokeMethod(&list, "onSendOutSendout");
+        }
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().text, QStringLiteral("Cannot sendout sendout.may be have none detail."));
+        QCOMPARE(KVTestDb::rows(QStringLiteral("select f_state,ifnull(f_expressno,''),f_expresstime is null from t_sendouts "
+                                               "where f_id=%1").arg(sendout)),
+            QStringLiteral("%1,,1").arg(cancel ? 5 : 1));
+        if (fromEditor) {
+            QVERIFY(!button(&editor, "btnSendOut")->isEnabled());
+            QVERIFY(child<QPlainTextEdit>(&editor, "edtExpressNo")->toPlainText().isEmpty());
+            QCOMPARE(table(editor.detailList())->model()->rowCount(), cancel ? 1 : 0);
+        } else {
+            QCOMPARE(rowOf(table(&list), sendout) >= 0, !cancel); // a cancelled one leaves the open list
+            QCOMPARE(button(&list, "btnSendOutState1")->text(), QStringLiteral("Prepare Send(%1)").arg(cancel ? 0 : 1));
+        }
+    }
+
+    // The line form was loaded while the send-out waited to ship; another workstation ships it
+    // before Save. The line keeps its goods; only remark and package number can still change.
+    void lineFormLoadedBeforeShipping()
+    {
+        KVMessageRecorder boxes;
+        const int customer = addCustomer(QStringLiteral("早"));
+        const int item = finishedItem(customer, 20000);
+        const int sendout = addSendout(customer, 1);
+        const int lineId = lineOfItem(sendout, customer, item);
+        QVERIFY(lineId > 0);
+        const QString lineRow = QStringLiteral("select f_goodstypename,f_goodsname,f_styleid,f_sofawidth,f_sendgoodsbackid,"
+                                               "f_prices,ifnull(f_remark,''),f_packagenumber from t_sendoutdetail where f_id=%1")
+                                    .arg(lineId);
+        const QString stored = KVTestDb::rows(lineRow);
+        QVERIFY(stored.contains(QStringLiteral(",200,%1,20000,,1").arg(item)));
+
+        KVSofaSendOutNewDetailDialog editor;
+        editor.setSendoutDetail(sendout, lineId, customer);
+        editor.show();
+        auto *goodsName = child<QComboBox>(&editor, "cmbGoodsName");
+        QVERIFY(goodsName->isEnabled());
+        const QString storedName = goodsName->currentText();
+        goodsName->setCurrentText(QStringLiteral("蓝改款"));
+        child<QComboBox>(&editor, "cmbGoodsTypeName")->setCurrentText(QStringLiteral("床"));
+        child<QLineEdit>(&editor, "edtRemark")->setText(QStringLiteral("改了"));
+        QVERIFY(otherStationExec(QStringLiteral("update t_sendouts set f_state=2, f_expressno='SF 8' where f_id=%1").arg(sendout)));
+        QTest::mouseClick(button(&editor, "btnSaveDetail"), Qt::LeftButton);
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().text, QStringLiteral("the sendout has been sent out; only remark and package number can be changed."));
+        QCOMPARE(KVTestDb::rows(lineRow), stored);
+        QCOMPARE(links(item), QStringLiteral("%1,%2,0").arg(sendout).arg(lineId));
+        QVERIFY(editor.isVisible());
+        // The form shows the stored line again, locked as for a shipped send-out.
+        QVERIFY(!goodsName->isEnabled());
+        QCOMPARE(goodsName->currentText(), storedName);
+
+        boxes.clear();
+        child<QLineEdit>(&editor, "edtRemark")->setText(QStringLiteral("门口签收"));
+        child<QSpinBox>(&editor, "sbPackageNumber")->setValue(2);
+        QTest::mouseClick(button(&editor, "btnSaveDetail"), Qt::LeftButton);
+        QCOMPARE(editor.result(), int(QDialog::Accepted));
+        QCOMPARE(KVTestDb::rows(lineRow), stored.section(QLatin1Char(','), 0, 5) + QStringLiteral(",门口签收,2"));
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
+    }
+
+    // The send-out form as an office worker uses it: lines added, shipped, money received and a
+    // line taken back, without closing the form. Its figures and buttons follow each step.
+    void editorFollowsLinesReceiptsAndReturns()
+    {
+        KVMessageRecorder boxes;
+        const int customer = addCustomer(QStringLiteral("跟"));
+        const int sendout = userSendout();
+        KVSofaSendOutNewEditDialog editor;
+        editor.show(); // the user's unfinished send-out
+        QCOMPARE(editor.sendoutId(), sendout);
+        QVERIFY(choose(child<KVWidgetPopupCombox>(&editor, "cmbCustomer"), editor.findChild<KVSofaCustomerListDialog *>(),
+            customer));
+        KVSofaSendOutDetailListDialog *lines = editor.detailList();
+        QVERIFY(lines->isEnabled());
+        QVERIFY(!button(&editor, "btnSendOut")->isEnabled());
+
+        QString problem;
+        for (double price : { 5000.0, 3000.0, 3200.0 }) {
+            inNextModal<KVSofaSendOutNewDetailDialog>(problem, [&](KVSofaSendOutNewDetailDialog *line) {
+                fillFreeGoods(*line, QStringLiteral("沙发"), QStringLiteral("%1款").arg(price), 1, price);
+                child<QSpinBox>(line, "sbPackageNumber")->setValue(1);
+                QTest::mouseClick(button(line, "btnSaveDetail"), Qt::LeftButton);
+            });
+            boxes.answerNext(QMessageBox::Yes); // free goods
+            boxes.answerNext(QMessageBox::No); // no further line
+            QTest::mouseClick(button(lines, "btnAddDetail"), Qt::LeftButton);
+            QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        }
+        QCOMPARE(label(&editor, "lblSendOutPrices"), QStringLiteral("11200"));
+        QCOMPARE(label(&editor, "lblReceivedMoney"), QStringLiteral("0"));
+        QCOMPARE(label(&editor, "lblMoneyLeft"), QStringLiteral("11200"));
+        QVERIFY(button(&editor, "btnSendOut")->isEnabled());
+        QVERIFY(!button(&editor, "btnReceiveLeftMoney")->isEnabled());
+
+        // Shipped: money can be received at once, without saving and reopening.
+        inNextModal<KVSofaSendOutExpressNODialog>(problem, [&](KVSofaSendOutExpressNODialog *express) {
+            child<QPlainTextEdit>(express, "edtExpressNO")->setPlainText(QStringLiteral("SF 11200"));
+            QTest::mouseClick(button(express, "btnOK"), Qt::LeftButton);
+        });
+        QTest::mouseClick(button(&editor, "btnSendOut"), Qt::LeftButton);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QCOMPARE(number(QStringLiteral("select f_state from t_sendouts where f_id=%1").arg(sendout)), 2);
+        QVERIFY(button(&editor, "btnReceiveLeftMoney")->isEnabled());
+        QVERIFY(!child<QWidget>(&editor, "cmbCustomer")->isEnabled());
+
+        inNextModal<KVSofaSendoutRecvMoneyDialog>(problem, [&](KVSofaSendoutRecvMoneyDialog *receipt) {
+            QCOMPARE(label(receipt, "lblLeftMoney"), QStringLiteral("11200"));
+            child<QDoubleSpinBox>(receipt, "sbRecvMoney")->setValue(8000);
+            QTest::mouseClick(button(receipt, "btnOK"), Qt::LeftButton);
+        });
+        QTest::mouseClick(button(&editor, "btnReceiveLeftMoney"), Qt::LeftButton);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QCOMPARE(label(&editor, "lblReceivedMoney"), QStringLiteral("8000"));
+        QCOMPARE(label(&editor, "lblMoneyLeft"), QStringLiteral("3200"));
+
+        // The 3200 line comes back against what is still owed: the send-out is complete.
+        QTableView *view = table(lines);
+        int row = -1;
+        for (int r = 0; r < view->model()->rowCount(); ++r)
+            if (view->model()->index(r, 11).data().toInt() == 3200)
+                row = r;
+        QVERIFY(row >= 0);
+        view->selectRow(row);
+        inNextModal<QDialog>(problem, [&](QDialog *back) {
+            QCOMPARE(QLatin1String(back->metaObject()->className()), QLatin1String("KVSofaNewBackGoodsDialog"));
+            child<QSpinBox>(back, "sbBackNumber")->setValue(1);
+            child<QSpinBox>(back, "sbBackMoney")->setValue(0);
+            child<QSpinBox>(back, "sbBackReceivableMoney")->setValue(3200);
+            QTest::mouseClick(button(back, "btnOK"), Qt::LeftButton);
+        });
+        QTest::mouseClick(button(lines, "btnBackGoods"), Qt::LeftButton);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QCOMPARE(sendoutRow(sendout), QStringLiteral("%1,4,0,1120000,1120000,0").arg(customer));
+        QCOMPARE(label(&editor, "lblReceivedMoney"), QStringLiteral("11200"));
+        QCOMPARE(label(&editor, "lblMoneyLeft"), QStringLiteral("0"));
+        QVERIFY(!button(&editor, "btnReceiveLeftMoney")->isEnabled());
+        QVERIFY(!button(&editor, "btnSendOut")->isEnabled());
+        QCOMPARE(boxes.last().text, QStringLiteral("are you sure back goods?"));
+    }
+
+    // A form left open while another workstation was paid in full: the button it still offers
+    // says why nothing happens, and the form catches up.
+    void receiveMoneyOnACompletedSendout()
+    {
+        KVMessageRecorder boxes;
+        const int customer = addCustomer(QStringLiteral("晚"));
+        const int sendout = addSendout(customer, 2);
+        addSendoutLine(sendout, 5000);
+        KVDBGlobal::updateSendoutMoney(sendout);
+        KVSofaSendOutNewEditDialog editor;
+        editor.setSendoutId(sendout);
+        editor.show();
+        QVERIFY(button(&editor, "btnReceiveLeftMoney")->isEnabled());
+        QVERIFY(otherStationExec(QStringLiteral("update t_sendouts set f_state=4, f_moneyreceive=5000, f_moneyleft=0 "
+                                                "where f_id=%1").arg(sendout)));
+        QTest::mouseClick(button(&editor, "btnReceiveLeftMoney"), Qt::LeftButton);
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().text, QStringLiteral("the sendout is not waiting for payment."));
+        QVERIFY(!button(&editor, "btnReceiveLeftMoney")->isEnabled());
+        QCOMPARE(label(&editor, "lblMoneyLeft"), QStringLiteral("0"));
+        QCOMPARE(number("select count(*) from t_sendoutrecvmoney"), 0);
     }
 
     void sendoutListSearchAndSort()

@@ -8,6 +8,7 @@
 #include "kvshippingtest.h"
 #include "kvsofaglobal.h"
 #include "kvsofasendouts.h"
+#include "kvsofastock.h"
 #include "kvtest.h"
 #include "kvtestschema.h"
 
@@ -186,6 +187,135 @@ private slots:
         QCOMPARE(KVTestDb::rows(QStringLiteral("select f_remark,f_packagenumber,f_prices from t_sendoutdetail where f_id=%1").arg(l.id)),
             QStringLiteral("轻放,2,10000"));
         QCOMPARE(links(item), QStringLiteral("%1,%2,0").arg(sendout).arg(l.id));
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
+    }
+
+    // A line form loaded before shipping, saved after another workstation shipped the send-out.
+    void shippedLineKeepsItsGoods_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("type name") << "typeName";
+        QTest::newRow("goods name") << "goodsName";
+        QTest::newRow("style") << "styleId";
+        QTest::newRow("style colour") << "styleColorId";
+        QTest::newRow("colour text") << "color";
+        QTest::newRow("width") << "width";
+        QTest::newRow("deepth") << "deepth";
+        QTest::newRow("chaise side") << "princessDirection";
+        QTest::newRow("number") << "number";
+        QTest::newRow("returned goods flag") << "comeBackGoods";
+    }
+    void shippedLineKeepsItsGoods()
+    {
+        QFETCH(QString, change);
+        KVMessageRecorder boxes;
+        const int customer = addCustomer(QStringLiteral("乙三"));
+        const int item = finishedItem(customer);
+        const int sendout = addSendout(customer, 1);
+        KVSofaSendouts::Line l = line(sendout, item);
+        l.styleId = 7;
+        l.styleColorId = 8;
+        l.color = QStringLiteral("红");
+        l.width = 200;
+        l.deepth = 100;
+        l.princessDirection = 1;
+        QCOMPARE(KVSofaSendouts::saveLine(l), Result::Done);
+        const QString columns = QStringLiteral("f_goodstypename,f_goodsname,f_styleid,f_stylecolorid,f_color,f_sofawidth,"
+                                               "f_sofadeepth,f_princessdirection,f_number,f_comebackgoods,f_remark");
+        const QString lineRow = QStringLiteral("select %1 from t_sendoutdetail where f_id=%2").arg(columns).arg(l.id);
+        const QString before = KVTestDb::rows(lineRow);
+        QVERIFY(otherStationExec(QStringLiteral("update t_sendouts set f_state=2 where f_id=%1").arg(sendout)));
+
+        KVSofaSendouts::Line edited = l;
+        edited.remark = QStringLiteral("改款");
+        if (change == QLatin1String("typeName"))
+            edited.typeName = QStringLiteral("床");
+        else if (change == QLatin1String("goodsName"))
+            edited.goodsName = QStringLiteral("蓝180*90cm");
+        else if (change == QLatin1String("color"))
+            edited.color = QStringLiteral("蓝");
+        else if (change == QLatin1String("styleId"))
+            edited.styleId = 9;
+        else if (change == QLatin1String("styleColorId"))
+            edited.styleColorId = 9;
+        else if (change == QLatin1String("width"))
+            edited.width = 180;
+        else if (change == QLatin1String("deepth"))
+            edited.deepth = 90;
+        else if (change == QLatin1String("princessDirection"))
+            edited.princessDirection = 2;
+        else if (change == QLatin1String("number"))
+            edited.number = 2;
+        else
+            edited.comeBackGoods = 1;
+        QCOMPARE(KVSofaSendouts::saveLine(edited), Result::WrongState);
+        QCOMPARE(KVTestDb::rows(lineRow), before);
+        QCOMPARE(links(item), QStringLiteral("%1,%2,0").arg(sendout).arg(l.id));
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
+    }
+
+    void shippingStep()
+    {
+        KVMessageRecorder boxes;
+        const int customer = addCustomer(QStringLiteral("发货"));
+        const int sendout = addSendout(customer, 1);
+        addSendoutLine(sendout, 5000);
+        const QDateTime when(QDate(2026, 3, 4), QTime(9, 30));
+        const QString expressRow = QStringLiteral("select f_state,ifnull(f_expressno,'') from t_sendouts where f_id=%1");
+
+        QCOMPARE(KVSofaSendouts::ship(sendout, QStringLiteral("SF 1"), when), Result::Done);
+        QCOMPARE(KVTestDb::rows(expressRow.arg(sendout)), QStringLiteral("2,SF 1"));
+        // Sent and waiting for money: a new express number, the state stays.
+        QCOMPARE(KVSofaSendouts::ship(sendout, QStringLiteral("SF 2"), when), Result::Done);
+        QCOMPARE(KVTestDb::rows(expressRow.arg(sendout)), QStringLiteral("2,SF 2"));
+
+        // Cancelled or emptied on another workstation after the button was offered.
+        const int cancelled = addSendout(customer, 1);
+        addSendoutLine(cancelled, 5000);
+        QVERIFY(otherStationExec(QStringLiteral("update t_sendouts set f_state=5 where f_id=%1").arg(cancelled)));
+        QCOMPARE(KVSofaSendouts::ship(cancelled, QStringLiteral("SF 3"), when), Result::WrongState);
+        QCOMPARE(KVTestDb::rows(expressRow.arg(cancelled)), QStringLiteral("5,"));
+        const int emptied = addSendout(customer, 1);
+        const int onlyLine = addSendoutLine(emptied, 5000);
+        QVERIFY(otherStationExec(QStringLiteral("delete from t_sendoutdetail where f_id=%1").arg(onlyLine)));
+        QCOMPARE(KVSofaSendouts::ship(emptied, QStringLiteral("SF 4"), when), Result::WrongState);
+        QCOMPARE(KVTestDb::rows(expressRow.arg(emptied)), QStringLiteral("1,"));
+        QCOMPARE(KVSofaSendouts::ship(999999, QStringLiteral("SF 5"), when), Result::Vanished);
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
+    }
+
+    void sendoutHeader()
+    {
+        KVMessageRecorder boxes;
+        const int first = addCustomer(QStringLiteral("头一"));
+        const int second = addCustomer(QStringLiteral("头二"));
+        const int mine = addSendout(0, 1);
+        QVERIFY(KVTestDb::exec(QStringLiteral("update t_sendouts set f_userstate=1 where f_id=%1").arg(mine)));
+        const QString row = QStringLiteral("select f_customerid,f_userstate,f_recvaddress,f_remark from t_sendouts where f_id=%1");
+
+        KVSofaSendouts::Header header { mine, first, QStringLiteral("北街1号"), QStringLiteral("加急") };
+        QCOMPARE(KVSofaSendouts::saveHeader(header), Result::Done);
+        QCOMPARE(KVTestDb::rows(row.arg(mine)), QStringLiteral("%1,0,北街1号,加急").arg(first));
+
+        // Another workstation gave the second customer a send-out waiting to ship meanwhile.
+        const int theirs = addSendout(0, 1);
+        QVERIFY(otherStationExec(QStringLiteral("update t_sendouts set f_customerid=%1 where f_id=%2").arg(second).arg(theirs)));
+        header.customerId = second;
+        QCOMPARE(KVSofaSendouts::saveHeader(header), Result::CustomerBusy);
+        QCOMPARE(KVTestDb::rows(row.arg(mine)), QStringLiteral("%1,0,北街1号,加急").arg(first));
+
+        // Shipped elsewhere: the customer stays, the remark and address may still change.
+        QVERIFY(otherStationExec(QStringLiteral("update t_sendouts set f_state=2, f_customerid=0 where f_id=%1").arg(theirs)));
+        QVERIFY(otherStationExec(QStringLiteral("update t_sendouts set f_state=2 where f_id=%1").arg(mine)));
+        QCOMPARE(KVSofaSendouts::saveHeader(header), Result::WrongState);
+        header.customerId = first;
+        header.remark = QStringLiteral("已发");
+        QCOMPARE(KVSofaSendouts::saveHeader(header), Result::Done);
+        QCOMPARE(KVTestDb::rows(row.arg(mine)), QStringLiteral("%1,0,北街1号,已发").arg(first));
+
+        QCOMPARE(KVSofaSendouts::saveHeader({ 999999, first, QString(), QString() }), Result::Vanished);
+        const int fresh = addSendout(0, 1);
+        QCOMPARE(KVSofaSendouts::saveHeader({ fresh, 999999, QString(), QString() }), Result::Vanished);
         QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
     }
 
@@ -428,6 +558,40 @@ private slots:
         QCOMPARE(KVSofaSendouts::openUserSendout(), id);
         QCOMPARE(number("select count(*) from t_sendouts"), 1);
         QVERIFY(KVDBGlobal::getCurrentYearNextSendoutNo() != expected);
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
+    }
+
+    // The road of a send-out through the store alone, as a program without forms would drive it.
+    void shippingRoadWithPlainValues()
+    {
+        KVMessageRecorder boxes;
+        const int customer = addCustomer(QStringLiteral("路"));
+        const int item = finishedItem(customer, 300000);
+        const int sendout = KVSofaSendouts::openUserSendout();
+        QVERIFY(sendout > 0);
+        QCOMPARE(KVSofaSendouts::saveHeader({ sendout, customer, QStringLiteral("南街"), QString() }), Result::Done);
+        KVSofaSendouts::Line l = line(sendout, item, 300000);
+        QCOMPARE(KVSofaSendouts::saveLine(l), Result::Done);
+        KVSofaSendouts::Line free = line(sendout, 0, 50000);
+        QCOMPARE(KVSofaSendouts::saveLine(free), Result::Done);
+        QCOMPARE(KVSofaSendouts::ship(sendout, QStringLiteral("SF 9"), KVClock::currentDateTime()), Result::Done);
+        QCOMPARE(KVSofaSendouts::bookReceipt({ sendout, 200000, 0, 1, QString() }), Result::Done);
+
+        KVSofaStock::ReturnLine back;
+        QVERIFY(KVSofaStock::loadReturnLine(l.id, back));
+        KVSofaStock::Goods goods = KVSofaStock::returnedGoods(back);
+        QCOMPARE(goods.goodsEnable, 0); // the test line carries no style: not offered again
+        goods.receivableMoney = 150000;
+        goods.backMoney = 150000;
+        int backId = 0;
+        QCOMPARE(KVSofaStock::returnLine(back, goods, backId), KVSofaStock::ReturnResult::Done);
+        QVERIFY(backId > 0);
+        QCOMPARE(KVTestDb::rows(QStringLiteral("select f_customerid,f_state,f_userstate,f_prices,f_moneyreceive,f_moneyleft,"
+                                               "f_expressno from t_sendouts where f_id=%1").arg(sendout)),
+            QStringLiteral("%1,4,0,350000,350000,0,SF 9").arg(customer));
+        QCOMPARE(KVTestDb::rows(QStringLiteral("select f_sendoutid,f_sendoutdetailid,f_oldprices,f_receivablemoney from "
+                                               "t_goodsback where f_id=%1").arg(backId)),
+            QStringLiteral("%1,%2,300000,150000").arg(sendout).arg(l.id));
         QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
     }
 

@@ -6,6 +6,8 @@
 #include <QTcpSocket>
 #include <QtTest>
 
+#include <memory>
+
 bool KVFakeHttpRequest::hasHeader(const QByteArray& name) const
 {
     for (const auto& h : headers) {
@@ -137,16 +139,47 @@ void KVFakeHttpServer::releaseHeld(int count)
     }
 }
 
-void KVFakeHttpServer::write(QTcpSocket* socket, const KVFakeHttpRequest& request, const KVFakeHttpResponse& response)
+void KVFakeHttpServer::write(
+    QTcpSocket* socket, const KVFakeHttpRequest& request, const KVFakeHttpResponse& response)
 {
+    const bool head = request.method == "HEAD";
+    const bool streaming = !head && response.streamBytes > 0;
     QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + " Fake\r\n";
     out += "Content-Type: " + response.contentType + "\r\n";
-    if (!response.omitContentLength)
+    if (head && response.headLength >= 0)
+        out += "Content-Length: " + QByteArray::number(response.headLength) + "\r\n";
+    else if (!response.omitContentLength && !streaming)
         out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
     out += "Connection: close\r\n\r\n";
-    if (request.method != "HEAD")
+    if (!head)
         out += response.body;
     socket->write(out);
     m_buffers.remove(socket);
-    socket->disconnectFromHost();
+    if (streaming)
+        stream(socket, request.path, response.streamBytes);
+    else
+        socket->disconnectFromHost();
+}
+
+void KVFakeHttpServer::stream(QTcpSocket* socket, const QByteArray& path, qint64 bytes)
+{
+    // Topped up only when the connection has taken what it had: the count is what the client
+    // (and the kernel's buffers on the way) accepted, not what sat in this process.
+    const QByteArray chunk(64 * 1024, 'x');
+    m_streamed.insert(path, 0);
+    auto left = std::make_shared<qint64>(bytes);
+    auto topUp = [this, socket, path, chunk, left] {
+        if (socket->state() != QAbstractSocket::ConnectedState || socket->bytesToWrite() > 0)
+            return;
+        if (*left <= 0) {
+            socket->disconnectFromHost();
+            return;
+        }
+        const qint64 n = qMin<qint64>(*left, chunk.size());
+        socket->write(chunk.constData(), n);
+        *left -= n;
+        m_streamed[path] += n;
+    };
+    connect(socket, &QTcpSocket::bytesWritten, this, topUp);
+    topUp();
 }

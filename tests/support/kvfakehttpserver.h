@@ -37,6 +37,11 @@ struct KVFakeHttpResponse {
     QByteArray hangMethod;
     /** Keep requests of this method unanswered until releaseHeld(): downloads in flight. */
     QByteArray holdMethod;
+    /** Content-Length of the HEAD answer instead of the body's size (a size probe that lies). */
+    qint64 headLength = -1;
+    /** After the body, GET answers go on with this many bytes more (without a Content-Length),
+     *  handed to the connection only as fast as the client takes them; see streamedBytes(). */
+    qint64 streamBytes = 0;
 };
 
 /**
@@ -68,6 +73,8 @@ public:
     int heldCount() const { return m_held.size(); }
     /** Answers the first count held requests (all of them when count is negative). */
     void releaseHeld(int count = -1);
+    /** Bytes of streamBytes answers on path that the connection took before it ended. */
+    qint64 streamedBytes(const QByteArray& path) const { return m_streamed.value(path); }
 
 signals:
     void requestReceived();
@@ -77,10 +84,12 @@ private:
     void onReadyRead(QTcpSocket* socket);
     void answer(QTcpSocket* socket, const KVFakeHttpRequest& request);
     void write(QTcpSocket* socket, const KVFakeHttpRequest& request, const KVFakeHttpResponse& response);
+    void stream(QTcpSocket* socket, const QByteArray& path, qint64 bytes);
 
     QTcpServer* m_server;
     QHash<QByteArray, KVFakeHttpResponse> m_responses;
     QHash<QTcpSocket*, QByteArray> m_buffers;
     QList<KVFakeHttpRequest> m_requests;
     QList<QPair<QPointer<QTcpSocket>, KVFakeHttpRequest>> m_held;
+    QHash<QByteArray, qint64> m_streamed;
 };

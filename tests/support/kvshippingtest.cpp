@@ -5,6 +5,10 @@
 #include "kvsofaglobal.h"
 #include "kvtest.h"
 
+#include <QDebug>
+#include <QSqlError>
+#include <QSqlQuery>
+
 namespace KVShippingTest {
 
 namespace {
@@ -69,5 +73,30 @@ bool failOnChange(const QString &table, const QString &column)
 }
 
 bool clearFailure() { return KVTestDb::exec(QStringLiteral("drop trigger if exists kv_fail")); }
+
+bool otherStationExec(const QString &sql)
+{
+    const QString name = QStringLiteral("kv_shipping_otherstation");
+    QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false)
+                                                   : QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
+    if (!db.isOpen()) {
+        db.setHostName(KVTestDb::host());
+        db.setPort(KVTestDb::port());
+        db.setUserName(KVTestDb::user());
+        db.setPassword(KVTestDb::password());
+        db.setDatabaseName(KVTestDb::databaseName());
+        if (!db.open()) {
+            qWarning() << "other station:" << db.lastError().text();
+            return false;
+        }
+        QSqlQuery(db).exec(QStringLiteral("SET NAMES utf8mb4"));
+    }
+    QSqlQuery q(db);
+    if (!q.exec(sql)) {
+        qWarning() << "other station:" << q.lastError().text() << sql;
+        return false;
+    }
+    return true;
+}
 
 } // namespace KVShippingTest

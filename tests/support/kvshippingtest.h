@@ -16,4 +16,7 @@ QString links(int goodsId);
 /** A trigger that fails every change of f_column of t_table late in a write; dropped by clearFailure. */
 bool failOnChange(const QString &table, const QString &column);
 bool clearFailure();
+/** Runs one statement on another workstation's own connection, committed at once: a change that
+ *  the program's connection meets between a check and its write. */
+bool otherStationExec(const QString &sql);
 } // namespace KVShippingTest

@@ -325,13 +325,7 @@ bool KVTestDb::open()
     QSqlDatabase::removeDatabase(QStringLiteral("kvtest_admin"));
     KVSofaGlobal::setDatabaseName(name);
 
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), KVSofaGlobal::dataConnectionName());
-    db.setHostName(host());
-    db.setPort(port());
-    db.setUserName(user());
-    db.setPassword(password());
-    db.setDatabaseName(name);
-    db.setConnectOptions(KVDBGlobal::dataConnectOptions());
+    QSqlDatabase db = addConnection(KVSofaGlobal::dataConnectionName());
     if (!db.open()) {
         g_lastError = db.lastError().text();
         return false;
@@ -342,15 +336,21 @@ bool KVTestDb::open()
 
 QSqlDatabase KVTestDb::openStation(const QString &name)
 {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
+    QSqlDatabase db = addConnection(name);
+    if (db.open() && !KVDBGlobal::prepareSession(db, &g_lastError))
+        db.close();
+    return db;
+}
+
+QSqlDatabase KVTestDb::addConnection(const QString &connectionName)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), connectionName);
     db.setHostName(host());
     db.setPort(port());
     db.setUserName(user());
     db.setPassword(password());
     db.setDatabaseName(databaseName());
     db.setConnectOptions(KVDBGlobal::dataConnectOptions());
-    if (db.open() && !KVDBGlobal::prepareSession(db, &g_lastError))
-        db.close();
     return db;
 }
 

@@ -89,6 +89,9 @@ public:
     static QString password();
     /** The program's data connection. */
     static QSqlDatabase db();
+    /** Another connection to this executable's database (another workstation), added under
+     *  `connectionName` with the program's connect options, not yet opened. */
+    static QSqlDatabase addConnection(const QString &connectionName);
     /** Another workstation: a connection `name` of its own to this executable's database, set up
      *  as the program sets up its sessions; not open when that failed. Remove it after use. */
     static QSqlDatabase openStation(const QString &name);

@@ -11,8 +11,10 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QSettings>
 #include <QTableWidget>
+#include <QTcpSocket>
 #include <QTemporaryFile>
 #include <QTimer>
 
@@ -214,6 +216,23 @@ QStringList snapshot(const QString& folder)
     }
     out.sort();
     return out;
+}
+
+bool listening(int port)
+{
+    QTcpSocket probe;
+    probe.connectToHost(QStringLiteral("127.0.0.1"), quint16(port));
+    const bool up = probe.waitForConnected(300);
+    probe.abort();
+    return up;
+}
+
+QByteArray randomBytes(int size)
+{
+    QByteArray data(size, Qt::Uninitialized);
+    for (char& c : data)
+        c = char(QRandomGenerator::global()->bounded(256));
+    return data;
 }
 
 } // namespace KVUpdateTest

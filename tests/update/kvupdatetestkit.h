@@ -76,5 +76,9 @@ QString cellText(KVUpdate::MainWindow* window, int row, int column);
 bool waitFor(const std::function<bool()>& condition, int ms = 10000);
 /** Every file below the program folder with its content digest, for "nothing changed" checks. */
 QStringList snapshot(const QString& folder);
+/** True when something accepts connections on 127.0.0.1:port. */
+bool listening(int port);
+/** Bytes that no archive compresses. */
+QByteArray randomBytes(int size);
 
 } // namespace KVUpdateTest

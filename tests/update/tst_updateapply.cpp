@@ -17,15 +17,6 @@ using KVUpdate::MainWindow;
 namespace {
 const int kGuardPort = 20088;
 
-bool listening(int port)
-{
-    QTcpSocket probe;
-    probe.connectToHost(QStringLiteral("127.0.0.1"), quint16(port));
-    const bool up = probe.waitForConnected(300);
-    probe.abort();
-    return up;
-}
-
 QStringList backupsBelow(const QString& folder)
 {
     QStringList out;

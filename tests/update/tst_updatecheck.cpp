@@ -1,3 +1,4 @@
+#include "kvdiskfull.h"
 #include "kvglobal.h"
 #include "kvrestfullapi.h"
 #include "kvsinglerunobject.h"
@@ -12,7 +13,9 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTableWidget>
 
 using namespace KVUpdateTest;
 using KVUpdate::MainWindow;
@@ -31,6 +34,20 @@ int fileGets(const Service& service)
 }
 
 QString workFolder() { return KVTest::appDir() + KVUpdate::workFolderName(); }
+
+// Update, wait until the first row gives up, then Cancel; state gets that row's state then.
+RunResult runUntilRowFails(QString* state, const std::function<void(MainWindow*)>& first = {})
+{
+    return runUpdate([&](MainWindow* window) {
+        if (first)
+            first(window);
+        clickButton(window, "btnUpdate");
+        waitFor([&] { return cellText(window, 0, MainWindow::ColState) == kFailed; }, 60000);
+        QTest::qWait(300);
+        *state = cellText(window, 0, MainWindow::ColState);
+        clickButton(window, "btnCancel");
+    });
+}
 
 // One downloaded archive per target in the work folder, each holding one entry named "same.txt".
 QList<KVUpdate::Installer::Item> archivesFor(const QStringList& targets, const QByteArray& prefix)
@@ -67,6 +84,8 @@ private slots:
     void hostileLists();
     void brokenDownloads_data();
     void brokenDownloads();
+    void unboundedDownloads_data();
+    void unboundedDownloads();
     void brokenArchives_data();
     void brokenArchives();
     void mainProgramThatDoesNotEnd();
@@ -313,6 +332,9 @@ void TestUpdateCheck::hostileLists_data()
     // The installer keeps an old file as "<target>.kvtmp" and removes it after success; a folder made
     // for one row's target would be moved aside by a row that names the folder itself.
     QTest::newRow("backup of another target") << target << QJsonValue("data/file0.txt.kvtmp") << QString();
+    QTest::newRow("new file of another target") << target << QJsonValue("data/file0.txt.kvnew") << QString();
+    QTest::newRow("update journal") << target << QJsonValue("kvupdate-journal.json") << QString();
+    QTest::newRow("journal lock") << target << QJsonValue("kvupdate-journal.lock") << QString();
     QTest::newRow("folder of another target")
         << target << QJsonValue("newdir") << QStringLiteral("newfolder");
     QTest::newRow("name upper case") << name << QJsonValue(digest.toUpper() + ".zip") << QString();
@@ -438,19 +460,94 @@ void TestUpdateCheck::brokenDownloads()
     KVMessageRecorder messages;
 
     QString state;
-    const RunResult run = runUpdate([&](MainWindow* window) {
-        clickButton(window, "btnUpdate");
-        waitFor([&] { return cellText(window, 0, MainWindow::ColState) == kFailed; });
-        QTest::qWait(300);
-        state = cellText(window, 0, MainWindow::ColState);
-        clickButton(window, "btnCancel");
-    });
+    const RunResult run = runUntilRowFails(&state);
     QVERIFY(!run.timedOut);
     QCOMPARE(state, kFailed);
     QCOMPARE(run.code, 0);
     QCOMPARE(service.getCount(service.filePath(0)), gets);
     QVERIFY2(messages.isEmpty(), qPrintable(messages.summary()));
     QCOMPARE(KVGlobal::getFileContent(app + "data/a.txt"), old);
+    QCOMPARE(installedVersion(), 3);
+    QCOMPARE(restartCount(), 1);
+}
+
+void TestUpdateCheck::unboundedDownloads_data()
+{
+    QTest::addColumn<qint64>("listedSize"); // -1: the archive's own size
+    QTest::addColumn<qint64>("probeSize"); // Content-Length of the size probe; -1: the archive's own
+    QTest::addColumn<qint64>("streamed"); // bytes the download sends after the archive, unannounced
+    QTest::addColumn<qint64>("diskLimit"); // largest file this process may write; 0: no limit
+    const qint64 flood = 64 << 20;
+    QTest::newRow("probe announces 10 bytes") << qint64(-1) << qint64(10) << flood << qint64(0);
+    QTest::newRow("list says 10 bytes") << qint64(10) << qint64(-1) << flood << qint64(0);
+    QTest::newRow("honest sizes, endless reply") << qint64(-1) << qint64(-1) << flood << qint64(0);
+    QTest::newRow("disk full") << qint64(-1) << qint64(-1) << qint64(0) << qint64(64 * 1024);
+}
+
+void TestUpdateCheck::unboundedDownloads()
+{
+    // A download that cannot be what the list says stops at once: nothing more is taken from the
+    // network or written to disk, it is not fetched again and nothing of the program changes.
+    QFETCH(qint64, listedSize);
+    QFETCH(qint64, probeSize);
+    QFETCH(qint64, streamed);
+    QFETCH(qint64, diskLimit);
+
+    Service service;
+    prepare(service);
+    const QString app = KVTest::appDir();
+    QDir(app).mkpath("data");
+    QFile::copy(app + "kvver.ini", app + "data/a.txt");
+    const QByteArray archive = makeZip({ { "a.txt", randomBytes(512 * 1024) } });
+    service.addFile("data/a.txt", archive);
+    if (listedSize >= 0) {
+        QJsonObject row = service.rows.at(0).toObject();
+        row["file_size"] = listedSize;
+        service.rows[0] = row;
+    }
+    KVFakeHttpResponse response;
+    response.body = archive;
+    response.contentType = "application/zip";
+    response.headLength = probeSize;
+    response.streamBytes = streamed;
+    service.server.setResponse(service.filePath(0), response);
+    service.publishList();
+    const QStringList before = snapshot(app);
+    KVMessageRecorder messages;
+
+    QString state;
+    QStringList progress;
+    RunResult run;
+    {
+        std::unique_ptr<KVDiskFull> disk(diskLimit ? new KVDiskFull(rlim_t(diskLimit)) : nullptr);
+        QVERIFY(!disk || disk->isActive());
+        run = runUntilRowFails(&state, [&](MainWindow* window) {
+            auto* table = window->findChild<QTableWidget*>(QStringLiteral("tableFiles"));
+            connect(table, &QTableWidget::itemChanged, this, [&](QTableWidgetItem* item) {
+                if (item->column() == MainWindow::ColProgress && !item->text().isEmpty())
+                    progress << item->text();
+            });
+        });
+    }
+    QVERIFY(!run.timedOut);
+    QCOMPARE(state, kFailed);
+    QCOMPARE(run.code, 0);
+    QCOMPARE(service.getCount(service.filePath(0)), 1);
+    if (streamed) {
+        // The kernel's buffers on the way take a few MiB; the rest was never sent.
+        const qint64 sent = service.server.streamedBytes(service.filePath(0));
+        QVERIFY2(sent < streamed / 2, qPrintable(QString::number(sent)));
+    }
+    for (const QString& p : qAsConst(progress)) {
+        bool ok = false;
+        const int percent = QString(p).remove('%').toInt(&ok);
+        QVERIFY2(ok && percent >= 0 && percent <= 100, qPrintable(p));
+    }
+    QVERIFY2(messages.isEmpty(), qPrintable(messages.summary()));
+    // Not even the broken download stays behind.
+    QStringList after = snapshot(app);
+    after.removeOne(KVUpdate::workFolderName() + " dir");
+    QCOMPARE(after.filter(QRegularExpression("^(?!restarts\\.txt )")), before);
     QCOMPARE(installedVersion(), 3);
     QCOMPARE(restartCount(), 1);
 }

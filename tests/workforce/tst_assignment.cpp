@@ -1,24 +1,35 @@
-// Piecework assignment through the piecework manager, against the real server with a fixed clock (15 December
-// 2026).
+// Piecework assignment through the piecework manager, and bookings into a salary month that another
+// workstation completes at the same moment, against the real server with a fixed clock (15 December 2026).
 #include "kvclock.h"
 #include "kvdbglobal.h"
 #include "kvrulesfixture.h"
 #include "kvsofaglobal.h"
 #include "kvsofapieceworkdetaillistdialog.h"
 #include "kvsofapieceworkmanagerdialog.h"
+#include "kvsofaquickpieceworkdialog.h"
+#include "kvsofasalarysheets.h"
 #include "kvsofastafflistdialog.h"
 #include "kvsofastaffworktypelistdialog.h"
 #include "kvsofastylelistdialog.h"
+#include "kvstaffborrowdeductdialog.h"
 #include "kvtest.h"
 #include "kvtestschema.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSpinBox>
+#include <QSqlError>
 #include <QTableView>
+#include <QThread>
+
+#include <atomic>
+#include <future>
+#include <thread>
 
 using namespace KVRulesFixture;
 
@@ -37,6 +48,124 @@ bool selectById(QTableView* view, int id)
         }
     }
     return false;
+}
+
+// The connection %1 is running its locking read of a month row (which cannot end while another
+// connection holds that row's lock).
+const char* const kWaitsForTheMonth = "select count(*) from information_schema.processlist where id=%1 "
+                                      "and info like '%t_staffsalarymonth%for update%'";
+// ... or its delete of a month's sheets (which cannot end while another connection is completing them).
+const char* const kWaitsForTheMonthOrItsSheets
+    = "select count(*) from information_schema.processlist where id=%1 "
+      "and (info like '%t_staffsalarymonth%for update%' or info like 'delete from t_staffsalarys%')";
+
+QSqlDatabase openSecondConnection(const QString& name)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
+    db.setHostName(KVTestDb::host());
+    db.setPort(KVTestDb::port());
+    db.setUserName(KVTestDb::user());
+    db.setPassword(KVTestDb::password());
+    db.setDatabaseName(KVTestDb::databaseName());
+    db.open();
+    return db;
+}
+
+// What completing a month writes, as another workstation does it: the month, every sheet, and the
+// rows the sheets counted booked as paid.
+bool completeMonthOn(QSqlDatabase db, int monthId)
+{
+    QSqlQuery q(db);
+    const QString id = QString::number(monthId);
+    return q.exec(
+               QStringLiteral("update t_staffsalarymonth set f_complete=1, f_completetime=now() where f_id=")
+               + id)
+        && q.exec(
+            QStringLiteral("update t_staffsalarys set f_complete=1, f_completetime=now() where f_monthid=")
+            + id)
+        && q.exec(QStringLiteral(
+            "update t_orderdetailwork set f_monthid=%1 where f_monthid=0 and f_monthidprepare=%1")
+                      .arg(id))
+        && q.exec(
+            QStringLiteral("update t_staffdeduct set f_monthid=%1 where f_monthid=0 and f_monthidprepare=%1")
+                .arg(id));
+}
+
+/**
+ * Another workstation completing a salary month at the exact point: it holds the month row's lock
+ * until the connection `waiter` waits for that lock, then completes the month and commits. A
+ * booking that never waits for the month is not waited for longer than ten seconds; the month is
+ * then completed after it. With `completeFirst` the completion is written (not committed) before
+ * the wait, and `waitQuery` tells what the waiter may wait for.
+ */
+class MonthCompleter {
+public:
+    MonthCompleter(
+        int monthId, qint64 waiter, bool completeFirst = false, const char* waitQuery = kWaitsForTheMonth)
+        : m_monthId(monthId)
+        , m_waiter(waiter)
+        , m_completeFirst(completeFirst)
+        , m_waitQuery(waitQuery)
+    {
+        std::future<bool> locked = m_locked.get_future();
+        m_thread = std::thread([this] { run(); });
+        m_lockTaken = locked.get();
+    }
+    ~MonthCompleter() { finish(); }
+    bool lockTaken() const { return m_lockTaken; }
+    void finish()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    bool sawTheWait() const { return m_sawWait; }
+    bool completed() const { return m_completed; }
+
+private:
+    void run()
+    {
+        const QString name = QStringLiteral("completer");
+        {
+            QSqlDatabase db = openSecondConnection(name);
+            QSqlQuery q(db);
+            const bool locked = db.isOpen() && q.exec(QStringLiteral("start transaction"))
+                && q.exec(QStringLiteral("select f_id from t_staffsalarymonth where f_id=%1 for update")
+                              .arg(m_monthId));
+            const bool wroteFirst = locked && (!m_completeFirst || completeMonthOn(db, m_monthId));
+            m_locked.set_value(locked && wroteFirst);
+            if (locked && wroteFirst) {
+                QElapsedTimer patience;
+                patience.start();
+                while (!m_sawWait && patience.elapsed() < 10000) {
+                    QSqlQuery trx(db);
+                    m_sawWait = trx.exec(QString::fromLatin1(m_waitQuery).arg(m_waiter)) && trx.next()
+                        && trx.value(0).toInt() > 0;
+                    if (!m_sawWait)
+                        QThread::msleep(5);
+                }
+                m_completed
+                    = (m_completeFirst || completeMonthOn(db, m_monthId)) && q.exec(QStringLiteral("commit"));
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+
+    int m_monthId;
+    qint64 m_waiter;
+    bool m_completeFirst;
+    const char* m_waitQuery;
+    std::promise<bool> m_locked;
+    bool m_lockTaken = false;
+    std::atomic<bool> m_sawWait { false };
+    std::atomic<bool> m_completed { false };
+    std::thread m_thread;
+};
+
+qint64 connectionId()
+{
+    QSqlQuery q(KVDBGlobal::database());
+    return q.exec(QStringLiteral("select connection_id()")) && q.next() ? q.value(0).toLongLong() : 0;
 }
 } // namespace
 
@@ -281,6 +410,193 @@ private slots:
             QCOMPARE(child<QDateEdit>(manager.pieceWorkList(), "dtComplete")->date(), date);
             QVERIFY(child<QPushButton>(manager.pieceWorkList(), "btnAddPieceWork")->isEnabled());
         }
+    }
+
+    // The month is completed on another workstation while the overwrite question is open: the
+    // assignment is refused under the month's lock instead of landing unpaid in a closed month.
+    void assignmentRefusedWhenTheMonthIsCompletedDuringTheQuestion()
+    {
+        const int november = monthOf(kNovember);
+        const int december = monthOf(kToday);
+        QVERIFY(KVTestDb::exec(QStringLiteral("update t_orderdetailwork set f_staffid=%1, "
+                                              "f_workcompletetime='2026-11-20 12:00:00' where f_id=%2")
+                                   .arg(m_a)
+                                   .arg(m_works.first())));
+        KVDBGlobal::recalcStaffMonthSalary(november, m_a);
+        KVSofaPieceWorkManagerDialog manager;
+        choose(manager, m_b);
+        child<QCheckBox>(manager.pieceWorkList(), "cbShowUnSalary")->setChecked(true);
+        QTest::mouseClick(child<QPushButton>(manager.pieceWorkList(), "btnSelectAll"), Qt::LeftButton);
+        QCOMPARE(piecesView(manager)->selectionModel()->selectedRows().size(), 2);
+        child<QDateEdit>(manager.pieceWorkList(), "dtComplete")->setDate(QDate(2026, 12, 10));
+
+        QStringList texts;
+        bool completed = false;
+        KVMessage::setHandler([&](const KVMessageRequest& request) {
+            texts << request.text;
+            if (texts.size() == 1) {
+                QSqlDatabase other = openSecondConnection(QStringLiteral("other"));
+                completed = other.isOpen() && completeMonthOn(other, december);
+                other.close();
+            }
+            return QMessageBox::Yes;
+        });
+        QTest::mouseClick(child<QPushButton>(manager.pieceWorkList(), "btnAddPieceWork"), Qt::LeftButton);
+        KVMessage::setHandler(KVMessage::Handler());
+        QSqlDatabase::removeDatabase(QStringLiteral("other"));
+
+        QVERIFY(completed);
+        QCOMPARE(texts.value(0), QStringLiteral("Selected Piece work exist overwrite.continue?"));
+        QCOMPARE(texts.value(1),
+            QStringLiteral(
+                "the salary of this month has been completed on another workstation meanwhile, the "
+                "piece work was not assigned."));
+        QCOMPARE(
+            number(QStringLiteral("select count(*) from t_orderdetailwork where f_staffid=%1").arg(m_b)), 0);
+        QCOMPARE(pieces(november, m_a), 1000);
+        QCOMPARE(
+            number(QStringLiteral("select count(*) from t_staffsalarys where f_monthid=%1 and f_staffid=%2 "
+                                  "and f_complete=1 and f_salarypieces=0")
+                       .arg(december)
+                       .arg(m_b)),
+            1);
+        // The selection stays for a date of an open month.
+        QCOMPARE(piecesView(manager)->selectionModel()->selectedRows().size(), 2);
+    }
+
+    // Quick piecework and a deduction meet a completion holding the month's lock: they wait for
+    // it and are then refused, so nothing is left unpaid with the month completed.
+    void bookingsWaitForACompletionAndAreRefused_data()
+    {
+        QTest::addColumn<bool>("deduction");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("quick piecework")
+            << false
+            << QStringLiteral(
+                   "the salary of this month has been completed on another workstation meanwhile, the "
+                   "piece work was not assigned.");
+        QTest::newRow("deduction")
+            << true
+            << QStringLiteral(
+                   "the salary of this month has been completed on another workstation meanwhile, the "
+                   "borrow deduct was not added.");
+    }
+    void bookingsWaitForACompletionAndAreRefused()
+    {
+        QFETCH(bool, deduction);
+        QFETCH(QString, message);
+        KVMessageRecorder boxes;
+        const int december = monthOf(kToday);
+        const QDate date(2026, 12, 10);
+        KVStaffBorrowDeductDialog deducts;
+        KVSofaQuickPieceWorkDialog quick;
+        QPushButton* save = nullptr;
+        if (deduction) {
+            deducts.staffList()->queryStaffs({ QStringLiteral("f_id||%1").arg(m_a) }, true, true, true);
+            child<QSpinBox>(&deducts, "sbAmount")->setValue(50);
+            child<QDateEdit>(&deducts, "dtDeductDate")->setDate(date);
+            save = child<QPushButton>(&deducts, "btnAdd");
+        } else {
+            quick.loadOrder(m_order);
+            child<QTableView>(&quick, "tableViewOrderWorkType")->selectRow(0);
+            QVERIFY(selectById(child<QTableView>(&quick, "tableViewPieceWorkStaff"), m_a));
+            child<QDateEdit>(&quick, "dtCompleteTime")->setDate(date);
+            save = child<QPushButton>(&quick, "btnAddPieceWork");
+        }
+        QVERIFY(save->isEnabled());
+
+        MonthCompleter other(december, connectionId());
+        QVERIFY(other.lockTaken());
+        QTest::mouseClick(save, Qt::LeftButton);
+        other.finish();
+        QVERIFY(other.sawTheWait());
+        QVERIFY(other.completed());
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().text, message);
+        QCOMPARE(number("select count(*) from t_staffdeduct"), 0);
+        QCOMPARE(number("select count(*) from t_orderdetailwork where f_staffid<>0"), 0);
+        if (deduction)
+            QCOMPARE(child<QSpinBox>(&deducts, "sbAmount")->value(), 50); // the form stays for another date
+    }
+
+    // The other way round: a booking holds the month's lock when the month is completed here.
+    // The completion waits for it and counts it, so the booking is paid with the month.
+    void completionWaitsForABookingAndCountsIt()
+    {
+        KVMessageRecorder boxes;
+        const int december = monthOf(kToday);
+        const qint64 waiter = connectionId();
+        std::promise<bool> lockedPromise;
+        std::future<bool> locked = lockedPromise.get_future();
+        std::atomic<bool> sawWait { false };
+        std::atomic<bool> booked { false };
+        std::thread station([&] {
+            const QString name = QStringLiteral("booker");
+            {
+                QSqlDatabase db = openSecondConnection(name);
+                QSqlQuery q(db);
+                const bool ok = db.isOpen() && q.exec(QStringLiteral("start transaction"))
+                    && q.exec(QStringLiteral("select f_id from t_staffsalarymonth where f_id=%1 for update")
+                                  .arg(december));
+                lockedPromise.set_value(ok);
+                QElapsedTimer patience;
+                patience.start();
+                while (ok && !sawWait && patience.elapsed() < 10000) {
+                    QSqlQuery trx(db);
+                    sawWait = trx.exec(QString::fromLatin1(kWaitsForTheMonth).arg(waiter)) && trx.next()
+                        && trx.value(0).toInt() > 0;
+                    if (!sawWait)
+                        QThread::msleep(5);
+                }
+                booked = ok
+                    && q.exec(QStringLiteral(
+                        "insert into t_staffdeduct (f_staffid, f_deducttype, f_amount, f_time, "
+                        "f_deducttime, f_addtime, f_remark, f_loginname, f_username, f_monthid, "
+                        "f_monthidprepare) values (%1, 1, 5000, '2026-12-10', "
+                        "'2026-12-10 00:00:00', now(), '', 'b', 'b', 0, 0)")
+                                  .arg(m_a))
+                    && q.exec(QStringLiteral("commit"));
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(name);
+        });
+        const bool lockTaken = locked.get();
+        const KVSofaSalarySheets::Result result = KVSofaSalarySheets::complete(december, 0);
+        station.join();
+        QVERIFY(lockTaken);
+        QVERIFY(sawWait);
+        QVERIFY(booked);
+        QCOMPARE(int(result), int(KVSofaSalarySheets::Result::Done));
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
+        QCOMPARE(
+            number(QStringLiteral("select count(*) from t_staffdeduct where f_monthid=%1").arg(december)), 1);
+        QCOMPARE(number(QStringLiteral(
+                     "select f_borrowdeduct from t_staffsalarys where f_monthid=%1 and f_staffid=%2")
+                            .arg(december)
+                            .arg(m_a)),
+            5000);
+    }
+
+    // Regenerating a month while another workstation completes it: the regeneration waits for the
+    // month's lock, then finds the month completed and keeps its sheets.
+    void regenerationKeepsTheSheetsOfACompletionRunningMeanwhile()
+    {
+        KVMessageRecorder boxes;
+        const int december = monthOf(kToday);
+        QCOMPARE(
+            number(QStringLiteral("select count(*) from t_staffsalarys where f_monthid=%1").arg(december)),
+            2);
+        MonthCompleter other(december, connectionId(), true, kWaitsForTheMonthOrItsSheets);
+        QVERIFY(other.lockTaken());
+        const bool regenerated = KVDBGlobal::generateMonthSalarys(december);
+        other.finish();
+        QVERIFY(other.sawTheWait());
+        QVERIFY(other.completed());
+        QVERIFY(!regenerated);
+        QCOMPARE(
+            number(QStringLiteral("select count(*) from t_staffsalarys where f_monthid=%1 and f_complete=1")
+                       .arg(december)),
+            2);
     }
 };
 

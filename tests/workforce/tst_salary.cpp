@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -692,6 +693,10 @@ private slots:
         QTest::mouseClick(child<QPushButton>(&page, "btnPrintMonthSalary"), Qt::LeftButton);
         const QString printed = pdfText(pdf);
         QCOMPARE(printed.count(QStringLiteral("工资条")), 3);
+        // One page per statement, and no blank page behind the last.
+        const QRegularExpressionMatch pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(pdfInfo(pdf));
+        QCOMPARE(pages.captured(1), QStringLiteral("3"));
+        QVERIFY(printed.split(QLatin1Char('\f')).value(2).contains(QStringLiteral("工资条")));
         QVERIFY2(printed.contains(QStringLiteral("甲<b>x</b>")), qPrintable(printed));
         QVERIFY(printed.contains(QStringLiteral("202612")));
         QVERIFY(!printed.contains(QLatin1Char('&')));
