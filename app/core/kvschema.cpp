@@ -1,6 +1,8 @@
 #include "kvschema.h"
 
 #include <QFile>
+#include <QHash>
+#include <QVector>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
@@ -339,33 +341,131 @@ int KVSchema::version()
     return kSchemaVersion;
 }
 
-bool KVSchema::upgrade(const QSqlDatabase& connection, int storedVersion, QString* error)
+namespace {
+
+// One statement of an upgrade as it runs: the steps' own statement, or the keys of one table that
+// consecutive steps add, as one ALTER that reads the table once.
+struct Planned {
+    QString sql;
+    QString table;
+    QStringList singles; // the keys' own statements, for a key that appeared meanwhile
+};
+
+QString tableOf(const QString& sql)
+{
+    static const QRegularExpression name(QStringLiteral(
+        "^(?:ALTER TABLE|CREATE TABLE IF NOT EXISTS|INSERT INTO|UPDATE|CREATE INDEX \\w+ ON)\\s+`?(\\w+)`?"),
+        QRegularExpression::CaseInsensitiveOption);
+    return name.match(sql).captured(1);
+}
+
+// The statements the steps newer than storedVersion come to. Runs of key steps are grouped by
+// table, keys that exist already left out (a workstation may have built some before it stopped).
+bool plan(QSqlQuery& q, int storedVersion, QVector<Planned>* out, QString* error)
+{
+    static const QRegularExpression key(
+        QStringLiteral("^CREATE INDEX (\\w+) ON (\\w+) (\\(.+\\))$"), QRegularExpression::CaseInsensitiveOption);
+    QStringList order;
+    QHash<QString, QStringList> keys;
+    QHash<QString, QStringList> singles;
+    const auto flush = [&]() -> bool {
+        for (const QString& table : order) {
+            QSet<QString> existing;
+            q.prepare(QStringLiteral("SELECT DISTINCT index_name FROM information_schema.statistics "
+                                     "WHERE table_schema = DATABASE() AND table_name = ?"));
+            q.addBindValue(table);
+            if (!q.exec()) {
+                setError(error, q.lastError().text());
+                return false;
+            }
+            while (q.next())
+                existing.insert(q.value(0).toString());
+            Planned p;
+            p.table = table;
+            QStringList adds;
+            const QStringList& tableKeys = keys.value(table);
+            for (int i = 0; i < tableKeys.size(); ++i) {
+                const QRegularExpressionMatch m = key.match(tableKeys.at(i));
+                if (existing.contains(m.captured(1)))
+                    continue;
+                adds << QStringLiteral("ADD INDEX %1 %2").arg(m.captured(1), m.captured(3));
+                p.singles << singles.value(table).at(i);
+            }
+            if (adds.isEmpty())
+                continue;
+            p.sql = QStringLiteral("ALTER TABLE %1 ").arg(table) + adds.join(QStringLiteral(", "));
+            out->append(p);
+        }
+        order.clear();
+        keys.clear();
+        singles.clear();
+        return true;
+    };
+    for (const UpgradeStep& step : kUpgradeSteps) {
+        if (storedVersion >= step.version)
+            continue;
+        const QString sql = QString::fromUtf8(step.sql);
+        const QRegularExpressionMatch m = key.match(sql);
+        if (m.hasMatch()) {
+            const QString table = m.captured(2);
+            if (!order.contains(table))
+                order << table;
+            keys[table] << sql;
+            singles[table] << sql;
+            continue;
+        }
+        if (!flush())
+            return false;
+        out->append({ sql, tableOf(sql), {} });
+    }
+    return flush();
+}
+
+bool runStatement(QSqlQuery& q, const QString& sql, QString* error)
+{
+    if (q.exec(sql) || isAlreadyDone(q.lastError().nativeErrorCode().toInt()))
+        return true;
+    setError(error, QStringLiteral("%1 (%2)").arg(q.lastError().text(), sql));
+    return false;
+}
+
+} // namespace
+
+bool KVSchema::upgrade(const QString& connectionName, int storedVersion, QString* error, const Progress& progress)
 {
     if (storedVersion >= kSchemaVersion)
         return true;
     // A key added to a table of years of piecework takes longer than the work connection waits
-    // for an answer: the steps run on a connection of their own that waits for them.
+    // for an answer: the steps run on a connection of their own that waits for them, made here
+    // (in the calling thread) from the named one.
     bool ok = true;
     {
-        QSqlDatabase upgrade = QSqlDatabase::cloneDatabase(connection, QLatin1String(kUpgradeConnection));
+        QSqlDatabase upgrade = QSqlDatabase::cloneDatabase(connectionName, QLatin1String(kUpgradeConnection));
         upgrade.setConnectOptions(QLatin1String(kUpgradeConnectOptions));
         QSqlQuery q(upgrade);
         if (!upgrade.open() || !q.exec(QStringLiteral("SET NAMES utf8mb4"))) {
             setError(error, upgrade.isOpen() ? q.lastError().text() : upgrade.lastError().text());
             ok = false;
         }
-        for (const UpgradeStep& step : kUpgradeSteps) {
-            if (!ok)
-                break;
-            if (storedVersion >= step.version)
-                continue;
-            if (q.exec(QString::fromUtf8(step.sql)))
+        QVector<Planned> statements;
+        if (ok)
+            ok = plan(q, storedVersion, &statements, error);
+        for (int i = 0; ok && i < statements.size(); ++i) {
+            const Planned& p = statements.at(i);
+            if (progress)
+                progress(i + 1, statements.size(), p.table);
+            if (q.exec(p.sql))
                 continue;
             const int code = q.lastError().nativeErrorCode().toInt();
-            if (!isAlreadyDone(code)) {
-                setError(error, QStringLiteral("%1 (%2)").arg(q.lastError().text(), QString::fromUtf8(step.sql)));
-                ok = false;
+            if (code == 1061 && !p.singles.isEmpty()) {
+                // Another workstation built one of the keys meanwhile: the rest one by one.
+                for (const QString& single : p.singles) {
+                    if (!(ok = runStatement(q, single, error)))
+                        break;
+                }
+                continue;
             }
+            ok = runStatement(q, p.sql, error);
         }
         q = QSqlQuery();
         upgrade.close();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -38,15 +40,22 @@ public:
     /** The schema version that the script creates and upgrade() reaches. */
     static int version();
 
+    /** What an upgrade is doing: statement `step` of `steps`, on `table`. */
+    using Progress = std::function<void(int step, int steps, const QString& table)>;
+
     /**
      * Brings a database of an older version forward: the upgrade steps newer than storedVersion
-     * run in order on a connection of their own (a copy of `connection` that waits as long as a
-     * key on a large table takes to build). A step whose work is there already (the column,
-     * table, key or row exists, the column to drop is gone) is passed over; any other failure
-     * stops the upgrade with the server's text and the step in error, so that the caller keeps
-     * the old version and the next start tries again. Storing the new version is the caller's.
+     * run in order on a connection of their own, a copy of the named connection made in the
+     * calling thread (so the upgrade may run on a thread of its own) that waits as long as a key
+     * on a large table takes to build. The keys that consecutive steps add to one table are built
+     * by one statement, so a large table is read once; keys that exist are left out. A step whose
+     * work is there already (the column, table, key or row exists, the column to drop is gone) is
+     * passed over; any other failure stops the upgrade with the server's text and the statement in
+     * error, so that the caller keeps the old version and the next start tries again. progress is
+     * called before each statement. Storing the new version is the caller's.
      */
-    static bool upgrade(const QSqlDatabase& connection, int storedVersion, QString* error = nullptr);
+    static bool upgrade(const QString& connectionName, int storedVersion, QString* error = nullptr,
+        const Progress& progress = Progress());
 
     /** The tables the script creates, in its order. */
     static QStringList tableNames();

@@ -94,6 +94,10 @@
         <translation>数据库错误：</translation>
     </message>
     <message>
+        <source>another workstation was changing the same data at the same time; nothing was saved, please try again.</source>
+        <translation>另一台工作站正在同时修改相同的数据，本次没有保存任何内容，请重试。</translation>
+    </message>
+    <message>
         <source>you has no power to do this.</source>
         <translation>您没有权限执行此操作。</translation>
     </message>
@@ -108,10 +112,6 @@
     <message>
         <source>work complete date month salary has been completed.cannot add piece work.</source>
         <translation>完工日期所在月份的工资已经结算，不能再添加计件。</translation>
-    </message>
-    <message>
-        <source>another workstation was changing the same data at the same time; nothing was saved, please try again.</source>
-        <translation>另一台工作站正在同时修改相同的数据，本次没有保存任何内容，请重试。</translation>
     </message>
 </context>
 <context>
@@ -1717,6 +1717,10 @@
     <message>
         <source>the finished order lines could not be moved into the stock</source>
         <translation>已完工的订单明细无法转入库存</translation>
+    </message>
+    <message>
+        <source>upgrading the database, step %1 of %2: %3, please waiting...</source>
+        <translation>正在升级数据库，第 %1 步，共 %2 步：%3，请稍候……</translation>
     </message>
 </context>
 <context>

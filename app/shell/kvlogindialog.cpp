@@ -46,11 +46,27 @@ void KvLoginDialog::setLockMode(bool lock)
     m_lockMode = lock;
     ui->edtLoginName->setReadOnly(lock);
     // Nobody at a locked workstation may point the program at another database.
-    ui->btnDBConfig->setEnabled(!lock);
+    ui->btnDBConfig->setEnabled(!lock && !m_startupBusy);
     if (lock) {
         ui->edtLoginName->setText(KVSofaGlobal::currentLoginName());
         ui->lblMessage->setText(tr("System is locking."));
     }
+}
+
+void KvLoginDialog::setStartupBusy(bool busy)
+{
+    m_startupBusy = busy;
+    ui->btnLogin->setEnabled(!busy);
+    ui->btnCancel->setEnabled(!busy);
+    ui->btnDBConfig->setEnabled(!busy && !m_lockMode);
+}
+
+void KvLoginDialog::reject()
+{
+    // The program would end half-way through bringing the database up to date.
+    if (m_startupBusy)
+        return;
+    QDialog::reject();
 }
 
 void KvLoginDialog::showStartupMessage(QString text)

@@ -23,8 +23,14 @@ public:
     void setLockMode(bool lock);
     bool isLockMode() const { return m_lockMode; }
 
+    /** Closing does nothing while the database start-up works (an upgrade). */
+    void reject() override;
+
 public slots:
     void showStartupMessage(QString text);
+    /** While the database start-up works on its own thread, logging in, cancelling and the
+     *  database settings wait. */
+    void setStartupBusy(bool busy);
     void activateIfVisible();
 
 signals:
@@ -44,4 +50,5 @@ private:
 
     Ui::KvLoginDialog *ui;
     bool m_lockMode = false;
+    bool m_startupBusy = false;
 };

@@ -91,6 +91,7 @@ int main(int argc, char *argv[])
         const auto c1 = QObject::connect(&window, &MainWindow::initMessage, &login, &KvLoginDialog::showStartupMessage);
         const auto c2 = QObject::connect(&login, &KvLoginDialog::onLoginSystem, &window, &MainWindow::onLoginSystem);
         const auto c3 = QObject::connect(&login, &KvLoginDialog::dbConfigChanged, &window, &MainWindow::onDbConfigChanged);
+        const auto c4 = QObject::connect(&window, &MainWindow::databaseBusy, &login, &KvLoginDialog::setStartupBusy);
         QObject::connect(&guard, &KVSingleRunObject::newInstance, &window, &MainWindow::onNewInstance);
         QObject::connect(&guard, &KVSingleRunObject::newInstance, &login, &KvLoginDialog::activateIfVisible);
         QObject::connect(&closeListener, &KVSingleRunObject::closeApp, &window, &MainWindow::onForceExitApp);
@@ -103,6 +104,7 @@ int main(int argc, char *argv[])
             QObject::disconnect(c1);
             QObject::disconnect(c2);
             QObject::disconnect(c3);
+            QObject::disconnect(c4);
             window.showMaximized();
             exitCode = app.exec();
         }

@@ -68,6 +68,8 @@ signals:
     void LoginSystem(QString strLoginName, QString strUserName);
     void initMessage(QString strMessage);
     void initSystemOK();
+    /** The database start-up works on a thread of its own (an upgrade): logging in must wait. */
+    void databaseBusy(bool busy);
 
 public slots:
     void onLogoClick();
@@ -133,6 +135,7 @@ private:
     /** Ends the program after a failed start-up: no question, since the answer could not matter. */
     void failStartup();
     bool applyUpgradeSteps(int storedVersion, QString* error);
+    bool upgradeOffTheWindow(int storedVersion, QString* error);
     /** The health check's quick question to the server, on a connection of its own with short time-outs. */
     bool probeServer();
     void writeExitLog();

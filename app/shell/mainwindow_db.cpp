@@ -10,9 +10,11 @@
 #include "kvsofaglobal.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <QtDebug>
 
 namespace {
@@ -189,11 +191,46 @@ void MainWindow::initAppInfo()
     m_dbCheckTimer.start(5000);
 }
 
+bool MainWindow::upgradeOffTheWindow(int storedVersion, QString* error)
+{
+    // The keys of years of history take minutes to build: the steps run on a thread of their own
+    // while the window goes on drawing, taking typed text and telling how far the upgrade is.
+    // Logging in waits until the database is ready.
+    emit databaseBusy(true);
+    bool ok = false;
+    QString threadError;
+    const QString connection = KVSofaGlobal::dataConnectionName();
+    QThread* worker = QThread::create([this, connection, storedVersion, &ok, &threadError] {
+        ok = KVSchema::upgrade(connection, storedVersion, &threadError,
+            [this](int step, int steps, const QString& table) {
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, step, steps, table] {
+                        emit initMessage(tr("upgrading the database, step %1 of %2: %3, please waiting...")
+                                             .arg(step)
+                                             .arg(steps)
+                                             .arg(table));
+                    },
+                    Qt::QueuedConnection);
+            });
+    });
+    QEventLoop loop;
+    connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
+    worker->start();
+    loop.exec();
+    worker->wait();
+    delete worker;
+    emit databaseBusy(false);
+    if (!ok && error)
+        *error = threadError;
+    return ok;
+}
+
 bool MainWindow::applyUpgradeSteps(int storedVersion, QString* error)
 {
     if (storedVersion >= KVSchema::version())
         return true;
-    if (!KVSchema::upgrade(QSqlDatabase::database(KVSofaGlobal::dataConnectionName(), false), storedVersion, error))
+    if (!upgradeOffTheWindow(storedVersion, error))
         return false;
     if (storedVersion < kStockMigrationVersion && !KVDBGlobal::migrateBackGoodsLinks()) {
         *error = tr("the finished order lines could not be moved into the stock");

@@ -18,8 +18,13 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTcpServer>
+#include <QTimer>
+#include <QThread>
+#include <QSet>
+#include <QRegularExpression>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -176,6 +181,7 @@ private slots:
     void upgrade();
     void failedUpgradeStepKeepsTheOldVersion();
     void secondaryKeysKeepListRows();
+    void upgradeLeavesTheWindowResponsive();
     void failedStockMoveKeepsTheOldVersion();
     void interruptedFirstStartIsFinished_data();
     void interruptedFirstStartIsFinished();
@@ -479,6 +485,101 @@ void TestDbStartup::secondaryKeysKeepListRows()
     int i = 0;
     for (const char* sql : lists)
         QVERIFY2(KVTestDb::rows(QString::fromUtf8(sql)) == before.at(i++), sql);
+}
+
+// Building the keys of years of history takes minutes: meanwhile the window goes on, says which
+// table it works on, and logging in waits. Each table's keys come in one statement. Another
+// workstation reading the piecework table holds its key build (the server waits for the reader)
+// until the window has been seen turning; it lets go after a few seconds in any case, so a
+// window that froze fails here instead of hanging.
+void TestDbStartup::upgradeLeavesTheWindowResponsive()
+{
+    QVERIFY2(KVTestSchema::create(), qPrintable(KVTestSchema::lastError()));
+    QSet<QString> keyTables;
+    static const QRegularExpression onTable(QStringLiteral(" ON (\\w+)$"));
+    for (const Reverse& r : kReverse) {
+        if (r.version <= 20210927)
+            continue;
+        QVERIFY2(KVTestDb::exec(QString::fromUtf8(r.sql)), qPrintable(KVTestDb::lastError() + ": " + r.sql));
+        keyTables.insert(onTable.match(QString::fromUtf8(r.sql)).captured(1));
+    }
+    QVERIFY(KVTestDb::exec("UPDATE t_config SET f_configvalue = '20210927' WHERE f_id = 'DBVERSION'"));
+    // One key of a table was built before: the rest of that table still comes.
+    QVERIFY(KVTestDb::exec("CREATE INDEX idx_orders_style ON t_orders (f_styleid)"));
+
+    std::atomic<bool> holding { false };
+    std::atomic<bool> release { false };
+    QThread* reader = QThread::create([&] {
+        {
+            QSqlDatabase station = KVTestDb::openStation(QStringLiteral("reader"));
+            QSqlQuery q(station);
+            if (station.isOpen() && q.exec("START TRANSACTION") && q.exec("SELECT COUNT(*) FROM t_orderdetailwork")) {
+                holding = true;
+                QElapsedTimer held;
+                held.start();
+                while (!release && held.elapsed() < 8000)
+                    QThread::msleep(20);
+                q.exec("COMMIT");
+            }
+            q = QSqlQuery();
+            station.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("reader"));
+    });
+    reader->start();
+    QVERIFY(QTest::qWaitFor([&] { return holding.load(); }, 10000));
+
+    // The longest time the event loop stood still.
+    QElapsedTimer beat;
+    beat.start();
+    qint64 longest = 0;
+    QTimer heartbeat;
+    connect(&heartbeat, &QTimer::timeout, [&] { longest = std::max(longest, beat.restart()); });
+    heartbeat.start(20);
+
+    m_window.reset(new MainWindow);
+    m_messages.reset(new QSignalSpy(m_window.get(), &MainWindow::initMessage));
+    m_ready.reset(new QSignalSpy(m_window.get(), &MainWindow::initSystemOK));
+    QSignalSpy busy(m_window.get(), &MainWindow::databaseBusy);
+    const auto said = [this](const QString& table) {
+        for (const QList<QVariant>& m : *m_messages) {
+            if (m.value(0).toString().endsWith(QStringLiteral(": %1, please waiting...").arg(table)))
+                return true;
+        }
+        return false;
+    };
+    // The upgrade waits for the reader while the window goes on and tells where it is.
+    const bool waitingSeen = QTest::qWaitFor([&] { return said(QStringLiteral("t_orderdetailwork")); }, 10000);
+    const bool readerStillHeld = !release && holding;
+    QTest::qWait(300);
+    release = true;
+    reader->wait();
+    delete reader;
+    QVERIFY(QTest::qWaitFor([this]() { return !m_window->isDbStarting(); }, 60000));
+    heartbeat.stop();
+
+    QVERIFY(waitingSeen);
+    QVERIFY(readerStillHeld);
+    QVERIFY2(longest < 2000, qPrintable(QStringLiteral("the window stood still for %1 ms").arg(longest)));
+    QVERIFY(m_window->isDbReady());
+    QVERIFY2(m_boxes->isEmpty(), qPrintable(m_boxes->summary()));
+    QCOMPARE(busy.count(), 2);
+    QCOMPARE(busy.at(0).value(0).toBool(), true);
+    QCOMPARE(busy.at(1).value(0).toBool(), false);
+    // One statement per table, each said once, counted against all of them.
+    QStringList steps;
+    for (const QList<QVariant>& m : *m_messages) {
+        if (m.value(0).toString().startsWith(QStringLiteral("upgrading the database")))
+            steps << m.value(0).toString();
+    }
+    QCOMPARE(steps.size(), keyTables.size());
+    for (const QString& table : keyTables)
+        QVERIFY2(said(table), qPrintable(table));
+    QVERIFY(steps.last().contains(QStringLiteral("step %1 of %1:").arg(keyTables.size())));
+    QCOMPARE(KVTestDb::scalar("SELECT COUNT(DISTINCT table_name, index_name) FROM information_schema.statistics "
+                              "WHERE table_schema = DATABASE() AND index_name LIKE 'idx\\_%'")
+                 .toInt(),
+        int(std::count_if(std::begin(kReverse), std::end(kReverse), [](const Reverse& r) { return r.version == 20211001; })));
 }
 
 void TestDbStartup::failedStockMoveKeepsTheOldVersion()
