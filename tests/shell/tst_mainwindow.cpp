@@ -79,6 +79,7 @@ private slots:
     void login_data();
     void login();
     void loginFillsLastUser();
+    void loginWaitsWhileTheDatabaseIsUpgraded();
     void refusedLoginReturnsToTheField_data();
     void refusedLoginReturnsToTheField();
     void idleLabel_data();
@@ -281,6 +282,37 @@ void TestMainWindow::loginFillsLastUser()
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QCOMPARE(dialog.findChild<QLineEdit *>("edtLoginName")->text(), QStringLiteral("clerk"));
     QCOMPARE(QApplication::focusWidget(), dialog.findChild<QLineEdit *>("edtPassword"));
+}
+
+// While the start-up upgrades the database on its own thread the login box takes typed text but
+// neither logs in, nor closes, nor opens the database settings.
+void TestMainWindow::loginWaitsWhileTheDatabaseIsUpgraded()
+{
+    KvLoginDialog login;
+    login.show();
+    auto* loginButton = login.findChild<QPushButton*>(QStringLiteral("btnLogin"));
+    auto* cancel = login.findChild<QPushButton*>(QStringLiteral("btnCancel"));
+    auto* settings = login.findChild<QPushButton*>(QStringLiteral("btnDBConfig"));
+    QVERIFY(loginButton && cancel && settings);
+    login.setStartupBusy(true);
+    QVERIFY(!loginButton->isEnabled());
+    QVERIFY(!cancel->isEnabled());
+    QVERIFY(!settings->isEnabled());
+    QTest::keyClick(&login, Qt::Key_Escape);
+    login.close();
+    QVERIFY(login.isVisible());
+    login.setStartupBusy(false);
+    QVERIFY(loginButton->isEnabled());
+    QVERIFY(cancel->isEnabled());
+    QVERIFY(settings->isEnabled());
+    // The lock screen keeps its settings button off.
+    login.setLockMode(true);
+    login.setStartupBusy(true);
+    login.setStartupBusy(false);
+    QVERIFY(!settings->isEnabled());
+    login.setLockMode(false);
+    login.reject();
+    QVERIFY(!login.isVisible());
 }
 
 void TestMainWindow::refusedLoginReturnsToTheField_data()
