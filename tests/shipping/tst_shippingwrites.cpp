@@ -373,12 +373,7 @@ private slots:
         std::thread other([&] {
             const QString name = QStringLiteral("othermerge");
             {
-                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
-                db.setHostName(KVTestDb::host());
-                db.setPort(KVTestDb::port());
-                db.setUserName(KVTestDb::user());
-                db.setPassword(KVTestDb::password());
-                db.setDatabaseName(KVTestDb::databaseName());
+                QSqlDatabase db = otherStationConnection(name);
                 QSqlQuery q(db);
                 const bool ok = db.open() && q.exec(QStringLiteral("SET SESSION innodb_lock_wait_timeout=20"))
                     && db.transaction()
@@ -521,12 +516,7 @@ private slots:
         std::thread other([&] {
             const QString name = QStringLiteral("otherbooking");
             {
-                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
-                db.setHostName(KVTestDb::host());
-                db.setPort(KVTestDb::port());
-                db.setUserName(KVTestDb::user());
-                db.setPassword(KVTestDb::password());
-                db.setDatabaseName(KVTestDb::databaseName());
+                QSqlDatabase db = otherStationConnection(name);
                 QSqlQuery q(db);
                 const bool ok = db.open() && db.transaction()
                     && q.exec(QStringLiteral("select f_id from t_customers where f_id=%1 for update").arg(customer))
