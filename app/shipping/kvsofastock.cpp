@@ -12,6 +12,8 @@
 #include <QTime>
 #include <QVariant>
 
+#include <algorithm>
+
 namespace KVSofaStock {
 
 namespace {
@@ -160,8 +162,12 @@ static RegroupResult regroupOnce(const QList<Goods> &fresh, const QList<int> &re
         newIds.append(id);
     }
     // The retirement changes only an item that is still available: a stale list cannot split or
-    // merge an item twice, nor one that a send-out line took meanwhile.
-    for (int goodsId : retiring) {
+    // merge an item twice, nor one that a send-out line took meanwhile. Items are locked in the
+    // order of their ids, so that two merges of one pair begun from either end wait for each
+    // other instead of deadlocking.
+    QList<int> inLockOrder = retiring;
+    std::sort(inLockOrder.begin(), inLockOrder.end());
+    for (int goodsId : qAsConst(inLockOrder)) {
         bool retired = false;
         if (!retireGoods(goodsId, merge ? newIds.first() : 0, mark, retired))
             return RegroupResult::Failed;

@@ -4,6 +4,7 @@
 
 #include "kvclock.h"
 #include "kvdbglobal.h"
+#include "kvdbtransaction.h"
 #include "kvrulesfixture.h"
 #include "kvshippingtest.h"
 #include "kvsofaglobal.h"
@@ -13,6 +14,7 @@
 #include "kvtestschema.h"
 
 #include <QSignalSpy>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
 
@@ -346,6 +348,78 @@ private slots:
         QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
     }
 
+    // Two workstations merge the same pair of items, each from its own end: the retirements lock
+    // the items in one order, so the second merge waits for the first instead of deadlocking.
+    // The other workstation holds the lower item and, once this merge waits for it, locks the
+    // higher one as a merge begun from that end would.
+    void mergesOfOnePairWaitInsteadOfDeadlocking()
+    {
+        KVMessageRecorder boxes;
+        const int customer = addCustomer(QStringLiteral("合"));
+        const int low = finishedItem(customer);
+        const int high = finishedItem(customer);
+        QVERIFY(low > 0 && low < high);
+        const qint64 thisConnection = KVDBGlobal::getSQLIntValue(
+            QStringLiteral("SELECT CONNECTION_ID() AS id"), QStringLiteral("id"), 0, {});
+        QVERIFY(thisConnection > 0);
+        KVSofaStock::Goods merged;
+        QVERIFY(KVSofaStock::loadGoods(high, merged));
+        merged.goodsNo = QStringLiteral("合并");
+
+        std::atomic<bool> ready { false };
+        std::atomic<bool> failed { false };
+        std::atomic<bool> waited { false };
+        QString secondLock = QStringLiteral("not tried");
+        std::thread other([&] {
+            const QString name = QStringLiteral("othermerge");
+            {
+                QSqlDatabase db = otherStationConnection(name);
+                QSqlQuery q(db);
+                const bool ok = db.open() && q.exec(QStringLiteral("SET SESSION innodb_lock_wait_timeout=20"))
+                    && db.transaction()
+                    && q.exec(QStringLiteral("SELECT f_id FROM t_goodsback WHERE f_id=%1 FOR UPDATE").arg(low));
+                failed = !ok;
+                ready = true;
+                if (ok) {
+                    // Until this workstation's merge waits in its retirement of an item (bounded).
+                    QSqlQuery state(db);
+                    for (int i = 0; i < 2000 && !waited; ++i) {
+                        waited = state.exec(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST "
+                                                           "WHERE ID=%1 AND STATE='Updating' "
+                                                           "AND INFO LIKE 'UPDATE t_goodsback%'")
+                                                .arg(thisConnection))
+                            && state.next() && state.value(0).toInt() > 0;
+                        if (!waited)
+                            QThread::msleep(10);
+                    }
+                    QSqlQuery lock(db);
+                    secondLock = lock.exec(QStringLiteral("SELECT f_id FROM t_goodsback WHERE f_id=%1 FOR UPDATE").arg(high))
+                        ? QStringLiteral("locked")
+                        : lock.lastError().nativeErrorCode() + QLatin1Char(' ') + lock.lastError().databaseText();
+                    db.rollback();
+                }
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(name);
+        });
+        while (!ready)
+            QThread::msleep(5);
+        const int retriesBefore = KVDBTransaction::retriesDone();
+        int newId = 0;
+        const auto result = KVSofaStock::mergeGoods(high, low, merged, QStringLiteral("[并]"), &newId);
+        other.join();
+        QVERIFY(!failed);
+        QVERIFY(waited);
+        QCOMPARE(secondLock, QStringLiteral("locked"));
+        QCOMPARE(KVDBTransaction::retriesDone(), retriesBefore);
+        QVERIFY(result == KVSofaStock::RegroupResult::Done);
+        QVERIFY(newId > 0);
+        QCOMPARE(KVTestDb::rows(QStringLiteral("select f_id,f_goodsenable,f_mergeto_backid from t_goodsback "
+                                               "where f_id in (%1,%2) order by f_id").arg(low).arg(high)),
+            QStringLiteral("%1,0,%3|%2,0,%3").arg(low).arg(high).arg(newId));
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
+    }
+
     void twoWorkstationsRaceForOneItem()
     {
         KVMessageRecorder boxes;
@@ -442,12 +516,7 @@ private slots:
         std::thread other([&] {
             const QString name = QStringLiteral("otherbooking");
             {
-                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
-                db.setHostName(KVTestDb::host());
-                db.setPort(KVTestDb::port());
-                db.setUserName(KVTestDb::user());
-                db.setPassword(KVTestDb::password());
-                db.setDatabaseName(KVTestDb::databaseName());
+                QSqlDatabase db = otherStationConnection(name);
                 QSqlQuery q(db);
                 const bool ok = db.open() && db.transaction()
                     && q.exec(QStringLiteral("select f_id from t_customers where f_id=%1 for update").arg(customer))

@@ -74,17 +74,23 @@ bool failOnChange(const QString &table, const QString &column)
 
 bool clearFailure() { return KVTestDb::exec(QStringLiteral("drop trigger if exists kv_fail")); }
 
+QSqlDatabase otherStationConnection(const QString &name)
+{
+    if (QSqlDatabase::contains(name))
+        return QSqlDatabase::database(name, false);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
+    db.setHostName(KVTestDb::host());
+    db.setPort(KVTestDb::port());
+    db.setUserName(KVTestDb::user());
+    db.setPassword(KVTestDb::password());
+    db.setDatabaseName(KVTestDb::databaseName());
+    return db;
+}
+
 bool otherStationExec(const QString &sql)
 {
-    const QString name = QStringLiteral("kv_shipping_otherstation");
-    QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false)
-                                                   : QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
+    QSqlDatabase db = otherStationConnection(QStringLiteral("kv_shipping_otherstation"));
     if (!db.isOpen()) {
-        db.setHostName(KVTestDb::host());
-        db.setPort(KVTestDb::port());
-        db.setUserName(KVTestDb::user());
-        db.setPassword(KVTestDb::password());
-        db.setDatabaseName(KVTestDb::databaseName());
         if (!db.open()) {
             qWarning() << "other station:" << db.lastError().text();
             return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSqlDatabase>
 #include <QString>
 
 /** Stock items and send-outs for the shipping tests. */
@@ -16,6 +17,9 @@ QString links(int goodsId);
 /** A trigger that fails every change of f_column of t_table late in a write; dropped by clearFailure. */
 bool failOnChange(const QString &table, const QString &column);
 bool clearFailure();
+/** Another workstation's connection to this executable's database under `name`, added on first
+ *  use in the calling thread and not opened yet; remove it with QSqlDatabase::removeDatabase. */
+QSqlDatabase otherStationConnection(const QString &name);
 /** Runs one statement on another workstation's own connection, committed at once: a change that
  *  the program's connection meets between a check and its write. */
 bool otherStationExec(const QString &sql);
