@@ -152,17 +152,20 @@ namespace {
         return Result::Done;
     }
 
-    // The stored change and the pieces it re-prices land together.
+    // The stored change and the pieces it re-prices land together, repeated after a deadlock:
+    // the re-pricing meets the bookings and sheet computations on the same piece rows.
     Result repriced(int orderId, const std::function<bool()>& store)
     {
-        KVDBTransaction tx;
-        if (!KVWorkforceStore::started(tx))
-            return Result::Failed;
-        if (!store() || !KVDBGlobal::rebuildOrderPieceWorks(orderId))
-            return Result::Failed;
-        if (!KVWorkforceStore::committed(tx))
-            return Result::Failed;
-        return Result::Done;
+        return KVDBTransaction::retrying([&] {
+            KVDBTransaction tx;
+            if (!KVWorkforceStore::started(tx))
+                return Result::Failed;
+            if (!store() || !KVDBGlobal::rebuildOrderPieceWorks(orderId))
+                return Result::Failed;
+            if (!KVWorkforceStore::committed(tx))
+                return Result::Failed;
+            return Result::Done;
+        });
     }
 
 } // namespace

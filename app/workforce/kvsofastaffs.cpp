@@ -92,7 +92,9 @@ Result deleteStaff(int staffId)
     return Result::Done;
 }
 
-Result setRateForAll(Rate rate, qint64 fen)
+namespace {
+
+Result setRateForAllOnce(Rate rate, qint64 fen, bool& sheetsChanged)
 {
     KVDBTransaction tx;
     if (!KVWorkforceStore::started(tx))
@@ -118,9 +120,21 @@ Result setRateForAll(Rate rate, qint64 fen)
     }
     if (!KVWorkforceStore::committed(tx))
         return Result::Failed;
-    if (!open.isEmpty())
-        KVDBGlobal::emitStaffSalaryChanged();
+    sheetsChanged = !open.isEmpty();
     return Result::Done;
+}
+
+} // namespace
+
+Result setRateForAll(Rate rate, qint64 fen)
+{
+    // Every worker's row and every open sheet: bookings on other workstations hold some of them,
+    // so a deadlock is likely under load and the whole change is repeated.
+    bool sheetsChanged = false;
+    const Result result = KVDBTransaction::retrying([&] { return setRateForAllOnce(rate, fen, sheetsChanged); });
+    if (result == Result::Done && sheetsChanged)
+        KVDBGlobal::emitStaffSalaryChanged();
+    return result;
 }
 
 Result addWorkType(int staffId, int workTypeId)
