@@ -44,6 +44,26 @@ void warnIfMoreRows(QSqlQuery &query, const QString &label, const QString &sql)
 }
 
 QString intMultiRowsLabel() { return QStringLiteral("getSQLIntValue sql mybe multirows:"); }
+
+// A failed statement dooms the transaction open on its connection. A duplicate key the caller
+// answers itself (no box: it draws another key or reads the row that won) leaves it intact.
+void noteFailedQuery(const QSqlQuery &query, bool shown, const QString &sql)
+{
+    if (!shown && query.lastError().nativeErrorCode() == QLatin1String("1062"))
+        return;
+    KVDBTransaction::noteFailure(query.lastError(), query.driver(), sql);
+}
+
+// Every call of a data connection waits at most this long for the server's answer.
+const int kReadTimeoutSeconds = 30;
+// A workstation whose network dropped in the middle of a write would keep its rows locked for
+// the server's wait_timeout (hours): the server ends a transaction that stays idle this long,
+// with its locks. The program's own transactions never wait for the user. Shorter than the eight
+// lock waits a write may repeat, so a write blocked by such a workstation gets through in time.
+int g_idleTransactionSeconds = 60;
+// A lock wait ends in error 1205, which the repeats of a write handle, before the client's read
+// time-out would turn it into "Lost connection".
+int g_lockWaitSeconds = 15;
 } // namespace
 
 KVDBGlobal::KVDBGlobal(QObject *parent)
@@ -70,13 +90,61 @@ QSqlDatabase KVDBGlobal::database()
         QSqlDatabase::cloneDatabase(KVSofaGlobal::mainDataConnectionName(), name);
     QSqlDatabase db = QSqlDatabase::database(name, false);
     if (db.isValid() && !db.isOpen() && db.open()) {
-        // A fresh connection talks 3-byte utf8; 4-byte characters need utf8mb4 on every open.
-        QSqlQuery names(db);
-        if (!names.exec(QStringLiteral("SET NAMES utf8mb4")))
-            qWarning() << "SET NAMES utf8mb4 failed:" << names.lastError().text();
+        QString error;
+        if (!prepareSession(db, &error))
+            qWarning() << "the session settings failed:" << error;
     }
     return db;
 }
+
+QString KVDBGlobal::dataConnectOptions()
+{
+    /* Without a limit a network that stops answering without a reset holds the window until TCP
+     * gives up (minutes). Statements of ordinary work return well within it; restores and dumps
+     * run in the client programs, which keep their own. */
+    return QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=5;MYSQL_OPT_READ_TIMEOUT=%1;MYSQL_OPT_WRITE_TIMEOUT=%1")
+        .arg(kReadTimeoutSeconds);
+}
+
+bool KVDBGlobal::prepareSession(QSqlDatabase db, QString *error)
+{
+    if (!db.isOpen()) {
+        if (error)
+            *error = db.lastError().text();
+        return false;
+    }
+    QSqlQuery q(db);
+    // A fresh connection talks 3-byte utf8; 4-byte characters need utf8mb4 on every open.
+    if (!q.exec(QStringLiteral("SET NAMES utf8mb4"))) {
+        if (error)
+            *error = q.lastError().text();
+        return false;
+    }
+    const QStringList limits { QStringLiteral("SET SESSION idle_transaction_timeout=%1").arg(g_idleTransactionSeconds),
+                               QStringLiteral("SET SESSION innodb_lock_wait_timeout=%1").arg(g_lockWaitSeconds) };
+    for (const QString &limit : limits) {
+        if (q.exec(limit))
+            continue;
+        // A server without the setting (1193: unknown variable) works as before without it.
+        if (q.lastError().nativeErrorCode() == QLatin1String("1193")) {
+            qWarning() << "the server does not know:" << limit;
+            continue;
+        }
+        if (error)
+            *error = q.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+void KVDBGlobal::setSessionLimits(int idleTransactionSeconds, int lockWaitSeconds)
+{
+    g_idleTransactionSeconds = qMax(1, idleTransactionSeconds);
+    g_lockWaitSeconds = qBound(1, lockWaitSeconds, kReadTimeoutSeconds - 1);
+}
+
+int KVDBGlobal::idleTransactionSeconds() { return g_idleTransactionSeconds; }
+int KVDBGlobal::lockWaitSeconds() { return g_lockWaitSeconds; }
 
 bool KVDBGlobal::execQuery(QSqlQuery &query, const QString &sql, const QVariantList &values, bool bShowError)
 {
@@ -108,11 +176,21 @@ bool KVDBGlobal::execQuery(QSqlQuery &query, const QString &sql, const QVariantL
         QThread::msleep(ulong(10 * attempt));
     }
     if (!ok) {
-        KVDBTransaction::noteFailure(query.lastError());
+        noteFailedQuery(query, bShowError, sql);
         if (bShowError)
             showQueryError(query, nullptr);
     }
     return ok;
+}
+
+bool KVDBGlobal::execPrepared(QSqlQuery &query, bool bShowError)
+{
+    if (query.exec())
+        return true;
+    noteFailedQuery(query, bShowError, query.lastQuery());
+    if (bShowError)
+        showQueryError(query, nullptr);
+    return false;
 }
 
 bool KVDBGlobal::checkConnection()
@@ -150,6 +228,15 @@ bool KVDBGlobal::showSqlError(const QSqlError &error, QWidget *parent)
     if (KVDBTransaction::holdsBack(error))
         return false;
     QWidget *owner = parent ? parent : KVGlobal::getAppMainWindowWidget();
+    if (KVDBTransaction::isRetryable(error)) {
+        // Every repeat met another workstation's locks: the server's English text says nothing
+        // to the user, what happened does.
+        qWarning() << "a write gave up on a deadlock or lock wait:" << error.text();
+        KVMessage::warning(owner, tr("tip"),
+                           tr("another workstation was changing the same data at the same time; nothing was saved, "
+                              "please try again."));
+        return false;
+    }
     KVMessage::warning(owner, tr("tip"), tr("Database Error:") + error.text());
     return false;
 }

@@ -31,16 +31,32 @@ public:
     // Every statement runs on the data connection. Values typed by a user always travel in
     // `values`, bound to the statement's positional placeholders in order, never inside `sql`.
 
-    /** The program's data connection; reopens a closed one (and sets utf8mb4 on it). */
+    /** The program's data connection; reopens a closed one (and prepares its session). */
     static QSqlDatabase database();
+    /** The connect options of every data connection: how long a call waits for the server. */
+    static QString dataConnectOptions();
+    /** Sets up a data connection right after every open, the reopens included: utf8mb4, a
+     *  transaction left idle longer than idleTransactionSeconds() is ended by the server with its
+     *  locks, and a lock wait gives up after lockWaitSeconds() with error 1205 (well before the
+     *  read time-out of dataConnectOptions()). False with the server's text when it failed. */
+    static bool prepareSession(QSqlDatabase db, QString *error = nullptr);
+    /** The limits of the sessions prepared from now on (a lock wait stays below the read time-out). */
+    static void setSessionLimits(int idleTransactionSeconds, int lockWaitSeconds);
+    static int idleTransactionSeconds();
+    static int lockWaitSeconds();
     /** The health check of the calling thread's connection: a session the server dropped (killed,
      *  timed out) is opened afresh. False when the server cannot be reached. */
     static bool checkConnection();
     /** Runs one statement; on failure shows the error box when asked. */
     static bool execSQL(const QString &sql, bool bShowError = true, const QVariantList &values = QVariantList());
-    /** Prepares `sql` on `query`, binds `values` and executes; the error box on failure when asked. */
+    /** Prepares `sql` on `query`, binds `values` and executes; the error box on failure when asked.
+     *  A failure dooms the transaction open on the query's connection (KVDBTransaction). */
     static bool execQuery(QSqlQuery &query, const QString &sql, const QVariantList &values = QVariantList(),
                           bool bShowError = true);
+    /** Runs a query its caller prepared and bound itself (a store module's own statement), with
+     *  the same consequences of a failure as execQuery: the open transaction is doomed (a
+     *  duplicate key without the box excepted) and the box shown when asked. */
+    static bool execPrepared(QSqlQuery &query, bool bShowError = false);
     /** The database error box, only when the query really failed (no row is not a failure). */
     static void showQueryError(QSqlQuery query, QWidget *parent = nullptr);
     /** The database error box for a connection or transaction error; always returns false. */

@@ -4,6 +4,9 @@
 
 #include <QHash>
 #include <QList>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QStringList>
 #include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -17,6 +20,7 @@ struct Nesting {
     int depth = 0;
     bool doomed = false;
     QSqlError cause; ///< the deadlock that doomed it, if that was the reason
+    QSqlError failure; ///< the first other failed statement that doomed it
     QList<std::function<void()>> afterCommit;
 };
 
@@ -41,10 +45,13 @@ struct RetryState {
     int depth = 0;
     bool holding = false; ///< attempts remain: deadlock boxes wait
     bool seen = false; ///< the current attempt met a deadlock
+    QString lastMet; ///< the statement and error of the last deadlock met
 };
 thread_local RetryState t_retry;
 std::atomic<int> g_retries { 0 };
 std::atomic<int> g_givenUp { 0 };
+QMutex g_givenUpMutex;
+QStringList g_givenUpWrites;
 } // namespace
 
 KVDBTransaction::KVDBTransaction()
@@ -109,10 +116,13 @@ bool KVDBTransaction::commit()
         return true;
     }
     if (n.doomed) {
-        m_error = n.cause.type() != QSqlError::NoError
-            ? n.cause
-            : QSqlError(QString(), QStringLiteral("an inner step of the transaction failed"),
-                        QSqlError::TransactionError);
+        if (n.cause.type() != QSqlError::NoError)
+            m_error = n.cause;
+        else if (n.failure.type() != QSqlError::NoError)
+            m_error = n.failure;
+        else
+            m_error = QSqlError(QString(), QStringLiteral("an inner step of the transaction failed"),
+                                QSqlError::TransactionError);
         rollback();
         return false;
     }
@@ -172,20 +182,38 @@ bool KVDBTransaction::isRetryable(const QSqlError &error)
     return code == QLatin1String("1213") || code == QLatin1String("1205") || code == QLatin1String("1467");
 }
 
-void KVDBTransaction::noteFailure(const QSqlError &error)
+void KVDBTransaction::noteFailure(const QSqlError &error, const QSqlDriver *driver, const QString &statement)
 {
-    if (!isRetryable(error))
+    if (error.type() == QSqlError::NoError)
         return;
-    // The server has rolled the transaction back (a lock wait only its statement, but the write
-    // cannot go on without it): nothing of it may be committed any more.
-    for (Nesting &n : nesting()) {
-        if (n.depth > 0) {
-            n.doomed = true;
-            n.cause = error;
+    const bool retryable = isRetryable(error);
+    for (auto open = nesting().begin(); open != nesting().end(); ++open) {
+        if (open->depth == 0)
+            continue;
+        if (driver && QSqlDatabase::database(open.key(), false).driver() != driver)
+            continue;
+        // Whatever the error: a write whose step failed must not commit the steps around it,
+        // even when the caller of that step went on regardless.
+        open->doomed = true;
+        if (retryable) {
+            // The server has rolled the transaction back (a lock wait only its statement, but
+            // the write cannot go on without it): nothing more may run in it.
+            open->cause = error;
+        } else if (open->failure.type() == QSqlError::NoError) {
+            open->failure = error;
         }
     }
-    if (t_retry.depth > 0)
+    if (retryable && t_retry.depth > 0) {
         t_retry.seen = true;
+        t_retry.lastMet = statement.isEmpty() ? error.text()
+                                              : QStringLiteral("%1 (%2)").arg(statement.simplified().left(200), error.text());
+    }
+}
+
+bool KVDBTransaction::isDoomed(const QSqlDatabase &db)
+{
+    const auto open = nesting().constFind(db.connectionName());
+    return open != nesting().constEnd() && open->depth > 0 && open->doomed;
 }
 
 bool KVDBTransaction::isBrokenOff(const QSqlDriver *driver, QSqlError *error)
@@ -214,6 +242,12 @@ bool KVDBTransaction::isAnyOpen() { return anyOpen(); }
 int KVDBTransaction::retriesDone() { return g_retries.load(); }
 int KVDBTransaction::retriesGivenUp() { return g_givenUp.load(); }
 
+QStringList KVDBTransaction::givenUpWrites()
+{
+    const QMutexLocker lock(&g_givenUpMutex);
+    return g_givenUpWrites;
+}
+
 KVDBTransaction::RetryScope::RetryScope()
 {
     // Only a write that starts the transaction can start it again.
@@ -241,6 +275,8 @@ bool KVDBTransaction::RetryScope::again()
     t_retry.seen = false;
     if (m_attempt >= kAttempts) {
         ++g_givenUp;
+        const QMutexLocker lock(&g_givenUpMutex);
+        g_givenUpWrites << t_retry.lastMet;
         return false;
     }
     ++m_attempt;

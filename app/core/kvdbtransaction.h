@@ -5,6 +5,7 @@
 
 class QSqlDriver;
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -23,6 +24,11 @@ class QSqlDriver;
  * MySQL commits an open transaction when a second one starts, so scopes nest: an inner
  * KVDBTransaction on a connection that already has one joins it. Its commit only gives its
  * consent; leaving it uncommitted dooms the outer one, whose commit then rolls back and fails.
+ * Any statement that fails on the connection while the transaction is open dooms it the same
+ * way, whatever the error and whether or not its caller went on: a write is all of its steps or
+ * none. The one exception is a duplicate key of a statement run without its error box, which
+ * the caller answers itself (it draws another row key, or takes the row another workstation
+ * inserted first); the server keeps the transaction intact then.
  * CREATE and ALTER commit implicitly on the server and cannot be held by any transaction.
  *
  * A change signal must not reach the lists before the rows it announces are committed: send it
@@ -75,9 +81,15 @@ public:
     static constexpr int kAttempts = 8;
     /** A deadlock or a lock wait time-out: the server gave up the transaction's work. */
     static bool isRetryable(const QSqlError &error);
-    /** Every failed statement passes here: a deadlock dooms the thread's open transaction (the
-     *  server rolled it back already) and asks the running retrying() for another attempt. */
-    static void noteFailure(const QSqlError &error);
+    /** Every failed statement passes here and dooms the open transaction of its connection
+     *  (`driver`; every open one of the thread without it). A deadlock or lock wait also stops
+     *  every further statement of it (the server rolled it back already) and asks the running
+     *  retrying() for another attempt; `statement` then names the write should it be given up
+     *  (givenUpWrites()). */
+    static void noteFailure(const QSqlError &error, const QSqlDriver *driver = nullptr,
+                            const QString &statement = QString());
+    /** A failed step doomed the transaction open on the connection: its commit will fail. */
+    static bool isDoomed(const QSqlDatabase &db);
     /** The server broke off the transaction open on the connection of `driver` (a deadlock):
      *  nothing more may run on it until it is rolled back, or it would run outside any
      *  transaction. The cause in *error. */
@@ -87,6 +99,9 @@ public:
     /** Repetitions done by retrying() in this process, and writes given up after the last one. */
     static int retriesDone();
     static int retriesGivenUp();
+    /** Each write given up in this process, oldest first: the statement whose deadlock or lock
+     *  wait ended its last attempt, with the server's text. */
+    static QStringList givenUpWrites();
 
     /** Runs `attempt` (a whole write that opens its own transaction and returns its result) again
      *  while its transaction was broken off by a deadlock, at most kAttempts times in all. */

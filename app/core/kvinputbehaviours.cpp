@@ -103,6 +103,48 @@ private:
     }
 };
 
+// Remembers the widget each key press was delivered to. The form sees an Enter only once it has
+// passed up from that widget through its parents, and by then neither the event nor the form
+// knows where it started; the application's focus widget does not either while the window is
+// not active (a window system that never activates it, or a key sent to a field directly).
+class KeyPressOrigin : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress: {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            if (!widget)
+                break;
+            // The same event passing on to a parent of the widget it reached before.
+            const bool passedUp = event == m_event && m_origin && m_origin != widget && widget->isAncestorOf(m_origin);
+            if (!passedUp) {
+                m_event = event;
+                m_origin = widget;
+            }
+            break;
+        }
+        case QEvent::ShortcutOverride:
+        case QEvent::KeyRelease:
+            // Every new key press starts with these: an event at the same address is a new one.
+            m_event = nullptr;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+    /** The widget the key press now being delivered started at, if it is that one. */
+    QWidget* originOf(const QEvent* event) const { return event == m_event ? m_origin.data() : nullptr; }
+
+private:
+    const QEvent* m_event = nullptr;
+    QPointer<QWidget> m_origin;
+};
+
+QPointer<KeyPressOrigin> g_keyPressOrigin;
+
 // Sees the Enter that no field of the form used, before QDialog would press a button of its own
 // choosing (the first one, without a default).
 class EnterSaves : public QObject {
@@ -124,24 +166,36 @@ public:
             return false;
         if (key->modifiers() & ~Qt::KeypadModifier)
             return false;
-        if (pressesSave() && m_save && m_save->isVisible() && m_save->isEnabled())
+        if (pressesSave(source(event)) && m_save && m_save->isVisible() && m_save->isEnabled())
             m_save->click();
         return true;
     }
 
 private:
-    bool pressesSave() const
+    // Where the Enter came from: the widget it was delivered to, else the form's own focus
+    // widget (which it keeps while its window is inactive), else the application's.
+    QWidget* source(const QEvent* event) const
     {
-        QWidget* focus = QApplication::focusWidget();
-        if (!focus || !m_form->isAncestorOf(focus) || qobject_cast<QAbstractItemView*>(focus)
-            || qobject_cast<QPushButton*>(focus))
+        QWidget* origin = g_keyPressOrigin ? g_keyPressOrigin->originOf(event) : nullptr;
+        if (origin && origin != m_form)
+            return origin;
+        if (QWidget* own = m_form->focusWidget())
+            return own;
+        return QApplication::focusWidget();
+    }
+
+    bool pressesSave(QWidget* from) const
+    {
+        if (!from || !m_form->isAncestorOf(from) || qobject_cast<QAbstractItemView*>(from)
+            || qobject_cast<QPushButton*>(from))
             return false;
-        for (QWidget* w = focus->parentWidget(); w && w != m_form; w = w->parentWidget()) {
-            if (qobject_cast<QDialog*>(w))
+        // The viewport of an item view, or an editor open in one, belongs to the view.
+        for (QWidget* w = from->parentWidget(); w && w != m_form; w = w->parentWidget()) {
+            if (qobject_cast<QDialog*>(w) || qobject_cast<QAbstractItemView*>(w))
                 return false;
         }
         for (const QPointer<QWidget>& own : m_ownEnter) {
-            if (own && (own == focus || own->isAncestorOf(focus)))
+            if (own && (own == from || own->isAncestorOf(from)))
                 return false;
         }
         return true;
@@ -231,6 +285,10 @@ void KVInputBehaviours::installEnterSaves(QDialog* form, QPushButton* save, cons
     if (!form || !save)
         return;
     save->setDefault(true);
+    if (!g_keyPressOrigin && qApp) {
+        g_keyPressOrigin = new KeyPressOrigin(qApp);
+        qApp->installEventFilter(g_keyPressOrigin);
+    }
     form->installEventFilter(new EnterSaves(form, save, ownEnter));
 }
 

@@ -20,6 +20,131 @@ void setError(QString* error, const QString& text)
         *error = text;
 }
 
+// The schema version that the script creates and the upgrade steps reach.
+const int kSchemaVersion = 20211001;
+
+struct UpgradeStep {
+    int version;
+    const char* sql;
+};
+
+// The history of the schema. A step runs when the stored version is older than its own; they run
+// in this order. A step whose work is there already (the column, table or row exists, the column
+// to drop is gone) is passed over; any other failure stops the upgrade with the old version kept,
+// so that the next start tries again.
+const UpgradeStep kUpgradeSteps[] = {
+    { 20210602, "ALTER TABLE t_orderdetail ADD COLUMN f_workcompletename varchar(100) DEFAULT NULL" },
+    { 20210901,
+        "CREATE TABLE IF NOT EXISTS t_orderworkadjust (f_id bigint(20) NOT NULL AUTO_INCREMENT, "
+        "f_orderid bigint(20) NOT NULL, f_worktypeid bigint(20) DEFAULT 0, f_priceadjust int DEFAULT 0, "
+        "PRIMARY KEY (f_id)) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4" },
+    { 20210901, "ALTER TABLE t_orderdetailwork ADD COLUMN f_workadjustprice int DEFAULT 0" },
+    { 20210902, "INSERT INTO t_princessdirection (f_id, f_name, f_system) VALUES (5, '其他定制', 1)" },
+    { 20210906, "ALTER TABLE t_orders MODIFY COLUMN f_detail varchar(1000) DEFAULT NULL" },
+    { 20210906, "ALTER TABLE t_sofastyles MODIFY COLUMN f_detail varchar(1000) DEFAULT NULL" },
+    { 20210908,
+        "CREATE TABLE IF NOT EXISTS t_ordersprint (f_id bigint(20) NOT NULL AUTO_INCREMENT, "
+        "f_printtime datetime DEFAULT NULL, f_orderid bigint(20) NOT NULL, "
+        "f_pdfname varchar(255) DEFAULT NULL, PRIMARY KEY (f_id)) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4" },
+    { 20210908, "ALTER TABLE t_orders ADD COLUMN f_printcount int DEFAULT 0" },
+    { 20210908, "ALTER TABLE t_sendouts ADD COLUMN f_expresstime datetime DEFAULT NULL" },
+    { 20210913, "ALTER TABLE t_purchases MODIFY COLUMN f_remark varchar(500) DEFAULT NULL" },
+    { 20210913, "ALTER TABLE t_accounts MODIFY COLUMN f_remark varchar(500)" },
+    { 20210913, "ALTER TABLE t_orders ADD COLUMN f_color varchar(50) DEFAULT NULL" },
+    { 20210913, "ALTER TABLE t_sendoutdetail ADD COLUMN f_color varchar(50) DEFAULT NULL" },
+    { 20210915, "ALTER TABLE t_sendoutdetail ADD COLUMN f_packagenumber int DEFAULT 0" },
+    { 20210916, "ALTER TABLE t_princessdirection ADD COLUMN f_shortname varchar(5) DEFAULT NULL" },
+    { 20210916, "UPDATE t_princessdirection SET f_shortname = '无妃' WHERE f_id = 1" },
+    { 20210916, "UPDATE t_princessdirection SET f_shortname = '左妃' WHERE f_id = 2" },
+    { 20210916, "UPDATE t_princessdirection SET f_shortname = '右妃' WHERE f_id = 3" },
+    { 20210916, "UPDATE t_princessdirection SET f_shortname = '不分' WHERE f_id = 4" },
+    { 20210916, "UPDATE t_princessdirection SET f_shortname = '定制' WHERE f_id = 5" },
+    { 20210916, "ALTER TABLE t_sofastyles ADD COLUMN f_structureinfo varchar(50) DEFAULT NULL" },
+    { 20210916, "ALTER TABLE t_sendoutdetail ADD COLUMN f_structureinfo varchar(50) DEFAULT NULL" },
+    // One statement per column, so that a column that exists already does not hold back the rest.
+    { 20210916, "ALTER TABLE t_goodsback ADD COLUMN f_structureinfo varchar(50) DEFAULT NULL" },
+    { 20210916, "ALTER TABLE t_goodsback ADD COLUMN f_apartfrom_backid bigint(20) DEFAULT 0" },
+    { 20210916, "ALTER TABLE t_goodsback ADD COLUMN f_mergeto_backid bigint(20) DEFAULT 0" },
+    { 20210916, "ALTER TABLE t_goodsback ADD COLUMN f_orderid bigint(20) DEFAULT 0" },
+    { 20210916, "ALTER TABLE t_goodsback ADD COLUMN f_orderdetailid bigint(20) DEFAULT 0" },
+    { 20210916, "ALTER TABLE t_goodsback ADD COLUMN f_color varchar(50) DEFAULT NULL" },
+    { 20210916, "ALTER TABLE t_goodsback ADD COLUMN f_width int DEFAULT 0" },
+    { 20210916, "ALTER TABLE t_goodsback ADD COLUMN f_deepth int DEFAULT 0" },
+    { 20210916, "ALTER TABLE t_goodsback ADD COLUMN f_goodsno varchar(50) DEFAULT NULL" },
+    { 20210916, "ALTER TABLE t_goodsback ADD COLUMN f_goodsenable int DEFAULT 1" },
+    { 20210916, "ALTER TABLE t_sendoutdetail ADD COLUMN f_detailno varchar(50) DEFAULT NULL" },
+    { 20210916, "ALTER TABLE t_customers ADD COLUMN f_advancemoney int DEFAULT 0" },
+    { 20210916,
+        "CREATE TABLE IF NOT EXISTS t_customer_advancemoney (f_id bigint(20) NOT NULL AUTO_INCREMENT, "
+        "f_advancetime datetime DEFAULT NULL, f_customerid bigint(20) NOT NULL, "
+        "f_advancemoney int DEFAULT 0, f_advancemoneycount int DEFAULT 0, "
+        "f_paymenttypeid bigint(20) DEFAULT 0, f_remark varchar(255) DEFAULT NULL, PRIMARY KEY (f_id)) "
+        "ENGINE=InnoDB DEFAULT CHARSET=utf8mb4" },
+    { 20210916, "ALTER TABLE t_sendoutdetail ADD COLUMN f_comebackgoods int DEFAULT 0" },
+    { 20210918, "ALTER TABLE t_orderdetail DROP COLUMN f_structureinfo" },
+    { 20210918, "ALTER TABLE t_orders ADD COLUMN f_structureinfo varchar(50) DEFAULT NULL" },
+    { 20210919, "ALTER TABLE t_customer_advancemoney ADD COLUMN f_addtime datetime DEFAULT NULL" },
+    { 20210919, "INSERT INTO t_paymenttype (f_id, f_name, f_system) VALUES (8, '预付款扣除', 1)" },
+    { 20210927, "ALTER TABLE t_sendouts ADD COLUMN f_moneyfree int DEFAULT 0" },
+    // The secondary keys of the lists and rules: the detail tables' links to their heads and the
+    // state, month, staff and time columns they filter and sort on. A key that exists is passed over.
+    { 20211001, "CREATE INDEX idx_accounts_time ON t_accounts (f_time)" },
+    { 20211001, "CREATE INDEX idx_accounts_type ON t_accounts (f_type, f_time)" },
+    { 20211001, "CREATE INDEX idx_useroperatelog_time ON t_useroperatelog (f_time)" },
+    { 20211001, "CREATE INDEX idx_staffsalarys_staff ON t_staffsalarys (f_staffid)" },
+    { 20211001, "CREATE INDEX idx_staffdeduct_staff ON t_staffdeduct (f_staffid, f_monthid, f_addtime)" },
+    { 20211001, "CREATE INDEX idx_staffdeduct_month ON t_staffdeduct (f_monthid)" },
+    { 20211001, "CREATE INDEX idx_orders_state ON t_orders (f_state, f_addtime)" },
+    { 20211001, "CREATE INDEX idx_orders_addtime ON t_orders (f_addtime)" },
+    { 20211001, "CREATE INDEX idx_orders_style ON t_orders (f_styleid)" },
+    { 20211001, "CREATE INDEX idx_orderworkadjust_order ON t_orderworkadjust (f_orderid)" },
+    { 20211001, "CREATE INDEX idx_orderdetail_order ON t_orderdetail (f_orderid, f_workcomplete)" },
+    { 20211001, "CREATE INDEX idx_orderdetail_customer ON t_orderdetail (f_customerid)" },
+    { 20211001, "CREATE INDEX idx_orderdetail_sendout ON t_orderdetail (f_sendoutid)" },
+    { 20211001, "CREATE INDEX idx_orderdetailwork_detail ON t_orderdetailwork (f_orderdetailid)" },
+    { 20211001, "CREATE INDEX idx_orderdetailwork_order ON t_orderdetailwork (f_orderid, f_worktypeid, f_staffid)" },
+    { 20211001, "CREATE INDEX idx_orderdetailwork_staff ON t_orderdetailwork (f_staffid, f_monthid, f_workcompletetime)" },
+    { 20211001, "CREATE INDEX idx_orderdetailwork_month ON t_orderdetailwork (f_monthid)" },
+    { 20211001, "CREATE INDEX idx_sendouts_state ON t_sendouts (f_state)" },
+    { 20211001, "CREATE INDEX idx_sendouts_customer ON t_sendouts (f_customerid)" },
+    { 20211001, "CREATE INDEX idx_sendouts_addtime ON t_sendouts (f_addtime)" },
+    { 20211001, "CREATE INDEX idx_sendoutdetail_sendout ON t_sendoutdetail (f_sendoutid)" },
+    { 20211001, "CREATE INDEX idx_sendoutdetail_orderdetail ON t_sendoutdetail (f_orderdetailid)" },
+    { 20211001, "CREATE INDEX idx_sendoutdetail_goods ON t_sendoutdetail (f_sendgoodsbackid)" },
+    { 20211001, "CREATE INDEX idx_sendoutrecvmoney_sendout ON t_sendoutrecvmoney (f_sendoutid)" },
+    { 20211001, "CREATE INDEX idx_sendoutrecvmoney_customer ON t_sendoutrecvmoney (f_customerid)" },
+    { 20211001, "CREATE INDEX idx_goodsback_enable ON t_goodsback (f_goodsenable, f_orderid)" },
+    { 20211001, "CREATE INDEX idx_goodsback_customer ON t_goodsback (f_customerid)" },
+    { 20211001, "CREATE INDEX idx_goodsback_sendoutdetail ON t_goodsback (f_sendoutdetailid)" },
+    { 20211001, "CREATE INDEX idx_goodsback_orderdetail ON t_goodsback (f_orderdetailid)" },
+    { 20211001, "CREATE INDEX idx_goodsback_reout ON t_goodsback (f_reoutid)" },
+    { 20211001, "CREATE INDEX idx_purchases_supplier ON t_purchases (f_supplierid)" },
+    { 20211001, "CREATE INDEX idx_purchases_time ON t_purchases (f_purchasetime)" },
+    { 20211001, "CREATE INDEX idx_sendoutsprint_sendout ON t_sendoutsprint (f_sendoutid)" },
+    { 20211001, "CREATE INDEX idx_ordersprint_order ON t_ordersprint (f_orderid)" },
+    { 20211001, "CREATE INDEX idx_customer_advancemoney_customer ON t_customer_advancemoney (f_customerid)" },
+};
+
+// Server errors that mean a step's work is there already.
+bool isAlreadyDone(int code)
+{
+    switch (code) {
+    case 1050: // ER_TABLE_EXISTS_ERROR
+    case 1060: // ER_DUP_FIELDNAME
+    case 1061: // ER_DUP_KEYNAME
+    case 1062: // ER_DUP_ENTRY
+    case 1091: // ER_CANT_DROP_FIELD_OR_KEY: the column to drop is gone
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The upgrade steps' own connection waits as long as a key on a large table takes to build.
+const char kUpgradeConnectOptions[]
+    = "MYSQL_OPT_CONNECT_TIMEOUT=5;MYSQL_OPT_READ_TIMEOUT=3600;MYSQL_OPT_WRITE_TIMEOUT=3600";
+const char kUpgradeConnection[] = "kvupgrade";
+
 // The name is written into the script between backticks, so only plain names pass.
 bool isPlainDatabaseName(const QString& name)
 {
@@ -207,4 +332,44 @@ bool KVSchema::run(const QSqlDatabase& connection, const QString& databaseName, 
         return true;
     qWarning() << "schema: a build that stopped half-way is finished now; missing:" << state.missing;
     return finish(connection, databaseName, error);
+}
+
+int KVSchema::version()
+{
+    return kSchemaVersion;
+}
+
+bool KVSchema::upgrade(const QSqlDatabase& connection, int storedVersion, QString* error)
+{
+    if (storedVersion >= kSchemaVersion)
+        return true;
+    // A key added to a table of years of piecework takes longer than the work connection waits
+    // for an answer: the steps run on a connection of their own that waits for them.
+    bool ok = true;
+    {
+        QSqlDatabase upgrade = QSqlDatabase::cloneDatabase(connection, QLatin1String(kUpgradeConnection));
+        upgrade.setConnectOptions(QLatin1String(kUpgradeConnectOptions));
+        QSqlQuery q(upgrade);
+        if (!upgrade.open() || !q.exec(QStringLiteral("SET NAMES utf8mb4"))) {
+            setError(error, upgrade.isOpen() ? q.lastError().text() : upgrade.lastError().text());
+            ok = false;
+        }
+        for (const UpgradeStep& step : kUpgradeSteps) {
+            if (!ok)
+                break;
+            if (storedVersion >= step.version)
+                continue;
+            if (q.exec(QString::fromUtf8(step.sql)))
+                continue;
+            const int code = q.lastError().nativeErrorCode().toInt();
+            if (!isAlreadyDone(code)) {
+                setError(error, QStringLiteral("%1 (%2)").arg(q.lastError().text(), QString::fromUtf8(step.sql)));
+                ok = false;
+            }
+        }
+        q = QSqlQuery();
+        upgrade.close();
+    }
+    QSqlDatabase::removeDatabase(QLatin1String(kUpgradeConnection));
+    return ok;
 }

@@ -35,6 +35,19 @@ public:
      */
     static bool finish(const QSqlDatabase& connection, const QString& databaseName, QString* error = nullptr);
 
+    /** The schema version that the script creates and upgrade() reaches. */
+    static int version();
+
+    /**
+     * Brings a database of an older version forward: the upgrade steps newer than storedVersion
+     * run in order on a connection of their own (a copy of `connection` that waits as long as a
+     * key on a large table takes to build). A step whose work is there already (the column,
+     * table, key or row exists, the column to drop is gone) is passed over; any other failure
+     * stops the upgrade with the server's text and the step in error, so that the caller keeps
+     * the old version and the next start tries again. Storing the new version is the caller's.
+     */
+    static bool upgrade(const QSqlDatabase& connection, int storedVersion, QString* error = nullptr);
+
     /** The tables the script creates, in its order. */
     static QStringList tableNames();
     /** The script's tables that the database lacks (all of them when it cannot be read). */

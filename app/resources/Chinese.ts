@@ -109,6 +109,10 @@
         <source>work complete date month salary has been completed.cannot add piece work.</source>
         <translation>完工日期所在月份的工资已经结算，不能再添加计件。</translation>
     </message>
+    <message>
+        <source>another workstation was changing the same data at the same time; nothing was saved, please try again.</source>
+        <translation>另一台工作站正在同时修改相同的数据，本次没有保存任何内容，请重试。</translation>
+    </message>
 </context>
 <context>
     <name>KVDataBaseConfigDialog</name>

@@ -6,6 +6,8 @@
 #include "kvtest.h"
 #include "kvtestschema.h"
 
+#include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSqlQuery>
 
@@ -18,6 +20,14 @@ void logout()
     KVSofaGlobal::setCurrentUserName(QString());
     KVSofaGlobal::setCurrentUserId(0);
 }
+
+// Restores the program's session limits when a test ends.
+struct SessionLimits {
+    const int idle = KVDBGlobal::idleTransactionSeconds();
+    const int lockWait = KVDBGlobal::lockWaitSeconds();
+    SessionLimits(int idleSeconds, int lockWaitSeconds) { KVDBGlobal::setSessionLimits(idleSeconds, lockWaitSeconds); }
+    ~SessionLimits() { KVDBGlobal::setSessionLimits(idle, lockWait); }
+};
 
 void login(const QString &loginName, const QString &userName)
 {
@@ -61,6 +71,12 @@ private slots:
     void readCommittedSeesOtherCommits_data();
     void readCommittedSeesOtherCommits();
     void nestedTransactionJoinsTheOuter();
+    void failedStepDoomsTheTransaction_data();
+    void failedStepDoomsTheTransaction();
+    void sessionLimitsOnEveryOpen();
+    void lockHeldByAnotherStation_data();
+    void lockHeldByAnotherStation();
+    void repeatsRunOutSaysSoPlainly();
     void closedOrMissingConnection();
 };
 
@@ -573,13 +589,8 @@ void TestDbGlobal::readCommittedSeesOtherCommits()
     QVERIFY(KVTestDb::exec("insert into t_config(f_id,f_configvalue) values ('KVRC','1')"));
     const QString name = QStringLiteral("otherstation");
     {
-        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
-        other.setHostName(KVTestDb::host());
-        other.setPort(KVTestDb::port());
-        other.setUserName(KVTestDb::user());
-        other.setPassword(KVTestDb::password());
-        other.setDatabaseName(KVTestDb::databaseName());
-        QVERIFY(other.open());
+        QSqlDatabase other = KVTestDb::openStation(name);
+        QVERIFY(other.isOpen());
         auto value = [] {
             return KVTestDb::scalar("select f_configvalue from t_config where f_id='KVRC'").toString();
         };
@@ -647,6 +658,180 @@ void TestDbGlobal::nestedTransactionJoinsTheOuter()
     }
     QCOMPARE(count("KVTN5"), 1);
     QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
+}
+
+void TestDbGlobal::failedStepDoomsTheTransaction_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<bool>("showError");
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<bool>("commits");
+    const QString duplicate = QStringLiteral("insert into t_config(f_id) values ('KVTD0')");
+    const QString tooLong = QStringLiteral("update t_config set f_configvalue=repeat('x', 70000) where f_id='KVTD0'");
+    QTest::newRow("duplicate key shown") << duplicate << true << "execSQL" << false;
+    QTest::newRow("duplicate key answered by the caller") << duplicate << false << "execSQL" << true;
+    QTest::newRow("no such table, silent") << QString(kNoSuchTable) << false << "execSQL" << false;
+    QTest::newRow("value too long") << tooLong << true << "execSQL" << false;
+    QTest::newRow("refused by a trigger") << QStringLiteral("update t_config set f_configvalue='refused' where f_id='KVTD0'")
+                                          << true << "execSQL" << false;
+    QTest::newRow("scalar helper") << QString(kNoSuchTable) << true << "getSQLIntValue" << false;
+    QTest::newRow("store's own query") << tooLong << true << "store" << false;
+    QTest::newRow("another connection") << QString(kNoSuchTable) << true << "other" << true;
+}
+
+// A step that fails inside a transaction rolls the whole write back, also when its caller
+// ignored the failure, whatever the error; a failure on another connection is not this
+// transaction's.
+void TestDbGlobal::failedStepDoomsTheTransaction()
+{
+    QFETCH(QString, sql);
+    QFETCH(bool, showError);
+    QFETCH(QString, where);
+    QFETCH(bool, commits);
+    KVMessageRecorder boxes;
+    QVERIFY(KVTestDb::exec("delete from t_config where f_id like 'KVTD%'"));
+    QVERIFY(KVTestDb::exec("insert into t_config(f_id) values ('KVTD0')"));
+    QVERIFY(KVTestDb::exec("drop trigger if exists kvt_refuse"));
+    QVERIFY(KVTestDb::exec("create trigger kvt_refuse before update on t_config for each row begin "
+                           "if new.f_configvalue = 'refused' then signal sqlstate '45000' "
+                           "set message_text='refused'; end if; end"));
+    const QString name = QStringLiteral("otherstation");
+    {
+        QSqlDatabase other = KVTestDb::openStation(name);
+        QVERIFY(other.isOpen());
+        {
+            KVDBTransaction tx;
+            QVERIFY(KVDBGlobal::execSQL("insert into t_config(f_id) values ('KVTD1')"));
+            if (where == QLatin1String("execSQL")) {
+                QVERIFY(!KVDBGlobal::execSQL(sql, showError));
+            } else if (where == QLatin1String("getSQLIntValue")) {
+                QCOMPARE(KVDBGlobal::getSQLIntValue(sql, "NUM", -1), -1);
+            } else if (where == QLatin1String("store")) {
+                // A store module's own prepared statement.
+                QSqlQuery q(KVDBGlobal::database());
+                QVERIFY(q.prepare(sql));
+                QVERIFY(!KVDBGlobal::execPrepared(q));
+            } else {
+                QSqlQuery q(other);
+                QVERIFY(!KVDBGlobal::execQuery(q, sql, {}, showError));
+            }
+            QCOMPARE(KVDBTransaction::isDoomed(KVTestDb::db()), !commits);
+            // The rest of the write still runs (the caller decides); only the commit is refused.
+            QVERIFY(KVDBGlobal::execSQL("insert into t_config(f_id) values ('KVTD2')"));
+            QCOMPARE(tx.commit(), commits);
+            if (!commits)
+                QVERIFY(tx.lastError().type() != QSqlError::NoError);
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    QVERIFY(KVTestDb::exec("drop trigger kvt_refuse"));
+    QCOMPARE(KVTestDb::scalar("select count(*) from t_config where f_id in ('KVTD1','KVTD2')").toInt(), commits ? 2 : 0);
+    QCOMPARE(KVTestDb::scalar("select @@in_transaction").toInt(), 0);
+}
+
+// The data connection and every reopen of it carry the limits; a lock wait ends before the read
+// time-out of the connect options.
+void TestDbGlobal::sessionLimitsOnEveryOpen()
+{
+    const QString limits = QStringLiteral("select @@session.idle_transaction_timeout, @@session.innodb_lock_wait_timeout, "
+                                          "@@session.character_set_client");
+    const QString expected = QStringLiteral("%1,%2,utf8mb4").arg(KVDBGlobal::idleTransactionSeconds()).arg(KVDBGlobal::lockWaitSeconds());
+    QCOMPARE(KVTestDb::rows(limits), expected);
+    KVTestDb::db().close();
+    QVERIFY(KVDBGlobal::database().isOpen());
+    QCOMPARE(KVTestDb::rows(limits), expected);
+    QVERIFY(KVDBGlobal::idleTransactionSeconds() >= 60 && KVDBGlobal::idleTransactionSeconds() <= 120);
+    const QRegularExpression readTimeout(QStringLiteral("MYSQL_OPT_READ_TIMEOUT=(\\d+)"));
+    const QRegularExpressionMatch match = readTimeout.match(KVDBGlobal::dataConnectOptions());
+    QVERIFY(match.hasMatch());
+    QVERIFY(KVDBGlobal::lockWaitSeconds() < match.captured(1).toInt());
+}
+
+void TestDbGlobal::lockHeldByAnotherStation_data()
+{
+    QTest::addColumn<int>("idleSeconds");
+    QTest::addColumn<int>("lockWaitSeconds");
+    QTest::addColumn<bool>("written");
+    // Its network dropped: the server ends its transaction after the idle limit, its locks go,
+    // its change is rolled back, and the waiting write goes through.
+    QTest::newRow("holder falls silent") << 2 << 20 << true;
+    // Still there: the wait ends in 1205, which the repeats handle, and the waiting connection
+    // stays usable instead of losing its connection at the read time-out.
+    QTest::newRow("holder keeps its lock") << 60 << 2 << false;
+}
+
+void TestDbGlobal::lockHeldByAnotherStation()
+{
+    QFETCH(int, idleSeconds);
+    QFETCH(int, lockWaitSeconds);
+    QFETCH(bool, written);
+    QVERIFY(KVTestDb::exec("delete from t_config where f_id='KVTL'"));
+    QVERIFY(KVTestDb::exec("insert into t_config(f_id,f_configvalue) values ('KVTL','0')"));
+    {
+        const SessionLimits limits(idleSeconds, lockWaitSeconds);
+        QSqlDatabase holder = KVTestDb::openStation(QStringLiteral("holderstation"));
+        QSqlDatabase other = KVTestDb::openStation(QStringLiteral("otherstation"));
+        QVERIFY(holder.isOpen() && other.isOpen());
+        QSqlQuery hold(holder);
+        QVERIFY(hold.exec("start transaction"));
+        QVERIFY(hold.exec("update t_config set f_configvalue='holder' where f_id='KVTL'"));
+        // Nothing more comes from the holder while the other waits for its lock.
+        QElapsedTimer clock;
+        clock.start();
+        QSqlQuery write(other);
+        const bool ok = write.exec("update t_config set f_configvalue='other' where f_id='KVTL'");
+        const qint64 waited = clock.elapsed();
+        QSqlQuery after(holder);
+        if (written) {
+            QVERIFY2(ok, qPrintable(write.lastError().text()));
+            QVERIFY2(waited < 15000, qPrintable(QString::number(waited)));
+            QVERIFY(!after.exec("select 1")); // the server ended that session
+        } else {
+            QVERIFY(!ok);
+            QCOMPARE(write.lastError().nativeErrorCode(), QStringLiteral("1205"));
+            QVERIFY(KVDBTransaction::isRetryable(write.lastError()));
+            QVERIFY2(waited < 20000, qPrintable(QString::number(waited)));
+            QVERIFY(write.exec("select 1"));
+            QVERIFY(after.exec("rollback"));
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("holderstation"));
+    QSqlDatabase::removeDatabase(QStringLiteral("otherstation"));
+    QCOMPARE(KVTestDb::scalar("select f_configvalue from t_config where f_id='KVTL'").toString(),
+             written ? QStringLiteral("other") : QStringLiteral("0"));
+}
+
+// A write whose every repeat met the other workstation's lock tells the user so, not in the
+// server's English; nothing of it was written.
+void TestDbGlobal::repeatsRunOutSaysSoPlainly()
+{
+    QVERIFY(KVTestDb::exec("delete from t_config where f_id='KVTR'"));
+    QVERIFY(KVTestDb::exec("insert into t_config(f_id,f_configvalue) values ('KVTR','0')"));
+    KVMessageRecorder boxes;
+    {
+        const SessionLimits limits(60, 1);
+        QSqlDatabase holder = KVTestDb::openStation(QStringLiteral("holderstation"));
+        QVERIFY(holder.isOpen());
+        QSqlQuery hold(holder);
+        QVERIFY(hold.exec("start transaction"));
+        QVERIFY(hold.exec("select f_id from t_config where f_id='KVTR' for update"));
+        KVTestDb::db().close(); // reopened with the short lock wait
+        const int givenUp = KVDBTransaction::retriesGivenUp();
+        const bool written = KVDBTransaction::retrying([] {
+            KVDBTransaction tx;
+            return KVDBGlobal::execSQL("update t_config set f_configvalue='mine' where f_id='KVTR'") && tx.commit();
+        });
+        QVERIFY(!written);
+        QCOMPARE(KVDBTransaction::retriesGivenUp(), givenUp + 1);
+        QVERIFY(hold.exec("rollback"));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("holderstation"));
+    KVTestDb::db().close(); // back to the program's limits
+    QVERIFY(KVDBGlobal::database().isOpen());
+    QCOMPARE(boxes.count(), 1); // the repeats before the last one were not shown
+    QCOMPARE(boxes.last().text, QStringLiteral("another workstation was changing the same data at the same time; "
+                                               "nothing was saved, please try again."));
+    QCOMPARE(KVTestDb::scalar("select f_configvalue from t_config where f_id='KVTR'").toString(), QStringLiteral("0"));
 }
 
 // A dropped connection is reopened with utf8mb4 again; without any connection every helper

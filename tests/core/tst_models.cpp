@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDoubleSpinBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -64,6 +65,44 @@ protected:
     }
 };
 
+// An edit form with everything the Enter rule tells apart.
+struct EnterForm {
+    QDialog dialog;
+    QLineEdit* field;
+    QPushButton* other;
+    QPushButton* save;
+    QTableView* table;
+    QLineEdit* listFilter;
+    QLineEdit* ownField;
+    QStandardItemModel model { 2, 2 };
+    EnterForm()
+    {
+        auto* layout = new QVBoxLayout(&dialog);
+        field = new QLineEdit(&dialog);
+        other = new QPushButton(QStringLiteral("other"), &dialog);
+        save = new QPushButton(QStringLiteral("save"), &dialog);
+        table = new QTableView(&dialog);
+        table->setModel(&model);
+        auto* list = new QDialog(&dialog);
+        list->setWindowFlags(Qt::Widget);
+        listFilter = new QLineEdit(list);
+        (new QVBoxLayout(list))->addWidget(listFilter);
+        auto* own = new QGroupBox(&dialog);
+        ownField = new QLineEdit(own);
+        (new QVBoxLayout(own))->addWidget(ownField);
+        for (QWidget* w : std::initializer_list<QWidget*> { field, other, save, table, list, own })
+            layout->addWidget(w);
+        KVInputBehaviours::installEnterSaves(&dialog, save, { own });
+    }
+    QWidget* widget(const QString& name)
+    {
+        const QHash<QString, QWidget*> widgets { { "field", field }, { "other", other }, { "table", table },
+            { "viewport", table->viewport() }, { "listFilter", listFilter }, { "ownField", ownField },
+            { "form", &dialog } };
+        return widgets.value(name);
+    }
+};
+
 // A list dialog's widgets in tab order: filter field, table, button.
 struct ListDialog {
     QDialog dialog;
@@ -103,6 +142,8 @@ private slots:
     void checkBoxClicks();
     void wheelLeavesBoxesAlone();
     void escapeInEmbeddedPage();
+    void enterSaves_data();
+    void enterSaves();
     void upDownMoveFocusInLists();
     void filterClearedOnShow();
     void turnPage_data();
@@ -475,6 +516,55 @@ void TestModels::escapeInEmbeddedPage()
     QVERIFY(QTest::qWaitForWindowExposed(&plain));
     QTest::keyClick(&plain, Qt::Key_Escape);
     QVERIFY(!plain.isVisible());
+}
+
+// Enter is judged by the widget it came from, also while the form's window is not the active
+// one (as on a window system that never activates it): the application's focus widget is then
+// elsewhere or none.
+void TestModels::enterSaves_data()
+{
+    QTest::addColumn<bool>("active");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QString>("receiver");
+    QTest::addColumn<int>("saves");
+    for (bool active : { true, false }) {
+        const char* window = active ? "active" : "inactive";
+        QTest::addRow("%s: field", window) << active << "field" << "field" << 1;
+        QTest::addRow("%s: field, focus on a button", window) << active << "other" << "field" << 1;
+        QTest::addRow("%s: form, field focused", window) << active << "field" << "form" << 1;
+        QTest::addRow("%s: focused button", window) << active << "other" << "other" << 0;
+        QTest::addRow("%s: table", window) << active << "table" << "table" << 0;
+        QTest::addRow("%s: table's viewport", window) << active << "table" << "viewport" << 0;
+        QTest::addRow("%s: embedded list", window) << active << "listFilter" << "listFilter" << 0;
+        QTest::addRow("%s: own-Enter field", window) << active << "ownField" << "ownField" << 0;
+    }
+}
+
+void TestModels::enterSaves()
+{
+    QFETCH(bool, active);
+    QFETCH(QString, focus);
+    QFETCH(QString, receiver);
+    QFETCH(int, saves);
+    EnterForm form;
+    form.other->setAutoDefault(false); // left to the form, as a button without a default of its own
+    form.dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form.dialog));
+    QWidget elsewhere;
+    if (active) {
+        form.dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form.dialog));
+    } else {
+        elsewhere.show();
+        elsewhere.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+        QVERIFY(!form.dialog.isActiveWindow());
+    }
+    form.widget(focus)->setFocus();
+    QSignalSpy saved(form.save, &QPushButton::clicked);
+    QTest::keyClick(form.widget(receiver), Qt::Key_Return);
+    QCOMPARE(saved.size(), saves);
+    QVERIFY(form.dialog.isVisible()); // nothing else of the dialog took the Enter
 }
 
 void TestModels::upDownMoveFocusInLists()

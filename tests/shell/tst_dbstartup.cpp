@@ -155,19 +155,12 @@ void writeServerPort(int port)
     config.saveSettings();
 }
 
-// Runs action on the settings dialog once it runs modally.
+// Runs action on the settings dialog once it runs modally (KVTest::onNextModal); a health check
+// may first wait for the client's read time-out.
 void onSettingsDialog(const std::function<void(KVDataBaseConfigDialog*)>& action)
 {
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, action]() {
-        auto* dlg = qobject_cast<KVDataBaseConfigDialog*>(QApplication::activeModalWidget());
-        if (!dlg)
-            return;
-        poll->stop();
-        poll->deleteLater();
-        action(dlg);
-    });
-    poll->start(20);
+    KVTest::onNextModal([action](QWidget* w) { action(qobject_cast<KVDataBaseConfigDialog*>(w)); },
+        [](QWidget* w) { return qobject_cast<KVDataBaseConfigDialog*>(w) != nullptr; }, 90000);
 }
 } // namespace
 

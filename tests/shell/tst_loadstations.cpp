@@ -362,7 +362,7 @@ void TestLoadStations::deadlockIsRepeated()
         QVERIFY(cancelled == KVSofaSendouts::Result::Failed);
         QCOMPARE(state, 1);
         QCOMPARE(boxes.size(), 1);
-        QVERIFY2(boxes.first().contains(QStringLiteral("Lock wait timeout")), qPrintable(boxes.first()));
+        QVERIFY2(boxes.first().contains(QStringLiteral("another workstation was changing the same data")), qPrintable(boxes.first()));
         QCOMPARE(KVDBTransaction::retriesGivenUp(), givenUpBefore + 2);
         QCOMPARE(KVDBTransaction::retriesDone(), retriesBefore + 2 * (KVDBTransaction::kAttempts - 1));
     }
@@ -1197,8 +1197,12 @@ bool TestLoadStations::backupUnderLoad(QString &report)
     // after the snapshot), or when it already ended while the lock still held everything.
     bool snapshotOpen = false;
     for (int i = 0; i < 2000 && !snapshotOpen; ++i) {
+        // Only this database's sessions: other test executables share the server.
         QSqlQuery trx(main);
-        trx.exec(QStringLiteral("select trx_mysql_thread_id from information_schema.innodb_trx"));
+        trx.prepare(QStringLiteral("select t.trx_mysql_thread_id from information_schema.innodb_trx t join "
+                                   "information_schema.processlist p on p.id = t.trx_mysql_thread_id where p.db = ?"));
+        trx.addBindValue(db());
+        trx.exec();
         while (trx.next()) {
             if (!known.contains(trx.value(0).toInt()))
                 snapshotOpen = true;
@@ -1296,6 +1300,7 @@ void TestLoadStations::eightStations()
     }
     const int retriesBefore = KVDBTransaction::retriesDone();
     const int givenUpBefore = KVDBTransaction::retriesGivenUp();
+    const int givenUpListed = KVDBTransaction::givenUpWrites().size();
     std::vector<std::thread> threads;
     for (int i = 0; i < kClients; ++i)
         threads.emplace_back([this, i] { client(i); });
@@ -1370,7 +1375,11 @@ void TestLoadStations::eightStations()
     const qint64 merges = KVRulesFixture::number(QStringLiteral("select count(distinct f_mergeto_backid) from t_goodsback where f_mergeto_backid>0"));
     qInfo("rows: %lld orders, %lld stock items, %lld send-out lines, %lld receipts; %lld lines returned, %lld splits, "
           "%lld merges", orders, stock, lines, receipts, returned, splits, merges);
+    const QStringList givenUp = KVDBTransaction::givenUpWrites().mid(givenUpListed);
+    for (const QString &write : givenUp)
+        qInfo("given up after its repeats: %s", qPrintable(write));
     QVERIFY2(broken.isEmpty(), qPrintable(broken.join('\n')));
+    QVERIFY2(givenUp.isEmpty(), qPrintable(QStringLiteral("%1 writes given up (listed above)").arg(givenUp.size())));
     QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected.mid(0, 10).join('\n')));
     QCOMPARE(failed, 0);
     QVERIFY2(backupOk, qPrintable(backupReport));

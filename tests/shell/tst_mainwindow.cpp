@@ -49,20 +49,12 @@ int logCount(const QString &content)
         .toInt();
 }
 
-/** Answers the next modal dialog of type T once it is up. */
+/** Answers the next modal dialog of type T once it is up (KVTest::onNextModal). */
 template<typename T, typename Fn>
 void whenModal(Fn fn)
 {
-    auto *timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, fn] {
-        if (auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            fn(dialog);
-        }
-    });
-    timer->start();
+    KVTest::onNextModal([fn](QWidget *w) { fn(qobject_cast<T *>(w)); },
+                        [](QWidget *w) { return qobject_cast<T *>(w) != nullptr; }, 60000);
 }
 
 void typeInto(QWidget *dialog, const char *name, const QString &text)

@@ -17,19 +17,11 @@
 #include <QTimer>
 
 namespace {
-/** Runs fn on the next modal dialog once it is up. */
+/** Runs fn on the next modal dialog once it is up (KVTest::onNextModal). */
 void whenModal(std::function<void(QDialog*)> fn)
 {
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, fn] {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            fn(dialog);
-        }
-    });
-    timer->start();
+    KVTest::onNextModal([fn](QWidget* w) { fn(qobject_cast<QDialog*>(w)); },
+        [](QWidget* w) { return qobject_cast<QDialog*>(w) != nullptr; }, 60000);
 }
 
 } // namespace

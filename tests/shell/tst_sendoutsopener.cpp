@@ -67,11 +67,9 @@ private slots:
 
         loginAs(QStringLiteral("admin"), 1);
         QString title;
-        QTimer::singleShot(200, [&] {
-            if (auto *editor = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
-                title = editor->windowTitle();
-                editor->reject();
-            }
+        KVTest::onNextModal([&](QWidget *editor) {
+            title = editor->windowTitle();
+            static_cast<QDialog *>(editor)->reject();
         });
         QVERIFY(KVSofaSendOutNewEditDialog::editFromOutside(sendout, nullptr));
         QCOMPARE(title, QStringLiteral("edit sendout"));

@@ -6,32 +6,13 @@
 #include <QDir>
 #include <QFile>
 #include <QInputDialog>
-#include <QPointer>
 #include <QStringList>
-#include <QTimer>
 
 namespace KVOrdersTest {
 
 void onNextModal(const std::function<void(QWidget*)>& handler)
 {
-    QPointer<QWidget> before = QApplication::activeModalWidget();
-    auto* timer = new QTimer;
-    auto tries = std::make_shared<int>(0);
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, tries, before, handler]() {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal && modal != before.data()) {
-            timer->stop();
-            timer->deleteLater();
-            handler(modal);
-            return;
-        }
-        if (++*tries > 500) {
-            timer->stop();
-            timer->deleteLater();
-        }
-    });
-    timer->start();
+    KVTest::onNextModal(handler);
 }
 
 void answerInputDialog(const QString& text, bool cancel)

@@ -8,7 +8,8 @@ class QWidget;
 
 /** Helpers of the style, customer and advance-money widget tests. */
 namespace KVOrdersTest {
-/** When the next modal dialog opens, runs handler on it (polls for up to five seconds). */
+/** When the next modal dialog opens, runs handler on it (KVTest::onNextModal: looked for during ten
+ *  seconds; still open five seconds after the handler, it fails the test and is closed). */
 void onNextModal(const std::function<void(QWidget*)>& handler);
 /** Answers the next QInputDialog with text (OK), or cancels it when cancel is true. */
 void answerInputDialog(const QString& text, bool cancel = false);

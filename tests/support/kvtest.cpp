@@ -1,9 +1,14 @@
 #include "kvtest.h"
 
+#include "kvdbglobal.h"
 #include "kvininormalconfig.h"
 #include "kvsofaglobal.h"
 
+#include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTimer>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -18,12 +23,183 @@ QTemporaryDir *g_root = nullptr;
 QString g_lastError;
 QString g_exeName;
 
+QList<KVMessageRecorder *> g_recorders;
+std::function<void(const QString &)> g_modalFailure;
+
+// A modal dialog left open waits for Qt Test's time-out of several minutes, which then ends the
+// whole executable: after this long the watchdog fails the test function instead.
+const int kModalLimitMs = 60000;
+
 QString env(const char *name, const QString &fallback = QString())
 {
     const QByteArray v = qgetenv(name);
     return v.isEmpty() ? fallback : QString::fromLocal8Bit(v);
 }
+QString currentTestFunction()
+{
+    const char *name = QTest::currentTestFunction();
+    return name ? QString::fromLatin1(name) : QString();
+}
+
+void closeModal(QWidget *w)
+{
+    if (auto *d = qobject_cast<QDialog *>(w))
+        d->reject();
+    else
+        w->close();
+}
+
+// Fails the running test function, naming the dialog, what lies over it and the boxes recorded,
+// and closes them all from the top down, so that the test's exec() returns.
+void failOpenModal(QWidget *dialog, const QString &why)
+{
+    if (!dialog || !dialog->isVisible())
+        return;
+    // What was opened over the dialog lies above it on the modal stack: closed from the top, each
+    // one leaves it at once.
+    QStringList above;
+    for (int guard = 0; dialog->isModal() && guard < 20; ++guard) {
+        QWidget *top = QApplication::activeModalWidget();
+        if (!top || top == dialog)
+            break;
+        above << KVTest::describe(top);
+        closeModal(top);
+    }
+    const KVMessageRecorder *boxes = KVMessageRecorder::current();
+    const QString message = QStringLiteral("modal dialog %1 %2; modal dialogs open over it (top first): %3; message "
+                                           "boxes recorded: %4")
+                                .arg(KVTest::describe(dialog), why,
+                                     above.isEmpty() ? QStringLiteral("none") : above.join(QStringLiteral(", ")),
+                                     boxes ? (boxes->isEmpty() ? QStringLiteral("none") : boxes->summary())
+                                           : QStringLiteral("no recorder"));
+    if (g_modalFailure)
+        g_modalFailure(message);
+    else
+        QTest::qFail(qPrintable(message), __FILE__, __LINE__);
+    closeModal(dialog);
+}
+
+// Fails the dialog when it is still open after a while; once it closed, a later opening of the
+// same dialog is none of its business.
+class OpenWatch : public QObject
+{
+public:
+    OpenWatch(QWidget *dialog, int afterMs)
+        : m_dialog(dialog)
+        , m_afterMs(afterMs)
+        , m_function(currentTestFunction())
+    {
+        dialog->installEventFilter(this);
+        connect(dialog, &QObject::destroyed, this, &QObject::deleteLater);
+        QTimer::singleShot(afterMs, this, [this] {
+            if (m_dialog && m_dialog->isVisible() && currentTestFunction() == m_function)
+                failOpenModal(m_dialog, QStringLiteral("was still open %1 s after the test was handed it")
+                                            .arg(m_afterMs / 1000));
+            deleteLater();
+        });
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_dialog && event->type() == QEvent::Hide) {
+            m_dialog->removeEventFilter(this);
+            m_dialog = nullptr;
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_dialog;
+    int m_afterMs;
+    QString m_function;
+};
+
+// The last resort of every test executable: a modal dialog that stays the active one for a
+// minute fails its test function, whatever left it open.
+class ModalWatchdog : public QObject
+{
+public:
+    explicit ModalWatchdog(QObject *parent)
+        : QObject(parent)
+    {
+        connect(&m_poll, &QTimer::timeout, this, &ModalWatchdog::poll);
+        m_poll.start(500);
+    }
+
+private:
+    void poll()
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (modal != m_modal) {
+            m_modal = modal;
+            m_since.start();
+            return;
+        }
+        if (modal && m_since.elapsed() > kModalLimitMs) {
+            failOpenModal(modal, QStringLiteral("was open for %1 s").arg(kModalLimitMs / 1000));
+            m_modal = nullptr;
+        }
+    }
+
+    QTimer m_poll;
+    QPointer<QWidget> m_modal;
+    QElapsedTimer m_since;
+};
 } // namespace
+
+void KVTest::setModalFailureHandler(const std::function<void(const QString &)> &handler)
+{
+    g_modalFailure = handler;
+}
+
+QString KVTest::describe(const QWidget *widget)
+{
+    if (!widget)
+        return QStringLiteral("(none)");
+    QString text = QLatin1String(widget->metaObject()->className());
+    if (!widget->objectName().isEmpty())
+        text += QStringLiteral(" ") + widget->objectName();
+    text += QStringLiteral(" \"") + widget->windowTitle() + QStringLiteral("\"");
+    return text;
+}
+
+void KVTest::expectClosedWithin(QWidget *dialog, int afterMs)
+{
+    if (dialog && dialog->isVisible())
+        new OpenWatch(dialog, afterMs);
+}
+
+void KVTest::onNextModal(const std::function<void(QWidget *)> &handler, const std::function<bool(QWidget *)> &accepts,
+                         int lookMs)
+{
+    QPointer<QWidget> before = QApplication::activeModalWidget();
+    const QString function = currentTestFunction();
+    auto *timer = new QTimer;
+    auto waited = std::make_shared<QElapsedTimer>();
+    waited->start();
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, waited, before, function, handler, accepts, lookMs]() {
+        QWidget *modal = QApplication::activeModalWidget();
+        // Never a dialog of a later test function.
+        const bool stale = currentTestFunction() != function;
+        if (!stale && modal && modal != before.data() && (!accepts || accepts(modal))) {
+            timer->stop();
+            timer->deleteLater();
+            QPointer<QWidget> dialog(modal);
+            // A handler stuck in a box or dialog of its own that nobody answers.
+            expectClosedWithin(modal, 20000);
+            handler(modal);
+            if (dialog && dialog->isVisible())
+                expectClosedWithin(dialog);
+            return;
+        }
+        if (stale || waited->elapsed() > lookMs) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    });
+    timer->start();
+}
 
 void KVTest::prepareEnvironment(int argc, char **argv)
 {
@@ -50,6 +226,7 @@ void KVTest::prepareEnvironment(int argc, char **argv)
 void KVTest::prepareApplication()
 {
     KVSofaGlobal::initResources();
+    new ModalWatchdog(qApp);
 }
 
 QString KVTest::appDir()
@@ -66,6 +243,7 @@ void KVTest::clearAppDir()
 
 KVMessageRecorder::KVMessageRecorder()
 {
+    g_recorders.append(this);
     KVMessage::setHandler([this](const KVMessageRequest &request) {
         m_messages.append(request);
         if (!m_answers.isEmpty())
@@ -82,7 +260,13 @@ KVMessageRecorder::KVMessageRecorder()
 
 KVMessageRecorder::~KVMessageRecorder()
 {
+    g_recorders.removeOne(this);
     KVMessage::setHandler(KVMessage::Handler());
+}
+
+KVMessageRecorder *KVMessageRecorder::current()
+{
+    return g_recorders.isEmpty() ? nullptr : g_recorders.last();
 }
 
 QString KVMessageRecorder::summary() const
@@ -146,12 +330,16 @@ bool KVTestDb::open()
         g_lastError = db.lastError().text();
         return false;
     }
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SET NAMES utf8mb4"))) {
-        g_lastError = q.lastError().text();
-        return false;
-    }
-    return true;
+    // The session the program's own connection gets.
+    return KVDBGlobal::prepareSession(db, &g_lastError);
+}
+
+QSqlDatabase KVTestDb::openStation(const QString &name)
+{
+    QSqlDatabase db = addConnection(name);
+    if (db.open() && !KVDBGlobal::prepareSession(db, &g_lastError))
+        db.close();
+    return db;
 }
 
 QSqlDatabase KVTestDb::addConnection(const QString &connectionName)
@@ -162,6 +350,7 @@ QSqlDatabase KVTestDb::addConnection(const QString &connectionName)
     db.setUserName(user());
     db.setPassword(password());
     db.setDatabaseName(databaseName());
+    db.setConnectOptions(KVDBGlobal::dataConnectOptions());
     return db;
 }
 

@@ -10,6 +10,8 @@
 #include <QVariant>
 #include <QtTest>
 
+#include <functional>
+
 /**
  * Test environment shared by every test executable: a private program folder, private per-user
  * settings, the offscreen platform and the program's resources.
@@ -23,6 +25,25 @@ void prepareApplication();
 QString appDir();
 /** Removes everything from the private program folder. */
 void clearAppDir();
+
+/**
+ * Runs handler on the next modal dialog that opens (one that `accepts` takes, any without it),
+ * looked for during lookMs of the current test function. The handler, or what it starts,
+ * closes the dialog: still open five seconds after the handler returned (or twenty seconds after
+ * it was handed over, when the handler hangs in a dialog nobody answers), the dialog fails the
+ * test, named with every modal dialog over it and the message boxes recorded, and is closed with
+ * them, so the test goes on instead of waiting for Qt Test's time-out. Any other modal dialog
+ * that stays up for a minute fails the same way (a watchdog of every test executable).
+ */
+void onNextModal(const std::function<void(QWidget *)> &handler,
+                 const std::function<bool(QWidget *)> &accepts = nullptr, int lookMs = 10000);
+/** The same failure for a modal dialog that is still open afterMs from now. */
+void expectClosedWithin(QWidget *dialog, int afterMs = 5000);
+/** Where those failures go instead of failing the test function (empty: back to failing it);
+ *  for the tests of these helpers. */
+void setModalFailureHandler(const std::function<void(const QString &)> &handler);
+/** Class, object name and title of a widget, for failure output. */
+QString describe(const QWidget *widget);
 } // namespace KVTest
 
 /** Stands in for every message box while it lives; records what was asked. */
@@ -41,6 +62,8 @@ public:
     const QList<KVMessageRequest> &messages() const { return m_messages; }
     /** "title: text" of every box, for failure output. */
     QString summary() const;
+    /** The recorder now standing in for the boxes, if any. */
+    static KVMessageRecorder *current();
 
 private:
     QList<KVMessageRequest> m_messages;
@@ -67,8 +90,11 @@ public:
     /** The program's data connection. */
     static QSqlDatabase db();
     /** Another connection to this executable's database (another workstation), added under
-     *  `connectionName` and not yet opened. */
+     *  `connectionName` with the program's connect options, not yet opened. */
     static QSqlDatabase addConnection(const QString &connectionName);
+    /** Another workstation: a connection `name` of its own to this executable's database, set up
+     *  as the program sets up its sessions; not open when that failed. Remove it after use. */
+    static QSqlDatabase openStation(const QString &name);
     /** Runs one statement; false (and lastError) when it fails. */
     static bool exec(const QString &sql);
     /** The first column of the first row, or an invalid value. */

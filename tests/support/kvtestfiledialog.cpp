@@ -1,5 +1,7 @@
 #include "kvtestfiledialog.h"
 
+#include "kvtest.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -27,6 +29,9 @@ void KVTestFileDialogAnswer::poll()
         // Typed as an absolute path, the name does not wait for the folder model to load.
         edit->setText(m_path);
         static_cast<QDialog*>(dialog)->accept();
+        // A name the dialog refuses keeps it open (with a question box of its own over it).
+        if (dialog->isVisible())
+            KVTest::expectClosedWithin(dialog);
         return;
     }
 }
