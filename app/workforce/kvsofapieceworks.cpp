@@ -81,11 +81,6 @@ namespace {
         KVDBTransaction tx;
         if (!KVWorkforceStore::started(tx))
             return Result::Failed;
-        // Checked again under the month's and the sheet's locks: the month may have been completed
-        // on another workstation while the overwrite question was open.
-        const Result open = KVSofaSalarySheets::lockOpenSheet(monthId, staffId);
-        if (open != Result::Done)
-            return open;
         const QString in = marks(ids.size());
 
         // The previous owners and the month each row was last counted into: their sheets change too.
@@ -103,6 +98,15 @@ namespace {
         }
         if (!sheets.contains(qMakePair(monthId, staffId)))
             sheets << qMakePair(monthId, staffId);
+        // Every sheet that changes is locked before the pieces, in the order of the bookings: the
+        // previous owners' sheets taken after the pieces deadlocked with their own bookings.
+        if (KVSofaSalarySheets::lockSheets(sheets) == Result::Failed)
+            return Result::Failed;
+        // Checked again under the month's and the sheet's locks: the month may have been completed
+        // on another workstation while the overwrite question was open.
+        const Result open = KVSofaSalarySheets::lockOpenSheet(monthId, staffId);
+        if (open != Result::Done)
+            return open;
 
         QList<int> lines;
         QList<int> orders;
@@ -159,6 +163,20 @@ namespace {
         return KVDBTransaction::retrying([&] {
             KVDBTransaction tx;
             if (!KVWorkforceStore::started(tx))
+                return Result::Failed;
+            // The sheets the re-pricing recomputes are locked first, in the order of the bookings
+            // (month, then sheet, then pieces): taken after the pieces, a booking holding a sheet
+            // and waiting for the pieces deadlocked with it again and again.
+            QSqlQuery owners(KVDBGlobal::database());
+            if (!KVDBGlobal::execQuery(owners,
+                    QStringLiteral("SELECT DISTINCT f_monthidprepare, f_staffid FROM t_orderdetailwork "
+                                   "WHERE f_orderid = ? AND f_monthidprepare > 0 AND f_staffid > 0 AND f_monthid = 0"),
+                    { orderId }))
+                return Result::Failed;
+            QList<QPair<int, int>> sheets;
+            while (owners.next())
+                sheets << qMakePair(owners.value(0).toInt(), owners.value(1).toInt());
+            if (KVSofaSalarySheets::lockSheets(sheets) == Result::Failed)
                 return Result::Failed;
             if (!store() || !KVDBGlobal::rebuildOrderPieceWorks(orderId))
                 return Result::Failed;

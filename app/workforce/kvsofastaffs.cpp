@@ -5,6 +5,7 @@
 #include "kvdbtransaction.h"
 #include "kvpinyinhelper.h"
 #include "kvsofaglobal.h"
+#include "kvsofasalarysheets.h"
 #include "kvworkforcestore_p.h"
 
 #include <QDateTime>
@@ -101,8 +102,6 @@ Result setRateForAllOnce(Rate rate, qint64 fen, bool& sheetsChanged)
         return Result::Failed;
     const QString column
         = rate == Rate::Base ? QStringLiteral("f_salarybase") : QStringLiteral("f_salaryfoodfee");
-    if (!KVDBGlobal::execSQL(QStringLiteral("UPDATE t_staffs SET %1 = ?").arg(column), true, { fen }))
-        return Result::Failed;
     // Open sheets follow the new rates at once, as a save of one worker does.
     QSqlQuery sheets(KVDBGlobal::database());
     if (!KVDBGlobal::execQuery(sheets,
@@ -114,6 +113,12 @@ Result setRateForAllOnce(Rate rate, qint64 fen, bool& sheetsChanged)
     QList<QPair<int, int>> open;
     while (sheets.next())
         open << qMakePair(sheets.value(0).toInt(), sheets.value(1).toInt());
+    // The sheets first, in the order of the bookings (month, then sheet): a booking holds its
+    // sheet while it reads the worker's rates, so rates taken first deadlocked with it.
+    if (KVSofaSalarySheets::lockSheets(open) == KVSofaSalarySheets::Result::Failed)
+        return Result::Failed;
+    if (!KVDBGlobal::execSQL(QStringLiteral("UPDATE t_staffs SET %1 = ?").arg(column), true, { fen }))
+        return Result::Failed;
     for (const auto& sheet : open) {
         if (!KVDBGlobal::recalcStaffMonthSalary(sheet.first, sheet.second))
             return Result::Failed;

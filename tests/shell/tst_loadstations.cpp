@@ -1182,25 +1182,40 @@ bool TestLoadStations::backupUnderLoad(QString &report)
             tables << q.value(0).toString();
     }
     const QString file = m_dir.path() + QStringLiteral("/load.sql");
-    QSet<int> known { scalarOn(main, QStringLiteral("select connection_id()")).toInt() };
-    for (int i = 0; i < kClients; ++i)
-        known << m_connectionIds[i];
     m_gateClosed = true;
     QElapsedTimer paused;
     paused.start();
-    while (m_idle < kClients && paused.elapsed() < 30000)
+    while (m_idle < kClients && paused.elapsed() < 60000)
         QThread::msleep(1);
+    if (m_idle < kClients) {
+        m_gateClosed = false;
+        return (report = QStringLiteral("only %1 of %2 writers paused within a minute").arg(m_idle.load()).arg(kClients)), false;
+    }
+    // Every session of this database now (other test executables share the server): the dump's is
+    // the one that comes after.
+    QSet<int> known;
+    {
+        QSqlQuery q(main);
+        q.prepare(QStringLiteral("select id from information_schema.processlist where db = ?"));
+        q.addBindValue(db());
+        q.exec();
+        while (q.next())
+            known << q.value(0).toInt();
+    }
     const QHash<QString, QString> before = checksums(main, tables);
     std::unique_ptr<QProcess> dump(KVGlobal::backupMysqlDatabase(QStringLiteral("mysqldump"), KVTestDb::host(),
         KVTestDb::port(), db(), KVTestDb::user(), KVTestDb::password(), file));
-    // The dump has opened its snapshot once its transaction shows, once it wrote a table (tables come
-    // after the snapshot), or when it already ended while the lock still held everything.
+    // The writers wait until the dump holds its snapshot: its session has a transaction and is past
+    // the statement that opens it, or it wrote a table (tables come after the snapshot), or it
+    // ended while everything was still paused. No pause length is guessed.
     bool snapshotOpen = false;
-    for (int i = 0; i < 2000 && !snapshotOpen; ++i) {
-        // Only this database's sessions: other test executables share the server.
+    QElapsedTimer waited;
+    waited.start();
+    while (!snapshotOpen && waited.elapsed() < 120000) {
         QSqlQuery trx(main);
-        trx.prepare(QStringLiteral("select t.trx_mysql_thread_id from information_schema.innodb_trx t join "
-                                   "information_schema.processlist p on p.id = t.trx_mysql_thread_id where p.db = ?"));
+        trx.prepare(QStringLiteral("select p.id from information_schema.innodb_trx t join information_schema.processlist p "
+                                   "on p.id = t.trx_mysql_thread_id where p.db = ? and coalesce(p.info, '') not like "
+                                   "'%CONSISTENT SNAPSHOT%'"));
         trx.addBindValue(db());
         trx.exec();
         while (trx.next()) {
