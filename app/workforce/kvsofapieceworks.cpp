@@ -161,7 +161,8 @@ namespace {
     Result repriced(int orderId, const std::function<bool()>& store)
     {
         return KVDBTransaction::retrying([&] {
-            KVDBTransaction tx;
+            // Reads after the locks see what other workstations committed before them.
+            KVDBTransaction tx(KVDBGlobal::database(), KVDBTransaction::ReadCommitted);
             if (!KVWorkforceStore::started(tx))
                 return Result::Failed;
             // The sheets the re-pricing recomputes are locked first, in the order of the bookings
@@ -177,6 +178,12 @@ namespace {
             while (owners.next())
                 sheets << qMakePair(owners.value(0).toInt(), owners.value(1).toInt());
             if (KVSofaSalarySheets::lockSheets(sheets) == Result::Failed)
+                return Result::Failed;
+            // Then the order's pieces: the rebuild replaces the rows of a line nobody has taken, and
+            // a piece taken meanwhile on another workstation must be seen taken, not replaced.
+            QSqlQuery pieces(KVDBGlobal::database());
+            if (!KVDBGlobal::execQuery(pieces,
+                    QStringLiteral("SELECT f_id FROM t_orderdetailwork WHERE f_orderid = ? FOR UPDATE"), { orderId }))
                 return Result::Failed;
             if (!store() || !KVDBGlobal::rebuildOrderPieceWorks(orderId))
                 return Result::Failed;
