@@ -25,6 +25,7 @@
 #include "kvsofasuppliers.h"
 #include "kvsofatypetrees.h"
 #include "kvsofausers.h"
+#include "kvlockgate.h"
 #include "kvtest.h"
 #include "kvtestschema.h"
 
@@ -104,6 +105,9 @@ private slots:
     void cleanupTestCase();
     void deadlockIsRepeated_data();
     void deadlockIsRepeated();
+    void workforceWriteIsRepeated_data();
+    void workforceWriteIsRepeated();
+    void repricingKeepsPiecesTakenMeanwhile();
     void eightStations();
 
 public:
@@ -1304,6 +1308,104 @@ bool TestLoadStations::killUnderLoad(QString &report)
                  .arg(m_killOrdersAfter.load());
     return killed && m_killReconnected && m_killStage == 3 && m_killOrdersBefore >= 0
         && m_killOrdersAfter == m_killOrdersBefore;
+}
+
+// The workforce writes that the load found given up at the first lock wait: another workstation
+// holds a row they need a little longer than the server waits (one second here), and the write is
+// repeated and lands, with no box.
+void TestLoadStations::workforceWriteIsRepeated_data()
+{
+    QTest::addColumn<QString>("write");
+    QTest::newRow("re-pricing an order") << QStringLiteral("reprice");
+    QTest::newRow("rates of every worker") << QStringLiteral("rates");
+    QTest::newRow("deleting a deduction") << QStringLiteral("deduct");
+}
+
+void TestLoadStations::workforceWriteIsRepeated()
+{
+    QFETCH(QString, write);
+    const int staff = m_staffs.first();
+    const int order = KVRulesFixture::addOrder(m_styles.first(), m_colorOfStyle.value(m_styles.first()), 2);
+    QVERIFY(order > 0 && KVRulesFixture::addLine(order, m_customers.first()) > 0);
+    QVERIFY(KVDBGlobal::rebuildOrderPieceWorks(order));
+    const QDate today = QDate::currentDate();
+    const int deduct = KVRulesFixture::addDeduct(staff, 500, today);
+    QVERIFY(deduct > 0);
+    QString held;
+    if (write == QLatin1String("reprice"))
+        held = QStringLiteral("select * from t_orderdetailwork where f_orderid=%1 for update").arg(order);
+    else if (write == QLatin1String("rates"))
+        held = QStringLiteral("select * from t_staffs where f_id=%1 for update").arg(staff);
+    else
+        held = QStringLiteral("select * from t_staffdeduct where f_id=%1 for update").arg(deduct);
+    {
+        QMutexLocker lock(&g_boxes.mutex);
+        g_boxes.texts.clear();
+    }
+    const int retriesBefore = KVDBTransaction::retriesDone();
+    std::atomic<bool> locked { false };
+    std::thread other([&] {
+        QSqlDatabase c = adminConnection(QStringLiteral("kvt_holder"), db());
+        QSqlQuery q(c);
+        q.exec(QStringLiteral("start transaction"));
+        q.exec(held);
+        locked = true;
+        QThread::msleep(1500);
+        q.exec(QStringLiteral("rollback"));
+        q = QSqlQuery();
+        c.close();
+        c = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("kvt_holder"));
+    });
+    while (!locked)
+        QThread::msleep(5);
+    QVERIFY(KVDBGlobal::execSQL(QStringLiteral("set session innodb_lock_wait_timeout=1")));
+    bool done = false;
+    if (write == QLatin1String("reprice"))
+        done = KVSofaPieceWorks::setWorkNumber(order, 120) == KVSofaPieceWorks::Result::Done;
+    else if (write == QLatin1String("rates"))
+        done = KVSofaStaffs::setRateForAll(KVSofaStaffs::Rate::FoodFee, 700) == KVSofaStaffs::Result::Done;
+    else
+        done = KVSofaStaffDeducts::remove(deduct, staff, QDateTime(today, QTime(12, 0))) == KVSofaStaffDeducts::Result::Done;
+    other.join();
+    QVERIFY(KVDBGlobal::execSQL(QStringLiteral("set session innodb_lock_wait_timeout=50")));
+    QStringList boxes;
+    {
+        QMutexLocker lock(&g_boxes.mutex);
+        boxes = g_boxes.texts;
+        g_boxes.texts.clear();
+    }
+    QVERIFY2(done, qPrintable(boxes.join('\n')));
+    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join('\n')));
+    QVERIFY(KVDBTransaction::retriesDone() > retriesBefore);
+    if (write == QLatin1String("reprice"))
+        QCOMPARE(KVRulesFixture::number(QStringLiteral("select count(*) from t_orderdetailwork where f_orderid=%1 and "
+                                                       "f_worknumber<>120").arg(order)), qint64(0));
+    else if (write == QLatin1String("rates"))
+        QCOMPARE(KVRulesFixture::number(QStringLiteral("select count(*) from t_staffs where f_salaryfoodfee<>700")), qint64(0));
+    else
+        QCOMPARE(KVRulesFixture::number(QStringLiteral("select count(*) from t_staffdeduct where f_id=%1").arg(deduct)), qint64(0));
+}
+
+// Another workstation assigns a piece of an order while this one re-prices the order: the piece
+// stays assigned (re-priced), it is not replaced by an open one and the work lost.
+void TestLoadStations::repricingKeepsPiecesTakenMeanwhile()
+{
+    const int staff = m_staffs.last();
+    const int order = KVRulesFixture::addOrder(m_styles.first(), m_colorOfStyle.value(m_styles.first()), 2);
+    QVERIFY(order > 0 && KVRulesFixture::addLine(order, m_customers.first()) > 0);
+    QVERIFY(KVDBGlobal::rebuildOrderPieceWorks(order));
+    const int piece = int(KVRulesFixture::number(QStringLiteral("select min(f_id) from t_orderdetailwork where f_orderid=%1").arg(order)));
+    QVERIFY(piece > 0);
+    KVLockGate other({ QStringLiteral("update t_orderdetailwork set f_staffid=%1, f_workcompletetime=now() where f_id=%2")
+                           .arg(staff)
+                           .arg(piece) });
+    QVERIFY2(other.isHolding(), qPrintable(other.error()));
+    const KVSofaPieceWorks::Result r = KVSofaPieceWorks::setWorkNumber(order, 150);
+    QVERIFY(other.finish());
+    QCOMPARE(int(r), int(KVSofaPieceWorks::Result::Done));
+    QCOMPARE(KVTestDb::rows(QStringLiteral("select f_staffid, f_worknumber from t_orderdetailwork where f_id=%1").arg(piece)),
+        QStringLiteral("%1,150").arg(staff));
 }
 
 void TestLoadStations::eightStations()
