@@ -65,15 +65,20 @@ Result removeOnce(int deductId, int staffId, const QDateTime& deductTime, int& m
     KVDBTransaction tx;
     if (!KVWorkforceStore::started(tx))
         return Result::Failed;
+    // The month and the sheet first, as every booking and the completion take them: taken after
+    // the deduction's row, they deadlocked with a booking for the same worker again and again.
+    monthId = 0;
+    if (!KVDBGlobal::getSalaryMonthId(deductTime.date(), monthId))
+        monthId = 0;
+    if (monthId >= 1 && KVSofaSalarySheets::lockOpenSheet(monthId, staffId) == KVSofaSalarySheets::Result::Failed)
+        return Result::Failed;
     QSqlQuery del(KVDBGlobal::database());
     if (!KVDBGlobal::execQuery(
             del, QStringLiteral("DELETE FROM t_staffdeduct WHERE f_id = ? AND f_monthid = 0"), { deductId }))
         return Result::Failed;
     if (del.numRowsAffected() < 1)
         return Result::Paid;
-    monthId = 0;
-    if (KVDBGlobal::getSalaryMonthId(deductTime.date(), monthId) && monthId >= 1
-        && !KVDBGlobal::recalcStaffMonthSalary(monthId, staffId))
+    if (monthId >= 1 && !KVDBGlobal::recalcStaffMonthSalary(monthId, staffId))
         return Result::Failed;
     if (!KVWorkforceStore::committed(tx))
         return Result::Failed;
