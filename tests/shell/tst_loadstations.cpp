@@ -37,6 +37,7 @@
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -83,16 +84,67 @@ QSqlDatabase adminConnection(const QString &name, const QString &database)
     return c;
 }
 
+// The ids the statement gives (its first column), none when it failed.
+QList<int> idsOf(const QString &sql, const QVariantList &values = QVariantList())
+{
+    QSqlQuery q(KVDBGlobal::database());
+    QList<int> ids;
+    if (!KVDBGlobal::execQuery(q, sql, values, false))
+        return ids;
+    while (q.next())
+        ids.append(q.value(0).toInt());
+    return ids;
+}
+
 // Ids of a random row among the first rows the statement gives (0 when none).
 int pick(QRandomGenerator &rng, const QString &sql, const QVariantList &values = QVariantList())
 {
-    QSqlQuery q(KVDBGlobal::database());
-    if (!KVDBGlobal::execQuery(q, sql, values, false))
-        return 0;
-    QList<int> ids;
-    while (q.next())
-        ids.append(q.value(0).toInt());
+    const QList<int> ids = idsOf(sql, values);
     return ids.isEmpty() ? 0 : ids.at(int(rng.bounded(quint32(ids.size()))));
+}
+
+// A random row among the rows the statement gives, in `row` (empty when none); false when the
+// statement failed.
+bool pickRow(QRandomGenerator &rng, const QString &sql, const QVariantList &values, QVariantList &row)
+{
+    QSqlQuery q(KVDBGlobal::database());
+    row.clear();
+    if (!KVDBGlobal::execQuery(q, sql, values, false))
+        return false;
+    QList<QVariantList> rows;
+    while (q.next()) {
+        QVariantList fields;
+        for (int i = 0; i < q.record().count(); ++i)
+            fields << q.value(i);
+        rows << fields;
+    }
+    if (!rows.isEmpty())
+        row = rows.at(int(rng.bounded(quint32(rows.size()))));
+    return true;
+}
+
+// Another workstation that holds the rows its locking reads name for `holdMs`, then rolls back.
+// Returns once the locks are held; join the thread.
+std::thread holdRows(const QStringList &lockingReads, int holdMs)
+{
+    auto locked = std::make_shared<std::atomic<bool>>(false);
+    std::thread other([lockingReads, holdMs, locked] {
+        QSqlDatabase c = adminConnection(QStringLiteral("kvt_holder"), db());
+        QSqlQuery q(c);
+        q.exec(QStringLiteral("start transaction"));
+        for (const QString &sql : lockingReads)
+            q.exec(sql);
+        *locked = true;
+        QThread::msleep(ulong(holdMs));
+        q.exec(QStringLiteral("rollback"));
+        q = QSqlQuery();
+        c.close();
+        c = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("kvt_holder"));
+    });
+    while (!*locked)
+        QThread::msleep(5);
+    return other;
 }
 
 } // namespace
@@ -108,6 +160,7 @@ private slots:
     void workforceWriteIsRepeated_data();
     void workforceWriteIsRepeated();
     void repricingKeepsPiecesTakenMeanwhile();
+    void newTypeTakesTheNextFreeId();
     void eightStations();
 
 public:
@@ -304,23 +357,9 @@ void TestLoadStations::deadlockIsRepeated()
     }
 
     // Another workstation holds the supplier's and the send-out's rows.
-    std::atomic<bool> locked { false };
-    std::thread other([&] {
-        QSqlDatabase c = adminConnection(QStringLiteral("kvt_holder"), db());
-        QSqlQuery q(c);
-        q.exec(QStringLiteral("start transaction"));
-        q.exec(QStringLiteral("select * from t_suppliers where f_id=%1 for update").arg(supplier));
-        q.exec(QStringLiteral("select * from t_sendouts where f_id=%1 for update").arg(sendout));
-        locked = true;
-        QThread::msleep(ulong(holdMs));
-        q.exec(QStringLiteral("rollback"));
-        q = QSqlQuery();
-        c.close();
-        c = QSqlDatabase();
-        QSqlDatabase::removeDatabase(QStringLiteral("kvt_holder"));
-    });
-    while (!locked)
-        QThread::msleep(5);
+    std::thread other = holdRows({ QStringLiteral("select * from t_suppliers where f_id=%1 for update").arg(supplier),
+                                     QStringLiteral("select * from t_sendouts where f_id=%1 for update").arg(sendout) },
+        holdMs);
 
     KVSofaSupplierAccount::Entry entry;
     entry.supplierId = supplier;
@@ -461,6 +500,17 @@ TestLoadStations::Outcome told(bool done, bool refused)
     return done ? TestLoadStations::Done : refused ? TestLoadStations::Refused : TestLoadStations::Failed;
 }
 
+// The statement's rows, one picked at random and handed to `act`; Failed when the statement
+// failed, Skipped when it gave no row.
+template <typename Act>
+TestLoadStations::Outcome onRandomRow(QRandomGenerator &rng, const QString &sql, const QVariantList &values, Act act)
+{
+    QVariantList row;
+    if (!pickRow(rng, sql, values, row))
+        return TestLoadStations::Failed;
+    return row.isEmpty() ? TestLoadStations::Skipped : act(row);
+}
+
 TestLoadStations::Outcome ofOrders(KVSofaOrders::Result r)
 {
     using R = KVSofaOrders::Result;
@@ -582,18 +632,9 @@ TestLoadStations::Outcome TestLoadStations::opDeleteOrder(QRandomGenerator &rng)
 
 TestLoadStations::Outcome TestLoadStations::opDeleteOrderLine(QRandomGenerator &rng)
 {
-    QSqlQuery q(KVDBGlobal::database());
-    if (!KVDBGlobal::execQuery(q, QStringLiteral("select d.f_orderid, d.f_id from t_orderdetail d join t_orders o on "
-                                                 "o.f_id=d.f_orderid where o.f_state in (1,2,3) order by d.f_id desc limit 12"),
-            {}, false))
-        return Failed;
-    QList<QPair<int, int>> lines;
-    while (q.next())
-        lines << qMakePair(q.value(0).toInt(), q.value(1).toInt());
-    if (lines.isEmpty())
-        return Skipped;
-    const QPair<int, int> line = any(rng, lines);
-    return ofOrders(KVSofaOrders::deleteLine(line.first, line.second));
+    return onRandomRow(rng, QStringLiteral("select d.f_orderid, d.f_id from t_orderdetail d join t_orders o on o.f_id=d.f_orderid "
+                                           "where o.f_state in (1,2,3) order by d.f_id desc limit 12"),
+        {}, [](const QVariantList &line) { return ofOrders(KVSofaOrders::deleteLine(line.at(0).toInt(), line.at(1).toInt())); });
 }
 
 TestLoadStations::Outcome TestLoadStations::opCancelOrder(QRandomGenerator &rng)
@@ -622,14 +663,9 @@ TestLoadStations::Outcome TestLoadStations::opQuickPiecework(QRandomGenerator &r
     if (order < 1)
         return Skipped;
     const int workType = 1 + int(rng.bounded(2u));
-    QSqlQuery q(KVDBGlobal::database());
-    QList<int> pieces;
-    if (KVDBGlobal::execQuery(q, QStringLiteral("select f_id from t_orderdetailwork where f_orderid=? and f_worktypeid=? "
-                                                "and f_staffid=0 limit 3"),
-            { order, workType }, false)) {
-        while (q.next())
-            pieces << q.value(0).toInt();
-    }
+    const QList<int> pieces = idsOf(QStringLiteral("select f_id from t_orderdetailwork where f_orderid=? and f_worktypeid=? "
+                                                   "and f_staffid=0 limit 3"),
+        { order, workType });
     if (pieces.isEmpty())
         return Skipped;
     const int taken = KVSofaPieceWorks::assignQuick(order, workType, any(rng, m_staffs), workDay(rng, m_months.size()), pieces);
@@ -642,14 +678,8 @@ TestLoadStations::Outcome TestLoadStations::opQuickPiecework(QRandomGenerator &r
 // The piecework list: rows of any worker (not paid yet) given to another.
 TestLoadStations::Outcome TestLoadStations::opAssignPiecework(QRandomGenerator &rng)
 {
-    QSqlQuery q(KVDBGlobal::database());
-    if (!KVDBGlobal::execQuery(q, QStringLiteral("select w.f_id from t_orderdetailwork w join t_orders o on o.f_id=w.f_orderid "
-                                                 "where o.f_state in (2,3,4) and w.f_monthid=0 order by w.f_id desc limit 40"),
-            {}, false))
-        return Failed;
-    QList<int> rows;
-    while (q.next())
-        rows << q.value(0).toInt();
+    const QList<int> rows = idsOf(QStringLiteral("select w.f_id from t_orderdetailwork w join t_orders o on o.f_id=w.f_orderid "
+                                                 "where o.f_state in (2,3,4) and w.f_monthid=0 order by w.f_id desc limit 40"));
     if (rows.isEmpty())
         return Skipped;
     QVariantList pieces;
@@ -700,22 +730,13 @@ TestLoadStations::Outcome TestLoadStations::opBookDeduct(QRandomGenerator &rng)
 
 TestLoadStations::Outcome TestLoadStations::opRemoveDeduct(QRandomGenerator &rng)
 {
-    QSqlQuery q(KVDBGlobal::database());
-    if (!KVDBGlobal::execQuery(q, QStringLiteral("select f_id, f_staffid, f_deducttime from t_staffdeduct where f_monthid=0 "
-                                                 "order by f_id desc limit 10"),
-            {}, false))
-        return Failed;
-    QList<int> rows;
-    QHash<int, QPair<int, QDateTime>> of;
-    while (q.next()) {
-        rows << q.value(0).toInt();
-        of.insert(rows.last(), qMakePair(q.value(1).toInt(), q.value(2).toDateTime()));
-    }
-    if (rows.isEmpty())
-        return Skipped;
-    const int id = any(rng, rows);
-    const KVSofaStaffDeducts::Result r = KVSofaStaffDeducts::remove(id, of.value(id).first, of.value(id).second);
-    return told(r == KVSofaStaffDeducts::Result::Done, r == KVSofaStaffDeducts::Result::Paid);
+    return onRandomRow(rng, QStringLiteral("select f_id, f_staffid, f_deducttime from t_staffdeduct where f_monthid=0 "
+                                           "order by f_id desc limit 10"),
+        {}, [](const QVariantList &deduct) {
+            const KVSofaStaffDeducts::Result r
+                = KVSofaStaffDeducts::remove(deduct.at(0).toInt(), deduct.at(1).toInt(), deduct.at(2).toDateTime());
+            return told(r == KVSofaStaffDeducts::Result::Done, r == KVSofaStaffDeducts::Result::Paid);
+        });
 }
 
 // A line of the user's send-out, taken from the available stock.
@@ -972,19 +993,12 @@ TestLoadStations::Outcome TestLoadStations::opAccountState(QRandomGenerator &rng
 TestLoadStations::Outcome TestLoadStations::opUserPower(QRandomGenerator &rng)
 {
     const QString login = any(rng, m_sharedUsers);
-    QSqlQuery q(KVDBGlobal::database());
-    if (!KVDBGlobal::execQuery(q, QStringLiteral("select p.f_powerid, exists(select 1 from t_userpower u where "
-                                                 "u.f_loginname=? and u.f_powerid=p.f_powerid) from t_power p"),
-            { login }, false))
-        return Failed;
-    QList<QPair<QString, bool>> powers;
-    while (q.next())
-        powers << qMakePair(q.value(0).toString(), q.value(1).toBool());
-    if (powers.isEmpty())
-        return Skipped;
-    const QPair<QString, bool> power = any(rng, powers);
-    const KVSofaUsers::Result r = KVSofaUsers::togglePower(login, power.first, power.second);
-    return told(r == KVSofaUsers::Done, r == KVSofaUsers::Changed);
+    return onRandomRow(rng, QStringLiteral("select p.f_powerid, exists(select 1 from t_userpower u where u.f_loginname=? and "
+                                           "u.f_powerid=p.f_powerid) from t_power p"),
+        { login }, [&login](const QVariantList &power) {
+            const KVSofaUsers::Result r = KVSofaUsers::togglePower(login, power.at(0).toString(), power.at(1).toBool());
+            return told(r == KVSofaUsers::Done, r == KVSofaUsers::Changed);
+        });
 }
 
 // Client 0's write that the test kills: a copy whose piecework insert pauses in the server.
@@ -1343,22 +1357,7 @@ void TestLoadStations::workforceWriteIsRepeated()
         g_boxes.texts.clear();
     }
     const int retriesBefore = KVDBTransaction::retriesDone();
-    std::atomic<bool> locked { false };
-    std::thread other([&] {
-        QSqlDatabase c = adminConnection(QStringLiteral("kvt_holder"), db());
-        QSqlQuery q(c);
-        q.exec(QStringLiteral("start transaction"));
-        q.exec(held);
-        locked = true;
-        QThread::msleep(1500);
-        q.exec(QStringLiteral("rollback"));
-        q = QSqlQuery();
-        c.close();
-        c = QSqlDatabase();
-        QSqlDatabase::removeDatabase(QStringLiteral("kvt_holder"));
-    });
-    while (!locked)
-        QThread::msleep(5);
+    std::thread other = holdRows({ held }, 1500);
     QVERIFY(KVDBGlobal::execSQL(QStringLiteral("set session innodb_lock_wait_timeout=1")));
     bool done = false;
     if (write == QLatin1String("reprice"))
@@ -1406,6 +1405,25 @@ void TestLoadStations::repricingKeepsPiecesTakenMeanwhile()
     QCOMPARE(int(r), int(KVSofaPieceWorks::Result::Done));
     QCOMPARE(KVTestDb::rows(QStringLiteral("select f_staffid, f_worknumber from t_orderdetailwork where f_id=%1").arg(piece)),
         QStringLiteral("%1,150").arg(staff));
+}
+
+// Two workstations add a purchase type at the same moment: both count the same next id, the one
+// that comes second counts again from the other's row instead of failing on its key.
+void TestLoadStations::newTypeTakesTheNextFreeId()
+{
+    const int next = KVTestDb::scalar(QStringLiteral("select coalesce(max(f_typeid),0)+1 from t_purchasetype")).toInt();
+    KVLockGate other({ QStringLiteral("insert into t_purchasetype(f_typeid,f_typename,f_typeremark,f_parent,f_order) "
+                                      "values(%1,'other','',0,%1)")
+                           .arg(next) });
+    QVERIFY2(other.isHolding(), qPrintable(other.error()));
+    int newId = 0;
+    QSqlError error;
+    const KVSofaTypeTrees::Result r = KVSofaTypeTrees::newType(KVSofaTypeTrees::PurchaseTypes, 0, QStringLiteral("mine"), newId, &error);
+    QVERIFY(other.finish());
+    QVERIFY2(r == KVSofaTypeTrees::Done, qPrintable(error.text()));
+    QCOMPARE(newId, next + 1);
+    QCOMPARE(KVTestDb::rows(QStringLiteral("select f_typeid, f_typename from t_purchasetype where f_typeid>=%1 order by 1").arg(next)),
+        QStringLiteral("%1,other|%2,mine").arg(next).arg(next + 1));
 }
 
 void TestLoadStations::eightStations()
