@@ -1,8 +1,13 @@
 // Eight workstations on one server: each a thread with its own connection and login, calling the
-// program's writes in a random mix (the seed is printed). Afterwards the numbers, balances, stock,
-// salary sheets, order states and send-out money must all agree with their rows; a backup taken
-// under load must restore to the snapshot it read; a connection killed mid-write leaves nothing
-// half written and is reopened by the health check.
+// program's writes, each through the store function its screen calls, in a random mix (the seed is
+// printed): orders and lines, piecework, salary sheets and deductions, send-outs from the first line
+// to shipping and receipts, returns, splits and merges, both running-balance ledgers, customers,
+// suppliers, type trees, account entries and permissions. Afterwards the numbers, balances, stock,
+// salary sheets, order states, send-out money and the rows each row names must all agree; no write
+// may fail or give up after its repeats. A backup taken under load must restore to the snapshot it
+// read; a connection killed mid-write leaves nothing half written and is reopened by the health
+// check. The writes the load found failing have their interleavings tested here with two
+// connections.
 //
 //   tst_loadstations [--seconds=N] [--seed=S] [QTest options]
 
