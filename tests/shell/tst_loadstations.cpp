@@ -166,6 +166,7 @@ private slots:
     void workforceWriteIsRepeated();
     void repricingKeepsPiecesTakenMeanwhile();
     void newTypeTakesTheNextFreeId();
+    void listAssignmentRecomputesTheOwnerOfMeanwhile();
     void eightStations();
 
 public:
@@ -1429,6 +1430,40 @@ void TestLoadStations::newTypeTakesTheNextFreeId()
     QCOMPARE(newId, next + 1);
     QCOMPARE(KVTestDb::rows(QStringLiteral("select f_typeid, f_typename from t_purchasetype where f_typeid>=%1 order by 1").arg(next)),
         QStringLiteral("%1,other|%2,mine").arg(next).arg(next + 1));
+}
+
+// The piecework list gives a piece of worker A to worker B while another workstation, a moment
+// earlier, gave it to worker C (its sheet now counts the piece): C's sheet is recomputed too and no
+// longer counts a piece that is B's.
+void TestLoadStations::listAssignmentRecomputesTheOwnerOfMeanwhile()
+{
+    const int a = m_staffs.at(0);
+    const int b = m_staffs.at(1);
+    const int c = m_staffs.at(2);
+    const int order = KVRulesFixture::addOrder(m_styles.first(), m_colorOfStyle.value(m_styles.first()), 2);
+    QVERIFY(order > 0 && KVRulesFixture::addLine(order, m_customers.first()) > 0);
+    QVERIFY(KVDBGlobal::rebuildOrderPieceWorks(order));
+    const int piece = int(KVRulesFixture::number(QStringLiteral("select min(f_id) from t_orderdetailwork where f_orderid=%1").arg(order)));
+    const QDate today = QDate::currentDate();
+    QCOMPARE(int(KVSofaPieceWorks::assignToStaff(a, today, { piece })), int(KVSofaPieceWorks::Result::Done));
+    const qint64 price = KVRulesFixture::number(QStringLiteral("select f_workprice from t_orderdetailwork where f_id=%1").arg(piece));
+    QVERIFY(price > 0);
+    const QString sheet = QStringLiteral("update t_staffsalarys set f_salarypieces=f_salarypieces%1%2 where f_monthid=%3 and f_staffid=%4");
+    KVLockGate other({ QStringLiteral("update t_orderdetailwork set f_staffid=%1, f_monthidprepare=%2 where f_id=%3")
+                           .arg(c)
+                           .arg(m_monthId)
+                           .arg(piece),
+        sheet.arg(QLatin1Char('-')).arg(price).arg(m_monthId).arg(a), sheet.arg(QLatin1Char('+')).arg(price).arg(m_monthId).arg(c) });
+    QVERIFY2(other.isHolding(), qPrintable(other.error()));
+    const KVSofaPieceWorks::Result r = KVSofaPieceWorks::assignToStaff(b, today, { piece });
+    QVERIFY(other.finish());
+    QCOMPARE(int(r), int(KVSofaPieceWorks::Result::Done));
+    QCOMPARE(KVRulesFixture::number(QStringLiteral("select f_staffid from t_orderdetailwork where f_id=%1").arg(piece)), qint64(b));
+    const QString counted = QStringLiteral("select (select f_salarypieces from t_staffsalarys where f_monthid=%1 and f_staffid=%2) - "
+                                           "(select coalesce(sum(f_workprice),0) from t_orderdetailwork where f_staffid=%2 and "
+                                           "(f_monthidprepare=%1 or f_monthid=%1))");
+    for (int staff : { a, b, c })
+        QCOMPARE(KVRulesFixture::number(counted.arg(m_monthId).arg(staff)), qint64(0));
 }
 
 void TestLoadStations::eightStations()
