@@ -49,6 +49,9 @@ Result lockForUse(QSqlDatabase db, Tree tree, int typeId, QSqlError* error)
     return lock.next() ? Done : Gone;
 }
 
+// How often a new type's id is counted again after another workstation took it.
+constexpr int kMaxIdTries = 10;
+
 Result newType(Tree tree, int parentId, const QString& name, int& newId, QSqlError* error)
 {
     newId = 0;
@@ -60,20 +63,29 @@ Result newType(Tree tree, int parentId, const QString& name, int& newId, QSqlErr
             if (parent != Done)
                 return parent;
         }
-        QSqlQuery next(KVDBGlobal::database());
-        if (!KVDBGlobal::execQuery(next, sql("SELECT COALESCE(MAX(f_typeid), 0) + 1 FROM %1", t), {}, false)
-            || !next.next())
-            return failed(next.lastError(), error);
-        const int id = next.value(0).toInt();
-        QSqlQuery insert(KVDBGlobal::database());
-        if (!KVDBGlobal::execQuery(insert,
-                sql("INSERT INTO %1 (f_typeid, f_typename, f_typeremark, f_parent, f_order) VALUES (?, ?, ?, "
-                    "?, ?)",
-                    t),
-                { id, name, QStringLiteral(""), parentId, id }, false))
-            return failed(insert.lastError(), error);
-        newId = id;
-        return Done;
+        // Another workstation adding a type at the same moment takes the same next id: its row
+        // shows once committed, and the next try counts from it.
+        QSqlError last;
+        for (int attempt = 0; attempt < kMaxIdTries; ++attempt) {
+            QSqlQuery next(KVDBGlobal::database());
+            if (!KVDBGlobal::execQuery(next, sql("SELECT COALESCE(MAX(f_typeid), 0) + 1 FROM %1", t), {}, false)
+                || !next.next())
+                return failed(next.lastError(), error);
+            const int id = next.value(0).toInt();
+            QSqlQuery insert(KVDBGlobal::database());
+            if (KVDBGlobal::execQuery(insert,
+                    sql("INSERT INTO %1 (f_typeid, f_typename, f_typeremark, f_parent, f_order) VALUES (?, ?, ?, "
+                        "?, ?)",
+                        t),
+                    { id, name, QStringLiteral(""), parentId, id }, false)) {
+                newId = id;
+                return Done;
+            }
+            last = insert.lastError();
+            if (last.nativeErrorCode() != QLatin1String("1062"))
+                break;
+        }
+        return failed(last, error);
     });
 }
 

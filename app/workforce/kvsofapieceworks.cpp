@@ -81,11 +81,6 @@ namespace {
         KVDBTransaction tx;
         if (!KVWorkforceStore::started(tx))
             return Result::Failed;
-        // Checked again under the month's and the sheet's locks: the month may have been completed
-        // on another workstation while the overwrite question was open.
-        const Result open = KVSofaSalarySheets::lockOpenSheet(monthId, staffId);
-        if (open != Result::Done)
-            return open;
         const QString in = marks(ids.size());
 
         // The previous owners and the month each row was last counted into: their sheets change too.
@@ -103,6 +98,34 @@ namespace {
         }
         if (!sheets.contains(qMakePair(monthId, staffId)))
             sheets << qMakePair(monthId, staffId);
+        // Every sheet that changes is locked before the pieces, in the order of the bookings: the
+        // previous owners' sheets taken after the pieces deadlocked with their own bookings.
+        if (KVSofaSalarySheets::lockSheets(sheets) == Result::Failed)
+            return Result::Failed;
+        // Checked again under the month's and the sheet's locks: the month may have been completed
+        // on another workstation while the overwrite question was open.
+        const Result open = KVSofaSalarySheets::lockOpenSheet(monthId, staffId);
+        if (open != Result::Done)
+            return open;
+        // The owners read again under the pieces' locks: another workstation may have given a piece
+        // to somebody else since the read above, and that worker's sheet, which counts it now, must
+        // be recomputed too.
+        QSqlQuery current(KVDBGlobal::database());
+        if (!KVDBGlobal::execQuery(current,
+                QStringLiteral("SELECT DISTINCT f_staffid, f_monthidprepare FROM t_orderdetailwork "
+                               "WHERE f_monthid = 0 AND f_id IN ")
+                    + in + QStringLiteral(" FOR UPDATE"),
+                ids))
+            return Result::Failed;
+        QList<QPair<int, int>> moved;
+        while (current.next()) {
+            const QPair<int, int> sheet(current.value(1).toInt(), current.value(0).toInt());
+            if (sheet.second > 0 && !sheets.contains(sheet))
+                moved << sheet;
+        }
+        if (KVSofaSalarySheets::lockSheets(moved) == Result::Failed)
+            return Result::Failed;
+        sheets << moved;
 
         QList<int> lines;
         QList<int> orders;
@@ -152,17 +175,41 @@ namespace {
         return Result::Done;
     }
 
-    // The stored change and the pieces it re-prices land together.
+    // The stored change and the pieces it re-prices land together, repeated after a deadlock:
+    // the re-pricing meets the bookings and sheet computations on the same piece rows.
     Result repriced(int orderId, const std::function<bool()>& store)
     {
-        KVDBTransaction tx;
-        if (!KVWorkforceStore::started(tx))
-            return Result::Failed;
-        if (!store() || !KVDBGlobal::rebuildOrderPieceWorks(orderId))
-            return Result::Failed;
-        if (!KVWorkforceStore::committed(tx))
-            return Result::Failed;
-        return Result::Done;
+        return KVDBTransaction::retrying([&] {
+            // Reads after the locks see what other workstations committed before them.
+            KVDBTransaction tx(KVDBGlobal::database(), KVDBTransaction::ReadCommitted);
+            if (!KVWorkforceStore::started(tx))
+                return Result::Failed;
+            // The sheets the re-pricing recomputes are locked first, in the order of the bookings
+            // (month, then sheet, then pieces): taken after the pieces, a booking holding a sheet
+            // and waiting for the pieces deadlocked with it again and again.
+            QSqlQuery owners(KVDBGlobal::database());
+            if (!KVDBGlobal::execQuery(owners,
+                    QStringLiteral("SELECT DISTINCT f_monthidprepare, f_staffid FROM t_orderdetailwork "
+                                   "WHERE f_orderid = ? AND f_monthidprepare > 0 AND f_staffid > 0 AND f_monthid = 0"),
+                    { orderId }))
+                return Result::Failed;
+            QList<QPair<int, int>> sheets;
+            while (owners.next())
+                sheets << qMakePair(owners.value(0).toInt(), owners.value(1).toInt());
+            if (KVSofaSalarySheets::lockSheets(sheets) == Result::Failed)
+                return Result::Failed;
+            // Then the order's pieces: the rebuild replaces the rows of a line nobody has taken, and
+            // a piece taken meanwhile on another workstation must be seen taken, not replaced.
+            QSqlQuery pieces(KVDBGlobal::database());
+            if (!KVDBGlobal::execQuery(pieces,
+                    QStringLiteral("SELECT f_id FROM t_orderdetailwork WHERE f_orderid = ? FOR UPDATE"), { orderId }))
+                return Result::Failed;
+            if (!store() || !KVDBGlobal::rebuildOrderPieceWorks(orderId))
+                return Result::Failed;
+            if (!KVWorkforceStore::committed(tx))
+                return Result::Failed;
+            return Result::Done;
+        });
     }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "kvsofasalarysheets.h"
 
+#include <algorithm>
+
 #include "kvclock.h"
 #include "kvdbglobal.h"
 #include "kvdbtransaction.h"
@@ -134,6 +136,16 @@ namespace {
     }
 
 } // namespace
+
+Result lockSheets(QList<QPair<int, int>> sheets)
+{
+    std::sort(sheets.begin(), sheets.end());
+    for (const auto& sheet : sheets) {
+        if (lockOpenSheet(sheet.first, sheet.second) == Result::Failed)
+            return Result::Failed;
+    }
+    return Result::Done;
+}
 
 Result lockOpenSheet(int monthId, int staffId)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 
 /**
@@ -24,6 +26,11 @@ enum class Result {
  *  the transaction ends) and tells whether both are still open. A worker without a sheet yet is
  *  open: the booking's recomputation gives him one. */
 Result lockOpenSheet(int monthId, int staffId);
+
+/** Inside the caller's open transaction: locks the sheets (month id, worker id) in the order every
+ *  booking takes them, month by month, each month row before its sheets. For a write that
+ *  recomputes several sheets; completed ones are locked too. Failed when a statement failed. */
+Result lockSheets(QList<QPair<int, int>> sheets);
 
 /** The four inputs of a sheet that the grid edits one by one. */
 enum class Input { WorkDays, OverHours, BonusFen, ElseAddFen };

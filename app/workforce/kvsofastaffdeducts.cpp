@@ -56,12 +56,21 @@ Result book(const Deduct& deduct)
     return result;
 }
 
-Result remove(int deductId, int staffId, const QDateTime& deductTime)
+namespace {
+
+Result removeOnce(int deductId, int staffId, const QDateTime& deductTime, int& monthId)
 {
     // The row goes only while still unpaid (another workstation may have completed the month),
     // and the sheet that counted it is recomputed with it.
     KVDBTransaction tx;
     if (!KVWorkforceStore::started(tx))
+        return Result::Failed;
+    // The month and the sheet first, as every booking and the completion take them: taken after
+    // the deduction's row, they deadlocked with a booking for the same worker again and again.
+    monthId = 0;
+    if (!KVDBGlobal::getSalaryMonthId(deductTime.date(), monthId))
+        monthId = 0;
+    if (monthId >= 1 && KVSofaSalarySheets::lockOpenSheet(monthId, staffId) == KVSofaSalarySheets::Result::Failed)
         return Result::Failed;
     QSqlQuery del(KVDBGlobal::database());
     if (!KVDBGlobal::execQuery(
@@ -69,15 +78,25 @@ Result remove(int deductId, int staffId, const QDateTime& deductTime)
         return Result::Failed;
     if (del.numRowsAffected() < 1)
         return Result::Paid;
-    int monthId = 0;
-    if (KVDBGlobal::getSalaryMonthId(deductTime.date(), monthId) && monthId >= 1
-        && !KVDBGlobal::recalcStaffMonthSalary(monthId, staffId))
+    if (monthId >= 1 && !KVDBGlobal::recalcStaffMonthSalary(monthId, staffId))
         return Result::Failed;
     if (!KVWorkforceStore::committed(tx))
         return Result::Failed;
-    if (monthId >= 1)
-        KVDBGlobal::emitStaffSalaryChanged();
     return Result::Done;
+}
+
+} // namespace
+
+Result remove(int deductId, int staffId, const QDateTime& deductTime)
+{
+    // The delete and the sheet's recomputation meet bookings and completions on the same rows:
+    // repeated after a deadlock.
+    int monthId = 0;
+    const Result result
+        = KVDBTransaction::retrying([&] { return removeOnce(deductId, staffId, deductTime, monthId); });
+    if (result == Result::Done && monthId >= 1)
+        KVDBGlobal::emitStaffSalaryChanged();
+    return result;
 }
 
 Result addType(const QString& name)

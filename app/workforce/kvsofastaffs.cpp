@@ -5,6 +5,7 @@
 #include "kvdbtransaction.h"
 #include "kvpinyinhelper.h"
 #include "kvsofaglobal.h"
+#include "kvsofasalarysheets.h"
 #include "kvworkforcestore_p.h"
 
 #include <QDateTime>
@@ -92,15 +93,15 @@ Result deleteStaff(int staffId)
     return Result::Done;
 }
 
-Result setRateForAll(Rate rate, qint64 fen)
+namespace {
+
+Result setRateForAllOnce(Rate rate, qint64 fen, bool& sheetsChanged)
 {
     KVDBTransaction tx;
     if (!KVWorkforceStore::started(tx))
         return Result::Failed;
     const QString column
         = rate == Rate::Base ? QStringLiteral("f_salarybase") : QStringLiteral("f_salaryfoodfee");
-    if (!KVDBGlobal::execSQL(QStringLiteral("UPDATE t_staffs SET %1 = ?").arg(column), true, { fen }))
-        return Result::Failed;
     // Open sheets follow the new rates at once, as a save of one worker does.
     QSqlQuery sheets(KVDBGlobal::database());
     if (!KVDBGlobal::execQuery(sheets,
@@ -112,15 +113,33 @@ Result setRateForAll(Rate rate, qint64 fen)
     QList<QPair<int, int>> open;
     while (sheets.next())
         open << qMakePair(sheets.value(0).toInt(), sheets.value(1).toInt());
+    // The sheets first, in the order of the bookings (month, then sheet): a booking holds its
+    // sheet while it reads the worker's rates, so rates taken first deadlocked with it.
+    if (KVSofaSalarySheets::lockSheets(open) == KVSofaSalarySheets::Result::Failed)
+        return Result::Failed;
+    if (!KVDBGlobal::execSQL(QStringLiteral("UPDATE t_staffs SET %1 = ?").arg(column), true, { fen }))
+        return Result::Failed;
     for (const auto& sheet : open) {
         if (!KVDBGlobal::recalcStaffMonthSalary(sheet.first, sheet.second))
             return Result::Failed;
     }
     if (!KVWorkforceStore::committed(tx))
         return Result::Failed;
-    if (!open.isEmpty())
-        KVDBGlobal::emitStaffSalaryChanged();
+    sheetsChanged = !open.isEmpty();
     return Result::Done;
+}
+
+} // namespace
+
+Result setRateForAll(Rate rate, qint64 fen)
+{
+    // Every worker's row and every open sheet: bookings on other workstations hold some of them,
+    // so a deadlock is likely under load and the whole change is repeated.
+    bool sheetsChanged = false;
+    const Result result = KVDBTransaction::retrying([&] { return setRateForAllOnce(rate, fen, sheetsChanged); });
+    if (result == Result::Done && sheetsChanged)
+        KVDBGlobal::emitStaffSalaryChanged();
+    return result;
 }
 
 Result addWorkType(int staffId, int workTypeId)

@@ -1,8 +1,13 @@
 // Eight workstations on one server: each a thread with its own connection and login, calling the
-// program's writes in a random mix (the seed is printed). Afterwards the numbers, balances, stock,
-// salary sheets, order states and send-out money must all agree with their rows; a backup taken
-// under load must restore to the snapshot it read; a connection killed mid-write leaves nothing
-// half written and is reopened by the health check.
+// program's writes, each through the store function its screen calls, in a random mix (the seed is
+// printed): orders and lines, piecework, salary sheets and deductions, send-outs from the first line
+// to shipping and receipts, returns, splits and merges, both running-balance ledgers, customers,
+// suppliers, type trees, account entries and permissions. Afterwards the numbers, balances, stock,
+// salary sheets, order states, send-out money and the rows each row names must all agree; no write
+// may fail or give up after its repeats. A backup taken under load must restore to the snapshot it
+// read; a connection killed mid-write leaves nothing half written and is reopened by the health
+// check. The writes the load found failing have their interleavings tested here with two
+// connections.
 //
 //   tst_loadstations [--seconds=N] [--seed=S] [QTest options]
 
@@ -10,12 +15,22 @@
 #include "kvdbtransaction.h"
 #include "kvglobal.h"
 #include "kvrulesfixture.h"
+#include "kvsofaaccounts.h"
 #include "kvsofaadvancemoney.h"
+#include "kvsofacustomers.h"
 #include "kvsofaglobal.h"
+#include "kvsofaorders.h"
 #include "kvsofapieceworks.h"
+#include "kvsofasalarysheets.h"
 #include "kvsofasendouts.h"
+#include "kvsofastaffdeducts.h"
+#include "kvsofastaffs.h"
 #include "kvsofastock.h"
 #include "kvsofasupplieraccount.h"
+#include "kvsofasuppliers.h"
+#include "kvsofatypetrees.h"
+#include "kvsofausers.h"
+#include "kvlockgate.h"
 #include "kvtest.h"
 #include "kvtestschema.h"
 
@@ -27,6 +42,7 @@
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -49,13 +65,7 @@ struct Boxes {
 };
 Boxes g_boxes;
 thread_local int t_client = -1;
-
-struct Counts {
-    std::atomic<int> failedKind[10] {};
-    std::atomic<int> ops { 0 };
-    std::atomic<int> refusals { 0 };
-    std::atomic<int> failures { 0 };
-};
+thread_local const char *t_operation = "";
 
 QVariant scalarOn(QSqlDatabase db, const QString &sql)
 {
@@ -79,16 +89,67 @@ QSqlDatabase adminConnection(const QString &name, const QString &database)
     return c;
 }
 
+// The ids the statement gives (its first column), none when it failed.
+QList<int> idsOf(const QString &sql, const QVariantList &values = QVariantList())
+{
+    QSqlQuery q(KVDBGlobal::database());
+    QList<int> ids;
+    if (!KVDBGlobal::execQuery(q, sql, values, false))
+        return ids;
+    while (q.next())
+        ids.append(q.value(0).toInt());
+    return ids;
+}
+
 // Ids of a random row among the first rows the statement gives (0 when none).
 int pick(QRandomGenerator &rng, const QString &sql, const QVariantList &values = QVariantList())
 {
-    QSqlQuery q(KVDBGlobal::database());
-    if (!KVDBGlobal::execQuery(q, sql, values, false))
-        return 0;
-    QList<int> ids;
-    while (q.next())
-        ids.append(q.value(0).toInt());
+    const QList<int> ids = idsOf(sql, values);
     return ids.isEmpty() ? 0 : ids.at(int(rng.bounded(quint32(ids.size()))));
+}
+
+// A random row among the rows the statement gives, in `row` (empty when none); false when the
+// statement failed.
+bool pickRow(QRandomGenerator &rng, const QString &sql, const QVariantList &values, QVariantList &row)
+{
+    QSqlQuery q(KVDBGlobal::database());
+    row.clear();
+    if (!KVDBGlobal::execQuery(q, sql, values, false))
+        return false;
+    QList<QVariantList> rows;
+    while (q.next()) {
+        QVariantList fields;
+        for (int i = 0; i < q.record().count(); ++i)
+            fields << q.value(i);
+        rows << fields;
+    }
+    if (!rows.isEmpty())
+        row = rows.at(int(rng.bounded(quint32(rows.size()))));
+    return true;
+}
+
+// Another workstation that holds the rows its locking reads name for `holdMs`, then rolls back.
+// Returns once the locks are held; join the thread.
+std::thread holdRows(const QStringList &lockingReads, int holdMs)
+{
+    auto locked = std::make_shared<std::atomic<bool>>(false);
+    std::thread other([lockingReads, holdMs, locked] {
+        QSqlDatabase c = adminConnection(QStringLiteral("kvt_holder"), db());
+        QSqlQuery q(c);
+        q.exec(QStringLiteral("start transaction"));
+        for (const QString &sql : lockingReads)
+            q.exec(sql);
+        *locked = true;
+        QThread::msleep(ulong(holdMs));
+        q.exec(QStringLiteral("rollback"));
+        q = QSqlQuery();
+        c.close();
+        c = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("kvt_holder"));
+    });
+    while (!*locked)
+        QThread::msleep(5);
+    return other;
 }
 
 } // namespace
@@ -101,16 +162,66 @@ private slots:
     void cleanupTestCase();
     void deadlockIsRepeated_data();
     void deadlockIsRepeated();
+    void workforceWriteIsRepeated_data();
+    void workforceWriteIsRepeated();
+    void repricingKeepsPiecesTakenMeanwhile();
+    void newTypeTakesTheNextFreeId();
+    void listAssignmentRecomputesTheOwnerOfMeanwhile();
     void eightStations();
 
+public:
+    enum Outcome { Done, Refused, Failed, Skipped };
+
 private:
+    struct Operation {
+        const char *name;
+        int weight;
+        Outcome (TestLoadStations::*run)(QRandomGenerator &rng);
+    };
+    struct Tally {
+        std::atomic<int> done { 0 };
+        std::atomic<int> refused { 0 };
+        std::atomic<int> failed { 0 };
+        std::atomic<int> skipped { 0 };
+    };
+    static const QVector<Operation> &operations();
+
     // The workstation's writes.
     void client(int index);
-    bool newOrder(QRandomGenerator &rng);
-    void oneOperation(int index, QRandomGenerator &rng, Counts &counts);
+    void oneOperation(QRandomGenerator &rng);
     void killedWrite(int index);
-    void returnGoods(QRandomGenerator &rng, Counts &counts, int roll);
-    void splitOrMerge(QRandomGenerator &rng, Counts &counts, int roll);
+    Outcome opNewOrder(QRandomGenerator &rng);
+    Outcome opCopyOrder(QRandomGenerator &rng);
+    Outcome opFinishCopy(QRandomGenerator &rng);
+    Outcome opDeleteOrder(QRandomGenerator &rng);
+    Outcome opDeleteOrderLine(QRandomGenerator &rng);
+    Outcome opCancelOrder(QRandomGenerator &rng);
+    Outcome opWorkPrices(QRandomGenerator &rng);
+    Outcome opQuickPiecework(QRandomGenerator &rng);
+    Outcome opAssignPiecework(QRandomGenerator &rng);
+    Outcome opSheetInputs(QRandomGenerator &rng);
+    Outcome opCompleteSheet(QRandomGenerator &rng);
+    Outcome opStaffRates(QRandomGenerator &rng);
+    Outcome opBookDeduct(QRandomGenerator &rng);
+    Outcome opRemoveDeduct(QRandomGenerator &rng);
+    Outcome opSendoutLine(QRandomGenerator &rng);
+    Outcome opDeleteSendoutLine(QRandomGenerator &rng);
+    Outcome opHeaderAndShip(QRandomGenerator &rng);
+    Outcome opShipWaiting(QRandomGenerator &rng);
+    Outcome opCancelSendout(QRandomGenerator &rng);
+    Outcome opReceipt(QRandomGenerator &rng);
+    Outcome opReturnGoods(QRandomGenerator &rng);
+    Outcome opSplitOrMerge(QRandomGenerator &rng);
+    Outcome opAdvanceMoney(QRandomGenerator &rng);
+    Outcome opAddCustomer(QRandomGenerator &rng);
+    Outcome opRemoveCustomer(QRandomGenerator &rng);
+    Outcome opSupplierBook(QRandomGenerator &rng);
+    Outcome opAddSupplier(QRandomGenerator &rng);
+    Outcome opRemoveSupplier(QRandomGenerator &rng);
+    Outcome opTypeTree(QRandomGenerator &rng);
+    Outcome opAddAccount(QRandomGenerator &rng);
+    Outcome opAccountState(QRandomGenerator &rng);
+    Outcome opUserPower(QRandomGenerator &rng);
 
     QStringList invariants(QSqlDatabase db);
     bool backupUnderLoad(QString &report);
@@ -121,6 +232,12 @@ private:
     QList<int> m_suppliers;
     QList<int> m_styles;
     QHash<int, int> m_colorOfStyle;
+    QStringList m_sharedUsers;
+    // The fixture's customers and suppliers, which the load never removes ("1,2,3").
+    QString m_customerList;
+    QString m_supplierList;
+    // The salary months bookings go to: the current one first, then the ones before it.
+    QList<int> m_months;
     int m_monthId = 0;
     QTemporaryDir m_dir;
 
@@ -135,7 +252,8 @@ private:
     std::atomic<bool> m_killReconnected { false };
     std::atomic<int> m_killOrdersBefore { -1 };
     std::atomic<int> m_killOrdersAfter { -1 };
-    Counts m_counts;
+    Tally m_tallies[40];
+    std::atomic<int> m_stationFailures { 0 };
 };
 
 void TestLoadStations::initTestCase()
@@ -144,7 +262,9 @@ void TestLoadStations::initTestCase()
     QVERIFY(KVRulesFixture::clearBusinessTables());
     KVMessage::setHandler([](const KVMessageRequest &request) {
         QMutexLocker lock(&g_boxes.mutex);
-        g_boxes.texts << QStringLiteral("[%1] %2: %3").arg(t_client).arg(request.title, request.text);
+        g_boxes.texts << QStringLiteral("[%1] %2 (%3): %4")
+                             .arg(t_client)
+                             .arg(request.title, QLatin1String(t_operation), request.text);
         return request.defaultButton != QMessageBox::NoButton ? request.defaultButton : QMessageBox::Ok;
     });
     for (int i = 0; i < kClients; ++i) {
@@ -174,8 +294,31 @@ void TestLoadStations::initTestCase()
         QVERIFY(KVRulesFixture::addStyleWork(style, 1, 3000 + 100 * i) > 0);
         QVERIFY(KVRulesFixture::addStyleWork(style, 2, 2000 + 100 * i) > 0);
     }
-    QVERIFY(KVDBGlobal::getSalaryMonthId(QDate::currentDate(), m_monthId));
-    QVERIFY(KVDBGlobal::generateMonthSalarys(m_monthId));
+    auto joined = [](const QList<int> &ids) {
+        QStringList texts;
+        for (int id : ids)
+            texts << QString::number(id);
+        return texts.join(QLatin1Char(','));
+    };
+    m_customerList = joined(m_customers);
+    m_supplierList = joined(m_suppliers);
+    // The current month and five before it, with their sheets; the earlier ones get completed.
+    const QDate today = QDate::currentDate();
+    for (int i = 0; i < 6; ++i) {
+        int month = 0;
+        QVERIFY(KVDBGlobal::getSalaryMonthId(QDate(today.year(), today.month(), 1).addMonths(-i), month));
+        QVERIFY(KVDBGlobal::generateMonthSalarys(month));
+        m_months << month;
+    }
+    m_monthId = m_months.first();
+    // Users whose permissions the stations change at the same time.
+    for (int i = 0; i < 2; ++i) {
+        const QString login = QStringLiteral("shared%1").arg(i);
+        QVERIFY(KVTestDb::exec(QStringLiteral("insert into t_user(f_loginname,f_username,f_password) values('%1','%1','%2')")
+                                   .arg(login, KVGlobal::MD5String(QString::fromLatin1(kPassword)))));
+        QCOMPARE(int(KVSofaUsers::storePowerHash(login)), int(KVSofaUsers::Done));
+        m_sharedUsers << login;
+    }
     // The kill: a write of client 0 pauses inside its transaction while its session asks for it.
     QVERIFY(KVTestDb::exec(QStringLiteral("drop trigger if exists kvt_pause_work")));
     QVERIFY(KVTestDb::exec(QStringLiteral("create trigger kvt_pause_work before insert on t_orderdetailwork "
@@ -183,7 +326,7 @@ void TestLoadStations::initTestCase()
     QRandomGenerator rng(g_seed);
     KVSofaGlobal::setCurrentUserId(1);
     for (int i = 0; i < 6; ++i)
-        QVERIFY(newOrder(rng));
+        QCOMPARE(int(opNewOrder(rng)), int(Done));
     QVERIFY(m_dir.isValid());
 }
 
@@ -191,42 +334,6 @@ void TestLoadStations::cleanupTestCase()
 {
     KVMessage::setHandler({});
     KVTestDb::exec(QStringLiteral("drop trigger if exists kvt_pause_work"));
-}
-
-// A new order as the order screens make it: the empty order, its style and lines, then the save
-// that gives it the month's number and its piecework rows, all in one transaction.
-bool TestLoadStations::newOrder(QRandomGenerator &rng)
-{
-    const int orderId = KVDBGlobal::newUserOrder();
-    if (orderId < 1)
-        return false;
-    const int style = m_styles.at(int(rng.bounded(quint32(m_styles.size()))));
-    const int lines = 1 + int(rng.bounded(3u));
-    return KVDBTransaction::retrying([&] {
-        KVDBTransaction tx;
-        if (!tx.isOpen())
-            return false;
-        if (!KVDBGlobal::execSQL(QStringLiteral("update t_orders set f_styleid=?, f_stylecolorid=?, f_worknumber=100, "
-                                                "f_width=200, f_deepth=100, f_oneprice=?, f_detail='load' where f_id=?"),
-                true, { style, m_colorOfStyle.value(style), 100000 + int(rng.bounded(50000u)), orderId }))
-            return false;
-        for (int i = 0; i < lines; ++i) {
-            if (!KVDBGlobal::execSQL(QStringLiteral("insert into t_orderdetail(f_orderid,f_princessdirection,f_number,"
-                                                    "f_customerid) values(?,?,1,?)"),
-                    true, { orderId, 1 + i % 2, m_customers.at(int(rng.bounded(quint32(m_customers.size())))) }))
-                return false;
-        }
-        const QString number = KVDBGlobal::getCurrentYearNextOrderNo();
-        if (number.isEmpty()
-            || !KVDBGlobal::execSQL(QStringLiteral("update t_orders set f_orderno=?, f_state=2, f_userstate=0 where f_id=?"),
-                true, { number, orderId })
-            || !KVDBGlobal::incCurrentYearOrderNo() || !KVDBGlobal::renumberOrderDetails(orderId))
-            return false;
-        KVDBGlobal::updateOrderPrices(orderId);
-        if (!KVDBGlobal::rebuildOrderPieceWorks(orderId))
-            return false;
-        return tx.commit();
-    });
 }
 
 void TestLoadStations::deadlockIsRepeated_data()
@@ -256,23 +363,9 @@ void TestLoadStations::deadlockIsRepeated()
     }
 
     // Another workstation holds the supplier's and the send-out's rows.
-    std::atomic<bool> locked { false };
-    std::thread other([&] {
-        QSqlDatabase c = adminConnection(QStringLiteral("kvt_holder"), db());
-        QSqlQuery q(c);
-        q.exec(QStringLiteral("start transaction"));
-        q.exec(QStringLiteral("select * from t_suppliers where f_id=%1 for update").arg(supplier));
-        q.exec(QStringLiteral("select * from t_sendouts where f_id=%1 for update").arg(sendout));
-        locked = true;
-        QThread::msleep(ulong(holdMs));
-        q.exec(QStringLiteral("rollback"));
-        q = QSqlQuery();
-        c.close();
-        c = QSqlDatabase();
-        QSqlDatabase::removeDatabase(QStringLiteral("kvt_holder"));
-    });
-    while (!locked)
-        QThread::msleep(5);
+    std::thread other = holdRows({ QStringLiteral("select * from t_suppliers where f_id=%1 for update").arg(supplier),
+                                     QStringLiteral("select * from t_sendouts where f_id=%1 for update").arg(sendout) },
+        holdMs);
 
     KVSofaSupplierAccount::Entry entry;
     entry.supplierId = supplier;
@@ -324,176 +417,426 @@ void TestLoadStations::deadlockIsRepeated()
     }
 }
 
-void TestLoadStations::oneOperation(int index, QRandomGenerator &rng, Counts &counts)
+// The mix: every write two workstations can race on, each called as its screen calls it, with a
+// weight. A write comes back done, refused (another workstation changed the rows first: the
+// program tells the user) or failed (an error box, a broken rule); with nothing to act on it is
+// skipped.
+const QVector<TestLoadStations::Operation> &TestLoadStations::operations()
 {
-    using namespace KVSofaSendouts;
-    const int customer = m_customers.at(int(rng.bounded(quint32(m_customers.size()))));
-    const int roll = int(rng.bounded(100u));
-    ++counts.ops;
-    if (roll < 8) {
-        if (!newOrder(rng))
-            ++counts.failures, ++counts.failedKind[roll / 10];
-    } else if (roll < 12) {
-        const int order = pick(rng, QStringLiteral("select f_id from t_orders where f_state in (2,3,4) order by f_id desc limit 10"));
-        if (order > 0 && !KVDBGlobal::copyOrder(order))
-            ++counts.failures, ++counts.failedKind[roll / 10];
-    } else if (roll < 35) {
-        // Quick piecework: a few open pieces of one work type of an order in work.
-        const int order = pick(rng, QStringLiteral("select distinct f_orderid from t_orderdetailwork w join t_orders o "
-                                                   "on o.f_id=w.f_orderid where w.f_staffid=0 and o.f_state in (2,3) limit 20"));
-        if (order < 1)
-            return;
-        const int workType = 1 + int(rng.bounded(2u));
-        QSqlQuery q(KVDBGlobal::database());
-        QList<int> pieces;
-        if (KVDBGlobal::execQuery(q, QStringLiteral("select f_id from t_orderdetailwork where f_orderid=? and f_worktypeid=? "
-                                                    "and f_staffid=0 limit 3"),
-                { order, workType }, false)) {
-            while (q.next())
-                pieces << q.value(0).toInt();
-        }
-        const int staff = m_staffs.at(int(rng.bounded(quint32(m_staffs.size()))));
-        const int taken = KVSofaPieceWorks::assignQuick(order, workType, staff, QDate::currentDate(), pieces);
-        if (taken < 0)
-            ++counts.failures, ++counts.failedKind[roll / 10];
-        else if (taken < pieces.size())
-            ++counts.refusals; // another workstation took some of them first
-    } else if (roll < 40) {
-        if (!KVDBGlobal::recalcStaffMonthSalary(m_monthId, m_staffs.at(int(rng.bounded(quint32(m_staffs.size()))))))
-            ++counts.failures, ++counts.failedKind[roll / 10];
-    } else if (roll < 58) {
-        // A line of the user's send-out, taken from the available stock.
-        const int sendout = openUserSendout();
-        if (sendout < 1) {
-            ++counts.failures, ++counts.failedKind[roll / 10];
-            return;
-        }
-        Line line;
-        line.sendoutId = sendout;
-        line.goodsId = pick(rng, QStringLiteral("select f_id from t_goodsback where f_goodsenable=1 and f_reoutid=0 "
-                                                "order by f_id limit 5"));
-        if (line.goodsId < 1)
-            return;
-        line.goodsName = QStringLiteral("load goods");
-        line.number = 1;
-        line.onePrice = line.prices = 50000 + int(rng.bounded(100000u));
-        const Result r = saveLine(line);
-        if (r == Result::GoodsTaken || r == Result::Vanished || r == Result::WrongState)
-            ++counts.refusals;
-        else if (r != Result::Done)
-            ++counts.failures, ++counts.failedKind[roll / 10];
-    } else if (roll < 64) {
-        // Shipping: the user's send-out goes to a customer with an express number.
-        const int sendout = pick(rng, QStringLiteral("select f_id from t_sendouts where f_userstate=? and f_state=1 and f_prices>0"),
-            { KVSofaGlobal::currentUserId() });
-        if (sendout < 1)
-            return;
-        if (!KVDBGlobal::execSQL(QStringLiteral("update t_sendouts set f_customerid=?, f_userstate=0 where f_id=? and f_state=1"),
-                true, { customer, sendout })
-            || !KVDBGlobal::setSendoutExpressNo(sendout, QStringLiteral("SF%1").arg(rng.bounded(1000000u)),
-                QDateTime::currentDateTime()))
-            ++counts.failures, ++counts.failedKind[roll / 10];
-    } else if (roll < 67) {
-        const int sendout = pick(rng, QStringLiteral("select f_id from t_sendouts where f_userstate=? and f_state=1"),
-            { KVSofaGlobal::currentUserId() });
-        if (sendout > 0) {
-            const Result r = cancelSendout(sendout);
-            if (r == Result::WrongState)
-                ++counts.refusals;
-            else if (r != Result::Done)
-                ++counts.failures, ++counts.failedKind[roll / 10];
-        }
-    } else if (roll >= 75 && roll < 79) {
-        returnGoods(rng, counts, roll);
-    } else if (roll >= 85 && roll < 89) {
-        splitOrMerge(rng, counts, roll);
-    } else if (roll < 79) {
-        const int sendout = pick(rng, QStringLiteral("select f_id from t_sendouts where f_state in (2,3) and f_moneyleft>0 limit 20"));
-        if (sendout < 1)
-            return;
-        Receipt receipt;
-        receipt.sendoutId = sendout;
-        receipt.received = 10000 + int(rng.bounded(80000u));
-        receipt.paymentType = rng.bounded(3u) == 0 ? 8 : 1;
-        const Result r = bookReceipt(receipt);
-        if (r == Result::TooMuch || r == Result::AdvanceShort || r == Result::WrongState)
-            ++counts.refusals;
-        else if (r != Result::Done)
-            ++counts.failures, ++counts.failedKind[roll / 10];
-    } else if (roll < 89) {
-        KVSofaAdvanceMoney::Entry entry;
-        entry.customerId = customer;
-        entry.amountFen = rng.bounded(3u) == 0 ? -qint64(rng.bounded(60000u)) - 1 : qint64(rng.bounded(90000u)) + 1;
-        entry.advanceTime = QDateTime::currentDateTime();
-        entry.paymentTypeId = entry.amountFen < 0 ? 8 : 1;
-        const KVSofaAdvanceMoney::Outcome o = KVSofaAdvanceMoney::book(entry);
-        if (o.result == KVSofaAdvanceMoney::BelowZero)
-            ++counts.refusals;
-        else if (!o.ok())
-            ++counts.failures, ++counts.failedKind[roll / 10];
-        if (o.ok())
-            KVDBGlobal::emitAdvanceMoneyListRefresh();
-    } else {
-        KVSofaSupplierAccount::Entry entry;
-        entry.supplierId = m_suppliers.at(int(rng.bounded(quint32(m_suppliers.size()))));
-        entry.time = QDateTime::currentDateTime();
-        if (rng.bounded(2u) == 0) {
-            entry.purchaseTypeId = 1;
-            entry.goodsText = QStringLiteral("R-%1").arg(index);
-            entry.amountFen = 1 + rng.bounded(100000u);
-        } else {
-            entry.goodsText = QStringLiteral("payment");
-            entry.paymentFen = 1 + rng.bounded(100000u);
-            entry.paymentTypeId = 1;
-        }
-        const KVSofaSupplierAccount::Outcome o = KVSofaSupplierAccount::book(entry);
-        if (o.result == KVSofaSupplierAccount::AboveBalance)
-            ++counts.refusals;
-        else if (!o.ok())
-            ++counts.failures, ++counts.failedKind[roll / 10];
+    using L = TestLoadStations;
+    static const QVector<Operation> mix {
+        { "order: new, lines, final save", 7, &L::opNewOrder },
+        { "order: copy", 3, &L::opCopyOrder },
+        { "order: lines added to a copy, final save", 2, &L::opFinishCopy },
+        { "order: delete in editing", 2, &L::opDeleteOrder },
+        { "order: delete a line", 2, &L::opDeleteOrderLine },
+        { "order: cancel", 1, &L::opCancelOrder },
+        { "piecework: prices of an order", 2, &L::opWorkPrices },
+        { "piecework: quick assignment", 14, &L::opQuickPiecework },
+        { "piecework: list assignment", 5, &L::opAssignPiecework },
+        { "salary: sheet inputs", 2, &L::opSheetInputs },
+        { "salary: completion", 1, &L::opCompleteSheet },
+        { "staff: rate of every worker", 1, &L::opStaffRates },
+        { "deduction: book", 3, &L::opBookDeduct },
+        { "deduction: remove", 1, &L::opRemoveDeduct },
+        { "send-out: line", 16, &L::opSendoutLine },
+        { "send-out: delete a line", 2, &L::opDeleteSendoutLine },
+        { "send-out: header and ship", 6, &L::opHeaderAndShip },
+        { "send-out: ship a waiting one", 2, &L::opShipWaiting },
+        { "send-out: cancel", 3, &L::opCancelSendout },
+        { "send-out: receipt", 8, &L::opReceipt },
+        { "stock: return", 4, &L::opReturnGoods },
+        { "stock: split or merge", 4, &L::opSplitOrMerge },
+        { "customer: advance money", 5, &L::opAdvanceMoney },
+        { "customer: add and save", 1, &L::opAddCustomer },
+        { "customer: remove", 1, &L::opRemoveCustomer },
+        { "supplier: purchase or payment", 6, &L::opSupplierBook },
+        { "supplier: add and save", 1, &L::opAddSupplier },
+        { "supplier: remove", 1, &L::opRemoveSupplier },
+        { "type tree: add or delete", 2, &L::opTypeTree },
+        { "account: add", 2, &L::opAddAccount },
+        { "account: cancel or restore", 1, &L::opAccountState },
+        { "user: permission", 2, &L::opUserPower },
+    };
+    return mix;
+}
+
+void TestLoadStations::oneOperation(QRandomGenerator &rng)
+{
+    const QVector<Operation> &mix = operations();
+    static const int total = [&mix] {
+        int sum = 0;
+        for (const Operation &op : mix)
+            sum += op.weight;
+        return sum;
+    }();
+    int roll = int(rng.bounded(quint32(total)));
+    int index = 0;
+    while (roll >= mix.at(index).weight)
+        roll -= mix.at(index++).weight;
+    Tally &tally = m_tallies[index];
+    t_operation = mix.at(index).name;
+    switch ((this->*mix.at(index).run)(rng)) {
+    case Done:
+        ++tally.done;
+        break;
+    case Refused:
+        ++tally.refused;
+        break;
+    case Failed:
+        ++tally.failed;
+        break;
+    case Skipped:
+        ++tally.skipped;
+        break;
     }
 }
 
+namespace {
+
+template <typename T>
+const T &any(QRandomGenerator &rng, const QList<T> &list)
+{
+    return list.at(int(rng.bounded(quint32(list.size()))));
+}
+
+// One of the refusals the screen explains, done, or a failure.
+TestLoadStations::Outcome told(bool done, bool refused)
+{
+    return done ? TestLoadStations::Done : refused ? TestLoadStations::Refused : TestLoadStations::Failed;
+}
+
+// The statement's rows, one picked at random and handed to `act`; Failed when the statement
+// failed, Skipped when it gave no row.
+template <typename Act>
+TestLoadStations::Outcome onRandomRow(QRandomGenerator &rng, const QString &sql, const QVariantList &values, Act act)
+{
+    QVariantList row;
+    if (!pickRow(rng, sql, values, row))
+        return TestLoadStations::Failed;
+    return row.isEmpty() ? TestLoadStations::Skipped : act(row);
+}
+
+TestLoadStations::Outcome ofOrders(KVSofaOrders::Result r)
+{
+    using R = KVSofaOrders::Result;
+    return told(r == R::Done, r == R::Vanished || r == R::LineVanished || r == R::InUse);
+}
+
+TestLoadStations::Outcome ofSendouts(KVSofaSendouts::Result r)
+{
+    using R = KVSofaSendouts::Result;
+    return told(r == R::Done, r != R::Failed);
+}
+
+TestLoadStations::Outcome ofSheets(KVSofaSalarySheets::Result r)
+{
+    return told(r == KVSofaSalarySheets::Result::Done, r == KVSofaSalarySheets::Result::Closed);
+}
+
+// A day of the current salary month mostly, else of one of the months before it.
+QDate workDay(QRandomGenerator &rng, int months)
+{
+    const QDate today = QDate::currentDate();
+    if (rng.bounded(4u) != 0)
+        return today;
+    const QDate first = QDate(today.year(), today.month(), 1).addMonths(-1 - int(rng.bounded(quint32(months - 1))));
+    return first.addDays(int(rng.bounded(28u)));
+}
+
+// The order's form as the order screen loads it.
+bool loadOrder(int orderId, KVSofaOrders::Order &order)
+{
+    QSqlQuery q(KVDBGlobal::database());
+    if (!KVDBGlobal::execQuery(q, QStringLiteral("select f_styleid, f_stylecolorid, f_worknumber, f_width, f_deepth, "
+                                                 "f_oneprice, f_detail, f_remark, f_color, f_structureinfo, f_sendtime "
+                                                 "from t_orders where f_id=?"),
+            { orderId }, false)
+        || !q.next())
+        return false;
+    order.id = orderId;
+    order.styleId = q.value(0).toInt();
+    order.styleColorId = q.value(1).toInt();
+    order.workNumber = q.value(2).toInt();
+    order.width = q.value(3).toInt();
+    order.deepth = q.value(4).toInt();
+    order.onePriceFen = q.value(5).toLongLong();
+    order.detail = q.value(6).toString();
+    order.remark = q.value(7).toString();
+    order.color = q.value(8).toString();
+    order.structureInfo = q.value(9).toString();
+    order.sendDate = q.value(10).toDate();
+    return true;
+}
+
+} // namespace
+
+// A new order as the order screens make it: the empty order, its style, a request or two of
+// lines, then the final save that gives it the month's number.
+TestLoadStations::Outcome TestLoadStations::opNewOrder(QRandomGenerator &rng)
+{
+    const int orderId = KVDBGlobal::newUserOrder();
+    if (orderId < 1)
+        return Failed;
+    KVSofaOrders::Order order;
+    order.id = orderId;
+    order.styleId = any(rng, m_styles);
+    order.styleColorId = m_colorOfStyle.value(order.styleId);
+    order.workNumber = 100;
+    order.width = 200;
+    order.deepth = 100;
+    order.onePriceFen = 100000 + rng.bounded(50000u);
+    order.detail = QStringLiteral("load");
+    order.sendDate = QDate::currentDate().addDays(7);
+    KVSofaOrders::Result r = KVSofaOrders::saveOrder(order, false);
+    const int requests = 1 + int(rng.bounded(2u));
+    for (int i = 0; i < requests && r == KVSofaOrders::Result::Done; ++i) {
+        KVSofaOrders::Lines lines;
+        lines.orderId = orderId;
+        lines.customerId = any(rng, m_customers);
+        lines.direction = 1 + i % 2;
+        lines.number = 1 + int(rng.bounded(2u));
+        r = KVSofaOrders::saveLines(lines);
+    }
+    if (r == KVSofaOrders::Result::Done)
+        r = KVSofaOrders::saveOrder(order, true);
+    return ofOrders(r);
+}
+
+TestLoadStations::Outcome TestLoadStations::opCopyOrder(QRandomGenerator &rng)
+{
+    const int order = pick(rng, QStringLiteral("select f_id from t_orders where f_state in (2,3,4) order by f_id desc limit 10"));
+    if (order < 1)
+        return Skipped;
+    return KVDBGlobal::copyOrder(order) ? Done : Failed;
+}
+
+// A copied order gets another line and is saved for production.
+TestLoadStations::Outcome TestLoadStations::opFinishCopy(QRandomGenerator &rng)
+{
+    const int orderId = pick(rng, QStringLiteral("select f_id from t_orders o where f_state=1 and exists(select 1 from "
+                                                 "t_orderdetail d where d.f_orderid=o.f_id) order by f_id desc limit 6"));
+    KVSofaOrders::Order order;
+    if (orderId < 1 || !loadOrder(orderId, order))
+        return Skipped;
+    KVSofaOrders::Lines lines;
+    lines.orderId = orderId;
+    lines.customerId = any(rng, m_customers);
+    lines.direction = 1;
+    lines.number = 1;
+    KVSofaOrders::Result r = KVSofaOrders::saveLines(lines);
+    if (r == KVSofaOrders::Result::Done)
+        r = KVSofaOrders::saveOrder(order, true);
+    return ofOrders(r);
+}
+
+TestLoadStations::Outcome TestLoadStations::opDeleteOrder(QRandomGenerator &rng)
+{
+    const int orderId = pick(rng, QStringLiteral("select f_id from t_orders where f_state=1 order by f_id desc limit 6"));
+    return orderId < 1 ? Skipped : ofOrders(KVSofaOrders::deleteOrder(orderId));
+}
+
+TestLoadStations::Outcome TestLoadStations::opDeleteOrderLine(QRandomGenerator &rng)
+{
+    return onRandomRow(rng, QStringLiteral("select d.f_orderid, d.f_id from t_orderdetail d join t_orders o on o.f_id=d.f_orderid "
+                                           "where o.f_state in (1,2,3) order by d.f_id desc limit 12"),
+        {}, [](const QVariantList &line) { return ofOrders(KVSofaOrders::deleteLine(line.at(0).toInt(), line.at(1).toInt())); });
+}
+
+TestLoadStations::Outcome TestLoadStations::opCancelOrder(QRandomGenerator &rng)
+{
+    const int orderId = pick(rng, QStringLiteral("select f_id from t_orders where f_state=2 order by f_id desc limit 8"));
+    return orderId < 1 ? Skipped : ofOrders(KVSofaOrders::cancelOrder(orderId));
+}
+
+// The piecework page's price adjustment of a work type, or the order's work number.
+TestLoadStations::Outcome TestLoadStations::opWorkPrices(QRandomGenerator &rng)
+{
+    const int orderId = pick(rng, QStringLiteral("select f_id from t_orders where f_state in (2,3) order by f_id desc limit 10"));
+    if (orderId < 1)
+        return Skipped;
+    const KVSofaPieceWorks::Result r = rng.bounded(2u) == 0
+        ? KVSofaPieceWorks::setWorkAdjust(orderId, 1 + int(rng.bounded(2u)), int(rng.bounded(500u)) - 200)
+        : KVSofaPieceWorks::setWorkNumber(orderId, 50 + int(rng.bounded(150u)));
+    return ofSheets(r);
+}
+
+// Quick piecework: a few open pieces of one work type of an order in work.
+TestLoadStations::Outcome TestLoadStations::opQuickPiecework(QRandomGenerator &rng)
+{
+    const int order = pick(rng, QStringLiteral("select distinct f_orderid from t_orderdetailwork w join t_orders o "
+                                               "on o.f_id=w.f_orderid where w.f_staffid=0 and o.f_state in (2,3) limit 20"));
+    if (order < 1)
+        return Skipped;
+    const int workType = 1 + int(rng.bounded(2u));
+    const QList<int> pieces = idsOf(QStringLiteral("select f_id from t_orderdetailwork where f_orderid=? and f_worktypeid=? "
+                                                   "and f_staffid=0 limit 3"),
+        { order, workType });
+    if (pieces.isEmpty())
+        return Skipped;
+    const int taken = KVSofaPieceWorks::assignQuick(order, workType, any(rng, m_staffs), workDay(rng, m_months.size()), pieces);
+    if (taken == KVSofaPieceWorks::kFailed)
+        return Failed;
+    // The month was completed, or another workstation took some pieces first.
+    return taken == KVSofaPieceWorks::kClosed || taken < pieces.size() ? Refused : Done;
+}
+
+// The piecework list: rows of any worker (not paid yet) given to another.
+TestLoadStations::Outcome TestLoadStations::opAssignPiecework(QRandomGenerator &rng)
+{
+    const QList<int> rows = idsOf(QStringLiteral("select w.f_id from t_orderdetailwork w join t_orders o on o.f_id=w.f_orderid "
+                                                 "where o.f_state in (2,3,4) and w.f_monthid=0 order by w.f_id desc limit 40"));
+    if (rows.isEmpty())
+        return Skipped;
+    QVariantList pieces;
+    for (int i = 0; i < 3; ++i)
+        pieces << any(rng, rows);
+    return ofSheets(KVSofaPieceWorks::assignToStaff(any(rng, m_staffs), workDay(rng, m_months.size()), pieces));
+}
+
+TestLoadStations::Outcome TestLoadStations::opSheetInputs(QRandomGenerator &rng)
+{
+    KVSofaSalarySheets::Inputs inputs;
+    inputs.workDays = int(rng.bounded(27u));
+    inputs.overHours = int(rng.bounded(40u));
+    inputs.bonusFen = rng.bounded(50000u);
+    inputs.elseAddFen = rng.bounded(20000u);
+    inputs.remark = QStringLiteral("load");
+    return ofSheets(KVSofaSalarySheets::saveInputs(any(rng, m_months), any(rng, m_staffs), inputs));
+}
+
+// A worker's sheet of an earlier month completed, now and then the whole month: bookings into it
+// from then on are refused, those before it are paid with it.
+TestLoadStations::Outcome TestLoadStations::opCompleteSheet(QRandomGenerator &rng)
+{
+    const int month = m_months.at(1 + int(rng.bounded(quint32(m_months.size() - 1))));
+    const int staff = rng.bounded(6u) == 0 ? 0 : any(rng, m_staffs);
+    return ofSheets(KVSofaSalarySheets::complete(month, staff));
+}
+
+TestLoadStations::Outcome TestLoadStations::opStaffRates(QRandomGenerator &rng)
+{
+    const KVSofaStaffs::Result r = KVSofaStaffs::setRateForAll(
+        rng.bounded(2u) == 0 ? KVSofaStaffs::Rate::Base : KVSofaStaffs::Rate::FoodFee, 100 * rng.bounded(300u));
+    return told(r == KVSofaStaffs::Result::Done, false);
+}
+
+TestLoadStations::Outcome TestLoadStations::opBookDeduct(QRandomGenerator &rng)
+{
+    KVSofaStaffDeducts::Deduct deduct;
+    deduct.staffId = any(rng, m_staffs);
+    deduct.typeId = 1 + int(rng.bounded(4u));
+    deduct.amountFen = 100 + rng.bounded(20000u);
+    deduct.deductDate = workDay(rng, m_months.size());
+    deduct.borrowDate = deduct.deductDate;
+    deduct.remark = QStringLiteral("load");
+    const KVSofaStaffDeducts::Result r = KVSofaStaffDeducts::book(deduct);
+    return told(r == KVSofaStaffDeducts::Result::Done, r == KVSofaStaffDeducts::Result::Closed);
+}
+
+TestLoadStations::Outcome TestLoadStations::opRemoveDeduct(QRandomGenerator &rng)
+{
+    return onRandomRow(rng, QStringLiteral("select f_id, f_staffid, f_deducttime from t_staffdeduct where f_monthid=0 "
+                                           "order by f_id desc limit 10"),
+        {}, [](const QVariantList &deduct) {
+            const KVSofaStaffDeducts::Result r
+                = KVSofaStaffDeducts::remove(deduct.at(0).toInt(), deduct.at(1).toInt(), deduct.at(2).toDateTime());
+            return told(r == KVSofaStaffDeducts::Result::Done, r == KVSofaStaffDeducts::Result::Paid);
+        });
+}
+
+// A line of the user's send-out, taken from the available stock.
+TestLoadStations::Outcome TestLoadStations::opSendoutLine(QRandomGenerator &rng)
+{
+    KVSofaSendouts::Line line;
+    line.sendoutId = KVSofaSendouts::openUserSendout();
+    if (line.sendoutId < 1)
+        return Failed;
+    line.goodsId = pick(rng, QStringLiteral("select f_id from t_goodsback where f_goodsenable=1 and f_reoutid=0 "
+                                            "order by f_id limit 5"));
+    if (line.goodsId < 1)
+        return Skipped;
+    line.goodsName = QStringLiteral("load goods");
+    line.number = 1;
+    line.onePrice = line.prices = 50000 + int(rng.bounded(100000u));
+    return ofSendouts(KVSofaSendouts::saveLine(line));
+}
+
+TestLoadStations::Outcome TestLoadStations::opDeleteSendoutLine(QRandomGenerator &rng)
+{
+    const int line = pick(rng, QStringLiteral("select d.f_id from t_sendoutdetail d join t_sendouts s on s.f_id=d.f_sendoutid "
+                                              "where s.f_state=1 order by d.f_id desc limit 10"));
+    return line < 1 ? Skipped : ofSendouts(KVSofaSendouts::deleteLine(line));
+}
+
+// The send-out form stores its customer, then the express box ships it.
+TestLoadStations::Outcome TestLoadStations::opHeaderAndShip(QRandomGenerator &rng)
+{
+    KVSofaSendouts::Header header;
+    header.sendoutId = pick(rng, QStringLiteral("select f_id from t_sendouts where f_userstate=? and f_state=1 and f_prices>0"),
+        { KVSofaGlobal::currentUserId() });
+    if (header.sendoutId < 1)
+        return Skipped;
+    header.customerId = pick(rng, QStringLiteral("select f_id from t_customers order by f_id desc limit 8"));
+    header.recvAddress = QStringLiteral("load street");
+    KVSofaSendouts::Result r = KVSofaSendouts::saveHeader(header);
+    if (r == KVSofaSendouts::Result::Done)
+        r = KVSofaSendouts::ship(header.sendoutId, QStringLiteral("SF%1").arg(rng.bounded(1000000u)), QDateTime::currentDateTime());
+    return ofSendouts(r);
+}
+
+// A send-out that waits to ship (its form was saved on some workstation) shipped from the list.
+TestLoadStations::Outcome TestLoadStations::opShipWaiting(QRandomGenerator &rng)
+{
+    const int sendout = pick(rng, QStringLiteral("select f_id from t_sendouts where f_userstate=0 and f_state=1 limit 10"));
+    if (sendout < 1)
+        return Skipped;
+    return ofSendouts(KVSofaSendouts::ship(sendout, QStringLiteral("SF%1").arg(rng.bounded(1000000u)), QDateTime::currentDateTime()));
+}
+
+TestLoadStations::Outcome TestLoadStations::opCancelSendout(QRandomGenerator &rng)
+{
+    // The user's own unfinished one, or one waiting to ship.
+    const int sendout = pick(rng, QStringLiteral("select f_id from t_sendouts where f_state=1 and f_userstate in (0,?) limit 10"),
+        { KVSofaGlobal::currentUserId() });
+    return sendout < 1 ? Skipped : ofSendouts(KVSofaSendouts::cancelSendout(sendout));
+}
+
+TestLoadStations::Outcome TestLoadStations::opReceipt(QRandomGenerator &rng)
+{
+    KVSofaSendouts::Receipt receipt;
+    receipt.sendoutId = pick(rng, QStringLiteral("select f_id from t_sendouts where f_state in (2,3) and f_moneyleft>0 limit 20"));
+    if (receipt.sendoutId < 1)
+        return Skipped;
+    receipt.received = 10000 + int(rng.bounded(80000u));
+    receipt.discount = rng.bounded(5u) == 0 ? int(rng.bounded(3000u)) : 0;
+    receipt.paymentType = rng.bounded(3u) == 0 ? 8 : 1;
+    return ofSendouts(KVSofaSendouts::bookReceipt(receipt));
+}
+
 // A shipped line taken back into stock, as the goods-return form fills it, part of it deducted.
-void TestLoadStations::returnGoods(QRandomGenerator &rng, Counts &counts, int roll)
+TestLoadStations::Outcome TestLoadStations::opReturnGoods(QRandomGenerator &rng)
 {
     const int detail = pick(rng, QStringLiteral("select d.f_id from t_sendoutdetail d join t_sendouts s on "
                                                 "s.f_id=d.f_sendoutid where s.f_state in (2,3) and d.f_backgoodsbackid=0 "
                                                 "and d.f_sendgoodsbackid>0 order by d.f_id desc limit 20"));
+    if (detail < 1)
+        return Skipped;
     KVSofaStock::ReturnLine line;
-    if (detail < 1 || !KVSofaStock::loadReturnLine(detail, line)) {
-        ++counts.refusals; // returned meanwhile by another workstation
-        return;
-    }
-    KVSofaStock::Goods goods;
-    goods.sendoutId = line.sendoutId;
-    goods.sendoutDetailId = line.detailId;
-    goods.customerId = line.customerId;
-    goods.styleId = line.styleId;
-    goods.styleColorId = line.styleColorId;
-    goods.princessDirection = line.princessDirection;
-    goods.number = line.number;
-    goods.oldPrices = line.prices;
+    if (!KVSofaStock::loadReturnLine(detail, line))
+        return Refused; // returned meanwhile by another workstation
+    KVSofaStock::Goods goods = KVSofaStock::returnedGoods(line);
     goods.receivableMoney = rng.bounded(2u) == 0 ? 0 : int(rng.bounded(quint32(line.prices / 2 + 1)));
     goods.backMoney = line.prices - goods.receivableMoney;
-    goods.goodsTypeName = line.goodsTypeName;
-    goods.goodsName = line.goodsName;
-    goods.backTime = QDateTime::currentDateTime();
-    goods.color = line.color;
-    goods.width = line.width;
-    goods.deepth = line.deepth;
     goods.goodsEnable = 1;
     int newId = 0;
-    const KVSofaStock::ReturnResult r = KVSofaStock::returnLine(line, goods, newId);
-    if (r == KVSofaStock::ReturnResult::AlreadyReturned || r == KVSofaStock::ReturnResult::WrongState)
-        ++counts.refusals;
-    else if (r == KVSofaStock::ReturnResult::Failed)
-        ++counts.failures, ++counts.failedKind[roll / 10];
+    using R = KVSofaStock::ReturnResult;
+    const R r = KVSofaStock::returnLine(line, goods, newId);
+    return told(r == R::Done || r == R::DoneDeductionLeft, r == R::AlreadyReturned || r == R::WrongState);
 }
 
-// A split of one available item into two, or a merge of two into one, as their dialogs store them:
-// the new items and the retirements in one transaction.
-void TestLoadStations::splitOrMerge(QRandomGenerator &rng, Counts &counts, int roll)
+// A split of one available item into two, or a merge of two into one, as their dialogs store them.
+TestLoadStations::Outcome TestLoadStations::opSplitOrMerge(QRandomGenerator &rng)
 {
     const bool split = rng.bounded(2u) == 0;
     const QString available = QStringLiteral("select f_id from t_goodsback where f_goodsenable=1 and f_reoutid=0 "
@@ -501,42 +844,167 @@ void TestLoadStations::splitOrMerge(QRandomGenerator &rng, Counts &counts, int r
     const int first = pick(rng, available);
     const int second = split ? 0 : pick(rng, available);
     if (first < 1 || (!split && (second < 1 || second == first)))
-        return;
-    bool refused = false;
-    const bool ok = KVDBTransaction::retrying([&] {
-        refused = false;
-        KVDBTransaction tx;
-        KVSofaStock::Goods goods;
-        if (!tx.isOpen() || !KVSofaStock::loadGoods(first, goods))
-            return false;
-        goods.apartFromId = split ? first : 0;
-        goods.goodsEnable = 1;
-        int key = 0;
-        int id1 = 0;
-        int id2 = 0;
-        bool retired = false;
-        if (!KVSofaStock::insertGoods(goods, key, id1))
-            return false;
-        if (split) {
-            if (!KVSofaStock::insertGoods(goods, key, id2) || !KVSofaStock::retireGoods(first, 0, QStringLiteral("[split]"), retired))
-                return false;
-        } else {
-            bool secondRetired = false;
-            if (!KVSofaStock::retireGoods(first, id1, QStringLiteral("[merged]"), retired)
-                || !KVSofaStock::retireGoods(second, id1, QStringLiteral("[merged]"), secondRetired))
-                return false;
-            retired = retired && secondRetired;
-        }
-        if (!retired) {
-            refused = true; // taken or retired meanwhile: nothing stays
-            return false;
-        }
-        return tx.commit();
-    });
-    if (refused)
-        ++counts.refusals;
-    else if (!ok)
-        ++counts.failures, ++counts.failedKind[roll / 10];
+        return Skipped;
+    KVSofaStock::Goods goods;
+    if (!KVSofaStock::loadGoods(first, goods))
+        return Refused; // gone meanwhile
+    goods.goodsEnable = 1;
+    using R = KVSofaStock::RegroupResult;
+    const R r = split ? KVSofaStock::splitGoods(first, goods, goods, QStringLiteral("[split]"))
+                      : KVSofaStock::mergeGoods(first, second, goods, QStringLiteral("[merged]"));
+    return told(r == R::Done, r == R::Unavailable);
+}
+
+TestLoadStations::Outcome TestLoadStations::opAdvanceMoney(QRandomGenerator &rng)
+{
+    KVSofaAdvanceMoney::Entry entry;
+    // Newest customers first: those the customer manager adds and removes meanwhile.
+    entry.customerId = pick(rng, QStringLiteral("select f_id from t_customers order by f_id desc limit 8"));
+    if (entry.customerId < 1)
+        return Skipped;
+    entry.amountFen = rng.bounded(3u) == 0 ? -qint64(rng.bounded(60000u)) - 1 : qint64(rng.bounded(90000u)) + 1;
+    entry.advanceTime = QDateTime::currentDateTime();
+    entry.paymentTypeId = entry.amountFen < 0 ? 8 : 1;
+    const KVSofaAdvanceMoney::Outcome o = KVSofaAdvanceMoney::book(entry);
+    if (o.ok())
+        KVDBGlobal::emitAdvanceMoneyListRefresh();
+    return told(o.ok(), o.result == KVSofaAdvanceMoney::BelowZero || o.result == KVSofaAdvanceMoney::NoCustomer);
+}
+
+TestLoadStations::Outcome TestLoadStations::opAddCustomer(QRandomGenerator &rng)
+{
+    // As the customer manager: one unnamed new customer at a time.
+    const QString placeholder = QString::fromUtf8("新客户");
+    if (pick(rng, QStringLiteral("select f_id from t_customers where f_name=?"), { placeholder }) > 0)
+        return Refused;
+    const int id = KVSofaCustomers::addPlaceholder(placeholder, QStringLiteral("xkh"));
+    if (id < 1)
+        return Failed;
+    KVSofaCustomers::Customer customer;
+    customer.id = id;
+    customer.name = QStringLiteral("C%1-%2").arg(t_client).arg(id);
+    customer.tel = QStringLiteral("0571-000%1").arg(id);
+    const KVSofaCustomers::Result r = KVSofaCustomers::save(customer);
+    // Removed on another workstation before the form was saved: the save finds no row.
+    return told(r == KVSofaCustomers::Result::Done, false);
+}
+
+TestLoadStations::Outcome TestLoadStations::opRemoveCustomer(QRandomGenerator &rng)
+{
+    const int id = pick(rng, QStringLiteral("select f_id from t_customers where f_id not in (%1) order by f_id desc limit 6")
+                                 .arg(m_customerList));
+    if (id < 1)
+        return Skipped;
+    const KVSofaCustomers::Result r = KVSofaCustomers::remove(id);
+    return told(r == KVSofaCustomers::Result::Done, r == KVSofaCustomers::Result::InUse);
+}
+
+TestLoadStations::Outcome TestLoadStations::opSupplierBook(QRandomGenerator &rng)
+{
+    KVSofaSupplierAccount::Entry entry;
+    entry.supplierId = pick(rng, QStringLiteral("select f_id from t_suppliers order by f_id desc limit 8"));
+    if (entry.supplierId < 1)
+        return Skipped;
+    entry.time = QDateTime::currentDateTime();
+    if (rng.bounded(2u) == 0) {
+        entry.purchaseTypeId = pick(rng, QStringLiteral("select f_typeid from t_purchasetype order by f_typeid desc limit 6"));
+        entry.goodsText = QStringLiteral("R-%1").arg(t_client);
+        entry.amountFen = 1 + rng.bounded(100000u);
+    } else {
+        entry.goodsText = QStringLiteral("payment");
+        entry.paymentFen = 1 + rng.bounded(100000u);
+        entry.paymentTypeId = 1;
+    }
+    const KVSofaSupplierAccount::Outcome o = KVSofaSupplierAccount::book(entry);
+    if (o.ok())
+        KVDBGlobal::emitPurchaseListRefresh();
+    return told(o.ok(), o.result == KVSofaSupplierAccount::AboveBalance || o.result == KVSofaSupplierAccount::NoSupplier
+            || o.result == KVSofaSupplierAccount::NoPurchaseType);
+}
+
+TestLoadStations::Outcome TestLoadStations::opAddSupplier(QRandomGenerator &rng)
+{
+    const QString placeholder = QString::fromUtf8("新供应商");
+    const KVSofaSuppliers::Result added = KVSofaSuppliers::addPlaceholder(placeholder);
+    if (added == KVSofaSuppliers::PlaceholderExists)
+        return Refused; // another workstation's new supplier is not named yet
+    if (added != KVSofaSuppliers::Done)
+        return Failed;
+    const int id = pick(rng, QStringLiteral("select f_id from t_suppliers where f_name=? order by f_id desc limit 1"), { placeholder });
+    if (id < 1)
+        return Refused; // named or removed meanwhile
+    KVSofaSuppliers::Supplier supplier;
+    supplier.name = QStringLiteral("S%1-%2").arg(t_client).arg(id);
+    const KVSofaSuppliers::Result r = KVSofaSuppliers::save(id, supplier);
+    return told(r == KVSofaSuppliers::Done, r == KVSofaSuppliers::Gone || r == KVSofaSuppliers::NameTaken);
+}
+
+TestLoadStations::Outcome TestLoadStations::opRemoveSupplier(QRandomGenerator &rng)
+{
+    const int id = pick(rng, QStringLiteral("select f_id from t_suppliers where f_id not in (%1) order by f_id desc limit 6")
+                                 .arg(m_supplierList));
+    if (id < 1)
+        return Skipped;
+    const KVSofaSuppliers::Result r = KVSofaSuppliers::remove(id);
+    return told(r == KVSofaSuppliers::Done, r == KVSofaSuppliers::InUse || r == KVSofaSuppliers::Gone);
+}
+
+// The type managers: a new type under a top-level one, or the delete of a newer type.
+TestLoadStations::Outcome TestLoadStations::opTypeTree(QRandomGenerator &rng)
+{
+    const bool purchase = rng.bounded(2u) == 0;
+    const KVSofaTypeTrees::Tree tree = purchase ? KVSofaTypeTrees::PurchaseTypes : KVSofaTypeTrees::AccountTypes;
+    const QString table = purchase ? QStringLiteral("t_purchasetype") : QStringLiteral("t_accounttype");
+    KVSofaTypeTrees::Result r;
+    if (rng.bounded(2u) == 0) {
+        const int parent = pick(rng, QStringLiteral("select f_typeid from %1 where f_parent=0 order by f_typeid limit 3").arg(table));
+        int newId = 0;
+        r = KVSofaTypeTrees::newType(tree, parent, QStringLiteral("newtype"), newId);
+        if (r == KVSofaTypeTrees::Done)
+            r = KVSofaTypeTrees::saveType(tree, newId, QStringLiteral("Type %1-%2").arg(t_client).arg(newId), QStringLiteral("load"));
+    } else {
+        const int type = pick(rng, QStringLiteral("select f_typeid from %1 where f_system=0 order by f_typeid desc limit 4").arg(table));
+        if (type < 1)
+            return Skipped;
+        r = KVSofaTypeTrees::deleteType(tree, type);
+    }
+    return told(r == KVSofaTypeTrees::Done,
+        r == KVSofaTypeTrees::InUse || r == KVSofaTypeTrees::HasSubTypes || r == KVSofaTypeTrees::Gone);
+}
+
+TestLoadStations::Outcome TestLoadStations::opAddAccount(QRandomGenerator &rng)
+{
+    KVSofaAccounts::Entry entry;
+    entry.typeId = pick(rng, QStringLiteral("select f_typeid from t_accounttype where f_parent>0 order by f_typeid desc limit 6"));
+    if (entry.typeId < 1)
+        return Skipped;
+    entry.amountFen = 1 + rng.bounded(100000u);
+    entry.remark = QStringLiteral("load");
+    entry.loginName = KVSofaGlobal::currentLoginName();
+    entry.userName = KVSofaGlobal::currentUserName();
+    entry.time = QDateTime::currentDateTime();
+    const KVSofaAccounts::Result r = KVSofaAccounts::add(entry);
+    return told(r == KVSofaAccounts::Done, r == KVSofaAccounts::NoType);
+}
+
+TestLoadStations::Outcome TestLoadStations::opAccountState(QRandomGenerator &rng)
+{
+    const int id = pick(rng, QStringLiteral("select f_id from t_accounts order by f_id desc limit 10"));
+    if (id < 1)
+        return Skipped;
+    return KVSofaAccounts::setState(id, int(rng.bounded(2u))) == KVSofaAccounts::Done ? Done : Failed;
+}
+
+// Two workstations granting and revoking permissions of the same users.
+TestLoadStations::Outcome TestLoadStations::opUserPower(QRandomGenerator &rng)
+{
+    const QString login = any(rng, m_sharedUsers);
+    return onRandomRow(rng, QStringLiteral("select p.f_powerid, exists(select 1 from t_userpower u where u.f_loginname=? and "
+                                           "u.f_powerid=p.f_powerid) from t_power p"),
+        { login }, [&login](const QVariantList &power) {
+            const KVSofaUsers::Result r = KVSofaUsers::togglePower(login, power.at(0).toString(), power.at(1).toBool());
+            return told(r == KVSofaUsers::Done, r == KVSofaUsers::Changed);
+        });
 }
 
 // Client 0's write that the test kills: a copy whose piecework insert pauses in the server.
@@ -568,7 +1036,7 @@ void TestLoadStations::client(int index)
         QString name;
         int userId = 0;
         if (!KVDBGlobal::checkLogin(QStringLiteral("station%1").arg(index), QString::fromLatin1(kPassword), name, userId)) {
-            ++m_counts.failures;
+            ++m_stationFailures;
             return;
         }
         KVSofaGlobal::setCurrentUserId(userId);
@@ -588,7 +1056,7 @@ void TestLoadStations::client(int index)
                 killedWrite(index);
                 continue;
             }
-            oneOperation(index, rng, m_counts);
+            oneOperation(rng);
             ++m_opsOf[index];
         }
     }
@@ -669,6 +1137,35 @@ QStringList TestLoadStations::invariants(QSqlDatabase c)
                            "t_sendoutdetail where f_sendoutid=s.f_id) or f_moneyreceive <> (select coalesce(sum(f_recvmoney),0) "
                            "from t_sendoutrecvmoney where f_sendoutid=s.f_id) or f_moneyleft <> f_prices-f_moneyreceive-f_moneyfree "
                            "or f_moneyleft < 0") },
+        { "a shipped send-out has its customer and lines",
+            QStringLiteral("select count(*) from t_sendouts s where f_state in (2,3,4) and (not exists(select 1 from "
+                           "t_customers c where c.f_id=s.f_customerid) or not exists(select 1 from t_sendoutdetail d "
+                           "where d.f_sendoutid=s.f_id))") },
+        { "no row names a missing customer",
+            QStringLiteral("select (select count(*) from t_customer_advancemoney a where not exists(select 1 from "
+                           "t_customers c where c.f_id=a.f_customerid)) + (select count(*) from t_orderdetail d where "
+                           "not exists(select 1 from t_customers c where c.f_id=d.f_customerid)) + (select count(*) "
+                           "from t_sendouts s where s.f_customerid>0 and not exists(select 1 from t_customers c where "
+                           "c.f_id=s.f_customerid))") },
+        { "no purchase without its supplier and type, no entry or type without its type",
+            QStringLiteral("select (select count(*) from t_purchases p where not exists(select 1 from t_suppliers s "
+                           "where s.f_id=p.f_supplierid) or (p.f_purchasetypeid>0 and not exists(select 1 from "
+                           "t_purchasetype t where t.f_typeid=p.f_purchasetypeid))) + (select count(*) from t_accounts "
+                           "a where not exists(select 1 from t_accounttype t where t.f_typeid=a.f_type)) + (select "
+                           "count(*) from t_purchasetype t where t.f_parent>0 and not exists(select 1 from "
+                           "t_purchasetype p where p.f_typeid=t.f_parent)) + (select count(*) from t_accounttype t "
+                           "where t.f_parent>0 and not exists(select 1 from t_accounttype p where p.f_typeid=t.f_parent))") },
+        { "no piecework or deduction of a completed sheet left unpaid",
+            QStringLiteral("select (select count(*) from t_orderdetailwork w join t_staffsalarymonth m on m.f_month="
+                           "date_format(w.f_workcompletetime,'%Y%m') join t_staffsalarys s on s.f_monthid=m.f_id and "
+                           "s.f_staffid=w.f_staffid where w.f_staffid>0 and w.f_monthid=0 and (s.f_complete>0 or "
+                           "m.f_complete>0)) + (select count(*) from t_staffdeduct d join t_staffsalarymonth m on "
+                           "m.f_month=date_format(d.f_deducttime,'%Y%m') join t_staffsalarys s on s.f_monthid=m.f_id "
+                           "and s.f_staffid=d.f_staffid where d.f_monthid=0 and (s.f_complete>0 or m.f_complete>0))") },
+        { "every sheet's deductions are those it marked",
+            QStringLiteral("select count(*) from t_staffsalarys s where s.f_borrowdeduct <> (select coalesce(sum(f_amount),0) "
+                           "from t_staffdeduct d where d.f_staffid=s.f_staffid and (d.f_monthidprepare=s.f_monthid "
+                           "or d.f_monthid=s.f_monthid))") },
     };
     QStringList broken;
     for (const Check &check : checks) {
@@ -709,25 +1206,40 @@ bool TestLoadStations::backupUnderLoad(QString &report)
             tables << q.value(0).toString();
     }
     const QString file = m_dir.path() + QStringLiteral("/load.sql");
-    QSet<int> known { scalarOn(main, QStringLiteral("select connection_id()")).toInt() };
-    for (int i = 0; i < kClients; ++i)
-        known << m_connectionIds[i];
     m_gateClosed = true;
     QElapsedTimer paused;
     paused.start();
-    while (m_idle < kClients && paused.elapsed() < 30000)
+    while (m_idle < kClients && paused.elapsed() < 60000)
         QThread::msleep(1);
+    if (m_idle < kClients) {
+        m_gateClosed = false;
+        return (report = QStringLiteral("only %1 of %2 writers paused within a minute").arg(m_idle.load()).arg(kClients)), false;
+    }
+    // Every session of this database now (other test executables share the server): the dump's is
+    // the one that comes after.
+    QSet<int> known;
+    {
+        QSqlQuery q(main);
+        q.prepare(QStringLiteral("select id from information_schema.processlist where db = ?"));
+        q.addBindValue(db());
+        q.exec();
+        while (q.next())
+            known << q.value(0).toInt();
+    }
     const QHash<QString, QString> before = checksums(main, tables);
     std::unique_ptr<QProcess> dump(KVGlobal::backupMysqlDatabase(QStringLiteral("mysqldump"), KVTestDb::host(),
         KVTestDb::port(), db(), KVTestDb::user(), KVTestDb::password(), file));
-    // The dump has opened its snapshot once its transaction shows, once it wrote a table (tables come
-    // after the snapshot), or when it already ended while the lock still held everything.
+    // The writers wait until the dump holds its snapshot: its session has a transaction and is past
+    // the statement that opens it, or it wrote a table (tables come after the snapshot), or it
+    // ended while everything was still paused. No pause length is guessed.
     bool snapshotOpen = false;
-    for (int i = 0; i < 2000 && !snapshotOpen; ++i) {
-        // Only this database's sessions: other test executables share the server.
+    QElapsedTimer waited;
+    waited.start();
+    while (!snapshotOpen && waited.elapsed() < 120000) {
         QSqlQuery trx(main);
-        trx.prepare(QStringLiteral("select t.trx_mysql_thread_id from information_schema.innodb_trx t join "
-                                   "information_schema.processlist p on p.id = t.trx_mysql_thread_id where p.db = ?"));
+        trx.prepare(QStringLiteral("select p.id from information_schema.innodb_trx t join information_schema.processlist p "
+                                   "on p.id = t.trx_mysql_thread_id where p.db = ? and coalesce(p.info, '') not like "
+                                   "'%CONSISTENT SNAPSHOT%'"));
         trx.addBindValue(db());
         trx.exec();
         while (trx.next()) {
@@ -818,6 +1330,142 @@ bool TestLoadStations::killUnderLoad(QString &report)
         && m_killOrdersAfter == m_killOrdersBefore;
 }
 
+// The workforce writes that the load found given up at the first lock wait: another workstation
+// holds a row they need a little longer than the server waits (one second here), and the write is
+// repeated and lands, with no box.
+void TestLoadStations::workforceWriteIsRepeated_data()
+{
+    QTest::addColumn<QString>("write");
+    QTest::newRow("re-pricing an order") << QStringLiteral("reprice");
+    QTest::newRow("rates of every worker") << QStringLiteral("rates");
+    QTest::newRow("deleting a deduction") << QStringLiteral("deduct");
+}
+
+void TestLoadStations::workforceWriteIsRepeated()
+{
+    QFETCH(QString, write);
+    const int staff = m_staffs.first();
+    const int order = KVRulesFixture::addOrder(m_styles.first(), m_colorOfStyle.value(m_styles.first()), 2);
+    QVERIFY(order > 0 && KVRulesFixture::addLine(order, m_customers.first()) > 0);
+    QVERIFY(KVDBGlobal::rebuildOrderPieceWorks(order));
+    const QDate today = QDate::currentDate();
+    const int deduct = KVRulesFixture::addDeduct(staff, 500, today);
+    QVERIFY(deduct > 0);
+    QString held;
+    if (write == QLatin1String("reprice"))
+        held = QStringLiteral("select * from t_orderdetailwork where f_orderid=%1 for update").arg(order);
+    else if (write == QLatin1String("rates"))
+        held = QStringLiteral("select * from t_staffs where f_id=%1 for update").arg(staff);
+    else
+        held = QStringLiteral("select * from t_staffdeduct where f_id=%1 for update").arg(deduct);
+    {
+        QMutexLocker lock(&g_boxes.mutex);
+        g_boxes.texts.clear();
+    }
+    const int retriesBefore = KVDBTransaction::retriesDone();
+    std::thread other = holdRows({ held }, 1500);
+    QVERIFY(KVDBGlobal::execSQL(QStringLiteral("set session innodb_lock_wait_timeout=1")));
+    bool done = false;
+    if (write == QLatin1String("reprice"))
+        done = KVSofaPieceWorks::setWorkNumber(order, 120) == KVSofaPieceWorks::Result::Done;
+    else if (write == QLatin1String("rates"))
+        done = KVSofaStaffs::setRateForAll(KVSofaStaffs::Rate::FoodFee, 700) == KVSofaStaffs::Result::Done;
+    else
+        done = KVSofaStaffDeducts::remove(deduct, staff, QDateTime(today, QTime(12, 0))) == KVSofaStaffDeducts::Result::Done;
+    other.join();
+    QVERIFY(KVDBGlobal::execSQL(QStringLiteral("set session innodb_lock_wait_timeout=50")));
+    QStringList boxes;
+    {
+        QMutexLocker lock(&g_boxes.mutex);
+        boxes = g_boxes.texts;
+        g_boxes.texts.clear();
+    }
+    QVERIFY2(done, qPrintable(boxes.join('\n')));
+    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join('\n')));
+    QVERIFY(KVDBTransaction::retriesDone() > retriesBefore);
+    if (write == QLatin1String("reprice"))
+        QCOMPARE(KVRulesFixture::number(QStringLiteral("select count(*) from t_orderdetailwork where f_orderid=%1 and "
+                                                       "f_worknumber<>120").arg(order)), qint64(0));
+    else if (write == QLatin1String("rates"))
+        QCOMPARE(KVRulesFixture::number(QStringLiteral("select count(*) from t_staffs where f_salaryfoodfee<>700")), qint64(0));
+    else
+        QCOMPARE(KVRulesFixture::number(QStringLiteral("select count(*) from t_staffdeduct where f_id=%1").arg(deduct)), qint64(0));
+}
+
+// Another workstation assigns a piece of an order while this one re-prices the order: the piece
+// stays assigned (re-priced), it is not replaced by an open one and the work lost.
+void TestLoadStations::repricingKeepsPiecesTakenMeanwhile()
+{
+    const int staff = m_staffs.last();
+    const int order = KVRulesFixture::addOrder(m_styles.first(), m_colorOfStyle.value(m_styles.first()), 2);
+    QVERIFY(order > 0 && KVRulesFixture::addLine(order, m_customers.first()) > 0);
+    QVERIFY(KVDBGlobal::rebuildOrderPieceWorks(order));
+    const int piece = int(KVRulesFixture::number(QStringLiteral("select min(f_id) from t_orderdetailwork where f_orderid=%1").arg(order)));
+    QVERIFY(piece > 0);
+    KVLockGate other({ QStringLiteral("update t_orderdetailwork set f_staffid=%1, f_workcompletetime=now() where f_id=%2")
+                           .arg(staff)
+                           .arg(piece) });
+    QVERIFY2(other.isHolding(), qPrintable(other.error()));
+    const KVSofaPieceWorks::Result r = KVSofaPieceWorks::setWorkNumber(order, 150);
+    QVERIFY(other.finish());
+    QCOMPARE(int(r), int(KVSofaPieceWorks::Result::Done));
+    QCOMPARE(KVTestDb::rows(QStringLiteral("select f_staffid, f_worknumber from t_orderdetailwork where f_id=%1").arg(piece)),
+        QStringLiteral("%1,150").arg(staff));
+}
+
+// Two workstations add a purchase type at the same moment: both count the same next id, the one
+// that comes second counts again from the other's row instead of failing on its key.
+void TestLoadStations::newTypeTakesTheNextFreeId()
+{
+    const int next = KVTestDb::scalar(QStringLiteral("select coalesce(max(f_typeid),0)+1 from t_purchasetype")).toInt();
+    KVLockGate other({ QStringLiteral("insert into t_purchasetype(f_typeid,f_typename,f_typeremark,f_parent,f_order) "
+                                      "values(%1,'other','',0,%1)")
+                           .arg(next) });
+    QVERIFY2(other.isHolding(), qPrintable(other.error()));
+    int newId = 0;
+    QSqlError error;
+    const KVSofaTypeTrees::Result r = KVSofaTypeTrees::newType(KVSofaTypeTrees::PurchaseTypes, 0, QStringLiteral("mine"), newId, &error);
+    QVERIFY(other.finish());
+    QVERIFY2(r == KVSofaTypeTrees::Done, qPrintable(error.text()));
+    QCOMPARE(newId, next + 1);
+    QCOMPARE(KVTestDb::rows(QStringLiteral("select f_typeid, f_typename from t_purchasetype where f_typeid>=%1 order by 1").arg(next)),
+        QStringLiteral("%1,other|%2,mine").arg(next).arg(next + 1));
+}
+
+// The piecework list gives a piece of worker A to worker B while another workstation, a moment
+// earlier, gave it to worker C (its sheet now counts the piece): C's sheet is recomputed too and no
+// longer counts a piece that is B's.
+void TestLoadStations::listAssignmentRecomputesTheOwnerOfMeanwhile()
+{
+    const int a = m_staffs.at(0);
+    const int b = m_staffs.at(1);
+    const int c = m_staffs.at(2);
+    const int order = KVRulesFixture::addOrder(m_styles.first(), m_colorOfStyle.value(m_styles.first()), 2);
+    QVERIFY(order > 0 && KVRulesFixture::addLine(order, m_customers.first()) > 0);
+    QVERIFY(KVDBGlobal::rebuildOrderPieceWorks(order));
+    const int piece = int(KVRulesFixture::number(QStringLiteral("select min(f_id) from t_orderdetailwork where f_orderid=%1").arg(order)));
+    const QDate today = QDate::currentDate();
+    QCOMPARE(int(KVSofaPieceWorks::assignToStaff(a, today, { piece })), int(KVSofaPieceWorks::Result::Done));
+    const qint64 price = KVRulesFixture::number(QStringLiteral("select f_workprice from t_orderdetailwork where f_id=%1").arg(piece));
+    QVERIFY(price > 0);
+    const QString sheet = QStringLiteral("update t_staffsalarys set f_salarypieces=f_salarypieces%1%2 where f_monthid=%3 and f_staffid=%4");
+    KVLockGate other({ QStringLiteral("update t_orderdetailwork set f_staffid=%1, f_monthidprepare=%2 where f_id=%3")
+                           .arg(c)
+                           .arg(m_monthId)
+                           .arg(piece),
+        sheet.arg(QLatin1Char('-')).arg(price).arg(m_monthId).arg(a), sheet.arg(QLatin1Char('+')).arg(price).arg(m_monthId).arg(c) });
+    QVERIFY2(other.isHolding(), qPrintable(other.error()));
+    const KVSofaPieceWorks::Result r = KVSofaPieceWorks::assignToStaff(b, today, { piece });
+    QVERIFY(other.finish());
+    QCOMPARE(int(r), int(KVSofaPieceWorks::Result::Done));
+    QCOMPARE(KVRulesFixture::number(QStringLiteral("select f_staffid from t_orderdetailwork where f_id=%1").arg(piece)), qint64(b));
+    const QString counted = QStringLiteral("select (select f_salarypieces from t_staffsalarys where f_monthid=%1 and f_staffid=%2) - "
+                                           "(select coalesce(sum(f_workprice),0) from t_orderdetailwork where f_staffid=%2 and "
+                                           "(f_monthidprepare=%1 or f_monthid=%1))");
+    for (int staff : { a, b, c })
+        QCOMPARE(KVRulesFixture::number(counted.arg(m_monthId).arg(staff)), qint64(0));
+}
+
 void TestLoadStations::eightStations()
 {
     qInfo("load: %d clients, %d s, seed %u", kClients, g_seconds, g_seed);
@@ -869,18 +1517,30 @@ void TestLoadStations::eightStations()
         if (!box.startsWith(QStringLiteral("[0]")) || !box.contains(QStringLiteral("Lost connection to server")))
             unexpected << box;
     }
-    const QStringList broken = invariants(KVTestDb::db());
+    QStringList broken = invariants(KVTestDb::db());
+    // The login check recomputes the permission digest: both stations' changes must be in it.
+    for (const QString &login : m_sharedUsers) {
+        if (!KVDBGlobal::checkUserPowerHash(login))
+            broken << QStringLiteral("the permission digest of %1 fails the login check").arg(login);
+    }
     for (const QString &box : unexpected.mid(0, 10))
         qInfo("box: %s", qPrintable(box));
-    qInfo("load done: %d operations, %d refusals, %d failures, %d repeats after deadlock or lock wait, %d given up, "
+    int done = 0;
+    int refused = 0;
+    int failed = m_stationFailures;
+    const QVector<Operation> &mix = operations();
+    for (int i = 0; i < mix.size(); ++i) {
+        const Tally &t = m_tallies[i];
+        qInfo("  %-44s %6d done %5d refused %3d failed %5d skipped", mix.at(i).name, t.done.load(), t.refused.load(),
+            t.failed.load(), t.skipped.load());
+        done += t.done;
+        refused += t.refused;
+        failed += t.failed;
+    }
+    qInfo("load done: %d writes done, %d refused, %d failed, %d repeats after deadlock or lock wait, %d given up, "
           "%d boxes (%d unexpected), invariants broken: %d",
-        m_counts.ops.load(), m_counts.refusals.load(), m_counts.failures.load(),
-        KVDBTransaction::retriesDone() - retriesBefore, KVDBTransaction::retriesGivenUp() - givenUpBefore,
-        int(boxes.size()), int(unexpected.size()), int(broken.size()));
-    QStringList kinds;
-    for (auto &k : m_counts.failedKind)
-        kinds << QString::number(k.load());
-    qInfo("failures by tenth of the mix: %s", qPrintable(kinds.join(' ')));
+        done, refused, failed, KVDBTransaction::retriesDone() - retriesBefore,
+        KVDBTransaction::retriesGivenUp() - givenUpBefore, int(boxes.size()), int(unexpected.size()), int(broken.size()));
     const qint64 orders = KVRulesFixture::number(QStringLiteral("select count(*) from t_orders"));
     const qint64 stock = KVRulesFixture::number(QStringLiteral("select count(*) from t_goodsback"));
     const qint64 lines = KVRulesFixture::number(QStringLiteral("select count(*) from t_sendoutdetail"));
@@ -896,10 +1556,10 @@ void TestLoadStations::eightStations()
     QVERIFY2(broken.isEmpty(), qPrintable(broken.join('\n')));
     QVERIFY2(givenUp.isEmpty(), qPrintable(QStringLiteral("%1 writes given up (listed above)").arg(givenUp.size())));
     QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected.mid(0, 10).join('\n')));
-    QCOMPARE(m_counts.failures.load(), 0);
+    QCOMPARE(failed, 0);
     QVERIFY2(backupOk, qPrintable(backupReport));
     QVERIFY2(killOk, qPrintable(killReport));
-    QVERIFY(m_counts.ops.load() > 100);
+    QVERIFY(done > 100);
     QVERIFY(lines > 0 && receipts > 0 && returned > 0 && splits > 0 && merges > 0);
 }
 

@@ -8,8 +8,13 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTcpSocket>
+#include <QThread>
+
+#include <csignal>
+#include <unistd.h>
 
 using namespace KVUpdateTest;
 using KVUpdate::MainWindow;
@@ -25,6 +30,42 @@ QStringList backupsBelow(const QString& folder)
     while (it.hasNext())
         out << it.next();
     return out;
+}
+QString linkTarget(const QString& link)
+{
+    char buffer[4096];
+    const ssize_t size = ::readlink(QFile::encodeName(link).constData(), buffer, sizeof(buffer) - 1);
+    return size > 0 ? QFile::decodeName(QByteArray(buffer, int(size))) : QString();
+}
+
+// The processes this test caused to run: every program started from the private program folder
+// (the one the update program started again included, whose file may have been replaced since:
+// its link then ends in " (deleted)"), and copies of this process that the update program forked to
+// start it and that have not yet turned into it. Zombies are over and not counted.
+QList<qint64> startedPrograms(const QString& folder)
+{
+    const QString inFolder = QDir(folder).canonicalPath() + QLatin1Char('/');
+    const QString self = linkTarget(QStringLiteral("/proc/self/exe"));
+    QList<qint64> pids;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        if (!number || pid == QCoreApplication::applicationPid())
+            continue;
+        const QString exe = linkTarget(QStringLiteral("/proc/%1/exe").arg(pid));
+        if (exe.isEmpty() || !(exe.startsWith(inFolder) || exe == self))
+            continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (stat.open(QIODevice::ReadOnly)) {
+            const QByteArray text = stat.readAll();
+            const int end = text.lastIndexOf(')');
+            if (end > 0 && text.mid(end + 2, 1) == "Z")
+                continue;
+        }
+        pids << pid;
+    }
+    return pids;
 }
 } // namespace
 
@@ -86,10 +127,25 @@ void TestUpdateApply::cleanup()
         closer.testAppClose(kClosePort);
         waitFor([] { return !listening(kGuardPort); }, 20000);
     }
+    // Whatever is still running was started by this test, also a program the update program
+    // started too late for its close port to answer yet: ended by its id, until none is left.
+    QElapsedTimer ending;
+    ending.start();
+    QList<qint64> left = startedPrograms(KVTest::appDir());
+    while (!left.isEmpty() && ending.elapsed() < 30000) {
+        for (qint64 pid : qAsConst(left))
+            ::kill(pid_t(pid), SIGKILL);
+        if (m_program.state() != QProcess::NotRunning)
+            m_program.waitForFinished(1000);
+        QThread::msleep(20);
+        left = startedPrograms(KVTest::appDir());
+    }
     if (m_program.state() != QProcess::NotRunning) {
         m_program.kill();
         m_program.waitForFinished();
     }
+    QVERIFY2(left.isEmpty(), qPrintable(QStringLiteral("programs left running: %1").arg(left.size())));
+    QVERIFY(!listening(kGuardPort) && !listening(kClosePort));
 }
 
 void TestUpdateApply::goodListReplacesTheRunningProgram()
