@@ -442,14 +442,9 @@ private slots:
         std::thread other([&] {
             const QString name = QStringLiteral("otherbooking");
             {
-                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
-                db.setHostName(KVTestDb::host());
-                db.setPort(KVTestDb::port());
-                db.setUserName(KVTestDb::user());
-                db.setPassword(KVTestDb::password());
-                db.setDatabaseName(KVTestDb::databaseName());
+                QSqlDatabase db = KVTestDb::station(name);
                 QSqlQuery q(db);
-                const bool ok = db.open() && db.transaction()
+                const bool ok = db.isOpen() && db.transaction()
                     && q.exec(QStringLiteral("select f_id from t_customers where f_id=%1 for update").arg(customer))
                     && q.exec(QStringLiteral("insert into t_customer_advancemoney(f_addtime,f_advancetime,f_customerid,"
                                              "f_advancemoney,f_advancemoneycount,f_paymenttypeid) values(now(),now(),%1,"

@@ -12,7 +12,7 @@ KVLockGate::KVLockGate(const QStringList& statements, int giveUpSeconds)
     : m_thread([this, statements, giveUpSeconds] {
         const QString name = QStringLiteral("lockgate");
         {
-            QSqlDatabase db = openStation(name);
+            QSqlDatabase db = KVTestDb::station(name);
             QSqlQuery q(db);
             bool ok = db.isOpen() && q.exec(QStringLiteral("START TRANSACTION"));
             for (const QString& sql : statements) {
@@ -51,18 +51,6 @@ KVLockGate::KVLockGate(const QStringList& statements, int giveUpSeconds)
 {
     while (!m_ready)
         QThread::msleep(5);
-}
-
-QSqlDatabase KVLockGate::openStation(const QString& name)
-{
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
-    db.setHostName(KVTestDb::host());
-    db.setPort(KVTestDb::port());
-    db.setUserName(KVTestDb::user());
-    db.setPassword(KVTestDb::password());
-    db.setDatabaseName(KVTestDb::databaseName());
-    db.open();
-    return db;
 }
 
 KVLockGate::~KVLockGate()

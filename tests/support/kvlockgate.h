@@ -24,9 +24,6 @@ public:
     bool finish();
     QString error() const { return m_error; }
 
-    /** A connection of another workstation to the test's database, opened under that name. */
-    static QSqlDatabase openStation(const QString& name);
-
 private:
     std::atomic<bool> m_ready { false };
     std::atomic<bool> m_holding { false };

@@ -77,19 +77,10 @@ bool clearFailure() { return KVTestDb::exec(QStringLiteral("drop trigger if exis
 bool otherStationExec(const QString &sql)
 {
     const QString name = QStringLiteral("kv_shipping_otherstation");
-    QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false)
-                                                   : QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
+    QSqlDatabase db = KVTestDb::station(name);
     if (!db.isOpen()) {
-        db.setHostName(KVTestDb::host());
-        db.setPort(KVTestDb::port());
-        db.setUserName(KVTestDb::user());
-        db.setPassword(KVTestDb::password());
-        db.setDatabaseName(KVTestDb::databaseName());
-        if (!db.open()) {
-            qWarning() << "other station:" << db.lastError().text();
-            return false;
-        }
-        QSqlQuery(db).exec(QStringLiteral("SET NAMES utf8mb4"));
+        qWarning() << "other station:" << db.lastError().text();
+        return false;
     }
     QSqlQuery q(db);
     if (!q.exec(sql)) {

@@ -59,18 +59,6 @@ const char* const kWaitsForTheMonthOrItsSheets
     = "select count(*) from information_schema.processlist where id=%1 "
       "and (info like '%t_staffsalarymonth%for update%' or info like 'delete from t_staffsalarys%')";
 
-QSqlDatabase openSecondConnection(const QString& name)
-{
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
-    db.setHostName(KVTestDb::host());
-    db.setPort(KVTestDb::port());
-    db.setUserName(KVTestDb::user());
-    db.setPassword(KVTestDb::password());
-    db.setDatabaseName(KVTestDb::databaseName());
-    db.open();
-    return db;
-}
-
 // What completing a month writes, as another workstation does it: the month, every sheet, and the
 // rows the sheets counted booked as paid.
 bool completeMonthOn(QSqlDatabase db, int monthId)
@@ -126,7 +114,7 @@ private:
     {
         const QString name = QStringLiteral("completer");
         {
-            QSqlDatabase db = openSecondConnection(name);
+            QSqlDatabase db = KVTestDb::station(name);
             QSqlQuery q(db);
             const bool locked = db.isOpen() && q.exec(QStringLiteral("start transaction"))
                 && q.exec(QStringLiteral("select f_id from t_staffsalarymonth where f_id=%1 for update")
@@ -435,7 +423,7 @@ private slots:
         KVMessage::setHandler([&](const KVMessageRequest& request) {
             texts << request.text;
             if (texts.size() == 1) {
-                QSqlDatabase other = openSecondConnection(QStringLiteral("other"));
+                QSqlDatabase other = KVTestDb::station(QStringLiteral("other"));
                 completed = other.isOpen() && completeMonthOn(other, december);
                 other.close();
             }
@@ -533,7 +521,7 @@ private slots:
         std::thread station([&] {
             const QString name = QStringLiteral("booker");
             {
-                QSqlDatabase db = openSecondConnection(name);
+                QSqlDatabase db = KVTestDb::station(name);
                 QSqlQuery q(db);
                 const bool ok = db.isOpen() && q.exec(QStringLiteral("start transaction"))
                     && q.exec(QStringLiteral("select f_id from t_staffsalarymonth where f_id=%1 for update")
