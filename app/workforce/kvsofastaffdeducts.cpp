@@ -43,6 +43,31 @@ namespace {
         return Result::Done;
     }
 
+    Result removeOnce(int deductId, int staffId, int monthId)
+    {
+        // The row goes only while still unpaid (another workstation may have completed the month),
+        // and the sheet that counted it is recomputed with it.
+        KVDBTransaction tx;
+        if (!KVWorkforceStore::started(tx))
+            return Result::Failed;
+        // The month and the worker's sheet before the row, in the order a completion takes them
+        // before it marks the rows paid: otherwise each would hold what the other waits for.
+        if (monthId >= 1
+            && KVSofaSalarySheets::lockOpenSheet(monthId, staffId) == KVSofaSalarySheets::Result::Failed)
+            return Result::Failed;
+        QSqlQuery del(KVDBGlobal::database());
+        if (!KVDBGlobal::execQuery(
+                del, QStringLiteral("DELETE FROM t_staffdeduct WHERE f_id = ? AND f_monthid = 0"), { deductId }))
+            return Result::Failed;
+        if (del.numRowsAffected() < 1)
+            return Result::Paid;
+        if (monthId >= 1 && !KVDBGlobal::recalcStaffMonthSalary(monthId, staffId))
+            return Result::Failed;
+        if (!KVWorkforceStore::committed(tx))
+            return Result::Failed;
+        return Result::Done;
+    }
+
 } // namespace
 
 Result book(const Deduct& deduct)
@@ -58,26 +83,13 @@ Result book(const Deduct& deduct)
 
 Result remove(int deductId, int staffId, const QDateTime& deductTime)
 {
-    // The row goes only while still unpaid (another workstation may have completed the month),
-    // and the sheet that counted it is recomputed with it.
-    KVDBTransaction tx;
-    if (!KVWorkforceStore::started(tx))
-        return Result::Failed;
-    QSqlQuery del(KVDBGlobal::database());
-    if (!KVDBGlobal::execQuery(
-            del, QStringLiteral("DELETE FROM t_staffdeduct WHERE f_id = ? AND f_monthid = 0"), { deductId }))
-        return Result::Failed;
-    if (del.numRowsAffected() < 1)
-        return Result::Paid;
     int monthId = 0;
-    if (KVDBGlobal::getSalaryMonthId(deductTime.date(), monthId) && monthId >= 1
-        && !KVDBGlobal::recalcStaffMonthSalary(monthId, staffId))
-        return Result::Failed;
-    if (!KVWorkforceStore::committed(tx))
-        return Result::Failed;
-    if (monthId >= 1)
+    if (!KVDBGlobal::getSalaryMonthId(deductTime.date(), monthId))
+        monthId = 0;
+    const Result result = KVDBTransaction::retrying([&] { return removeOnce(deductId, staffId, monthId); });
+    if (result == Result::Done && monthId >= 1)
         KVDBGlobal::emitStaffSalaryChanged();
-    return Result::Done;
+    return result;
 }
 
 Result addType(const QString& name)

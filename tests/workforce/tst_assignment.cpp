@@ -8,6 +8,7 @@
 #include "kvsofapieceworkmanagerdialog.h"
 #include "kvsofaquickpieceworkdialog.h"
 #include "kvsofasalarysheets.h"
+#include "kvsofastaffdeducts.h"
 #include "kvsofastafflistdialog.h"
 #include "kvsofastaffworktypelistdialog.h"
 #include "kvsofastylelistdialog.h"
@@ -563,6 +564,67 @@ private slots:
                             .arg(december)
                             .arg(m_a)),
             5000);
+    }
+
+    // A deduction deleted while another workstation completes its month: the completion holds the
+    // month and the sheets and then marks the rows paid. The delete waits for the month and finds
+    // the row paid, instead of holding the row while waiting for the sheet (a deadlock).
+    void deductionDeletedDuringACompletionWaitsAndIsPaid()
+    {
+        KVMessageRecorder boxes;
+        const int december = monthOf(kToday);
+        KVSofaStaffDeducts::Deduct deduct;
+        deduct.staffId = m_a;
+        deduct.typeId = 1;
+        deduct.amountFen = 5000;
+        deduct.borrowDate = QDate(2026, 12, 10);
+        deduct.deductDate = QDate(2026, 12, 10);
+        QCOMPARE(int(KVSofaStaffDeducts::book(deduct)), int(KVSofaStaffDeducts::Result::Done));
+        const int id = number("select max(f_id) from t_staffdeduct");
+        const QString month = QString::number(december);
+        const qint64 waiter = connectionId();
+        std::promise<bool> lockedPromise;
+        std::future<bool> locked = lockedPromise.get_future();
+        std::atomic<bool> sawWait { false };
+        std::atomic<bool> completed { false };
+        std::thread station([&] {
+            const QString name = QStringLiteral("completer");
+            {
+                QSqlDatabase db = KVTestDb::station(name);
+                QSqlQuery q(db);
+                const bool ok = db.isOpen() && q.exec(QStringLiteral("start transaction"))
+                    && q.exec(QStringLiteral("select f_id from t_staffsalarymonth where f_id=%1 for update").arg(month))
+                    && q.exec(QStringLiteral("select f_complete from t_staffsalarys where f_monthid=%1 for update").arg(month));
+                lockedPromise.set_value(ok);
+                QElapsedTimer patience;
+                patience.start();
+                while (ok && !sawWait && patience.elapsed() < 10000) {
+                    QSqlQuery trx(db);
+                    sawWait = trx.exec(QStringLiteral("select count(*) from information_schema.processlist "
+                                                      "where id=%1 and info like '%for update%'")
+                                           .arg(waiter))
+                        && trx.next() && trx.value(0).toInt() > 0;
+                    if (!sawWait)
+                        QThread::msleep(5);
+                }
+                completed = ok && completeMonthOn(db, december) && q.exec(QStringLiteral("commit"));
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(name);
+        });
+        const bool lockTaken = locked.get();
+        const KVSofaStaffDeducts::Result removed
+            = KVSofaStaffDeducts::remove(id, m_a, QDateTime(deduct.deductDate, QTime(0, 0)));
+        station.join();
+        QVERIFY(lockTaken);
+        QVERIFY(sawWait);
+        QVERIFY(completed);
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
+        QCOMPARE(int(removed), int(KVSofaStaffDeducts::Result::Paid));
+        QCOMPARE(number(QStringLiteral("select count(*) from t_staffdeduct where f_id=%1 and f_monthid=%2")
+                            .arg(id)
+                            .arg(december)),
+            1);
     }
 
     // Regenerating a month while another workstation completes it: the regeneration waits for the
