@@ -150,6 +150,12 @@ Result deleteLineOnce(int orderId, int lineId)
         KVDBGlobal::showSqlError(tx.lastError());
         return Result::Failed;
     }
+    // The order first, as the assignments and the state updates take it before the piecework rows:
+    // holding the rows while waiting for the order would deadlock with an assignment of them.
+    QSqlQuery order(KVDBGlobal::database());
+    const Result locked = lockOrder(order, orderId, QStringLiteral("f_id"));
+    if (locked == Result::Failed)
+        return locked;
     // The check before the caller's question may be stale: work of the line taken on another
     // workstation meanwhile is kept. The line's piecework rows stay locked until the delete is done.
     QSqlQuery lock(KVDBGlobal::database());

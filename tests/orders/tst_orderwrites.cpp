@@ -3,11 +3,20 @@
 
 #include "kvclock.h"
 #include "kvdbglobal.h"
+#include "kvdbtransaction.h"
 #include "kvorderfixture.h"
 #include "kvrulesfixture.h"
 #include "kvsofaorders.h"
 #include "kvtest.h"
 #include "kvtestschema.h"
+
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <QThread>
+
+#include <atomic>
+#include <future>
+#include <thread>
 
 using namespace KVRulesFixture;
 using KVSofaOrders::Result;
@@ -163,6 +172,69 @@ private slots:
             before);
         QCOMPARE(number("select count(*) from t_orderdetailwork"), works);
         QCOMPARE(number("select coalesce(max(f_orderno),0) from t_orderno"), 0);
+    }
+
+    // A line deleted while another workstation assigns its work: the assignment holds the order
+    // and then takes the line's piecework rows. The delete waits for the order, finds the work
+    // taken and keeps the line, with no deadlock to repeat.
+    void lineDeleteWaitsForAnAssignmentOfItsWork()
+    {
+        const int id = addOrder(m_shop.styleId, m_shop.colorId, 2);
+        QCOMPARE(KVSofaOrders::saveLines(newLines(id, 1)), Result::Done);
+        const int line = int(number(QStringLiteral("select max(f_id) from t_orderdetail where f_orderid=%1").arg(id)));
+        const int staff = addStaff(QStringLiteral("甲"));
+        QSqlQuery me(KVDBGlobal::database());
+        QVERIFY(me.exec(QStringLiteral("select connection_id()")) && me.next());
+        const qint64 waiter = me.value(0).toLongLong();
+        KVMessageRecorder boxes;
+        const int repeatsBefore = KVDBTransaction::retriesDone();
+        std::promise<bool> lockedPromise;
+        std::future<bool> locked = lockedPromise.get_future();
+        std::atomic<bool> sawWait { false };
+        std::atomic<bool> assigned { false };
+        std::thread station([&] {
+            const QString name = QStringLiteral("assigner");
+            {
+                QSqlDatabase db = KVTestDb::station(name);
+                QSqlQuery q(db);
+                const bool ok = db.isOpen() && q.exec(QStringLiteral("start transaction"))
+                    && q.exec(QStringLiteral("select f_id from t_orders where f_id=%1 for update").arg(id));
+                lockedPromise.set_value(ok);
+                QElapsedTimer patience;
+                patience.start();
+                while (ok && !sawWait && patience.elapsed() < 10000) {
+                    QSqlQuery wait(db);
+                    sawWait = wait.exec(QStringLiteral("select count(*) from information_schema.processlist where "
+                                                       "id=%1 and (info like '%for update%' or info like 'update%')")
+                                            .arg(waiter))
+                        && wait.next() && wait.value(0).toInt() > 0;
+                    if (!sawWait)
+                        QThread::msleep(5);
+                }
+                assigned = ok
+                    && q.exec(QStringLiteral("update t_orderdetailwork set f_staffid=%1, f_workcompletetime=now() "
+                                             "where f_orderdetailid=%2 and f_worktypeid=1")
+                                  .arg(staff)
+                                  .arg(line))
+                    && q.exec(QStringLiteral("commit"));
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(name);
+        });
+        const bool lockTaken = locked.get();
+        const Result result = KVSofaOrders::deleteLine(id, line);
+        station.join();
+        QVERIFY(lockTaken);
+        QVERIFY(sawWait);
+        QVERIFY(assigned);
+        QCOMPARE(KVDBTransaction::retriesDone(), repeatsBefore);
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
+        QCOMPARE(result, Result::InUse);
+        QCOMPARE(number(QStringLiteral("select count(*) from t_orderdetail where f_id=%1").arg(line)), 1);
+        QCOMPARE(number(QStringLiteral("select count(*) from t_orderdetailwork where f_orderdetailid=%1 and f_staffid=%2")
+                            .arg(line)
+                            .arg(staff)),
+            1);
     }
 };
 
