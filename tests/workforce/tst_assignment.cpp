@@ -2,10 +2,12 @@
 // workstation completes at the same moment, against the real server with a fixed clock (15 December 2026).
 #include "kvclock.h"
 #include "kvdbglobal.h"
+#include "kvdbtransaction.h"
 #include "kvrulesfixture.h"
 #include "kvsofaglobal.h"
 #include "kvsofapieceworkdetaillistdialog.h"
 #include "kvsofapieceworkmanagerdialog.h"
+#include "kvsofapieceworks.h"
 #include "kvsofaquickpieceworkdialog.h"
 #include "kvsofasalarysheets.h"
 #include "kvsofastaffdeducts.h"
@@ -564,6 +566,64 @@ private slots:
                             .arg(december)
                             .arg(m_a)),
             5000);
+    }
+
+    // The list's assignment while another workstation assigns pieces of the same order by quick
+    // piecework: that one holds the order and then takes the piecework rows. The list waits for
+    // the order and overwrites afterwards, with no deadlock to repeat.
+    void listAssignmentWaitsForTheOrderOfItsPieces()
+    {
+        KVMessageRecorder boxes;
+        const qint64 waiter = connectionId();
+        const int repeatsBefore = KVDBTransaction::retriesDone();
+        std::promise<bool> lockedPromise;
+        std::future<bool> locked = lockedPromise.get_future();
+        std::atomic<bool> sawWait { false };
+        std::atomic<bool> assigned { false };
+        std::thread station([&] {
+            const QString name = QStringLiteral("quick");
+            {
+                QSqlDatabase db = KVTestDb::station(name);
+                QSqlQuery q(db);
+                const bool ok = db.isOpen() && q.exec(QStringLiteral("start transaction"))
+                    && q.exec(QStringLiteral("select f_id from t_orders where f_id=%1 for update").arg(m_order));
+                lockedPromise.set_value(ok);
+                QElapsedTimer patience;
+                patience.start();
+                while (ok && !sawWait && patience.elapsed() < 10000) {
+                    QSqlQuery wait(db);
+                    sawWait = wait.exec(QStringLiteral("select count(*) from information_schema.processlist "
+                                                       "where id=%1 and info like '%for update%'")
+                                            .arg(waiter))
+                        && wait.next() && wait.value(0).toInt() > 0;
+                    if (!sawWait)
+                        QThread::msleep(5);
+                }
+                assigned = ok
+                    && q.exec(QStringLiteral("update t_orderdetailwork set f_staffid=%1, f_workcompletetime=now() "
+                                             "where f_id=%2 and f_staffid=0")
+                                  .arg(m_b)
+                                  .arg(m_works.first()))
+                    && q.exec(QStringLiteral("commit"));
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(name);
+        });
+        const bool lockTaken = locked.get();
+        const KVSofaPieceWorks::Result result
+            = KVSofaPieceWorks::assignToStaff(m_a, kToday, { m_works.first(), m_works.last() });
+        station.join();
+        QVERIFY(lockTaken);
+        QVERIFY(sawWait);
+        QVERIFY(assigned);
+        QCOMPARE(KVDBTransaction::retriesDone(), repeatsBefore);
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
+        QCOMPARE(int(result), int(KVSofaPieceWorks::Result::Done));
+        QCOMPARE(number(QStringLiteral("select count(*) from t_orderdetailwork where f_staffid=%1 and f_id in (%2,%3)")
+                            .arg(m_a)
+                            .arg(m_works.first())
+                            .arg(m_works.last())),
+            2);
     }
 
     // A deduction deleted while another workstation completes its month: the completion holds the
