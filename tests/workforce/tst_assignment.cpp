@@ -3,6 +3,7 @@
 #include "kvclock.h"
 #include "kvdbglobal.h"
 #include "kvdbtransaction.h"
+#include "kvlockgate.h"
 #include "kvrulesfixture.h"
 #include "kvsofaglobal.h"
 #include "kvsofapieceworkdetaillistdialog.h"
@@ -64,22 +65,23 @@ const char* const kWaitsForTheMonthOrItsSheets
 
 // What completing a month writes, as another workstation does it: the month, every sheet, and the
 // rows the sheets counted booked as paid.
+QStringList completeMonthStatements(int monthId)
+{
+    const QString id = QString::number(monthId);
+    return { QStringLiteral("update t_staffsalarymonth set f_complete=1, f_completetime=now() where f_id=") + id,
+        QStringLiteral("update t_staffsalarys set f_complete=1, f_completetime=now() where f_monthid=") + id,
+        QStringLiteral("update t_orderdetailwork set f_monthid=%1 where f_monthid=0 and f_monthidprepare=%1").arg(id),
+        QStringLiteral("update t_staffdeduct set f_monthid=%1 where f_monthid=0 and f_monthidprepare=%1").arg(id) };
+}
+
 bool completeMonthOn(QSqlDatabase db, int monthId)
 {
     QSqlQuery q(db);
-    const QString id = QString::number(monthId);
-    return q.exec(
-               QStringLiteral("update t_staffsalarymonth set f_complete=1, f_completetime=now() where f_id=")
-               + id)
-        && q.exec(
-            QStringLiteral("update t_staffsalarys set f_complete=1, f_completetime=now() where f_monthid=")
-            + id)
-        && q.exec(QStringLiteral(
-            "update t_orderdetailwork set f_monthid=%1 where f_monthid=0 and f_monthidprepare=%1")
-                      .arg(id))
-        && q.exec(
-            QStringLiteral("update t_staffdeduct set f_monthid=%1 where f_monthid=0 and f_monthidprepare=%1")
-                .arg(id));
+    for (const QString& sql : completeMonthStatements(monthId)) {
+        if (!q.exec(sql))
+            return false;
+    }
+    return true;
 }
 
 /**
@@ -574,48 +576,17 @@ private slots:
     void listAssignmentWaitsForTheOrderOfItsPieces()
     {
         KVMessageRecorder boxes;
-        const qint64 waiter = connectionId();
         const int repeatsBefore = KVDBTransaction::retriesDone();
-        std::promise<bool> lockedPromise;
-        std::future<bool> locked = lockedPromise.get_future();
-        std::atomic<bool> sawWait { false };
-        std::atomic<bool> assigned { false };
-        std::thread station([&] {
-            const QString name = QStringLiteral("quick");
-            {
-                QSqlDatabase db = KVTestDb::station(name);
-                QSqlQuery q(db);
-                const bool ok = db.isOpen() && q.exec(QStringLiteral("start transaction"))
-                    && q.exec(QStringLiteral("select f_id from t_orders where f_id=%1 for update").arg(m_order));
-                lockedPromise.set_value(ok);
-                QElapsedTimer patience;
-                patience.start();
-                while (ok && !sawWait && patience.elapsed() < 10000) {
-                    QSqlQuery wait(db);
-                    sawWait = wait.exec(QStringLiteral("select count(*) from information_schema.processlist "
-                                                       "where id=%1 and info like '%for update%'")
-                                            .arg(waiter))
-                        && wait.next() && wait.value(0).toInt() > 0;
-                    if (!sawWait)
-                        QThread::msleep(5);
-                }
-                assigned = ok
-                    && q.exec(QStringLiteral("update t_orderdetailwork set f_staffid=%1, f_workcompletetime=now() "
-                                             "where f_id=%2 and f_staffid=0")
-                                  .arg(m_b)
-                                  .arg(m_works.first()))
-                    && q.exec(QStringLiteral("commit"));
-                db.close();
-            }
-            QSqlDatabase::removeDatabase(name);
-        });
-        const bool lockTaken = locked.get();
+        KVLockGate quick({ QStringLiteral("select f_id from t_orders where f_id=%1 for update").arg(m_order) },
+            { QStringLiteral("update t_orderdetailwork set f_staffid=%1, f_workcompletetime=now() "
+                             "where f_id=%2 and f_staffid=0")
+                    .arg(m_b)
+                    .arg(m_works.first()) });
+        QVERIFY2(quick.isHolding(), qPrintable(quick.error()));
         const KVSofaPieceWorks::Result result
             = KVSofaPieceWorks::assignToStaff(m_a, kToday, { m_works.first(), m_works.last() });
-        station.join();
-        QVERIFY(lockTaken);
-        QVERIFY(sawWait);
-        QVERIFY(assigned);
+        QVERIFY(quick.finish());
+        QVERIFY2(quick.committed(), qPrintable(quick.error()));
         QCOMPARE(KVDBTransaction::retriesDone(), repeatsBefore);
         QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
         QCOMPARE(int(result), int(KVSofaPieceWorks::Result::Done));
@@ -642,43 +613,15 @@ private slots:
         QCOMPARE(int(KVSofaStaffDeducts::book(deduct)), int(KVSofaStaffDeducts::Result::Done));
         const int id = number("select max(f_id) from t_staffdeduct");
         const QString month = QString::number(december);
-        const qint64 waiter = connectionId();
-        std::promise<bool> lockedPromise;
-        std::future<bool> locked = lockedPromise.get_future();
-        std::atomic<bool> sawWait { false };
-        std::atomic<bool> completed { false };
-        std::thread station([&] {
-            const QString name = QStringLiteral("completer");
-            {
-                QSqlDatabase db = KVTestDb::station(name);
-                QSqlQuery q(db);
-                const bool ok = db.isOpen() && q.exec(QStringLiteral("start transaction"))
-                    && q.exec(QStringLiteral("select f_id from t_staffsalarymonth where f_id=%1 for update").arg(month))
-                    && q.exec(QStringLiteral("select f_complete from t_staffsalarys where f_monthid=%1 for update").arg(month));
-                lockedPromise.set_value(ok);
-                QElapsedTimer patience;
-                patience.start();
-                while (ok && !sawWait && patience.elapsed() < 10000) {
-                    QSqlQuery trx(db);
-                    sawWait = trx.exec(QStringLiteral("select count(*) from information_schema.processlist "
-                                                      "where id=%1 and info like '%for update%'")
-                                           .arg(waiter))
-                        && trx.next() && trx.value(0).toInt() > 0;
-                    if (!sawWait)
-                        QThread::msleep(5);
-                }
-                completed = ok && completeMonthOn(db, december) && q.exec(QStringLiteral("commit"));
-                db.close();
-            }
-            QSqlDatabase::removeDatabase(name);
-        });
-        const bool lockTaken = locked.get();
+        KVLockGate completion({ QStringLiteral("select f_id from t_staffsalarymonth where f_id=%1 for update").arg(month),
+                                  QStringLiteral("select f_complete from t_staffsalarys where f_monthid=%1 for update")
+                                      .arg(month) },
+            completeMonthStatements(december));
+        QVERIFY2(completion.isHolding(), qPrintable(completion.error()));
         const KVSofaStaffDeducts::Result removed
             = KVSofaStaffDeducts::remove(id, m_a, QDateTime(deduct.deductDate, QTime(0, 0)));
-        station.join();
-        QVERIFY(lockTaken);
-        QVERIFY(sawWait);
-        QVERIFY(completed);
+        QVERIFY(completion.finish());
+        QVERIFY2(completion.committed(), qPrintable(completion.error()));
         QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
         QCOMPARE(int(removed), int(KVSofaStaffDeducts::Result::Paid));
         QCOMPARE(number(QStringLiteral("select count(*) from t_staffdeduct where f_id=%1 and f_monthid=%2")
