@@ -4031,6 +4031,10 @@
         <source>the order detail no longer exists, it may have been deleted elsewhere.</source>
         <translation>该订单明细已不存在，可能已在别处被删除。</translation>
     </message>
+    <message>
+        <source>the customer no longer exists, it may have been deleted elsewhere.</source>
+        <translation>该客户已不存在，可能已在别处被删除。</translation>
+    </message>
 </context>
 <context>
     <name>KVSofaOrderListDialog</name>

@@ -4,19 +4,12 @@
 #include "kvclock.h"
 #include "kvdbglobal.h"
 #include "kvdbtransaction.h"
+#include "kvlockgate.h"
 #include "kvorderfixture.h"
 #include "kvrulesfixture.h"
 #include "kvsofaorders.h"
 #include "kvtest.h"
 #include "kvtestschema.h"
-
-#include <QElapsedTimer>
-#include <QSqlQuery>
-#include <QThread>
-
-#include <atomic>
-#include <future>
-#include <thread>
 
 using namespace KVRulesFixture;
 using KVSofaOrders::Result;
@@ -183,50 +176,17 @@ private slots:
         QCOMPARE(KVSofaOrders::saveLines(newLines(id, 1)), Result::Done);
         const int line = int(number(QStringLiteral("select max(f_id) from t_orderdetail where f_orderid=%1").arg(id)));
         const int staff = addStaff(QStringLiteral("甲"));
-        QSqlQuery me(KVDBGlobal::database());
-        QVERIFY(me.exec(QStringLiteral("select connection_id()")) && me.next());
-        const qint64 waiter = me.value(0).toLongLong();
         KVMessageRecorder boxes;
         const int repeatsBefore = KVDBTransaction::retriesDone();
-        std::promise<bool> lockedPromise;
-        std::future<bool> locked = lockedPromise.get_future();
-        std::atomic<bool> sawWait { false };
-        std::atomic<bool> assigned { false };
-        std::thread station([&] {
-            const QString name = QStringLiteral("assigner");
-            {
-                QSqlDatabase db = KVTestDb::station(name);
-                QSqlQuery q(db);
-                const bool ok = db.isOpen() && q.exec(QStringLiteral("start transaction"))
-                    && q.exec(QStringLiteral("select f_id from t_orders where f_id=%1 for update").arg(id));
-                lockedPromise.set_value(ok);
-                QElapsedTimer patience;
-                patience.start();
-                while (ok && !sawWait && patience.elapsed() < 10000) {
-                    QSqlQuery wait(db);
-                    sawWait = wait.exec(QStringLiteral("select count(*) from information_schema.processlist where "
-                                                       "id=%1 and (info like '%for update%' or info like 'update%')")
-                                            .arg(waiter))
-                        && wait.next() && wait.value(0).toInt() > 0;
-                    if (!sawWait)
-                        QThread::msleep(5);
-                }
-                assigned = ok
-                    && q.exec(QStringLiteral("update t_orderdetailwork set f_staffid=%1, f_workcompletetime=now() "
-                                             "where f_orderdetailid=%2 and f_worktypeid=1")
-                                  .arg(staff)
-                                  .arg(line))
-                    && q.exec(QStringLiteral("commit"));
-                db.close();
-            }
-            QSqlDatabase::removeDatabase(name);
-        });
-        const bool lockTaken = locked.get();
+        KVLockGate assignment({ QStringLiteral("select f_id from t_orders where f_id=%1 for update").arg(id) },
+            { QStringLiteral("update t_orderdetailwork set f_staffid=%1, f_workcompletetime=now() "
+                             "where f_orderdetailid=%2 and f_worktypeid=1")
+                    .arg(staff)
+                    .arg(line) });
+        QVERIFY2(assignment.isHolding(), qPrintable(assignment.error()));
         const Result result = KVSofaOrders::deleteLine(id, line);
-        station.join();
-        QVERIFY(lockTaken);
-        QVERIFY(sawWait);
-        QVERIFY(assigned);
+        QVERIFY(assignment.finish());
+        QVERIFY2(assignment.committed(), qPrintable(assignment.error()));
         QCOMPARE(KVDBTransaction::retriesDone(), repeatsBefore);
         QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
         QCOMPARE(result, Result::InUse);
@@ -235,6 +195,25 @@ private slots:
                             .arg(line)
                             .arg(staff)),
             1);
+    }
+
+    // Lines saved while another workstation deletes their customer (its check found no lines and
+    // it holds the customer's row): the save waits for the row and stores nothing for a customer
+    // that is gone.
+    void linesForACustomerDeletedMeanwhileAreRefused()
+    {
+        const int id = editingOrder();
+        KVMessageRecorder boxes;
+        KVLockGate removal({ QStringLiteral("select f_id from t_customers where f_id=%1 for update").arg(m_shop.customerA) },
+            { QStringLiteral("delete from t_customers where f_id=%1").arg(m_shop.customerA) });
+        QVERIFY2(removal.isHolding(), qPrintable(removal.error()));
+        const Result result = KVSofaOrders::saveLines(newLines(id, 2));
+        QVERIFY(removal.finish());
+        QVERIFY2(removal.committed(), qPrintable(removal.error()));
+        QCOMPARE(result, Result::CustomerVanished);
+        QCOMPARE(number(QStringLiteral("select count(*) from t_orderdetail where f_orderid=%1").arg(id)), 0);
+        QCOMPARE(number("select count(*) from t_orderdetailwork"), 0);
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
     }
 };
 
