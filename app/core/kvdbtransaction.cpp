@@ -175,9 +175,7 @@ bool KVDBTransaction::isRetryable(const QSqlError &error)
 void KVDBTransaction::noteFailure(const QSqlError &error, const QSqlDriver *driver)
 {
     if (!isRetryable(error)) {
-        // A taken key is the one failure the inserts expect: they try the next key, and the
-        // statement left nothing behind.
-        if (!driver || error.nativeErrorCode() == QLatin1String("1062"))
+        if (!driver)
             return;
         for (auto open = nesting().begin(); open != nesting().end(); ++open) {
             if (open->depth > 0 && QSqlDatabase::database(open.key(), false).driver() == driver)

@@ -77,9 +77,8 @@ public:
     static bool isRetryable(const QSqlError &error);
     /** Every failed statement passes here: a deadlock dooms the thread's open transaction (the
      *  server rolled it back already) and asks the running retrying() for another attempt. Any
-     *  other failure but a taken key (which the inserts handle) dooms the transaction open on the
-     *  connection of `driver`: a step whose result its caller ignored must not be committed
-     *  without it. */
+     *  other failure dooms the transaction open on the connection of `driver`: a step whose
+     *  result its caller ignored must not be committed without it. */
     static void noteFailure(const QSqlError &error, const QSqlDriver *driver = nullptr);
     /** The server broke off the transaction open on the connection of `driver` (a deadlock):
      *  nothing more may run on it until it is rolled back, or it would run outside any

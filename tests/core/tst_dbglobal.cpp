@@ -649,22 +649,18 @@ void TestDbGlobal::nestedTransactionJoinsTheOuter()
 void TestDbGlobal::failedStepDoomsTheTransaction_data()
 {
     QTest::addColumn<QString>("failing");
-    QTest::newRow("refused by a trigger") << QStringLiteral("update t_config set f_configvalue='x' where f_id='KVTF0'");
-    QTest::newRow("too long") << QStringLiteral("update t_config set f_id=repeat('x', 5000) where f_id='KVTF1'");
+    QTest::newRow("duplicate key") << QStringLiteral("insert into t_config(f_id) values ('KVTF0')");
+    QTest::newRow("too long") << QStringLiteral("update t_config set f_id=repeat('x', 5000) where f_id='KVTF0'");
     QTest::newRow("unknown column") << QStringLiteral("update t_config set f_nosuchcolumn=1");
 }
 
-// A step whose failure its caller ignores must not be committed without it.
+// A step whose failure its caller ignores must not be committed without it, whatever the error.
 void TestDbGlobal::failedStepDoomsTheTransaction()
 {
     QFETCH(QString, failing);
     KVMessageRecorder boxes;
     QVERIFY(KVTestDb::exec("delete from t_config where f_id like 'KVTF%'"));
     QVERIFY(KVTestDb::exec("insert into t_config(f_id) values ('KVTF0')"));
-    QVERIFY(KVTestDb::exec("drop trigger if exists kvtf_refuse"));
-    QVERIFY(KVTestDb::exec("create trigger kvtf_refuse before update on t_config for each row "
-                           "begin if new.f_id='KVTF0' then signal sqlstate '45000' set message_text='refused'; "
-                           "end if; end"));
     {
         KVDBTransaction tx;
         QVERIFY(KVDBGlobal::execSQL("insert into t_config(f_id) values ('KVTF1')"));
@@ -683,13 +679,12 @@ void TestDbGlobal::failedStepDoomsTheTransaction()
         KVDBTransaction tx;
         QVERIFY(KVDBGlobal::execSQL("insert into t_config(f_id) values ('KVTF3')"));
         QSqlQuery elsewhere(other);
-        QVERIFY(!KVDBGlobal::execQuery(elsewhere, QStringLiteral("update t_config set f_nosuchcolumn=1"), {}, false));
+        QVERIFY(!KVDBGlobal::execQuery(elsewhere, failing, {}, false));
         QVERIFY(tx.commit());
         other.close();
     }
     QSqlDatabase::removeDatabase(name);
     QCOMPARE(KVTestDb::scalar("select count(*) from t_config where f_id='KVTF3'").toInt(), 1);
-    QVERIFY(KVTestDb::exec("drop trigger kvtf_refuse"));
     QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
 }
 
