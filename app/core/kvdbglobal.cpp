@@ -108,7 +108,7 @@ bool KVDBGlobal::execQuery(QSqlQuery &query, const QString &sql, const QVariantL
         QThread::msleep(ulong(10 * attempt));
     }
     if (!ok) {
-        KVDBTransaction::noteFailure(query.lastError(), query.driver());
+        KVDBTransaction::noteFailure(query.lastError());
         if (bShowError)
             showQueryError(query, nullptr);
     }

@@ -172,17 +172,10 @@ bool KVDBTransaction::isRetryable(const QSqlError &error)
     return code == QLatin1String("1213") || code == QLatin1String("1205") || code == QLatin1String("1467");
 }
 
-void KVDBTransaction::noteFailure(const QSqlError &error, const QSqlDriver *driver)
+void KVDBTransaction::noteFailure(const QSqlError &error)
 {
-    if (!isRetryable(error)) {
-        if (!driver)
-            return;
-        for (auto open = nesting().begin(); open != nesting().end(); ++open) {
-            if (open->depth > 0 && QSqlDatabase::database(open.key(), false).driver() == driver)
-                open->doomed = true;
-        }
+    if (!isRetryable(error))
         return;
-    }
     // The server has rolled the transaction back (a lock wait only its statement, but the write
     // cannot go on without it): nothing of it may be committed any more.
     for (Nesting &n : nesting()) {

@@ -76,10 +76,8 @@ public:
     /** A deadlock or a lock wait time-out: the server gave up the transaction's work. */
     static bool isRetryable(const QSqlError &error);
     /** Every failed statement passes here: a deadlock dooms the thread's open transaction (the
-     *  server rolled it back already) and asks the running retrying() for another attempt. Any
-     *  other failure dooms the transaction open on the connection of `driver`: a step whose
-     *  result its caller ignored must not be committed without it. */
-    static void noteFailure(const QSqlError &error, const QSqlDriver *driver = nullptr);
+     *  server rolled it back already) and asks the running retrying() for another attempt. */
+    static void noteFailure(const QSqlError &error);
     /** The server broke off the transaction open on the connection of `driver` (a deadlock):
      *  nothing more may run on it until it is rolled back, or it would run outside any
      *  transaction. The cause in *error. */

@@ -61,8 +61,6 @@ private slots:
     void readCommittedSeesOtherCommits_data();
     void readCommittedSeesOtherCommits();
     void nestedTransactionJoinsTheOuter();
-    void failedStepDoomsTheTransaction_data();
-    void failedStepDoomsTheTransaction();
     void closedOrMissingConnection();
 };
 
@@ -575,8 +573,13 @@ void TestDbGlobal::readCommittedSeesOtherCommits()
     QVERIFY(KVTestDb::exec("insert into t_config(f_id,f_configvalue) values ('KVRC','1')"));
     const QString name = QStringLiteral("otherstation");
     {
-        QSqlDatabase other = KVTestDb::station(name);
-        QVERIFY(other.isOpen());
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
+        other.setHostName(KVTestDb::host());
+        other.setPort(KVTestDb::port());
+        other.setUserName(KVTestDb::user());
+        other.setPassword(KVTestDb::password());
+        other.setDatabaseName(KVTestDb::databaseName());
+        QVERIFY(other.open());
         auto value = [] {
             return KVTestDb::scalar("select f_configvalue from t_config where f_id='KVRC'").toString();
         };
@@ -643,48 +646,6 @@ void TestDbGlobal::nestedTransactionJoinsTheOuter()
         QVERIFY(outer.commit());
     }
     QCOMPARE(count("KVTN5"), 1);
-    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
-}
-
-void TestDbGlobal::failedStepDoomsTheTransaction_data()
-{
-    QTest::addColumn<QString>("failing");
-    QTest::newRow("duplicate key") << QStringLiteral("insert into t_config(f_id) values ('KVTF0')");
-    QTest::newRow("too long") << QStringLiteral("update t_config set f_id=repeat('x', 5000) where f_id='KVTF0'");
-    QTest::newRow("unknown column") << QStringLiteral("update t_config set f_nosuchcolumn=1");
-}
-
-// A step whose failure its caller ignores must not be committed without it, whatever the error.
-void TestDbGlobal::failedStepDoomsTheTransaction()
-{
-    QFETCH(QString, failing);
-    KVMessageRecorder boxes;
-    QVERIFY(KVTestDb::exec("delete from t_config where f_id like 'KVTF%'"));
-    QVERIFY(KVTestDb::exec("insert into t_config(f_id) values ('KVTF0')"));
-    {
-        KVDBTransaction tx;
-        QVERIFY(KVDBGlobal::execSQL("insert into t_config(f_id) values ('KVTF1')"));
-        KVDBGlobal::execSQL(failing, false); // result ignored, as a careless caller does
-        QVERIFY(KVDBGlobal::execSQL("insert into t_config(f_id) values ('KVTF2')"));
-        QVERIFY(!tx.commit());
-    }
-    QCOMPARE(KVTestDb::scalar("select count(*) from t_config where f_id like 'KVTF%'").toInt(), 1);
-    QCOMPARE(KVTestDb::scalar("select @@in_transaction").toInt(), 0);
-
-    // A failure on another connection leaves this one's transaction alone.
-    const QString name = QStringLiteral("otherstation");
-    {
-        QSqlDatabase other = KVTestDb::station(name);
-        QVERIFY(other.isOpen());
-        KVDBTransaction tx;
-        QVERIFY(KVDBGlobal::execSQL("insert into t_config(f_id) values ('KVTF3')"));
-        QSqlQuery elsewhere(other);
-        QVERIFY(!KVDBGlobal::execQuery(elsewhere, failing, {}, false));
-        QVERIFY(tx.commit());
-        other.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    QCOMPARE(KVTestDb::scalar("select count(*) from t_config where f_id='KVTF3'").toInt(), 1);
     QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
 }
 
