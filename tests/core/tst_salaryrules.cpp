@@ -575,9 +575,14 @@ void TestSalaryRules::recomputationQueuesBehindABookingOfTheWorker()
     std::thread station([&] {
         const QString name = QStringLiteral("booking");
         {
-            QSqlDatabase db = KVTestDb::station(name);
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
+            db.setHostName(KVTestDb::host());
+            db.setPort(KVTestDb::port());
+            db.setUserName(KVTestDb::user());
+            db.setPassword(KVTestDb::password());
+            db.setDatabaseName(KVTestDb::databaseName());
             QSqlQuery q(db);
-            const bool ok = db.isOpen() && q.exec(QStringLiteral("start transaction"))
+            const bool ok = db.open() && q.exec(QStringLiteral("start transaction"))
                 && q.exec(QStringLiteral("select f_complete from t_staffsalarymonth where f_id=%1 for update").arg(august))
                 && q.exec(QStringLiteral("select f_complete from t_staffsalarys where f_monthid=%1 and f_staffid=%2 "
                                          "for update")

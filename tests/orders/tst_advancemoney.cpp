@@ -326,8 +326,8 @@ private slots:
         // Workstation A is in the middle of a booking: customer locked, row written, not committed.
         const QString nameA = QStringLiteral("stationA");
         {
-            QSqlDatabase a = KVTestDb::station(nameA);
-            QVERIFY(a.isOpen());
+            QSqlDatabase a = KVTestDb::addConnection(nameA);
+            QVERIFY(a.open());
             QSqlQuery q(a);
             QVERIFY(q.exec(QStringLiteral("START TRANSACTION")));
             QVERIFY(q.exec(QStringLiteral("SELECT f_id FROM t_customers WHERE f_id=%1 FOR UPDATE").arg(id)));
@@ -344,8 +344,8 @@ private slots:
         QThread* station = QThread::create([&outcome, id, second]() {
             const QString nameB = QStringLiteral("stationB");
             {
-                QSqlDatabase b = KVTestDb::station(nameB);
-                if (b.isOpen()) {
+                QSqlDatabase b = KVTestDb::addConnection(nameB);
+                if (b.open()) {
                     KVSofaAdvanceMoney::Entry entry;
                     entry.customerId = id;
                     entry.amountFen = second;

@@ -34,8 +34,8 @@ bool onStation(const QString& name, const std::function<bool(QSqlDatabase&)>& wo
 {
     bool done = false;
     {
-        QSqlDatabase db = KVTestDb::station(name);
-        done = db.isOpen() && work(db);
+        QSqlDatabase db = KVTestDb::addConnection(name);
+        done = db.open() && work(db);
         db.close();
     }
     QSqlDatabase::removeDatabase(name);

@@ -147,7 +147,7 @@ private slots:
         const QString nameA = QStringLiteral("stationA");
         const int firstAmount = firstPayment > 0 ? 0 : 2000;
         {
-            QSqlDatabase a = KVTestDb::station(nameA);
+            QSqlDatabase a = KVLockGate::openStation(nameA);
             QVERIFY(a.isOpen());
             QSqlQuery q(a);
             QVERIFY(q.exec(QStringLiteral("START TRANSACTION")));
@@ -164,7 +164,7 @@ private slots:
         QThread* station = QThread::create([&outcome, id, secondAmount, secondPayment]() {
             const QString nameB = QStringLiteral("stationB");
             {
-                QSqlDatabase b = KVTestDb::station(nameB);
+                QSqlDatabase b = KVLockGate::openStation(nameB);
                 if (b.isOpen())
                     outcome = KVSofaSupplierAccount::book(b, movement(id, secondAmount, secondPayment, 1));
                 b.close();

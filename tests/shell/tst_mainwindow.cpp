@@ -214,7 +214,14 @@ void TestMainWindow::restoreDatabase()
     KVTestDb::writeSettings();
     // Back onto the test database (its rows stay): the start-up left the connection elsewhere.
     QSqlDatabase::removeDatabase(KVSofaGlobal::dataConnectionName());
-    QVERIFY(KVTestDb::station(KVSofaGlobal::dataConnectionName()).isOpen());
+    QSqlDatabase db = QSqlDatabase::addDatabase("QMYSQL", KVSofaGlobal::dataConnectionName());
+    db.setHostName(KVTestDb::host());
+    db.setPort(KVTestDb::port());
+    db.setUserName(KVTestDb::user());
+    db.setPassword(KVTestDb::password());
+    db.setDatabaseName(KVTestDb::databaseName());
+    QVERIFY(db.open());
+    QVERIFY(QSqlQuery(db).exec("SET NAMES utf8mb4"));
 }
 
 void TestMainWindow::startupReachesReady()

@@ -442,9 +442,14 @@ private slots:
         std::thread other([&] {
             const QString name = QStringLiteral("otherbooking");
             {
-                QSqlDatabase db = KVTestDb::station(name);
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
+                db.setHostName(KVTestDb::host());
+                db.setPort(KVTestDb::port());
+                db.setUserName(KVTestDb::user());
+                db.setPassword(KVTestDb::password());
+                db.setDatabaseName(KVTestDb::databaseName());
                 QSqlQuery q(db);
-                const bool ok = db.isOpen() && db.transaction()
+                const bool ok = db.open() && db.transaction()
                     && q.exec(QStringLiteral("select f_id from t_customers where f_id=%1 for update").arg(customer))
                     && q.exec(QStringLiteral("insert into t_customer_advancemoney(f_addtime,f_advancetime,f_customerid,"
                                              "f_advancemoney,f_advancemoneycount,f_paymenttypeid) values(now(),now(),%1,"

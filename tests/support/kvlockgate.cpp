@@ -17,7 +17,7 @@ KVLockGate::KVLockGate(const QStringList& statements, const QStringList& afterWa
     : m_thread([this, statements, afterWait, giveUpSeconds] {
         const QString name = QStringLiteral("lockgate");
         {
-            QSqlDatabase db = KVTestDb::station(name);
+            QSqlDatabase db = openStation(name);
             QSqlQuery q(db);
             bool ok = db.isOpen() && q.exec(QStringLiteral("START TRANSACTION"));
             for (const QString& sql : statements) {
@@ -64,6 +64,18 @@ KVLockGate::KVLockGate(const QStringList& statements, const QStringList& afterWa
 {
     while (!m_ready)
         QThread::msleep(5);
+}
+
+QSqlDatabase KVLockGate::openStation(const QString& name)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
+    db.setHostName(KVTestDb::host());
+    db.setPort(KVTestDb::port());
+    db.setUserName(KVTestDb::user());
+    db.setPassword(KVTestDb::password());
+    db.setDatabaseName(KVTestDb::databaseName());
+    db.open();
+    return db;
 }
 
 KVLockGate::~KVLockGate()

@@ -29,6 +29,9 @@ public:
     /** After finish(): the statements after the wait ran and the commit succeeded. */
     bool committed() const { return m_committed; }
 
+    /** A connection of another workstation to the test's database, opened under that name. */
+    static QSqlDatabase openStation(const QString& name);
+
 private:
     std::atomic<bool> m_ready { false };
     std::atomic<bool> m_holding { false };

@@ -208,9 +208,14 @@ OtherStation::OtherStation(const QString& insertSql, int holdMs)
     : m_thread([this, insertSql, holdMs] {
         const QString name = QStringLiteral("otherstation");
         {
-            QSqlDatabase db = KVTestDb::station(name);
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
+            db.setHostName(KVTestDb::host());
+            db.setPort(KVTestDb::port());
+            db.setUserName(KVTestDb::user());
+            db.setPassword(KVTestDb::password());
+            db.setDatabaseName(KVTestDb::databaseName());
             QSqlQuery q(db);
-            if (!db.isOpen() || !db.transaction() || !q.exec(insertSql)) {
+            if (!db.open() || !db.transaction() || !q.exec(insertSql)) {
                 m_failed = true;
                 m_ready = true;
             } else {

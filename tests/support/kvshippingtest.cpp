@@ -77,10 +77,19 @@ bool clearFailure() { return KVTestDb::exec(QStringLiteral("drop trigger if exis
 bool otherStationExec(const QString &sql)
 {
     const QString name = QStringLiteral("kv_shipping_otherstation");
-    QSqlDatabase db = KVTestDb::station(name);
+    QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false)
+                                                   : QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
     if (!db.isOpen()) {
-        qWarning() << "other station:" << db.lastError().text();
-        return false;
+        db.setHostName(KVTestDb::host());
+        db.setPort(KVTestDb::port());
+        db.setUserName(KVTestDb::user());
+        db.setPassword(KVTestDb::password());
+        db.setDatabaseName(KVTestDb::databaseName());
+        if (!db.open()) {
+            qWarning() << "other station:" << db.lastError().text();
+            return false;
+        }
+        QSqlQuery(db).exec(QStringLiteral("SET NAMES utf8mb4"));
     }
     QSqlQuery q(db);
     if (!q.exec(sql)) {

@@ -4,7 +4,6 @@
 #include "kvsofaglobal.h"
 
 #include <QDir>
-#include <QDebug>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -142,33 +141,27 @@ bool KVTestDb::open()
     QSqlDatabase::removeDatabase(QStringLiteral("kvtest_admin"));
     KVSofaGlobal::setDatabaseName(name);
 
-    QSqlDatabase db = station(KVSofaGlobal::dataConnectionName());
-    if (!db.isOpen()) {
+    QSqlDatabase db = addConnection(KVSofaGlobal::dataConnectionName());
+    if (!db.open()) {
         g_lastError = db.lastError().text();
+        return false;
+    }
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SET NAMES utf8mb4"))) {
+        g_lastError = q.lastError().text();
         return false;
     }
     return true;
 }
 
-QSqlDatabase KVTestDb::station(const QString &connectionName)
+QSqlDatabase KVTestDb::addConnection(const QString &connectionName)
 {
-    QSqlDatabase db = QSqlDatabase::contains(connectionName)
-        ? QSqlDatabase::database(connectionName, false)
-        : QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), connectionName);
-    if (db.isOpen())
-        return db;
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), connectionName);
     db.setHostName(host());
     db.setPort(port());
     db.setUserName(user());
     db.setPassword(password());
     db.setDatabaseName(databaseName());
-    if (db.open()) {
-        QSqlQuery names(db);
-        if (!names.exec(QStringLiteral("SET NAMES utf8mb4"))) {
-            qWarning() << "SET NAMES utf8mb4 failed:" << names.lastError().text();
-            db.close();
-        }
-    }
     return db;
 }
 

@@ -66,10 +66,9 @@ public:
     static QString password();
     /** The program's data connection. */
     static QSqlDatabase db();
-    /** Another workstation's connection to this executable's database under `connectionName`:
-     *  added when missing, opened (utf8mb4) when closed. Check isOpen(); its lastError() says why
-     *  not. Use it on one thread only, like any connection. */
-    static QSqlDatabase station(const QString &connectionName);
+    /** Another connection to this executable's database (another workstation), added under
+     *  `connectionName` and not yet opened. */
+    static QSqlDatabase addConnection(const QString &connectionName);
     /** Runs one statement; false (and lastError) when it fails. */
     static bool exec(const QString &sql);
     /** The first column of the first row, or an invalid value. */
