@@ -68,12 +68,7 @@ KVLockGate::KVLockGate(const QStringList& statements, const QStringList& afterWa
 
 QSqlDatabase KVLockGate::openStation(const QString& name)
 {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
-    db.setHostName(KVTestDb::host());
-    db.setPort(KVTestDb::port());
-    db.setUserName(KVTestDb::user());
-    db.setPassword(KVTestDb::password());
-    db.setDatabaseName(KVTestDb::databaseName());
+    QSqlDatabase db = KVTestDb::addConnection(name);
     db.open();
     return db;
 }

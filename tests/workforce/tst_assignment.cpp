@@ -63,18 +63,6 @@ const char* const kWaitsForTheMonthOrItsSheets
     = "select count(*) from information_schema.processlist where id=%1 "
       "and (info like '%t_staffsalarymonth%for update%' or info like 'delete from t_staffsalarys%')";
 
-QSqlDatabase openSecondConnection(const QString& name)
-{
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
-    db.setHostName(KVTestDb::host());
-    db.setPort(KVTestDb::port());
-    db.setUserName(KVTestDb::user());
-    db.setPassword(KVTestDb::password());
-    db.setDatabaseName(KVTestDb::databaseName());
-    db.open();
-    return db;
-}
-
 // What completing a month writes, as another workstation does it: the month, every sheet, and the
 // rows the sheets counted booked as paid.
 QStringList completeMonthStatements(int monthId)
@@ -131,7 +119,7 @@ private:
     {
         const QString name = QStringLiteral("completer");
         {
-            QSqlDatabase db = openSecondConnection(name);
+            QSqlDatabase db = KVLockGate::openStation(name);
             QSqlQuery q(db);
             const bool locked = db.isOpen() && q.exec(QStringLiteral("start transaction"))
                 && q.exec(QStringLiteral("select f_id from t_staffsalarymonth where f_id=%1 for update")
@@ -440,7 +428,7 @@ private slots:
         KVMessage::setHandler([&](const KVMessageRequest& request) {
             texts << request.text;
             if (texts.size() == 1) {
-                QSqlDatabase other = openSecondConnection(QStringLiteral("other"));
+                QSqlDatabase other = KVLockGate::openStation(QStringLiteral("other"));
                 completed = other.isOpen() && completeMonthOn(other, december);
                 other.close();
             }
@@ -538,7 +526,7 @@ private slots:
         std::thread station([&] {
             const QString name = QStringLiteral("booker");
             {
-                QSqlDatabase db = openSecondConnection(name);
+                QSqlDatabase db = KVLockGate::openStation(name);
                 QSqlQuery q(db);
                 const bool ok = db.isOpen() && q.exec(QStringLiteral("start transaction"))
                     && q.exec(QStringLiteral("select f_id from t_staffsalarymonth where f_id=%1 for update")
