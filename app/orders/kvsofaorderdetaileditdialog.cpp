@@ -167,6 +167,9 @@ bool KVSofaOrderDetailEditDialog::saveLines(QString &errorText)
         KVMessage::warning(this, tr("tip"), tr("the order detail no longer exists, it may have been deleted elsewhere."));
         reject(); // the lines list reloads when the editor closes
         break;
+    case KVSofaOrders::Result::CustomerVanished:
+        KVMessage::warning(this, tr("tip"), tr("the customer no longer exists, it may have been deleted elsewhere."));
+        break;
     case KVSofaOrders::Result::NoKey:
         errorText = tr("no free key for the new lines, please save again.");
         break;

@@ -103,6 +103,16 @@ Result saveLinesOnce(const Lines &lines, QString *errorText)
     const Result locked = lockOrder(order, lines.orderId, QStringLiteral("f_id"), errorText);
     if (locked != Result::Done)
         return locked;
+    // The customer too: its delete checks its lines under this lock, so a line is never stored for
+    // a customer another workstation deleted meanwhile.
+    if (lines.customerId > 0) {
+        QSqlQuery customer(KVDBGlobal::database());
+        if (!run(customer, QStringLiteral("select f_id from t_customers where f_id=? for update"),
+                { lines.customerId }, errorText))
+            return Result::Failed;
+        if (!customer.next())
+            return Result::CustomerVanished;
+    }
 
     if (lines.lineId > 0) {
         // Locked and checked first: the update alone cannot tell a line deleted elsewhere from a
@@ -150,6 +160,12 @@ Result deleteLineOnce(int orderId, int lineId)
         KVDBGlobal::showSqlError(tx.lastError());
         return Result::Failed;
     }
+    // The order first, as the assignments and the state updates take it before the piecework rows:
+    // holding the rows while waiting for the order would deadlock with an assignment of them.
+    QSqlQuery order(KVDBGlobal::database());
+    const Result locked = lockOrder(order, orderId, QStringLiteral("f_id"));
+    if (locked == Result::Failed)
+        return locked;
     // The check before the caller's question may be stale: work of the line taken on another
     // workstation meanwhile is kept. The line's piecework rows stay locked until the delete is done.
     QSqlQuery lock(KVDBGlobal::database());

@@ -17,6 +17,7 @@ enum class Result {
     Done, ///< stored and committed
     Vanished, ///< the order no longer exists; nothing written
     LineVanished, ///< the line no longer exists; nothing written
+    CustomerVanished, ///< the line's customer no longer exists; nothing written
     InUse, ///< work of the order or line was taken meanwhile, or its state forbids it; nothing written
     NoKey, ///< no free key for new lines came up within about a second; nothing written
     Failed ///< a statement failed (its error was shown); nothing written

@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 #include <QStringList>
 
+#include <algorithm>
 #include <functional>
 
 namespace KVSofaPieceWorks {
@@ -143,6 +144,15 @@ namespace {
                 lines << line;
             if (order > 0 && !orders.contains(order))
                 orders << order;
+        }
+        // The orders before their piecework rows, as quick piecework and the line writes take
+        // them: holding the rows while waiting for an order would deadlock with those writes.
+        std::sort(orders.begin(), orders.end());
+        for (int order : orders) {
+            QSqlQuery lock(KVDBGlobal::database());
+            if (!KVDBGlobal::execQuery(
+                    lock, QStringLiteral("SELECT f_id FROM t_orders WHERE f_id = ? FOR UPDATE"), { order }))
+                return Result::Failed;
         }
 
         QVariantList values { staffId, date.toString(QStringLiteral("yyyy-MM-dd 12:00:00")) };

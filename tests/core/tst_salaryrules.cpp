@@ -3,6 +3,7 @@
 #include "kvdbtransaction.h"
 #include "kvrulesfixture.h"
 #include "kvsofaglobal.h"
+#include "kvlockgate.h"
 #include "kvtest.h"
 #include "kvtestschema.h"
 
@@ -575,14 +576,9 @@ void TestSalaryRules::recomputationQueuesBehindABookingOfTheWorker()
     std::thread station([&] {
         const QString name = QStringLiteral("booking");
         {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
-            db.setHostName(KVTestDb::host());
-            db.setPort(KVTestDb::port());
-            db.setUserName(KVTestDb::user());
-            db.setPassword(KVTestDb::password());
-            db.setDatabaseName(KVTestDb::databaseName());
+            QSqlDatabase db = KVLockGate::openStation(name);
             QSqlQuery q(db);
-            const bool ok = db.open() && q.exec(QStringLiteral("start transaction"))
+            const bool ok = db.isOpen() && q.exec(QStringLiteral("start transaction"))
                 && q.exec(QStringLiteral("select f_complete from t_staffsalarymonth where f_id=%1 for update").arg(august))
                 && q.exec(QStringLiteral("select f_complete from t_staffsalarys where f_monthid=%1 and f_staffid=%2 "
                                          "for update")

@@ -3,6 +3,8 @@
 
 #include "kvclock.h"
 #include "kvdbglobal.h"
+#include "kvdbtransaction.h"
+#include "kvlockgate.h"
 #include "kvorderfixture.h"
 #include "kvrulesfixture.h"
 #include "kvsofaorders.h"
@@ -163,6 +165,55 @@ private slots:
             before);
         QCOMPARE(number("select count(*) from t_orderdetailwork"), works);
         QCOMPARE(number("select coalesce(max(f_orderno),0) from t_orderno"), 0);
+    }
+
+    // A line deleted while another workstation assigns its work: the assignment holds the order
+    // and then takes the line's piecework rows. The delete waits for the order, finds the work
+    // taken and keeps the line, with no deadlock to repeat.
+    void lineDeleteWaitsForAnAssignmentOfItsWork()
+    {
+        const int id = addOrder(m_shop.styleId, m_shop.colorId, 2);
+        QCOMPARE(KVSofaOrders::saveLines(newLines(id, 1)), Result::Done);
+        const int line = int(number(QStringLiteral("select max(f_id) from t_orderdetail where f_orderid=%1").arg(id)));
+        const int staff = addStaff(QStringLiteral("甲"));
+        KVMessageRecorder boxes;
+        const int repeatsBefore = KVDBTransaction::retriesDone();
+        KVLockGate assignment({ QStringLiteral("select f_id from t_orders where f_id=%1 for update").arg(id) },
+            { QStringLiteral("update t_orderdetailwork set f_staffid=%1, f_workcompletetime=now() "
+                             "where f_orderdetailid=%2 and f_worktypeid=1")
+                    .arg(staff)
+                    .arg(line) });
+        QVERIFY2(assignment.isHolding(), qPrintable(assignment.error()));
+        const Result result = KVSofaOrders::deleteLine(id, line);
+        QVERIFY(assignment.finish());
+        QVERIFY2(assignment.committed(), qPrintable(assignment.error()));
+        QCOMPARE(KVDBTransaction::retriesDone(), repeatsBefore);
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
+        QCOMPARE(result, Result::InUse);
+        QCOMPARE(number(QStringLiteral("select count(*) from t_orderdetail where f_id=%1").arg(line)), 1);
+        QCOMPARE(number(QStringLiteral("select count(*) from t_orderdetailwork where f_orderdetailid=%1 and f_staffid=%2")
+                            .arg(line)
+                            .arg(staff)),
+            1);
+    }
+
+    // Lines saved while another workstation deletes their customer (its check found no lines and
+    // it holds the customer's row): the save waits for the row and stores nothing for a customer
+    // that is gone.
+    void linesForACustomerDeletedMeanwhileAreRefused()
+    {
+        const int id = editingOrder();
+        KVMessageRecorder boxes;
+        KVLockGate removal({ QStringLiteral("select f_id from t_customers where f_id=%1 for update").arg(m_shop.customerA) },
+            { QStringLiteral("delete from t_customers where f_id=%1").arg(m_shop.customerA) });
+        QVERIFY2(removal.isHolding(), qPrintable(removal.error()));
+        const Result result = KVSofaOrders::saveLines(newLines(id, 2));
+        QVERIFY(removal.finish());
+        QVERIFY2(removal.committed(), qPrintable(removal.error()));
+        QCOMPARE(result, Result::CustomerVanished);
+        QCOMPARE(number(QStringLiteral("select count(*) from t_orderdetail where f_orderid=%1").arg(id)), 0);
+        QCOMPARE(number("select count(*) from t_orderdetailwork"), 0);
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
     }
 };
 

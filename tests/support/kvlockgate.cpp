@@ -9,7 +9,12 @@
 #include <QThread>
 
 KVLockGate::KVLockGate(const QStringList& statements, int giveUpSeconds)
-    : m_thread([this, statements, giveUpSeconds] {
+    : KVLockGate(statements, QStringList(), giveUpSeconds)
+{
+}
+
+KVLockGate::KVLockGate(const QStringList& statements, const QStringList& afterWait, int giveUpSeconds)
+    : m_thread([this, statements, afterWait, giveUpSeconds] {
         const QString name = QStringLiteral("lockgate");
         {
             QSqlDatabase db = openStation(name);
@@ -42,7 +47,15 @@ KVLockGate::KVLockGate(const QStringList& statements, int giveUpSeconds)
                     }
                     QThread::msleep(20);
                 }
-                q.exec(QStringLiteral("COMMIT"));
+                bool done = true;
+                for (const QString& sql : afterWait) {
+                    done = q.exec(sql);
+                    if (!done) {
+                        m_error = q.lastError().text();
+                        break;
+                    }
+                }
+                m_committed = q.exec(QString::fromLatin1(done ? "COMMIT" : "ROLLBACK")) && done;
             }
             db.close();
         }
@@ -55,12 +68,7 @@ KVLockGate::KVLockGate(const QStringList& statements, int giveUpSeconds)
 
 QSqlDatabase KVLockGate::openStation(const QString& name)
 {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
-    db.setHostName(KVTestDb::host());
-    db.setPort(KVTestDb::port());
-    db.setUserName(KVTestDb::user());
-    db.setPassword(KVTestDb::password());
-    db.setDatabaseName(KVTestDb::databaseName());
+    QSqlDatabase db = KVTestDb::addConnection(name);
     db.open();
     return db;
 }

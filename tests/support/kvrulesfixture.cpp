@@ -1,5 +1,6 @@
 #include "kvrulesfixture.h"
 
+#include "kvlockgate.h"
 #include "kvtest.h"
 
 #include <QDebug>
@@ -208,14 +209,9 @@ OtherStation::OtherStation(const QString& insertSql, int holdMs)
     : m_thread([this, insertSql, holdMs] {
         const QString name = QStringLiteral("otherstation");
         {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
-            db.setHostName(KVTestDb::host());
-            db.setPort(KVTestDb::port());
-            db.setUserName(KVTestDb::user());
-            db.setPassword(KVTestDb::password());
-            db.setDatabaseName(KVTestDb::databaseName());
+            QSqlDatabase db = KVLockGate::openStation(name);
             QSqlQuery q(db);
-            if (!db.open() || !db.transaction() || !q.exec(insertSql)) {
+            if (!db.isOpen() || !db.transaction() || !q.exec(insertSql)) {
                 m_failed = true;
                 m_ready = true;
             } else {

@@ -2,12 +2,16 @@
 // workstation completes at the same moment, against the real server with a fixed clock (15 December 2026).
 #include "kvclock.h"
 #include "kvdbglobal.h"
+#include "kvdbtransaction.h"
+#include "kvlockgate.h"
 #include "kvrulesfixture.h"
 #include "kvsofaglobal.h"
 #include "kvsofapieceworkdetaillistdialog.h"
 #include "kvsofapieceworkmanagerdialog.h"
+#include "kvsofapieceworks.h"
 #include "kvsofaquickpieceworkdialog.h"
 #include "kvsofasalarysheets.h"
+#include "kvsofastaffdeducts.h"
 #include "kvsofastafflistdialog.h"
 #include "kvsofastaffworktypelistdialog.h"
 #include "kvsofastylelistdialog.h"
@@ -59,36 +63,25 @@ const char* const kWaitsForTheMonthOrItsSheets
     = "select count(*) from information_schema.processlist where id=%1 "
       "and (info like '%t_staffsalarymonth%for update%' or info like 'delete from t_staffsalarys%')";
 
-QSqlDatabase openSecondConnection(const QString& name)
-{
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
-    db.setHostName(KVTestDb::host());
-    db.setPort(KVTestDb::port());
-    db.setUserName(KVTestDb::user());
-    db.setPassword(KVTestDb::password());
-    db.setDatabaseName(KVTestDb::databaseName());
-    db.open();
-    return db;
-}
-
 // What completing a month writes, as another workstation does it: the month, every sheet, and the
 // rows the sheets counted booked as paid.
+QStringList completeMonthStatements(int monthId)
+{
+    const QString id = QString::number(monthId);
+    return { QStringLiteral("update t_staffsalarymonth set f_complete=1, f_completetime=now() where f_id=") + id,
+        QStringLiteral("update t_staffsalarys set f_complete=1, f_completetime=now() where f_monthid=") + id,
+        QStringLiteral("update t_orderdetailwork set f_monthid=%1 where f_monthid=0 and f_monthidprepare=%1").arg(id),
+        QStringLiteral("update t_staffdeduct set f_monthid=%1 where f_monthid=0 and f_monthidprepare=%1").arg(id) };
+}
+
 bool completeMonthOn(QSqlDatabase db, int monthId)
 {
     QSqlQuery q(db);
-    const QString id = QString::number(monthId);
-    return q.exec(
-               QStringLiteral("update t_staffsalarymonth set f_complete=1, f_completetime=now() where f_id=")
-               + id)
-        && q.exec(
-            QStringLiteral("update t_staffsalarys set f_complete=1, f_completetime=now() where f_monthid=")
-            + id)
-        && q.exec(QStringLiteral(
-            "update t_orderdetailwork set f_monthid=%1 where f_monthid=0 and f_monthidprepare=%1")
-                      .arg(id))
-        && q.exec(
-            QStringLiteral("update t_staffdeduct set f_monthid=%1 where f_monthid=0 and f_monthidprepare=%1")
-                .arg(id));
+    for (const QString& sql : completeMonthStatements(monthId)) {
+        if (!q.exec(sql))
+            return false;
+    }
+    return true;
 }
 
 /**
@@ -126,7 +119,7 @@ private:
     {
         const QString name = QStringLiteral("completer");
         {
-            QSqlDatabase db = openSecondConnection(name);
+            QSqlDatabase db = KVLockGate::openStation(name);
             QSqlQuery q(db);
             const bool locked = db.isOpen() && q.exec(QStringLiteral("start transaction"))
                 && q.exec(QStringLiteral("select f_id from t_staffsalarymonth where f_id=%1 for update")
@@ -435,7 +428,7 @@ private slots:
         KVMessage::setHandler([&](const KVMessageRequest& request) {
             texts << request.text;
             if (texts.size() == 1) {
-                QSqlDatabase other = openSecondConnection(QStringLiteral("other"));
+                QSqlDatabase other = KVLockGate::openStation(QStringLiteral("other"));
                 completed = other.isOpen() && completeMonthOn(other, december);
                 other.close();
             }
@@ -533,7 +526,7 @@ private slots:
         std::thread station([&] {
             const QString name = QStringLiteral("booker");
             {
-                QSqlDatabase db = openSecondConnection(name);
+                QSqlDatabase db = KVLockGate::openStation(name);
                 QSqlQuery q(db);
                 const bool ok = db.isOpen() && q.exec(QStringLiteral("start transaction"))
                     && q.exec(QStringLiteral("select f_id from t_staffsalarymonth where f_id=%1 for update")
@@ -575,6 +568,66 @@ private slots:
                             .arg(december)
                             .arg(m_a)),
             5000);
+    }
+
+    // The list's assignment while another workstation assigns pieces of the same order by quick
+    // piecework: that one holds the order and then takes the piecework rows. The list waits for
+    // the order and overwrites afterwards, with no deadlock to repeat.
+    void listAssignmentWaitsForTheOrderOfItsPieces()
+    {
+        KVMessageRecorder boxes;
+        const int repeatsBefore = KVDBTransaction::retriesDone();
+        KVLockGate quick({ QStringLiteral("select f_id from t_orders where f_id=%1 for update").arg(m_order) },
+            { QStringLiteral("update t_orderdetailwork set f_staffid=%1, f_workcompletetime=now() "
+                             "where f_id=%2 and f_staffid=0")
+                    .arg(m_b)
+                    .arg(m_works.first()) });
+        QVERIFY2(quick.isHolding(), qPrintable(quick.error()));
+        const KVSofaPieceWorks::Result result
+            = KVSofaPieceWorks::assignToStaff(m_a, kToday, { m_works.first(), m_works.last() });
+        QVERIFY(quick.finish());
+        QVERIFY2(quick.committed(), qPrintable(quick.error()));
+        QCOMPARE(KVDBTransaction::retriesDone(), repeatsBefore);
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
+        QCOMPARE(int(result), int(KVSofaPieceWorks::Result::Done));
+        QCOMPARE(number(QStringLiteral("select count(*) from t_orderdetailwork where f_staffid=%1 and f_id in (%2,%3)")
+                            .arg(m_a)
+                            .arg(m_works.first())
+                            .arg(m_works.last())),
+            2);
+    }
+
+    // A deduction deleted while another workstation completes its month: the completion holds the
+    // month and the sheets and then marks the rows paid. The delete waits for the month and finds
+    // the row paid, instead of holding the row while waiting for the sheet (a deadlock).
+    void deductionDeletedDuringACompletionWaitsAndIsPaid()
+    {
+        KVMessageRecorder boxes;
+        const int december = monthOf(kToday);
+        KVSofaStaffDeducts::Deduct deduct;
+        deduct.staffId = m_a;
+        deduct.typeId = 1;
+        deduct.amountFen = 5000;
+        deduct.borrowDate = QDate(2026, 12, 10);
+        deduct.deductDate = QDate(2026, 12, 10);
+        QCOMPARE(int(KVSofaStaffDeducts::book(deduct)), int(KVSofaStaffDeducts::Result::Done));
+        const int id = number("select max(f_id) from t_staffdeduct");
+        const QString month = QString::number(december);
+        KVLockGate completion({ QStringLiteral("select f_id from t_staffsalarymonth where f_id=%1 for update").arg(month),
+                                  QStringLiteral("select f_complete from t_staffsalarys where f_monthid=%1 for update")
+                                      .arg(month) },
+            completeMonthStatements(december));
+        QVERIFY2(completion.isHolding(), qPrintable(completion.error()));
+        const KVSofaStaffDeducts::Result removed
+            = KVSofaStaffDeducts::remove(id, m_a, QDateTime(deduct.deductDate, QTime(0, 0)));
+        QVERIFY(completion.finish());
+        QVERIFY2(completion.committed(), qPrintable(completion.error()));
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
+        QCOMPARE(int(removed), int(KVSofaStaffDeducts::Result::Paid));
+        QCOMPARE(number(QStringLiteral("select count(*) from t_staffdeduct where f_id=%1 and f_monthid=%2")
+                            .arg(id)
+                            .arg(december)),
+            1);
     }
 
     // Regenerating a month while another workstation completes it: the regeneration waits for the
