@@ -108,26 +108,6 @@ namespace {
         const Result open = KVSofaSalarySheets::lockOpenSheet(monthId, staffId);
         if (open != Result::Done)
             return open;
-        // The owners read again under the pieces' locks: another workstation may have given a piece
-        // to somebody else since the read above, and that worker's sheet, which counts it now, must
-        // be recomputed too.
-        QSqlQuery current(KVDBGlobal::database());
-        if (!KVDBGlobal::execQuery(current,
-                QStringLiteral("SELECT DISTINCT f_staffid, f_monthidprepare FROM t_orderdetailwork "
-                               "WHERE f_monthid = 0 AND f_id IN ")
-                    + in + QStringLiteral(" FOR UPDATE"),
-                ids))
-            return Result::Failed;
-        QList<QPair<int, int>> moved;
-        while (current.next()) {
-            const QPair<int, int> sheet(current.value(1).toInt(), current.value(0).toInt());
-            if (sheet.second > 0 && !sheets.contains(sheet))
-                moved << sheet;
-        }
-        if (KVSofaSalarySheets::lockSheets(moved) == Result::Failed)
-            return Result::Failed;
-        sheets << moved;
-
         QList<int> lines;
         QList<int> orders;
         QSqlQuery touched(KVDBGlobal::database());
@@ -154,6 +134,26 @@ namespace {
                     lock, QStringLiteral("SELECT f_id FROM t_orders WHERE f_id = ? FOR UPDATE"), { order }))
                 return Result::Failed;
         }
+
+        // The owners read again under the pieces' locks: another workstation may have given a piece
+        // to somebody else since the read above, and that worker's sheet, which counts it now, must
+        // be recomputed too.
+        QSqlQuery current(KVDBGlobal::database());
+        if (!KVDBGlobal::execQuery(current,
+                QStringLiteral("SELECT DISTINCT f_staffid, f_monthidprepare FROM t_orderdetailwork "
+                               "WHERE f_monthid = 0 AND f_id IN ")
+                    + in + QStringLiteral(" FOR UPDATE"),
+                ids))
+            return Result::Failed;
+        QList<QPair<int, int>> moved;
+        while (current.next()) {
+            const QPair<int, int> sheet(current.value(1).toInt(), current.value(0).toInt());
+            if (sheet.second > 0 && !sheets.contains(sheet))
+                moved << sheet;
+        }
+        if (KVSofaSalarySheets::lockSheets(moved) == Result::Failed)
+            return Result::Failed;
+        sheets << moved;
 
         QVariantList values { staffId, date.toString(QStringLiteral("yyyy-MM-dd 12:00:00")) };
         values << ids;
