@@ -9,6 +9,7 @@
 #include "kvdbglobal.h"
 #include "kvdbtransaction.h"
 #include "kvglobal.h"
+#include "kvlistcounts.h"
 #include "kvrulesfixture.h"
 #include "kvsofaadvancemoney.h"
 #include "kvsofaglobal.h"
@@ -669,6 +670,7 @@ QStringList TestLoadStations::invariants(QSqlDatabase c)
                            "t_sendoutdetail where f_sendoutid=s.f_id) or f_moneyreceive <> (select coalesce(sum(f_recvmoney),0) "
                            "from t_sendoutrecvmoney where f_sendoutid=s.f_id) or f_moneyleft <> f_prices-f_moneyreceive-f_moneyfree "
                            "or f_moneyleft < 0") },
+        { "every list counter equals the count of its rows", KVListCounts::checkStatement() },
     };
     QStringList broken;
     for (const Check &check : checks) {
