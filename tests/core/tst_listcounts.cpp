@@ -28,28 +28,6 @@ qint64 counter(const QString& name)
 
 qint64 wrongCounters() { return KVTestDb::scalar(KVListCounts::checkStatement()).toLongLong(); }
 
-// A workstation of its own: another session on the test database.
-QSqlDatabase openStation(const QString& name)
-{
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
-    db.setHostName(KVTestDb::host());
-    db.setPort(KVTestDb::port());
-    db.setUserName(KVTestDb::user());
-    db.setPassword(KVTestDb::password());
-    db.setDatabaseName(KVTestDb::databaseName());
-    db.open();
-    return db;
-}
-
-void closeStation(const QString& name)
-{
-    {
-        QSqlDatabase db = QSqlDatabase::database(name, false);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-}
-
 // Waits until the session's transaction waits for a row lock; false after ten seconds.
 bool waitsForLock(qint64 connectionId)
 {
@@ -225,7 +203,7 @@ void TestListCounts::twoStationsChangeStatesAtOnce()
 {
     QVERIFY(KVTestDb::exec("INSERT INTO t_orders (f_id, f_orderno, f_state) VALUES (1, 'A', 2), (2, 'B', 3), (3, 'C', 3)"));
     const QString nameA = QStringLiteral("kvt_station_a");
-    QSqlDatabase a = openStation(nameA);
+    QSqlDatabase a = KVTestDb::openStation(nameA);
     QVERIFY2(a.isOpen(), qPrintable(a.lastError().text()));
     QSqlQuery qa(a);
     QVERIFY(qa.exec(QStringLiteral("START TRANSACTION")));
@@ -236,7 +214,7 @@ void TestListCounts::twoStationsChangeStatesAtOnce()
     QThread* stationB = QThread::create([&connectionB, &errorB]() {
         const QString nameB = QStringLiteral("kvt_station_b");
         {
-            QSqlDatabase b = openStation(nameB);
+            QSqlDatabase b = KVTestDb::openStation(nameB);
             QSqlQuery q(b);
             if (!b.isOpen() || !q.exec(QStringLiteral("SELECT CONNECTION_ID()")) || !q.next()) {
                 errorB = b.lastError().text();
@@ -251,7 +229,7 @@ void TestListCounts::twoStationsChangeStatesAtOnce()
                     errorB = q.lastError().text();
             }
         }
-        closeStation(nameB);
+        KVTestDb::closeStation(nameB);
     });
     stationB->start();
     QElapsedTimer started;
@@ -268,7 +246,7 @@ void TestListCounts::twoStationsChangeStatesAtOnce()
     delete stationB;
     qa = QSqlQuery();
     a = QSqlDatabase();
-    closeStation(nameA);
+    KVTestDb::closeStation(nameA);
 
     QVERIFY2(errorB.isEmpty(), qPrintable(errorB));
     QCOMPARE(counter(KVListCounts::orderState(2)), qint64(1));
@@ -285,7 +263,7 @@ void TestListCounts::otherChangesLeaveTheCountersUnlocked()
     QVERIFY(KVTestDb::exec("INSERT INTO t_goodsback (f_id, f_randfornew, f_sendoutdetailid, f_customerid, f_orderid) "
                            "VALUES (1, 1, 0, 1, 0), (2, 2, 0, 1, 0)"));
     const QString nameA = QStringLiteral("kvt_station_a");
-    QSqlDatabase a = openStation(nameA);
+    QSqlDatabase a = KVTestDb::openStation(nameA);
     QVERIFY2(a.isOpen(), qPrintable(a.lastError().text()));
     QSqlQuery qa(a);
     QVERIFY(qa.exec(QStringLiteral("START TRANSACTION")));
@@ -306,7 +284,7 @@ void TestListCounts::otherChangesLeaveTheCountersUnlocked()
     QVERIFY(qa.exec(QStringLiteral("COMMIT")));
     qa = QSqlQuery();
     a = QSqlDatabase();
-    closeStation(nameA);
+    KVTestDb::closeStation(nameA);
     QCOMPARE(wrongCounters(), qint64(0));
 }
 

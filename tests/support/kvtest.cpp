@@ -111,6 +111,27 @@ QSqlDatabase KVTestDb::db()
     return QSqlDatabase::database(KVSofaGlobal::dataConnectionName(), false);
 }
 
+QSqlDatabase KVTestDb::openStation(const QString &connectionName)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), connectionName);
+    db.setHostName(host());
+    db.setPort(port());
+    db.setUserName(user());
+    db.setPassword(password());
+    db.setDatabaseName(databaseName());
+    db.open();
+    return db;
+}
+
+void KVTestDb::closeStation(const QString &connectionName)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connectionName);
+}
+
 bool KVTestDb::open()
 {
     if (qEnvironmentVariableIsEmpty("KV_DB_PORT")) {

@@ -66,6 +66,11 @@ public:
     static QString password();
     /** The program's data connection. */
     static QSqlDatabase db();
+    /** Another session on this executable's database, as a second workstation has it, under the
+     *  given connection name; open unless the server refused it (see its lastError()). */
+    static QSqlDatabase openStation(const QString &connectionName);
+    /** Closes and removes a connection of openStation(); no handle of it may be left. */
+    static void closeStation(const QString &connectionName);
     /** Runs one statement; false (and lastError) when it fails. */
     static bool exec(const QString &sql);
     /** The first column of the first row, or an invalid value. */
