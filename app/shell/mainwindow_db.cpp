@@ -218,10 +218,7 @@ bool isAlreadyDone(int code)
     case 1061: // ER_DUP_KEYNAME
     case 1062: // ER_DUP_ENTRY
     case 1091: // ER_CANT_DROP_FIELD_OR_KEY: the column to drop is gone
-        return true;
-    // ER_NO_SUCH_TABLE: a build that stopped half-way lacks the table; the script finishes it after
-    // the steps, with the table as it is now.
-    case 1146:
+    case 1146: // ER_NO_SUCH_TABLE: a build that stopped half-way, finished after the steps
         return true;
     default:
         return false;
