@@ -28,12 +28,15 @@ qint64 counter(const QString& name)
 
 qint64 wrongCounters() { return KVTestDb::scalar(KVListCounts::checkStatement()).toLongLong(); }
 
-// Waits until the session's transaction waits for a row lock; false after ten seconds.
+// A test machine under load may take a while; the waits below end as soon as their state shows.
+const int kPatienceMs = 60000;
+
+// Waits until the session's transaction waits for a row lock; false when it never does.
 bool waitsForLock(qint64 connectionId)
 {
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < 10000) {
+    while (clock.elapsed() < kPatienceMs) {
         QSqlQuery q(KVTestDb::db());
         q.prepare(QStringLiteral("SELECT COUNT(*) FROM information_schema.innodb_trx "
                                  "WHERE trx_state = 'LOCK WAIT' AND trx_mysql_thread_id = ?"));
@@ -44,6 +47,39 @@ bool waitsForLock(qint64 connectionId)
     }
     return false;
 }
+
+// Closes a station's session on every way out of a test, which rolls back what it left open, so
+// that a failed test does not hold rows that the next one needs.
+class StationGuard {
+public:
+    explicit StationGuard(const QString& name)
+        : m_name(name)
+    {
+    }
+    ~StationGuard() { KVTestDb::closeStation(m_name); }
+
+private:
+    Q_DISABLE_COPY(StationGuard)
+    QString m_name;
+};
+
+// Waits for a station's thread on every way out of a test, after the sessions it waits for closed.
+class ThreadGuard {
+public:
+    explicit ThreadGuard(QThread* thread)
+        : m_thread(thread)
+    {
+    }
+    ~ThreadGuard()
+    {
+        m_thread->wait();
+        delete m_thread;
+    }
+
+private:
+    Q_DISABLE_COPY(ThreadGuard)
+    QThread* m_thread;
+};
 } // namespace
 
 class TestListCounts : public QObject {
@@ -202,16 +238,10 @@ void TestListCounts::checkFindsAndFillMends()
 void TestListCounts::twoStationsChangeStatesAtOnce()
 {
     QVERIFY(KVTestDb::exec("INSERT INTO t_orders (f_id, f_orderno, f_state) VALUES (1, 'A', 2), (2, 'B', 3), (3, 'C', 3)"));
-    const QString nameA = QStringLiteral("kvt_station_a");
-    QSqlDatabase a = KVTestDb::openStation(nameA);
-    QVERIFY2(a.isOpen(), qPrintable(a.lastError().text()));
-    QSqlQuery qa(a);
-    QVERIFY(qa.exec(QStringLiteral("START TRANSACTION")));
-    QVERIFY(qa.exec(QStringLiteral("UPDATE t_orders SET f_state = 3 WHERE f_id = 1")));
-
     std::atomic<qint64> connectionB { 0 };
+    std::atomic<bool> doneB { false };
     QString errorB = QStringLiteral("not run");
-    QThread* stationB = QThread::create([&connectionB, &errorB]() {
+    QThread* stationB = QThread::create([&connectionB, &doneB, &errorB]() {
         const QString nameB = QStringLiteral("kvt_station_b");
         {
             QSqlDatabase b = KVTestDb::openStation(nameB);
@@ -230,24 +260,32 @@ void TestListCounts::twoStationsChangeStatesAtOnce()
             }
         }
         KVTestDb::closeStation(nameB);
+        doneB = true;
     });
+    const ThreadGuard joinB(stationB);
+
+    const QString nameA = QStringLiteral("kvt_station_a");
+    const StationGuard closeA(nameA);
+    QSqlDatabase a = KVTestDb::openStation(nameA);
+    QVERIFY2(a.isOpen(), qPrintable(a.lastError().text()));
+    QSqlQuery qa(a);
+    QVERIFY(qa.exec(QStringLiteral("START TRANSACTION")));
+    QVERIFY(qa.exec(QStringLiteral("UPDATE t_orders SET f_state = 3 WHERE f_id = 1")));
+
     stationB->start();
     QElapsedTimer started;
     started.start();
-    while (connectionB == 0 && started.elapsed() < 10000)
+    while (connectionB == 0 && started.elapsed() < kPatienceMs)
         QThread::msleep(5);
-    QVERIFY2(connectionB > 0, qPrintable(errorB));
+    QVERIFY2(connectionB > 0, "station B could not connect");
     QVERIFY2(waitsForLock(connectionB), "station B never waited for station A's counter rows");
 
     // A goes on while B waits, and commits.
     QVERIFY(qa.exec(QStringLiteral("UPDATE t_orders SET f_state = 4 WHERE f_id = 3")));
     QVERIFY(qa.exec(QStringLiteral("COMMIT")));
-    QVERIFY(stationB->wait(20000));
-    delete stationB;
-    qa = QSqlQuery();
-    a = QSqlDatabase();
-    KVTestDb::closeStation(nameA);
-
+    while (!doneB && started.elapsed() < 2 * kPatienceMs)
+        QThread::msleep(5);
+    QVERIFY2(doneB, "station B did not finish after station A committed");
     QVERIFY2(errorB.isEmpty(), qPrintable(errorB));
     QCOMPARE(counter(KVListCounts::orderState(2)), qint64(1));
     QCOMPARE(counter(KVListCounts::orderState(3)), qint64(1));
@@ -263,6 +301,7 @@ void TestListCounts::otherChangesLeaveTheCountersUnlocked()
     QVERIFY(KVTestDb::exec("INSERT INTO t_goodsback (f_id, f_randfornew, f_sendoutdetailid, f_customerid, f_orderid) "
                            "VALUES (1, 1, 0, 1, 0), (2, 2, 0, 1, 0)"));
     const QString nameA = QStringLiteral("kvt_station_a");
+    const StationGuard closeA(nameA);
     QSqlDatabase a = KVTestDb::openStation(nameA);
     QVERIFY2(a.isOpen(), qPrintable(a.lastError().text()));
     QSqlQuery qa(a);
@@ -282,9 +321,6 @@ void TestListCounts::otherChangesLeaveTheCountersUnlocked()
     QVERIFY(q.exec(QStringLiteral("SET SESSION innodb_lock_wait_timeout = DEFAULT")));
 
     QVERIFY(qa.exec(QStringLiteral("COMMIT")));
-    qa = QSqlQuery();
-    a = QSqlDatabase();
-    KVTestDb::closeStation(nameA);
     QCOMPARE(wrongCounters(), qint64(0));
 }
 
