@@ -723,11 +723,14 @@ bool TestLoadStations::backupUnderLoad(QString &report)
     std::unique_ptr<QProcess> dump(KVGlobal::backupMysqlDatabase(QStringLiteral("mysqldump"), KVTestDb::host(),
         KVTestDb::port(), db(), KVTestDb::user(), KVTestDb::password(), file));
     // The dump has opened its snapshot once its transaction shows, once it wrote a table (tables come
-    // after the snapshot), or when it already ended while the lock still held everything.
+    // after the snapshot), or when it already ended while the lock still held everything. Only
+    // sessions on this database count: tests running beside this one have transactions of their own.
     bool snapshotOpen = false;
     for (int i = 0; i < 2000 && !snapshotOpen; ++i) {
         QSqlQuery trx(main);
-        trx.exec(QStringLiteral("select trx_mysql_thread_id from information_schema.innodb_trx"));
+        trx.exec(QStringLiteral("select t.trx_mysql_thread_id from information_schema.innodb_trx t join "
+                                "information_schema.processlist p on p.id=t.trx_mysql_thread_id "
+                                "where p.db=database()"));
         while (trx.next()) {
             if (!known.contains(trx.value(0).toInt()))
                 snapshotOpen = true;
