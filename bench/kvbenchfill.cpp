@@ -4,6 +4,7 @@
 #include "kvbench.h"
 
 #include "kvdbglobal.h"
+#include "kvlistcounts.h"
 #include "kvschema.h"
 #include "kvsofaglobal.h"
 
@@ -561,6 +562,13 @@ bool check()
                                 << (broken.isValid() ? broken.toString() : QStringLiteral("error")) << " rows)\n";
             ok = false;
         }
+    }
+    // The bulk rows went in through the counters' triggers like every other write.
+    const QVariant counters = scalar(KVListCounts::checkStatement());
+    if (!counters.isValid() || counters.toLongLong() != 0) {
+        QTextStream(stderr) << "kvbench: check failed: every list counter equals the count of its rows ("
+                            << (counters.isValid() ? counters.toString() : QStringLiteral("error")) << " counters)\n";
+        ok = false;
     }
     QTextStream(stderr) << (ok ? "kvbench: consistency check passed\n" : "kvbench: consistency check FAILED\n");
     return ok;

@@ -250,7 +250,9 @@ public:
         QString page;
         QString count;
         for (const QString& s : sent) {
-            if (count.isEmpty() && s.contains(QLatin1String("count("), Qt::CaseInsensitive))
+            // The count behind the page label: a COUNT(*) or the sum of stored counters.
+            if (count.isEmpty()
+                && (s.contains(QLatin1String("count("), Qt::CaseInsensitive) || s.contains(QLatin1String("SUM(f_count)"))))
                 count = s;
             if (limit.match(s).hasMatch())
                 page = s;

@@ -23,7 +23,7 @@ void setError(QString* error, const QString& text)
 }
 
 // The schema version that the script creates and the upgrade steps reach.
-const int kSchemaVersion = 20211001;
+const int kSchemaVersion = 20211010;
 
 struct UpgradeStep {
     int version;
@@ -125,6 +125,92 @@ const UpgradeStep kUpgradeSteps[] = {
     { 20211001, "CREATE INDEX idx_sendoutsprint_sendout ON t_sendoutsprint (f_sendoutid)" },
     { 20211001, "CREATE INDEX idx_ordersprint_order ON t_ordersprint (f_orderid)" },
     { 20211001, "CREATE INDEX idx_customer_advancemoney_customer ON t_customer_advancemoney (f_customerid)" },
+    // The counts behind the list pages, kept by triggers in the transaction of every write; the
+    // counters are filled from their rows after the steps (kListCountsVersion).
+    { 20211010,
+        "CREATE TABLE IF NOT EXISTS `t_listcounts` ( `f_name` varchar(40) NOT NULL, `f_count` "
+        "bigint(20) NOT NULL DEFAULT 0, PRIMARY KEY (`f_name`) ) ENGINE=InnoDB DEFAULT "
+        "CHARSET=utf8mb4" },
+    { 20211010,
+        "CREATE TRIGGER IF NOT EXISTS `t_orders_listcount_ins` AFTER INSERT ON `t_orders` FOR EACH "
+        "ROW UPDATE `t_listcounts` SET `f_count` = `f_count` + 1 WHERE `f_name` = "
+        "CONCAT('orders.state.', NEW.`f_state`)" },
+    { 20211010,
+        "CREATE TRIGGER IF NOT EXISTS `t_orders_listcount_del` AFTER DELETE ON `t_orders` FOR EACH "
+        "ROW UPDATE `t_listcounts` SET `f_count` = `f_count` - 1 WHERE `f_name` = "
+        "CONCAT('orders.state.', OLD.`f_state`)" },
+    { 20211010,
+        "CREATE TRIGGER IF NOT EXISTS `t_orders_listcount_upd` AFTER UPDATE ON `t_orders` FOR EACH "
+        "ROW BEGIN DECLARE old_counter, new_counter VARCHAR(40); SET old_counter = "
+        "CONCAT('orders.state.', OLD.`f_state`), new_counter = CONCAT('orders.state.', "
+        "NEW.`f_state`); IF NOT (old_counter <=> new_counter) THEN UPDATE `t_listcounts` SET "
+        "`f_count` = `f_count` + (`f_name` <=> new_counter) - (`f_name` <=> old_counter) WHERE "
+        "`f_name` IN (old_counter, new_counter); END IF; END" },
+    { 20211010,
+        "CREATE TRIGGER IF NOT EXISTS `t_sendouts_listcount_ins` AFTER INSERT ON `t_sendouts` FOR "
+        "EACH ROW UPDATE `t_listcounts` SET `f_count` = `f_count` + 1 WHERE `f_name` = "
+        "CONCAT('sendouts.state.', NEW.`f_state`)" },
+    { 20211010,
+        "CREATE TRIGGER IF NOT EXISTS `t_sendouts_listcount_del` AFTER DELETE ON `t_sendouts` FOR "
+        "EACH ROW UPDATE `t_listcounts` SET `f_count` = `f_count` - 1 WHERE `f_name` = "
+        "CONCAT('sendouts.state.', OLD.`f_state`)" },
+    { 20211010,
+        "CREATE TRIGGER IF NOT EXISTS `t_sendouts_listcount_upd` AFTER UPDATE ON `t_sendouts` FOR "
+        "EACH ROW BEGIN DECLARE old_counter, new_counter VARCHAR(40); SET old_counter = "
+        "CONCAT('sendouts.state.', OLD.`f_state`), new_counter = CONCAT('sendouts.state.', "
+        "NEW.`f_state`); IF NOT (old_counter <=> new_counter) THEN UPDATE `t_listcounts` SET "
+        "`f_count` = `f_count` + (`f_name` <=> new_counter) - (`f_name` <=> old_counter) WHERE "
+        "`f_name` IN (old_counter, new_counter); END IF; END" },
+    { 20211010,
+        "CREATE TRIGGER IF NOT EXISTS `t_customers_listcount_ins` AFTER INSERT ON `t_customers` FOR "
+        "EACH ROW UPDATE `t_listcounts` SET `f_count` = `f_count` + 1 WHERE `f_name` = "
+        "IF(NEW.`f_delete` = 0, 'customers.active', 'customers.deleted')" },
+    { 20211010,
+        "CREATE TRIGGER IF NOT EXISTS `t_customers_listcount_del` AFTER DELETE ON `t_customers` FOR "
+        "EACH ROW UPDATE `t_listcounts` SET `f_count` = `f_count` - 1 WHERE `f_name` = "
+        "IF(OLD.`f_delete` = 0, 'customers.active', 'customers.deleted')" },
+    { 20211010,
+        "CREATE TRIGGER IF NOT EXISTS `t_customers_listcount_upd` AFTER UPDATE ON `t_customers` FOR "
+        "EACH ROW BEGIN DECLARE old_counter, new_counter VARCHAR(40); SET old_counter = "
+        "IF(OLD.`f_delete` = 0, 'customers.active', 'customers.deleted'), new_counter = "
+        "IF(NEW.`f_delete` = 0, 'customers.active', 'customers.deleted'); IF NOT (old_counter <=> "
+        "new_counter) THEN UPDATE `t_listcounts` SET `f_count` = `f_count` + (`f_name` <=> "
+        "new_counter) - (`f_name` <=> old_counter) WHERE `f_name` IN (old_counter, new_counter); END "
+        "IF; END" },
+    { 20211010,
+        "CREATE TRIGGER IF NOT EXISTS `t_customer_advancemoney_listcount_ins` AFTER INSERT ON "
+        "`t_customer_advancemoney` FOR EACH ROW UPDATE `t_listcounts` SET `f_count` = `f_count` + 1 "
+        "WHERE `f_name` = 'advancemoney'" },
+    { 20211010,
+        "CREATE TRIGGER IF NOT EXISTS `t_customer_advancemoney_listcount_del` AFTER DELETE ON "
+        "`t_customer_advancemoney` FOR EACH ROW UPDATE `t_listcounts` SET `f_count` = `f_count` - 1 "
+        "WHERE `f_name` = 'advancemoney'" },
+    { 20211010,
+        "CREATE TRIGGER IF NOT EXISTS `t_purchases_listcount_ins` AFTER INSERT ON `t_purchases` FOR "
+        "EACH ROW UPDATE `t_listcounts` SET `f_count` = `f_count` + 1 WHERE `f_name` = 'purchases'" },
+    { 20211010,
+        "CREATE TRIGGER IF NOT EXISTS `t_purchases_listcount_del` AFTER DELETE ON `t_purchases` FOR "
+        "EACH ROW UPDATE `t_listcounts` SET `f_count` = `f_count` - 1 WHERE `f_name` = 'purchases'" },
+    { 20211010,
+        "CREATE TRIGGER IF NOT EXISTS `t_goodsback_listcount_ins` AFTER INSERT ON `t_goodsback` FOR "
+        "EACH ROW UPDATE `t_listcounts` SET `f_count` = `f_count` + 1 WHERE `f_name` = "
+        "CONCAT('goodsback.', CASE WHEN NEW.`f_orderid` = 0 THEN 'returned' WHEN NEW.`f_orderid` > 0 "
+        "THEN 'stock' ELSE 'other' END, IF(NEW.`f_goodsenable` = 1, '.enabled', '.disabled'))" },
+    { 20211010,
+        "CREATE TRIGGER IF NOT EXISTS `t_goodsback_listcount_del` AFTER DELETE ON `t_goodsback` FOR "
+        "EACH ROW UPDATE `t_listcounts` SET `f_count` = `f_count` - 1 WHERE `f_name` = "
+        "CONCAT('goodsback.', CASE WHEN OLD.`f_orderid` = 0 THEN 'returned' WHEN OLD.`f_orderid` > 0 "
+        "THEN 'stock' ELSE 'other' END, IF(OLD.`f_goodsenable` = 1, '.enabled', '.disabled'))" },
+    { 20211010,
+        "CREATE TRIGGER IF NOT EXISTS `t_goodsback_listcount_upd` AFTER UPDATE ON `t_goodsback` FOR "
+        "EACH ROW BEGIN DECLARE old_counter, new_counter VARCHAR(40); SET old_counter = "
+        "CONCAT('goodsback.', CASE WHEN OLD.`f_orderid` = 0 THEN 'returned' WHEN OLD.`f_orderid` > 0 "
+        "THEN 'stock' ELSE 'other' END, IF(OLD.`f_goodsenable` = 1, '.enabled', '.disabled')), "
+        "new_counter = CONCAT('goodsback.', CASE WHEN NEW.`f_orderid` = 0 THEN 'returned' WHEN "
+        "NEW.`f_orderid` > 0 THEN 'stock' ELSE 'other' END, IF(NEW.`f_goodsenable` = 1, '.enabled', "
+        "'.disabled')); IF NOT (old_counter <=> new_counter) THEN UPDATE `t_listcounts` SET `f_count` "
+        "= `f_count` + (`f_name` <=> new_counter) - (`f_name` <=> old_counter) WHERE `f_name` IN "
+        "(old_counter, new_counter); END IF; END" },
 };
 
 // Server errors that mean a step's work is there already.
@@ -136,6 +222,7 @@ bool isAlreadyDone(int code)
     case 1061: // ER_DUP_KEYNAME
     case 1062: // ER_DUP_ENTRY
     case 1091: // ER_CANT_DROP_FIELD_OR_KEY: the column to drop is gone
+    case 1146: // ER_NO_SUCH_TABLE: a build that stopped half-way, finished after the steps
         return true;
     default:
         return false;
@@ -354,7 +441,8 @@ struct Planned {
 QString tableOf(const QString& sql)
 {
     static const QRegularExpression name(QStringLiteral(
-        "^(?:ALTER TABLE|CREATE TABLE IF NOT EXISTS|INSERT INTO|UPDATE|CREATE INDEX \\w+ ON)\\s+`?(\\w+)`?"),
+        "^(?:ALTER TABLE|CREATE TABLE IF NOT EXISTS|INSERT INTO|UPDATE|CREATE INDEX \\w+ ON|"
+        "CREATE TRIGGER IF NOT EXISTS `?\\w+`? \\w+ \\w+ ON)\\s+`?(\\w+)`?"),
         QRegularExpression::CaseInsensitiveOption);
     return name.match(sql).captured(1);
 }

@@ -6,6 +6,7 @@
 #include "kvqrowbkclrsqlquerymodel.h"
 #include "kvsofacustomerlistdialog.h"
 #include "kvsofaglobal.h"
+#include "kvlistcounts.h"
 #include "kvlistpaging.h"
 #include "kvsofaorders_p.h"
 #include "kvwaitcursor.h"
@@ -73,12 +74,16 @@ void KVSofaCustomerAdvanceMoneyListDialog::queryAdvanceMoney(
         ? QString()
         : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
 
-    if (recount)
+    if (recount && conditions.isEmpty()) {
+        // Every movement: the stored counter, which does not grow with the history.
+        KVListCounts::recountPages({ KVListCounts::advanceMoney() }, m_pageSize, m_pageCount, m_currentPage, wait, this);
+    } else if (recount) {
         KVListPaging::recountPages(QStringLiteral("SELECT COUNT(*) AS NUM FROM t_customer_advancemoney a")
                 + (searching ? QStringLiteral(" LEFT JOIN t_customers c ON c.f_id = a.f_customerid")
                              : QString())
                 + where,
             values, m_pageSize, m_pageCount, m_currentPage, wait, this);
+    }
 
     QSqlQuery query(KVListPaging::db());
     query.prepare(KVListPaging::keyedPage(

@@ -4,6 +4,7 @@
 #include "kvdbglobal.h"
 #include "kvinputbehaviours.h"
 #include "kvqrowbkclrsqlquerymodel.h"
+#include "kvlistcounts.h"
 #include "kvlistpaging.h"
 #include "kvwaitcursor.h"
 
@@ -68,8 +69,9 @@ void KVSofaCustomerListDialog::queryCustomers(const QStringList& filters, bool s
     QVariantList values;
     const QString alias = QStringLiteral("c");
     KVListPaging::addColumnFilters(filters, alias, conditions, values);
+    const bool filtered = !conditions.isEmpty();
     conditions << QStringLiteral("c.f_delete = 0");
-    KVListPaging::addCustomerSearch(ui->edtPinYin->text(), alias, conditions, values);
+    const bool searching = KVListPaging::addCustomerSearch(ui->edtPinYin->text(), alias, conditions, values);
     const QString where = QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
 
     // Numbers read 001, 012, 123, 1234: padded to three digits, never cut.
@@ -80,9 +82,13 @@ void KVSofaCustomerListDialog::queryCustomers(const QStringList& filters, bool s
                          "DATE_FORMAT(c.f_addtime, '%Y-%m-%d %H:%i:%s') AS f_addtime, c.f_remark, c.f_photo, "
                          "c.f_blacklist, c.f_lastusetime FROM t_customers c");
 
-    if (recount)
+    if (recount && !filtered && !searching) {
+        // Every customer not deleted: the stored counter, which does not grow with the history.
+        KVListCounts::recountPages({ KVListCounts::activeCustomers() }, m_pageSize, m_pageCount, m_currentPage, wait, this);
+    } else if (recount) {
         KVListPaging::recountPages(QStringLiteral("SELECT COUNT(*) AS NUM FROM t_customers c") + where,
             values, m_pageSize, m_pageCount, m_currentPage, wait, this);
+    }
 
     QString sql;
     if (onlyCustomerId > 0) {

@@ -5,6 +5,7 @@
 #include "kvdbglobal.h"
 #include "kvglobal.h"
 #include "kvinputbehaviours.h"
+#include "kvlistcounts.h"
 #include "kvlistpaging.h"
 #include "kvmessage.h"
 #include "kvpinyinhelper.h"
@@ -122,10 +123,18 @@ void KVSofaOrderListDialog::queryOrders(bool firstRow, bool recount, bool firstP
     // add rows, so the count reads the orders alone.
     const QString styleJoin = QStringLiteral(" left join t_sofastyles st on o.f_styleid=st.f_id");
     const QString where = QStringLiteral(" where ") + condition;
-    if (recount)
-        KVListPaging::recountPages(QStringLiteral("select count(*) as NUM from t_orders o")
-                                       + (text.isEmpty() ? QString() : styleJoin) + where,
+    if (recount && text.isEmpty()) {
+        // A state alone is counted by the stored counters, which do not grow with the history.
+        QStringList counters;
+        if (m_stateFilter == 0)
+            counters << KVListCounts::orderState(1) << KVListCounts::orderState(2) << KVListCounts::orderState(3);
+        else
+            counters << KVListCounts::orderState(m_stateFilter);
+        KVListCounts::recountPages(counters, m_pageSize, m_pageCount, m_currentPage, wait, this);
+    } else if (recount) {
+        KVListPaging::recountPages(QStringLiteral("select count(*) as NUM from t_orders o") + styleJoin + where,
                                    values, m_pageSize, m_pageCount, m_currentPage, wait, this);
+    }
 
     // The time as text keeps one layout whatever the locale, and sorts as the time does.
     const QString select
@@ -228,12 +237,16 @@ void KVSofaOrderListDialog::updateStateCounts()
     ui->btnOrderState4->setText(tr("All Complete(%1)").arg(0));
     ui->btnOrderState5->setText(tr("Canceled(%1)").arg(0));
     qint64 uncompleted = 0;
+    QStringList counters;
+    for (int state = 1; state <= 5; ++state)
+        counters << KVListCounts::orderState(state);
+    QVariantList names;
     QSqlQuery q(KVListPaging::db());
-    if (!q.exec(QStringLiteral("select f_state,count(*) as NUM from t_orders group by f_state"))) {
+    if (!KVDBGlobal::execQuery(q, KVListCounts::readStatement(counters, names), names, false)) {
         KVDBGlobal::showQueryError(q, this);
     } else {
         while (q.next()) {
-            const int state = q.value(0).toInt();
+            const int state = counters.indexOf(q.value(0).toString()) + 1;
             const qint64 count = q.value(1).toLongLong();
             switch (state) {
             case 1: ui->btnOrderState1->setText(tr("EditingDetail(%1)").arg(count)); break;

@@ -3,6 +3,7 @@
 
 #include "kvdbglobal.h"
 #include "kvinputbehaviours.h"
+#include "kvlistcounts.h"
 #include "kvlistpaging.h"
 #include "kvqrowbkclrsqlquerymodel.h"
 #include "kvsofaglobal.h"
@@ -105,12 +106,16 @@ void KVSofaPurchaseAccountListDialog::queryPurchases(bool fromFilter, bool recou
         ? QString()
         : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
 
-    if (recount)
+    if (recount && conditions.isEmpty()) {
+        // Every purchase and payment: the stored counter, which does not grow with the history.
+        KVListCounts::recountPages({ KVListCounts::purchases() }, m_pageSize, m_pageCount, m_currentPage, wait, this);
+    } else if (recount) {
         KVListPaging::recountPages(QStringLiteral("SELECT COUNT(*) AS NUM FROM t_purchases p")
                 + (searching ? QStringLiteral(" LEFT JOIN t_suppliers s ON s.f_id = p.f_supplierid")
                              : QString())
                 + where,
             values, m_pageSize, m_pageCount, m_currentPage, wait, this);
+    }
 
     QSqlQuery query(KVListPaging::db());
     query.setNumericalPrecisionPolicy(QSql::HighPrecision);

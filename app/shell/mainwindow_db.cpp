@@ -5,6 +5,7 @@
 #include "kvdatabaseconfigdialog.h"
 #include "kvdbglobal.h"
 #include "kvininormalconfig.h"
+#include "kvlistcounts.h"
 #include "kvmessage.h"
 #include "kvschema.h"
 #include "kvsofaglobal.h"
@@ -25,6 +26,9 @@ const char kProbeConnectOptions[]
 const char kProbeConnection[] = "kvhealthprobe";
 // Stock rows of older databases lived in the order lines; they moved with this version.
 const int kStockMigrationVersion = 20210916;
+// The list counters came with this version: an older database gets them counted once its
+// triggers exist, so that no write between the two is missed.
+const int kListCountsVersion = 20211010;
 
 // Marks a start-up as running for as long as it lives, on every return path.
 class StartupGuard {
@@ -235,6 +239,13 @@ bool MainWindow::applyUpgradeSteps(int storedVersion, QString* error)
     if (storedVersion < kStockMigrationVersion && !KVDBGlobal::migrateBackGoodsLinks()) {
         *error = tr("the finished order lines could not be moved into the stock");
         return false;
+    }
+    if (storedVersion < kListCountsVersion) {
+        // A database that still lacks tables gets them with their counters when the script finishes it.
+        const QSqlDatabase data = QSqlDatabase::database(KVSofaGlobal::dataConnectionName(), false);
+        if (KVSchema::missingTables(data, KVSofaGlobal::databaseName(), error).isEmpty()
+            && !KVListCounts::fill(data, error))
+            return false;
     }
     return true;
 }

@@ -26,6 +26,13 @@ void KVSofaAllBackGoodsListDialog::refreshAllGoods() { queryGoods(false, true, f
 
 void KVSofaAllBackGoodsListDialog::setExcludedGoodsId(int goodsId) { m_excludedGoodsId = goodsId; }
 
+QList<KVListCounts::Goods> KVSofaAllBackGoodsListDialog::countedOrigins() const
+{
+    if (m_excludedGoodsId > 0)
+        return {};
+    return { KVListCounts::Goods::Returned, KVListCounts::Goods::FromOrders, KVListCounts::Goods::Other };
+}
+
 bool KVSofaAllBackGoodsListDialog::addConditions(
     const QString &search, QStringList &conditions, QVariantList &values) const
 {

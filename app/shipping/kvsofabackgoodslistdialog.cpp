@@ -48,6 +48,11 @@ void KVSofaBackGoodsListDialog::queryBackGoods(bool selectFirstRow, bool recount
 
 void KVSofaBackGoodsListDialog::refreshBackGoods() { queryGoods(false, true, false); }
 
+QList<KVListCounts::Goods> KVSofaBackGoodsListDialog::countedOrigins() const
+{
+    return { KVListCounts::Goods::Returned };
+}
+
 bool KVSofaBackGoodsListDialog::addConditions(const QString &search, QStringList &conditions, QVariantList &values) const
 {
     conditions << QStringLiteral("gb.f_orderid = 0");

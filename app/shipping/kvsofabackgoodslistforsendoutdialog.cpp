@@ -52,6 +52,13 @@ void KVSofaBackGoodsListForSendoutDialog::refreshStockGoods() { queryGoods(false
 
 void KVSofaBackGoodsListForSendoutDialog::setCustomerId(int customerId) { m_customerId = customerId; }
 
+QList<KVListCounts::Goods> KVSofaBackGoodsListForSendoutDialog::countedOrigins() const
+{
+    if (m_customerId >= 1)
+        return {};
+    return { KVListCounts::Goods::FromOrders };
+}
+
 bool KVSofaBackGoodsListForSendoutDialog::addConditions(
     const QString &search, QStringList &conditions, QVariantList &values) const
 {

@@ -29,6 +29,7 @@ public:
 
 protected:
     bool addConditions(const QString &search, QStringList &conditions, QVariantList &values) const override;
+    QList<KVListCounts::Goods> countedOrigins() const override;
 
 private:
     Ui::KVSofaBackGoodsListForSendoutDialog *ui;

@@ -4,6 +4,7 @@
 #include "kvdbglobal.h"
 #include "kvglobal.h"
 #include "kvinputbehaviours.h"
+#include "kvlistcounts.h"
 #include "kvlistpaging.h"
 #include "kvmessage.h"
 #include "kvpinyinhelper.h"
@@ -113,9 +114,18 @@ void KVSofaSendOutsListDialog::querySendouts(bool selectFirstRow, bool recount, 
     // The state and customer joins are by key and never add rows: the count reads the send-outs,
     // with the customers only for the search.
     const QString from = QStringLiteral("t_sendouts so") + (search.isEmpty() ? QString() : customerJoin);
-    if (recount)
+    if (recount && search.isEmpty()) {
+        // A state alone is counted by the stored counters, which do not grow with the history.
+        QStringList counters;
+        if (m_stateFilter == 0)
+            counters << KVListCounts::sendoutState(1) << KVListCounts::sendoutState(2) << KVListCounts::sendoutState(3);
+        else
+            counters << KVListCounts::sendoutState(m_stateFilter);
+        KVListCounts::recountPages(counters, m_pageSize, m_pageCount, m_currentPage, wait, this);
+    } else if (recount) {
         KVListPaging::recountPages(QStringLiteral("SELECT COUNT(*) AS NUM FROM ") + from + where, values,
             m_pageSize, m_pageCount, m_currentPage, wait, this);
+    }
 
     QString sql;
     if (m_sortClause.isEmpty()) {
@@ -171,15 +181,19 @@ void KVSofaSendOutsListDialog::updateStateCounts()
     ui->btnSendOutState3->setText(tr("Part Recv Money(%1)").arg(0));
     ui->btnSendOutState4->setText(tr("All Complete(%1)").arg(0));
     ui->btnSendOutState5->setText(tr("Canceled(%1)").arg(0));
+    QStringList counters;
+    for (int state = 1; state <= 5; ++state)
+        counters << KVListCounts::sendoutState(state);
+    QVariantList names;
     QSqlQuery q(KVDBGlobal::database());
-    if (!KVDBGlobal::execQuery(q, QStringLiteral("SELECT f_state, COUNT(*) FROM t_sendouts GROUP BY f_state"), {}, false)) {
+    if (!KVDBGlobal::execQuery(q, KVListCounts::readStatement(counters, names), names, false)) {
         KVDBGlobal::showQueryError(q, this);
         ui->btnSendOutState12->setText(tr("Uncompleted(%1)").arg(0));
         return;
     }
     qint64 uncompleted = 0;
     while (q.next()) {
-        const int state = q.value(0).toInt();
+        const int state = counters.indexOf(q.value(0).toString()) + 1;
         const qint64 count = q.value(1).toLongLong();
         if (state >= 1 && state <= 3)
             uncompleted += count;

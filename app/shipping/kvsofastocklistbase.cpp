@@ -76,12 +76,25 @@ void KVSofaStockListBase::queryGoods(bool selectFirstRow, bool recount, bool fir
     QStringList conditions;
     QVariantList values;
     const bool joinForSearch = addConditions(search, conditions, values);
-    if (m_onlyEnabled || !m_widgets.cbShowDisableGoods->isChecked())
+    const bool enabledOnly = m_onlyEnabled || !m_widgets.cbShowDisableGoods->isChecked();
+    if (enabledOnly)
         conditions << QStringLiteral("gb.f_goodsenable = 1");
     const QString where
         = conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
 
-    if (recount) {
+    // Without search text the stored counters of the list's origins give its count, which then
+    // does not grow with the history.
+    QStringList counters;
+    if (search.isEmpty()) {
+        for (KVListCounts::Goods origin : countedOrigins()) {
+            counters << KVListCounts::goods(origin, true);
+            if (!enabledOnly)
+                counters << KVListCounts::goods(origin, false);
+        }
+    }
+    if (recount && !counters.isEmpty()) {
+        KVListCounts::recountPages(counters, m_pageSize, m_pageCount, m_currentPage, wait, this);
+    } else if (recount) {
         QString count = QStringLiteral("SELECT COUNT(*) AS NUM FROM t_goodsback gb");
         if (joinForSearch)
             count += QStringLiteral(" LEFT JOIN t_customers c ON c.f_id = gb.f_customerid"

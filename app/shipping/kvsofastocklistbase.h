@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kvlistcounts.h"
+
 #include <QDialog>
 #include <QList>
 #include <QModelIndex>
@@ -76,6 +78,9 @@ protected:
     /** The list's own conditions on gb, c (customers) and s (styles), with the typed search text
      *  (already cleaned, maybe empty); true when c and s must be joined for the count. */
     virtual bool addConditions(const QString &search, QStringList &conditions, QVariantList &values) const = 0;
+    /** The origins of the goods the list shows without search text, when its own conditions ask for
+     *  nothing else, so that the stored counters give its count; empty otherwise. */
+    virtual QList<KVListCounts::Goods> countedOrigins() const = 0;
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -185,6 +185,7 @@ static const ExpectedTable kTables[] = {
         "f_id bigint(20) NN AI; f_addtime datetime; f_advancetime datetime; f_customerid bigint(20) NN; "
         "f_advancemoney int =0; f_advancemoneycount int =0; f_paymenttypeid bigint(20) =0; f_remark varchar(255)",
         "PRI(f_id) IDX(f_customerid)" },
+    { "t_listcounts", "f_name varchar(40) NN; f_count bigint(20) NN =0", "PRI(f_name)" },
 };
 
 class TestSchema : public QObject {
@@ -230,7 +231,7 @@ void TestSchema::initTestCase()
 
 void TestSchema::tables()
 {
-    QCOMPARE(int(sizeof(kTables) / sizeof(kTables[0])), 44);
+    QCOMPARE(int(sizeof(kTables) / sizeof(kTables[0])), 45);
     QStringList expected;
     for (const ExpectedTable& t : kTables)
         expected << QString::fromLatin1(t.name) + QStringLiteral(",InnoDB,utf8mb4_general_ci");
@@ -347,7 +348,7 @@ void TestSchema::seeds_data()
     QTest::newRow("t_config")
         << "SELECT f_id, f_configvalue FROM t_config ORDER BY f_id"
         << QString::fromUtf8(
-               "COMPANYNAME,|CUSTOMERAUTONO,2|DBVERSION,20211001|SALARYMONTH,|"
+               "COMPANYNAME,|CUSTOMERAUTONO,2|DBVERSION,20211010|SALARYMONTH,|"
                "SENDOUTFOOTERINFO,收货后请仔细核对销售单及货物信息，如有疑问请于七日之内向我们反馈！|"
                "WORKDAYOFMONTH,26");
     QTest::newRow("t_staffdeducttype")
@@ -393,7 +394,7 @@ void TestSchema::seeds_data()
     const QStringList seeded { "t_user", "t_power", "t_userpower", "t_accounttype", "t_accountstate", "t_sex",
         "t_config", "t_staffdeducttype", "t_worktype", "t_sofacomponents", "t_princessdirection",
         "t_orderstate", "t_orderdetailstate", "t_sendstate", "t_commongoodsnames", "t_paymenttype",
-        "t_customers", "t_purchasetype" };
+        "t_customers", "t_purchasetype", "t_listcounts" };
     for (const ExpectedTable& t : kTables) {
         const QString name = QString::fromLatin1(t.name);
         if (!seeded.contains(name))
@@ -480,7 +481,7 @@ void TestSchema::scriptText()
     QVERIFY(script.contains(QLatin1String("USE `kvt_other_name`;")));
     // Every build setting was filled in by the build.
     QVERIFY(!script.contains(QLatin1Char('@')));
-    QCOMPARE(script.count(QLatin1String("CREATE TABLE IF NOT EXISTS")), 44);
+    QCOMPARE(script.count(QLatin1String("CREATE TABLE IF NOT EXISTS")), 45);
 
     // A name that could leave its quotes is refused before anything runs.
     QString error;

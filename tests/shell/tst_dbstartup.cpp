@@ -1,5 +1,6 @@
 #include "kvdatabaseconfigdialog.h"
 #include "kvininormalconfig.h"
+#include "kvlistcounts.h"
 #include "kvschema.h"
 #include "kvsofaglobal.h"
 #include "kvtcprelay.h"
@@ -37,6 +38,23 @@ struct Reverse {
 // What each upgrade step adds, taken away again, newest first: applying the statements of the
 // steps newer than V turns a new database into one of schema version V.
 const Reverse kReverse[] = {
+    { 20211010, "DROP TRIGGER t_orders_listcount_ins" },
+    { 20211010, "DROP TRIGGER t_orders_listcount_del" },
+    { 20211010, "DROP TRIGGER t_orders_listcount_upd" },
+    { 20211010, "DROP TRIGGER t_sendouts_listcount_ins" },
+    { 20211010, "DROP TRIGGER t_sendouts_listcount_del" },
+    { 20211010, "DROP TRIGGER t_sendouts_listcount_upd" },
+    { 20211010, "DROP TRIGGER t_customers_listcount_ins" },
+    { 20211010, "DROP TRIGGER t_customers_listcount_del" },
+    { 20211010, "DROP TRIGGER t_customers_listcount_upd" },
+    { 20211010, "DROP TRIGGER t_goodsback_listcount_ins" },
+    { 20211010, "DROP TRIGGER t_goodsback_listcount_del" },
+    { 20211010, "DROP TRIGGER t_goodsback_listcount_upd" },
+    { 20211010, "DROP TRIGGER t_customer_advancemoney_listcount_ins" },
+    { 20211010, "DROP TRIGGER t_customer_advancemoney_listcount_del" },
+    { 20211010, "DROP TRIGGER t_purchases_listcount_ins" },
+    { 20211010, "DROP TRIGGER t_purchases_listcount_del" },
+    { 20211010, "DROP TABLE t_listcounts" },
     { 20211001, "DROP INDEX idx_accounts_time ON t_accounts" },
     { 20211001, "DROP INDEX idx_accounts_type ON t_accounts" },
     { 20211001, "DROP INDEX idx_useroperatelog_time ON t_useroperatelog" },
@@ -256,9 +274,9 @@ void TestDbStartup::freshServer()
     QCOMPARE(
         KVTestDb::scalar("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = DATABASE()")
             .toInt(),
-        44);
+        45);
     QCOMPARE(KVTestDb::scalar("SELECT f_configvalue FROM t_config WHERE f_id = 'DBVERSION'").toString(),
-        QStringLiteral("20211001"));
+        QStringLiteral("20211010"));
     QCOMPARE(KVTestDb::scalar("SELECT COUNT(*) FROM t_user").toInt(), 1);
     // The start-up creates this month's order counter.
     QCOMPARE(KVTestDb::scalar("SELECT COUNT(*) FROM t_orderno").toInt(), 1);
@@ -287,6 +305,7 @@ void TestDbStartup::upgrade_data()
     QTest::addColumn<int>("version");
     QTest::addColumn<bool>("keepRow");
     QTest::addColumn<QString>("stored");
+    QTest::newRow("20211001: no list counters") << 20211001 << true << "20211001";
     QTest::newRow("20210927: no secondary keys") << 20210927 << true << "20210927";
     QTest::newRow("20210916: stock already moved") << 20210916 << true << "20210916";
     QTest::newRow("20210915") << 20210915 << true << "20210915";
@@ -335,7 +354,7 @@ void TestDbStartup::upgrade()
     QVERIFY(startWindow());
     QVERIFY2(m_boxes->isEmpty(), qPrintable(m_boxes->summary()));
     QCOMPARE(KVTestDb::scalar("SELECT f_configvalue FROM t_config WHERE f_id = 'DBVERSION'").toString(),
-        QStringLiteral("20211001"));
+        QStringLiteral("20211010"));
     QCOMPARE(KVTestSchema::layout(true), newLayout);
     QCOMPARE(KVTestDb::rows("SELECT f_id, f_name, f_system FROM t_paymenttype ORDER BY f_id"), payment);
     if (version > 0) {
@@ -346,6 +365,12 @@ void TestDbStartup::upgrade()
         QCOMPARE(KVTestDb::rows("SELECT f_id, f_name, f_shortname, f_system FROM t_princessdirection ORDER BY f_id"),
             princess);
     }
+
+    // Every list counter is there and counts the rows the older version wrote.
+    QCOMPARE(KVTestDb::scalar("SELECT COUNT(*) FROM t_listcounts").toInt(), KVListCounts::names().size());
+    QCOMPARE(KVTestDb::scalar(KVListCounts::checkStatement()).toInt(), 0);
+    QCOMPARE(KVTestDb::scalar(QString("SELECT f_count FROM t_listcounts WHERE f_name = '%1'")
+                                  .arg(KVListCounts::orderState(4))).toInt(), 1);
 
     // Older databases get their finished lines moved into the stock, once.
     const int migrated = version < 20210916 ? 1 : 0;
@@ -403,7 +428,7 @@ void TestDbStartup::failedUpgradeStepKeepsTheOldVersion()
     QVERIFY2(m_boxes->isEmpty(), qPrintable(m_boxes->summary()));
     QCOMPARE(KVTestSchema::layout(true), newLayout);
     QCOMPARE(KVTestDb::scalar("SELECT f_configvalue FROM t_config WHERE f_id = 'DBVERSION'").toString(),
-        QStringLiteral("20211001"));
+        QStringLiteral("20211010"));
     KVTestDb::exec("DROP USER IF EXISTS 'kvnoalter'@'127.0.0.1'");
 }
 
@@ -501,7 +526,8 @@ void TestDbStartup::upgradeLeavesTheWindowResponsive()
         if (r.version <= 20210927)
             continue;
         QVERIFY2(KVTestDb::exec(QString::fromUtf8(r.sql)), qPrintable(KVTestDb::lastError() + ": " + r.sql));
-        keyTables.insert(onTable.match(QString::fromUtf8(r.sql)).captured(1));
+        if (r.version == 20211001)
+            keyTables.insert(onTable.match(QString::fromUtf8(r.sql)).captured(1));
     }
     QVERIFY(KVTestDb::exec("UPDATE t_config SET f_configvalue = '20210927' WHERE f_id = 'DBVERSION'"));
     // One key of a table was built before: the rest of that table still comes.
@@ -572,10 +598,14 @@ void TestDbStartup::upgradeLeavesTheWindowResponsive()
         if (m.value(0).toString().startsWith(QStringLiteral("upgrading the database")))
             steps << m.value(0).toString();
     }
-    QCOMPARE(steps.size(), keyTables.size());
-    for (const QString& table : keyTables)
-        QVERIFY2(said(table), qPrintable(table));
-    QVERIFY(steps.last().contains(QStringLiteral("step %1 of %1:").arg(keyTables.size())));
+    // The keys come first, one statement per table; the counters' table and triggers of the next
+    // version follow, one statement each.
+    QVERIFY(steps.size() > keyTables.size());
+    QSet<QString> keyed;
+    for (const QString& step : steps.mid(0, keyTables.size()))
+        keyed.insert(step.section(QStringLiteral(": "), -1).section(QLatin1Char(','), 0, 0));
+    QCOMPARE(keyed, keyTables);
+    QVERIFY(steps.last().contains(QStringLiteral("step %1 of %1:").arg(steps.size())));
     QCOMPARE(KVTestDb::scalar("SELECT COUNT(DISTINCT table_name, index_name) FROM information_schema.statistics "
                               "WHERE table_schema = DATABASE() AND index_name LIKE 'idx\\_%'")
                  .toInt(),
@@ -615,7 +645,7 @@ void TestDbStartup::failedStockMoveKeepsTheOldVersion()
     QVERIFY2(m_boxes->isEmpty(), qPrintable(m_boxes->summary()));
     QCOMPARE(KVTestDb::scalar("SELECT COUNT(*) FROM t_goodsback WHERE f_orderdetailid = 1").toInt(), 1);
     QCOMPARE(KVTestDb::scalar("SELECT f_configvalue FROM t_config WHERE f_id = 'DBVERSION'").toString(),
-        QStringLiteral("20211001"));
+        QStringLiteral("20211010"));
 }
 
 void TestDbStartup::interruptedFirstStartIsFinished_data()
@@ -624,7 +654,7 @@ void TestDbStartup::interruptedFirstStartIsFinished_data()
     QTest::addColumn<bool>("versionRow");
     QTest::newRow("after the first seeded rows") << 3 << false;
     QTest::newRow("version row written early, as earlier scripts did") << 10 << true;
-    QTest::newRow("every table, no version row") << 44 << false;
+    QTest::newRow("every table, no version row") << 45 << false;
 }
 
 void TestDbStartup::interruptedFirstStartIsFinished()

@@ -14,6 +14,7 @@
 #include "kvdbglobal.h"
 #include "kvdbtransaction.h"
 #include "kvglobal.h"
+#include "kvlistcounts.h"
 #include "kvrulesfixture.h"
 #include "kvsofaaccounts.h"
 #include "kvsofaadvancemoney.h"
@@ -1166,6 +1167,7 @@ QStringList TestLoadStations::invariants(QSqlDatabase c)
             QStringLiteral("select count(*) from t_staffsalarys s where s.f_borrowdeduct <> (select coalesce(sum(f_amount),0) "
                            "from t_staffdeduct d where d.f_staffid=s.f_staffid and (d.f_monthidprepare=s.f_monthid "
                            "or d.f_monthid=s.f_monthid))") },
+        { "every list counter equals the count of its rows", KVListCounts::checkStatement() },
     };
     QStringList broken;
     for (const Check &check : checks) {

@@ -295,6 +295,15 @@ QSqlDatabase KVTestDb::db()
     return QSqlDatabase::database(KVSofaGlobal::dataConnectionName(), false);
 }
 
+void KVTestDb::closeStation(const QString &connectionName)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connectionName);
+}
+
 bool KVTestDb::open()
 {
     if (qEnvironmentVariableIsEmpty("KV_DB_PORT")) {

@@ -95,6 +95,8 @@ public:
     /** Another workstation: a connection `name` of its own to this executable's database, set up
      *  as the program sets up its sessions; not open when that failed. Remove it after use. */
     static QSqlDatabase openStation(const QString &name);
+    /** Closes and removes a connection of openStation(); no handle of it may be left. */
+    static void closeStation(const QString &connectionName);
     /** Runs one statement; false (and lastError) when it fails. */
     static bool exec(const QString &sql);
     /** The first column of the first row, or an invalid value. */

@@ -62,6 +62,17 @@ QString KVTestSchema::layout(bool byName)
                                                                                : QStringLiteral("IDX");
         keys[q.value(0).toString()] << kind + QLatin1Char('(') + q.value(3).toString() + QLatin1Char(')');
     }
+    // The triggers, so that an upgraded database must have the same ones as a new one; the body
+    // is compared without its line breaks and indentation.
+    if (!q.exec(QStringLiteral("SELECT trigger_name, action_timing, event_manipulation, event_object_table, "
+                               "action_statement FROM information_schema.triggers "
+                               "WHERE trigger_schema = DATABASE() ORDER BY trigger_name")))
+        return QStringLiteral("error: ") + q.lastError().text();
+    QStringList triggers;
+    while (q.next())
+        triggers << QStringLiteral("trigger %1: %2 %3 %4: %5")
+                        .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                            q.value(3).toString(), q.value(4).toString().simplified());
     QStringList lines;
     for (auto it = columns.begin(); it != columns.end(); ++it) {
         QStringList cols = it.value();
@@ -72,5 +83,6 @@ QString KVTestSchema::layout(bool byName)
         lines << it.key() + QStringLiteral(": ") + cols.join(QStringLiteral("; ")) + QStringLiteral(" | ")
                 + tableKeys.join(QLatin1Char(' '));
     }
+    lines << triggers;
     return lines.join(QLatin1Char('\n'));
 }

@@ -17,8 +17,8 @@ public:
     /**
      * The layout of every table of the test database, one line per table: its columns (name,
      * type, " NN" for NOT NULL, " =v" for a default other than NULL, " AI" for auto-increment)
-     * and its keys. With byName the columns are sorted by name, so that a database whose
-     * columns were added by upgrades compares equal to a new one.
+     * and its keys, then one line per trigger with its body. With byName the columns are sorted by
+     * name, so that a database whose columns were added by upgrades compares equal to a new one.
      */
     static QString layout(bool byName = false);
 };
