@@ -231,7 +231,10 @@ bool KVInputBehaviours::swallowEmbeddedEscape(QKeyEvent* event)
 {
     if (!event || event->key() != Qt::Key_Escape)
         return false;
-    event->accept();
+    // Left unaccepted, the key goes on to the window around the embedded dialog, which closes
+    // as it would from any other field; accepting it here left that window open once the focus
+    // had moved into the list (after a save that disabled the focused button, for one).
+    event->ignore();
     return true;
 }
 
@@ -268,6 +271,9 @@ bool KVInputBehaviours::handleListDialogKey(QWidget* dialog, QEvent* event, bool
         moveFocusInTabChain(dialog, true);
         return true;
     case Qt::Key_Escape:
+        // Embedded in a window, the list does not close but the window around it still does.
+        if (consumeEscape && !dialog->isWindow())
+            event->ignore();
         return consumeEscape;
     default:
         return false;
