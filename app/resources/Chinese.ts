@@ -5314,6 +5314,10 @@
         <translation>当前员工信息已修改，是否保存？</translation>
     </message>
     <message>
+        <source>new staff</source>
+        <translation>新员工</translation>
+    </message>
+    <message>
         <source>save staff failed.maybe staff name existed in system.</source>
         <translation>保存员工失败，系统中可能已有同名员工。</translation>
     </message>
