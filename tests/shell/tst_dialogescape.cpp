@@ -131,8 +131,8 @@ Opener runWithFocusInEmbeddedList()
         T dialog(window);
         QAbstractItemView *view = nullptr;
         for (QDialog *inner : dialog.template findChildren<QDialog *>()) {
-            if (!inner->isWindow() && !(view = inner->findChild<QAbstractItemView *>()))
-                continue;
+            if (!inner->isWindow())
+                view = inner->findChild<QAbstractItemView *>();
             if (view)
                 break;
         }
