@@ -231,9 +231,17 @@ bool KVInputBehaviours::swallowEmbeddedEscape(QKeyEvent* event)
 {
     if (!event || event->key() != Qt::Key_Escape)
         return false;
-    // Left unaccepted, the key goes on to the window around the embedded dialog, which closes
-    // as it would from any other field; accepting it here left that window open once the focus
-    // had moved into the list (after a save that disabled the focused button, for one).
+    event->accept();
+    return true;
+}
+
+bool KVInputBehaviours::passEmbeddedEscape(QKeyEvent* event)
+{
+    if (!event || event->key() != Qt::Key_Escape)
+        return false;
+    // Left unaccepted, the key goes on to the window around the list, which closes as it would
+    // from any other field; swallowed here, that window stayed open once the focus had moved
+    // into the list (after a save that disabled the focused button, for one).
     event->ignore();
     return true;
 }

@@ -12,7 +12,7 @@ class QWidget;
 /**
  * Input rules that many windows of the program share:
  *  - the mouse wheel never changes a combo box, spin box or double spin box;
- *  - dialogs shown inside other windows do not close on Escape, they pass it on to their window;
+ *  - dialogs shown inside other windows do not close on Escape; a list passes it on to its window;
  *  - in list dialogs Up and Down, when the focused child does not use them, move the focus;
  *  - list dialogs clear their filter field edtPinYin each time they are shown.
  */
@@ -27,10 +27,14 @@ void installWheelGuard(QCoreApplication* app);
  *  reading "12.5" as 125; main() calls it once. Calling it again does nothing. */
 void installWholeNumberGuard(QCoreApplication* app);
 
-/** For the key-press handler of an embedded dialog: true for Escape, which the handler then
- *  drops without closing the embedded dialog; the event is left unaccepted so that it goes on to
- *  the window around it. False for every other key, which goes on as usual. */
+/** For the key-press handler of an embedded dialog: true (the event accepted) for Escape,
+ *  which the handler then drops; false for every other key, which goes on as usual. */
 bool swallowEmbeddedEscape(QKeyEvent* event);
+
+/** For the key-press handler of a list embedded in another window: true for Escape, which the
+ *  handler then drops without closing the list; the event is left unaccepted, so that it goes on
+ *  to the window around the list, which closes as from any other field. False for other keys. */
+bool passEmbeddedEscape(QKeyEvent* event);
 
 /** For the event filter a list dialog installs on itself: handles Up and Down (and Escape
  *  when asked) of a key press that reached the dialog; true when the event is consumed. An
