@@ -209,6 +209,7 @@ void KVWidgetPopupCombox::showPopup()
     if (m_model && m_currentRow < 0)
         m_shownOnce = true;
 
+    finishAnimation();
     placePopup();
     m_popup->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     // A list that loads its rows afresh when shown (its search field emptied) must not cost
@@ -218,8 +219,6 @@ void KVWidgetPopupCombox::showPopup()
     m_opening = false;
 
     const QRect full = m_popup->geometry();
-    if (m_animation)
-        m_animation->stop();
     if (m_savedMinimumHeight < 0)
         m_savedMinimumHeight = m_popup->minimumHeight();
     m_popup->setMinimumHeight(0);
@@ -239,6 +238,22 @@ void KVWidgetPopupCombox::showPopup()
     m_popup->activateWindow();
     m_shownOnce = true;
     kvFocusNextChildWidget(m_popup, true);
+}
+
+void KVWidgetPopupCombox::finishAnimation()
+{
+    if (!m_animation)
+        return;
+    // Stopped before its end the animation neither emits finished() nor reaches the full height:
+    // the popup would keep the height it had at that moment, and open that small ever after.
+    const QRect end = m_animation->endValue().toRect();
+    m_animation->stop();
+    if (m_popup) {
+        m_popup->resize(end.size());
+        if (m_savedMinimumHeight >= 0)
+            m_popup->setMinimumHeight(m_savedMinimumHeight);
+    }
+    m_savedMinimumHeight = -1;
 }
 
 void KVWidgetPopupCombox::moveHighlight(int step)
@@ -297,8 +312,7 @@ void KVWidgetPopupCombox::closePopup(bool focusBack)
         return;
     }
     if (m_popup->isVisible()) {
-        if (m_animation)
-            m_animation->stop(); // also restores the minimum height
+        finishAnimation();
         const bool hadFocus = m_popup->isActiveWindow();
         m_hiding = true;
         m_popup->hide();

@@ -86,6 +86,7 @@ private:
     void chooseHighlighted();
     void dropHighlight();
     void closePopup(bool focusBack);
+    void finishAnimation();
     int rowOfChoice(const QAbstractItemModel* model) const;
     void selectInList(int row);
 

@@ -235,6 +235,17 @@ bool KVInputBehaviours::swallowEmbeddedEscape(QKeyEvent* event)
     return true;
 }
 
+bool KVInputBehaviours::passEmbeddedEscape(QKeyEvent* event)
+{
+    if (!event || event->key() != Qt::Key_Escape)
+        return false;
+    // Left unaccepted, the key goes on to the window around the list, which closes as it would
+    // from any other field; swallowed here, that window stayed open once the focus had moved
+    // into the list (after a save that disabled the focused button, for one).
+    event->ignore();
+    return true;
+}
+
 bool KVInputBehaviours::moveFocusInTabChain(QWidget* window, bool next)
 {
     if (!window)
@@ -268,6 +279,9 @@ bool KVInputBehaviours::handleListDialogKey(QWidget* dialog, QEvent* event, bool
         moveFocusInTabChain(dialog, true);
         return true;
     case Qt::Key_Escape:
+        // Embedded in a window, the list does not close but the window around it still does.
+        if (consumeEscape && !dialog->isWindow())
+            event->ignore();
         return consumeEscape;
     default:
         return false;

@@ -12,7 +12,7 @@ class QWidget;
 /**
  * Input rules that many windows of the program share:
  *  - the mouse wheel never changes a combo box, spin box or double spin box;
- *  - dialogs shown inside other windows do not close on Escape;
+ *  - dialogs shown inside other windows do not close on Escape; a list passes it on to its window;
  *  - in list dialogs Up and Down, when the focused child does not use them, move the focus;
  *  - list dialogs clear their filter field edtPinYin each time they are shown.
  */
@@ -31,8 +31,14 @@ void installWholeNumberGuard(QCoreApplication* app);
  *  which the handler then drops; false for every other key, which goes on as usual. */
 bool swallowEmbeddedEscape(QKeyEvent* event);
 
+/** For the key-press handler of a list embedded in another window: true for Escape, which the
+ *  handler then drops without closing the list; the event is left unaccepted, so that it goes on
+ *  to the window around the list, which closes as from any other field. False for other keys. */
+bool passEmbeddedEscape(QKeyEvent* event);
+
 /** For the event filter a list dialog installs on itself: handles Up and Down (and Escape
- *  when asked) of a key press that reached the dialog; true when the event is consumed. */
+ *  when asked) of a key press that reached the dialog; true when the event is consumed. An
+ *  embedded dialog leaves a consumed Escape unaccepted, so that its window still closes. */
 bool handleListDialogKey(QWidget* dialog, QEvent* event, bool consumeEscape = false);
 
 /** Moves the keyboard focus to the next (or previous) widget of the window's tab chain. */

@@ -156,7 +156,7 @@ void KVSofaCustomerAddAdvanceMoneyDialog::on_btnAddAdvanceMoney_clicked()
 void KVSofaCustomerAddAdvanceMoneyDialog::keyPressEvent(QKeyEvent* event)
 {
     // The form sits inside the advance-money page: Escape must not hide it.
-    if (!isWindow() && KVInputBehaviours::swallowEmbeddedEscape(event))
+    if (!isWindow() && KVInputBehaviours::passEmbeddedEscape(event))
         return;
     QDialog::keyPressEvent(event);
 }

@@ -173,7 +173,7 @@ bool KVSofaCustomerAdvanceMoneyListDialog::eventFilter(QObject* watched, QEvent*
 
 void KVSofaCustomerAdvanceMoneyListDialog::keyPressEvent(QKeyEvent* event)
 {
-    if (!isWindow() && KVInputBehaviours::swallowEmbeddedEscape(event))
+    if (!isWindow() && KVInputBehaviours::passEmbeddedEscape(event))
         return;
     QDialog::keyPressEvent(event);
 }

@@ -187,7 +187,7 @@ bool KVSofaCustomerListDialog::eventFilter(QObject* watched, QEvent* event)
 void KVSofaCustomerListDialog::keyPressEvent(QKeyEvent* event)
 {
     // Embedded in a window: Escape must not hide the list. As a drop-down window it dismisses it.
-    if (!isWindow() && KVInputBehaviours::swallowEmbeddedEscape(event))
+    if (!isWindow() && KVInputBehaviours::passEmbeddedEscape(event))
         return;
     QDialog::keyPressEvent(event);
 }

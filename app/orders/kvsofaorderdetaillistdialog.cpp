@@ -353,7 +353,7 @@ void KVSofaOrderDetailListDialog::onViewDetailWork()
 void KVSofaOrderDetailListDialog::keyPressEvent(QKeyEvent *event)
 {
     // Embedded in the order page and the new-order dialog: Escape must not hide the list.
-    if (!isWindow() && KVInputBehaviours::swallowEmbeddedEscape(event))
+    if (!isWindow() && KVInputBehaviours::passEmbeddedEscape(event))
         return;
     QDialog::keyPressEvent(event);
 }

@@ -532,7 +532,7 @@ void KVSofaOrderListDialog::onCustomContextMenu(const QPoint &pos)
 void KVSofaOrderListDialog::keyPressEvent(QKeyEvent *event)
 {
     // Embedded in the order page: Escape must not hide the list.
-    if (!isWindow() && KVInputBehaviours::swallowEmbeddedEscape(event))
+    if (!isWindow() && KVInputBehaviours::passEmbeddedEscape(event))
         return;
     QDialog::keyPressEvent(event);
 }

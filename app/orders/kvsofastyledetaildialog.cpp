@@ -336,7 +336,7 @@ void KVSofaStyleDetailDialog::on_sbSofaOnePrice_valueChanged(int) { }
 
 void KVSofaStyleDetailDialog::keyPressEvent(QKeyEvent* event)
 {
-    if (!isWindow() && KVInputBehaviours::swallowEmbeddedEscape(event))
+    if (!isWindow() && KVInputBehaviours::passEmbeddedEscape(event))
         return;
     QDialog::keyPressEvent(event);
 }

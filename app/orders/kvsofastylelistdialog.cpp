@@ -457,7 +457,7 @@ void KVSofaStyleListDialog::keyPressEvent(QKeyEvent* event)
 {
     // Embedded in another window: Escape must not hide the list. As a drop-down window it still
     // closes the drop-down.
-    if (!isWindow() && KVInputBehaviours::swallowEmbeddedEscape(event))
+    if (!isWindow() && KVInputBehaviours::passEmbeddedEscape(event))
         return;
     QDialog::keyPressEvent(event);
 }

@@ -155,7 +155,7 @@ void KVSofaNewPurchaseDialog::on_btnAddPurchase_clicked()
 void KVSofaNewPurchaseDialog::keyPressEvent(QKeyEvent* event)
 {
     // The form sits inside the purchase page: Escape must not hide it.
-    if (!isWindow() && KVInputBehaviours::swallowEmbeddedEscape(event))
+    if (!isWindow() && KVInputBehaviours::passEmbeddedEscape(event))
         return;
     QDialog::keyPressEvent(event);
 }

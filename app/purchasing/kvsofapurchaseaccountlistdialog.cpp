@@ -205,7 +205,7 @@ bool KVSofaPurchaseAccountListDialog::eventFilter(QObject* watched, QEvent* even
 
 void KVSofaPurchaseAccountListDialog::keyPressEvent(QKeyEvent* event)
 {
-    if (!isWindow() && KVInputBehaviours::swallowEmbeddedEscape(event))
+    if (!isWindow() && KVInputBehaviours::passEmbeddedEscape(event))
         return;
     QDialog::keyPressEvent(event);
 }

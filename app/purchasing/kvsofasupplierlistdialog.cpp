@@ -167,7 +167,7 @@ bool KVSofaSupplierListDialog::eventFilter(QObject* watched, QEvent* event)
 void KVSofaSupplierListDialog::keyPressEvent(QKeyEvent* event)
 {
     // Embedded in a window: Escape must not hide the list. As a drop-down window it dismisses it.
-    if (!isWindow() && KVInputBehaviours::swallowEmbeddedEscape(event))
+    if (!isWindow() && KVInputBehaviours::passEmbeddedEscape(event))
         return;
     QDialog::keyPressEvent(event);
 }

@@ -94,6 +94,10 @@
         <translation>数据库错误：</translation>
     </message>
     <message>
+        <source>another workstation was changing the same data at the same time; nothing was saved, please try again.</source>
+        <translation>另一台工作站正在同时修改相同的数据，本次没有保存任何内容，请重试。</translation>
+    </message>
+    <message>
         <source>you has no power to do this.</source>
         <translation>您没有权限执行此操作。</translation>
     </message>
@@ -108,10 +112,6 @@
     <message>
         <source>work complete date month salary has been completed.cannot add piece work.</source>
         <translation>完工日期所在月份的工资已经结算，不能再添加计件。</translation>
-    </message>
-    <message>
-        <source>another workstation was changing the same data at the same time; nothing was saved, please try again.</source>
-        <translation>另一台工作站正在同时修改相同的数据，本次没有保存任何内容，请重试。</translation>
     </message>
 </context>
 <context>
@@ -5348,6 +5348,10 @@
     <message>
         <source>the staff no longer exists, it may have been deleted elsewhere.</source>
         <translation>该员工已不存在，可能已在别处被删除。</translation>
+    </message>
+    <message>
+        <source>new staff</source>
+        <translation>新员工</translation>
     </message>
 </context>
 <context>

@@ -309,8 +309,11 @@ void MainWindow::onMainWidgetExit()
 
 void MainWindow::setMainTitle()
 {
-    const QString title = tr("orvalle sofa factory manager system") + QStringLiteral(" - ")
-        + KVDBGlobal::getConfigValue(QStringLiteral("COMPANYNAME"));
+    // Without a company name the title is the program's name alone, not one with a dangling " - ".
+    const QString company = KVDBGlobal::getConfigValue(QStringLiteral("COMPANYNAME")).trimmed();
+    QString title = tr("orvalle sofa factory manager system");
+    if (!company.isEmpty())
+        title += QStringLiteral(" - ") + company;
     setWindowTitle(title);
     if (m_titleButton)
         m_titleButton->setText(title);

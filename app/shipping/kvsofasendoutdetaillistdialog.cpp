@@ -273,7 +273,7 @@ void KVSofaSendOutDetailListDialog::onCustomContextMenu(const QPoint &)
 
 void KVSofaSendOutDetailListDialog::keyPressEvent(QKeyEvent *event)
 {
-    if (!isWindow() && KVInputBehaviours::swallowEmbeddedEscape(event))
+    if (!isWindow() && KVInputBehaviours::passEmbeddedEscape(event))
         return;
     QDialog::keyPressEvent(event);
 }

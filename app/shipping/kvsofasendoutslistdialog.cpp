@@ -451,7 +451,7 @@ void KVSofaSendOutsListDialog::onSendoutPricesChanged(int)
 
 void KVSofaSendOutsListDialog::keyPressEvent(QKeyEvent *event)
 {
-    if (!isWindow() && KVInputBehaviours::swallowEmbeddedEscape(event))
+    if (!isWindow() && KVInputBehaviours::passEmbeddedEscape(event))
         return;
     QDialog::keyPressEvent(event);
 }

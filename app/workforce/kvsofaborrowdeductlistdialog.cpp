@@ -180,7 +180,7 @@ void KVSofaBorrowDeductListDialog::on_btnPrint_clicked()
 
 void KVSofaBorrowDeductListDialog::keyPressEvent(QKeyEvent* event)
 {
-    if (!isWindow() && KVInputBehaviours::swallowEmbeddedEscape(event))
+    if (!isWindow() && KVInputBehaviours::passEmbeddedEscape(event))
         return;
     QDialog::keyPressEvent(event);
 }

@@ -170,7 +170,7 @@ void KVSofaODListForPieceWorkSortDialog::onDetailDoubleClicked(const QModelIndex
 
 void KVSofaODListForPieceWorkSortDialog::keyPressEvent(QKeyEvent* event)
 {
-    if (!isWindow() && KVInputBehaviours::swallowEmbeddedEscape(event))
+    if (!isWindow() && KVInputBehaviours::passEmbeddedEscape(event))
         return;
     QDialog::keyPressEvent(event);
 }

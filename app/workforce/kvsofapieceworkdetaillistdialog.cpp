@@ -248,7 +248,7 @@ KVSofaPieceWorkDetailListDialog::Assigned KVSofaPieceWorkDetailListDialog::assig
 
 void KVSofaPieceWorkDetailListDialog::keyPressEvent(QKeyEvent* event)
 {
-    if (!isWindow() && KVInputBehaviours::swallowEmbeddedEscape(event))
+    if (!isWindow() && KVInputBehaviours::passEmbeddedEscape(event))
         return;
     QDialog::keyPressEvent(event);
 }

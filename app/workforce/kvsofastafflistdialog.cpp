@@ -194,7 +194,7 @@ bool KVSofaStaffListDialog::eventFilter(QObject* watched, QEvent* event)
 
 void KVSofaStaffListDialog::keyPressEvent(QKeyEvent* event)
 {
-    if (!isWindow() && KVInputBehaviours::swallowEmbeddedEscape(event))
+    if (!isWindow() && KVInputBehaviours::passEmbeddedEscape(event))
         return;
     QDialog::keyPressEvent(event);
 }

@@ -16,8 +16,6 @@
 #include <QSqlQuery>
 
 namespace {
-const char* const kNewStaffName = "new staff";
-
 QString capital(int yuan) { return KVGlobal::FenNumberToRemMinBi(quint64(qMax(0, yuan)) * 100, false); }
 } // namespace
 
@@ -111,12 +109,15 @@ void KVSofaStaffManagerDialog::markEdited()
 
 void KVSofaStaffManagerDialog::on_btnNew_clicked()
 {
+    // The placeholder name is the user's language, as the new customer's is: the user types
+    // over it, and until then it shows in the lists.
+    const QString placeholder = tr("new staff");
     const int existing
         = KVDBGlobal::getSQLIntValue(QStringLiteral("SELECT f_id FROM t_staffs WHERE f_username = ? LIMIT 1"),
-            QStringLiteral("f_id"), 0, { QLatin1String(kNewStaffName) });
+            QStringLiteral("f_id"), 0, { placeholder });
     if (existing > 0) {
         KVMessage::warning(this, tr("tip"),
-            tr("cannot new stafff.staff name with %1 exists in system.").arg(QLatin1String(kNewStaffName)));
+            tr("cannot new stafff.staff name with %1 exists in system.").arg(placeholder));
         return;
     }
     QString name;
@@ -128,7 +129,7 @@ void KVSofaStaffManagerDialog::on_btnNew_clicked()
     }
     ui->btnNew->setEnabled(false);
     KVWaitCursor wait;
-    if (KVSofaStaffs::addStaff(QLatin1String(kNewStaffName)) == KVSofaStaffs::Result::Done) {
+    if (KVSofaStaffs::addStaff(placeholder) == KVSofaStaffs::Result::Done) {
         m_staffList->queryStaffs(QStringList(), true, true, true);
         ui->edtStaffName->setFocus();
         ui->edtStaffName->selectAll();

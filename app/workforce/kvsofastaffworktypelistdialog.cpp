@@ -74,7 +74,7 @@ void KVSofaStaffWorkTypeListDialog::onStaffWorkTypeRowChanged(const QModelIndex&
 
 void KVSofaStaffWorkTypeListDialog::keyPressEvent(QKeyEvent* event)
 {
-    if (!isWindow() && KVInputBehaviours::swallowEmbeddedEscape(event))
+    if (!isWindow() && KVInputBehaviours::passEmbeddedEscape(event))
         return;
     QDialog::keyPressEvent(event);
 }

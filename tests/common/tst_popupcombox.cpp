@@ -423,6 +423,18 @@ void TestPopupCombox::popupPlacementAndAnimation()
     owner.box->showPopup();
     QTRY_COMPARE(owner.list->height(), size.height());
     QCOMPARE(owner.list->geometry().bottom() + 1, owner.box->mapToGlobal(QPoint(0, 0)).y());
+
+    // Closed during the opening animation (a quick second click, Escape), the popup keeps its
+    // full size for the next time, not the height the animation had reached.
+    owner.box->hidePopup();
+    owner.box->showPopup();
+    QVERIFY(owner.list->height() < size.height());
+    owner.box->hidePopup();
+    QCOMPARE(owner.list->size(), size);
+    QCOMPARE(owner.list->minimumHeight(), minimumHeight);
+    owner.box->showPopup();
+    QTRY_COMPARE(owner.list->height(), size.height());
+    QCOMPARE(owner.list->minimumHeight(), minimumHeight);
 }
 
 void TestPopupCombox::destroyedPopupLeavesPlainBox()

@@ -29,6 +29,7 @@
 #include "kvtestschema.h"
 #include "mainwindow.h"
 
+#include <QAbstractItemView>
 #include <QDialogButtonBox>
 #include <QPointer>
 #include <QPushButton>
@@ -122,6 +123,25 @@ std::function<void(MainWindow *)> runDialog()
 
 using Opener = std::function<void(MainWindow *)>;
 
+// Runs T with the keyboard focus in the first item view of a dialog embedded in it (a list).
+template<typename T>
+Opener runWithFocusInEmbeddedList()
+{
+    return [](MainWindow *window) {
+        T dialog(window);
+        QAbstractItemView *view = nullptr;
+        for (QDialog *inner : dialog.template findChildren<QDialog *>()) {
+            if (!inner->isWindow())
+                view = inner->findChild<QAbstractItemView *>();
+            if (view)
+                break;
+        }
+        QVERIFY2(view, "no list embedded in the dialog");
+        QTimer::singleShot(0, view, [view] { view->setFocus(); });
+        dialog.exec();
+    };
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Opener)
@@ -136,6 +156,8 @@ private slots:
     void modalDialogsCanBeLeft();
     void customerManagerEscapeFromItsList_data();
     void customerManagerEscapeFromItsList();
+    void escapeFromAnEmbeddedList_data();
+    void escapeFromAnEmbeddedList();
 
 private:
     std::unique_ptr<KVMessageRecorder> m_messages;
@@ -250,6 +272,27 @@ void TestDialogEscape::customerManagerEscapeFromItsList()
         &name);
     QCOMPARE(wayName(way), wayName(Way::Escape));
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
+}
+
+void TestDialogEscape::escapeFromAnEmbeddedList_data()
+{
+    QTest::addColumn<Opener>("open");
+    QTest::newRow("quick piecework") << runWithFocusInEmbeddedList<KVSofaQuickPieceWorkDialog>();
+    QTest::newRow("send-out") << runWithFocusInEmbeddedList<KVSofaSendOutNewEditDialog>();
+    QTest::newRow("new order") << runWithFocusInEmbeddedList<KVSofaNewOrderDialog>();
+    QTest::newRow("select goods") << runWithFocusInEmbeddedList<KVSofaSelectGoodsDialog>();
+}
+
+// A list embedded in a dialog keeps Escape from hiding the list, and the dialog around it still
+// closes: after a save the focus often lands in such a list (quick piecework).
+void TestDialogEscape::escapeFromAnEmbeddedList()
+{
+    QFETCH(Opener, open);
+    m_messages->clear();
+    QString name;
+    const Way way = leaveModal([&] { open(m_window.get()); }, &name);
+    QVERIFY2(way != Way::NeverShown, qPrintable(m_messages->summary()));
+    QVERIFY2(way == Way::Escape, qPrintable(QStringLiteral("%1 was left by %2").arg(name, wayName(way))));
 }
 
 KV_TEST_MAIN(TestDialogEscape)

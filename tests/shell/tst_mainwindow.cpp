@@ -819,16 +819,21 @@ void TestMainWindow::settingsOkRetitles()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     loginAs("admin");
-    bool seen = false;
-    whenModal<KVSystemSettingsDialog>([&](KVSystemSettingsDialog *dialog) {
-        seen = true;
-        typeInto(dialog, "edtCompanyName", "Oak Hall");
-        QTest::mouseClick(dialog->findChild<QPushButton *>("btnOK"), Qt::LeftButton);
-    });
-    window.onSettingclick();
-    QVERIFY(seen);
-    QCOMPARE(KVDBGlobal::getConfigValue("COMPANYNAME"), QStringLiteral("Oak Hall"));
-    QVERIFY2(window.windowTitle().endsWith(" - Oak Hall"), qPrintable(window.windowTitle()));
+    // No company name: the program's name alone, without a dangling " - ".
+    for (const QString &company : { QString(), QStringLiteral("Oak Hall") }) {
+        bool seen = false;
+        whenModal<KVSystemSettingsDialog>([&](KVSystemSettingsDialog *dialog) {
+            seen = true;
+            typeInto(dialog, "edtCompanyName", company);
+            QTest::mouseClick(dialog->findChild<QPushButton *>("btnOK"), Qt::LeftButton);
+        });
+        window.onSettingclick();
+        QVERIFY(seen);
+        QCOMPARE(KVDBGlobal::getConfigValue("COMPANYNAME"), company);
+        QCOMPARE(window.windowTitle(),
+            company.isEmpty() ? QStringLiteral("orvalle sofa factory manager system")
+                              : QStringLiteral("orvalle sofa factory manager system - Oak Hall"));
+    }
 }
 
 // KVGlobal finds the program's main window only while it is shown.

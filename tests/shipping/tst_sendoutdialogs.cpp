@@ -288,6 +288,30 @@ private slots:
         QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
     }
 
+    // Both goods pickers of the line form open at the size the form gives them, also after a
+    // first opening was closed at once (a second click): not squeezed to a few pixels of list.
+    void goodsPickersOpenAtFullSize()
+    {
+        KVMessageRecorder boxes;
+        const int customer = addCustomer(QStringLiteral("甲"));
+        finishedItem(customer, 100000);
+        const int sendout = addSendout(customer, 1);
+        KVSofaSendOutNewDetailDialog editor;
+        editor.setSendoutDetail(sendout, 0, customer);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        for (const char *name : { "cmbOrderDetail", "cmbBackGoods" }) {
+            auto *box = child<KVWidgetPopupCombox>(&editor, name);
+            box->showPopup();
+            box->hidePopup();
+            box->showPopup();
+            QWidget *popup = box->popupWidget();
+            QVERIFY(popup->isVisible());
+            QTRY_COMPARE(popup->size(), QSize(600, 500));
+            box->hidePopup();
+        }
+    }
+
     void freeGoodsMoney()
     {
         KVMessageRecorder boxes;

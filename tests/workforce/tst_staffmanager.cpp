@@ -21,6 +21,7 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableView>
+#include <QTranslator>
 
 using namespace KVRulesFixture;
 
@@ -361,6 +362,25 @@ private slots:
         QCOMPARE(boxes.last().text, QStringLiteral("are you sure delete deduct type 罚款 ?"));
         QCOMPARE(view->model()->rowCount(), 4);
         QCOMPARE(number("select count(*) from t_staffdeducttype"), 4);
+    }
+
+    // In the Chinese program the placeholder of a new staff member is Chinese, as the new
+    // customer's is, and the second New is refused on that name.
+    void newStaffPlaceholderIsTranslated()
+    {
+        KVMessageRecorder boxes;
+        QTranslator chinese;
+        QVERIFY(chinese.load(QStringLiteral(":/Chinese.qm")));
+        QCoreApplication::installTranslator(&chinese);
+        KVSofaStaffManagerDialog page;
+        click(&page, "btnNew");
+        QCOMPARE(child<QLineEdit>(&page, "edtStaffName")->text(), QStringLiteral("新员工"));
+        QCOMPARE(number("select count(*) from t_staffs where f_username='新员工'"), 1);
+        click(&page, "btnNew");
+        QCOMPARE(number("select count(*) from t_staffs"), 1);
+        QVERIFY(!boxes.isEmpty());
+        QVERIFY2(boxes.last().text.contains(QStringLiteral("新员工")), qPrintable(boxes.last().text));
+        QCoreApplication::removeTranslator(&chinese);
     }
 };
 
