@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kvlistpaging.h"
+
 #include <QDialog>
 #include <QList>
 #include <QModelIndex>
@@ -98,6 +100,7 @@ private:
     Columns m_columns;
     KVQRowBkclrSqlQueryModel *m_model = nullptr;
     int m_pageSize = 100;
+    KVListPaging::PageKeys m_pageKeys { { QStringLiteral("gb.f_id"), true, false, 0 } };
     int m_pageCount = 1;
     int m_currentPage = 0;
     int m_pinnedGoodsId = 0;
