@@ -144,7 +144,8 @@ void KVSofaOrderListDialog::queryOrders(bool firstRow, bool recount, bool firstP
             QStringLiteral("t_orders o") + (text.isEmpty() ? QString() : styleJoin), QStringLiteral("o.f_id"), where,
             values, m_pageSize, m_currentPage);
     } else {
-        sql = select + joins + where + QStringLiteral(" order by ") + m_sortClause
+        // The id after the clicked column: rows of equal values keep one order from page to page.
+        sql = select + joins + where + QStringLiteral(" order by ") + m_sortClause + QStringLiteral(", o.f_id desc")
             + KVListPaging::pageClause(m_pageSize, m_currentPage);
     }
     QSqlQuery query(KVListPaging::db());

@@ -124,7 +124,8 @@ void KVSofaSendOutsListDialog::querySendouts(bool selectFirstRow, bool recount, 
         sql = m_pageKeys.page(select + joins, from, QStringLiteral("so.f_id"), where, values, m_pageSize,
             m_currentPage);
     } else {
-        sql = select + joins + where + QStringLiteral(" ORDER BY ") + m_sortClause
+        // The id after the clicked column: rows of equal values keep one order from page to page.
+        sql = select + joins + where + QStringLiteral(" ORDER BY ") + m_sortClause + QStringLiteral(", so.f_id DESC")
             + KVListPaging::pageClause(m_pageSize, m_currentPage);
     }
     QSqlQuery q(KVListPaging::db());

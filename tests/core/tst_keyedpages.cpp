@@ -17,9 +17,11 @@
 #include "kvsofastylelistdialog.h"
 #include "kvsofasupplierlistdialog.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QMap>
 #include <QPushButton>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardItemModel>
@@ -257,6 +259,35 @@ private slots:
             click(d.get(), "btnPrevPage");
             QCOMPARE(shown(d.get()), page(k));
         }
+    }
+
+    // A clicked column pages by offset; with only two values in it, every row must still show on
+    // exactly one page.
+    void clickedSortShowsEveryRowOnce_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<int>("column");
+        QTest::newRow("orders by print count") << QStringLiteral("orders not finished") << 13;
+        QTest::newRow("send-outs by print count") << QStringLiteral("send-outs not finished") << 12;
+    }
+    void clickedSortShowsEveryRowOnce()
+    {
+        QFETCH(QString, list);
+        QFETCH(int, column);
+        const ListCase c = cases().value(list);
+        QVERIFY2(KVTestDb::exec(c.fill), qPrintable(KVTestDb::lastError()));
+        QVERIFY(KVTestDb::exec(QStringLiteral("UPDATE t_orders SET f_printcount = 0")));
+        QVERIFY(KVTestDb::exec(QStringLiteral("UPDATE t_sendouts SET f_printcount = 0")));
+        std::unique_ptr<QDialog> d(c.open());
+        tableOf(d.get())->horizontalHeader()->setSortIndicator(column, Qt::AscendingOrder);
+        QList<qint64> seen = shown(d.get());
+        for (int k = 1; k < 3; ++k) {
+            click(d.get(), "btnNextPage");
+            seen << shown(d.get());
+        }
+        QCOMPARE(seen.size(), kRows);
+        const QList<qint64> all = ids(c.order);
+        QCOMPARE(QSet<qint64>(seen.begin(), seen.end()), QSet<qint64>(all.begin(), all.end()));
     }
 
     // The boundary conditions themselves, NULLs included, against the server: after every row
