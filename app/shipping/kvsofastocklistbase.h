@@ -1,12 +1,12 @@
 #pragma once
 
-#include "kvlistpaging.h"
-
 #include <QDialog>
 #include <QList>
 #include <QModelIndex>
 #include <QStringList>
 #include <QVariantList>
+
+#include "kvlistpaging.h"
 
 class QAbstractItemModel;
 class QCheckBox;
