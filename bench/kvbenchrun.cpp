@@ -324,8 +324,14 @@ public:
         const qint64 pages = shownAt().second;
         auto* next = c.shown->findChild<QPushButton*>(QStringLiteral("btnNextPage"));
         auto* prev = c.shown->findChild<QPushButton*>(QStringLiteral("btnPrevPage"));
-        if (!next || !prev || size <= 0 || pages < 2)
+        if (!next || !prev || size <= 0)
             return;
+        if (pages < 2) {
+            for (const char* which : { "middle page", "last page" })
+                add({ c.name + QStringLiteral(": ") + QLatin1String(which), -1, -1, -1, -1, -1, -1,
+                    QStringLiteral("one page: no next to click") });
+            return;
+        }
         auto turn = [&](QPushButton* button) {
             if (!button->isEnabled())
                 return false;
