@@ -327,9 +327,8 @@ public:
         if (!next || !prev || size <= 0)
             return;
         if (pages < 2) {
-            for (const char* which : { "middle page", "last page" })
-                add({ c.name + QStringLiteral(": ") + QLatin1String(which), -1, -1, -1, -1, -1, -1,
-                    QStringLiteral("one page: no next to click") });
+            add({ c.name + QStringLiteral(": last page"), -1, -1, -1, -1, -1, -1,
+                QStringLiteral("one page: no next to click") });
             return;
         }
         auto turn = [&](QPushButton* button) {
