@@ -35,9 +35,11 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMap>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -240,10 +242,13 @@ public:
 
     void list(const ListCase& c)
     {
-        if (skipped(c.name) && skipped(c.name + QStringLiteral(": first page")))
+        auto wanted = [&](const char* part) { return !skipped(c.name + QStringLiteral(": ") + QLatin1String(part)); };
+        const bool firstWanted = wanted("first page") || wanted("page count");
+        const bool deepWanted = wanted("middle page") || wanted("last page");
+        if (!firstWanted && !deepWanted)
             return;
         progress(QStringLiteral("run: ") + c.name);
-        const DialogTimes dialog = dialogTimes(c.open, c.shown, m_options.runs);
+        const DialogTimes dialog = firstWanted ? dialogTimes(c.open, c.shown, m_options.runs) : DialogTimes();
         const QStringList sent = capture(c.open);
         static const QRegularExpression limit(QStringLiteral("LIMIT (\\d+) OFFSET (\\d+)"),
             QRegularExpression::CaseInsensitiveOption);
@@ -258,9 +263,19 @@ public:
                 page = s;
         }
         const QString where = c.best.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + c.best.where;
+
+        if (firstWanted)
+            firstPage(c, dialog, sent, count, where);
+        if (deepWanted)
+            deepPages(c, page, where);
+    }
+
+    // The first page as the list opens, and its count.
+    void firstPage(const ListCase& c, const DialogTimes& dialog, const QStringList& sent, const QString& count,
+        const QString& where)
+    {
         const QString bestFirst = c.best.select + where + orderBy(c.best) + QStringLiteral(" LIMIT %1").arg(c.pageSize);
         const QString bestCount = QStringLiteral("SELECT COUNT(*) FROM ") + c.best.table + where;
-
         // The program's figure is its statements as it sent them; the dialog's whole call, with
         // the model, the table view and its drawing, stands beside it.
         const auto program = measure(
@@ -284,45 +299,97 @@ public:
             const auto bc = measure([&] { fetchAll(bestCount); }, m_options.runs);
             add({ c.name + QStringLiteral(": page count"), -1, -1, pc.first, bc.first, pc.second, bc.second, QString() });
         }
-        if (page.isEmpty() || count.isEmpty())
+    }
+
+    // The middle and the last page, each reached as the user reaches it: "next" from the page
+    // before. The dialog is walked there page by page; the click from the page before is timed.
+    void deepPages(const ListCase& c, const QString& page, const QString& where)
+    {
+        static const QRegularExpression limit(QStringLiteral("LIMIT (\\d+)"), QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression label(QStringLiteral("^(\\d+)/(\\d+)$"));
+        if (!c.shown || page.isEmpty())
             return;
-        const qint64 total = scalar(count).toLongLong();
+        if (!c.shown->isVisible()) {
+            c.shown->resize(1200, 700);
+            c.shown->show();
+        }
         const int size = limit.match(page).captured(1).toInt();
-        const qint64 pages = size > 0 ? std::max<qint64>(1, (total + size - 1) / size) : 1;
-        for (const auto& which : { qMakePair(QStringLiteral("middle page"), pages / 2),
+        QLabel* pageLabel = c.shown->findChild<QLabel*>(QStringLiteral("lblPageInfo"));
+        if (!pageLabel)
+            pageLabel = c.shown->findChild<QLabel*>(QStringLiteral("lblPageNumber"));
+        auto shownAt = [&] {
+            const QRegularExpressionMatch m = label.match(pageLabel ? pageLabel->text() : QString());
+            return m.hasMatch() ? qMakePair(m.captured(1).toLongLong() - 1, m.captured(2).toLongLong())
+                                : qMakePair(qint64(-1), qint64(0));
+        };
+        c.open();
+        const qint64 pages = shownAt().second;
+        auto* next = c.shown->findChild<QPushButton*>(QStringLiteral("btnNextPage"));
+        auto* prev = c.shown->findChild<QPushButton*>(QStringLiteral("btnPrevPage"));
+        if (!next || !prev || size <= 0)
+            return;
+        if (pages < 2) {
+            add({ c.name + QStringLiteral(": last page"), -1, -1, -1, -1, -1, -1,
+                QStringLiteral("one page: no next to click") });
+            return;
+        }
+        auto turn = [&](QPushButton* button) {
+            if (!button->isEnabled())
+                return false;
+            button->click();
+            QApplication::processEvents();
+            return true;
+        };
+        for (const auto& which : { qMakePair(QStringLiteral("middle page"), std::max<qint64>(1, pages / 2)),
                  qMakePair(QStringLiteral("last page"), pages - 1) }) {
-            QString deep = page;
-            deep.replace(limit, QStringLiteral("LIMIT %1 OFFSET %2").arg(size).arg(which.second * size));
+            if (skipped(c.name + QStringLiteral(": ") + which.first))
+                continue;
+            while (shownAt().first < which.second - 1 && turn(next)) { }
+            while (shownAt().first > which.second - 1 && turn(prev)) { }
+            if (shownAt().first != which.second - 1) {
+                QTextStream(stderr) << "kvbench: " << c.name << " stopped on page " << shownAt().first + 1 << '\n';
+                return;
+            }
+            // The click's statements as the dialog sent them, then the click itself: from the page
+            // before to the deep page, back untimed.
+            const QStringList clicked = capture([&] { turn(next); });
+            turn(prev);
+            turn(next);
+            turn(prev);
+            QVector<double> clicks;
+            for (int i = 0; i < m_options.runs; ++i) {
+                QElapsedTimer t;
+                t.start();
+                turn(next);
+                c.shown->repaint();
+                clicks << t.nsecsElapsed() / 1e6;
+                turn(prev);
+            }
+            turn(next);
             const auto pd = measure(
                 [&] {
-                    fetchAll(count);
-                    fetchAll(deep);
+                    for (const QString& s : clicked)
+                        fetchAll(s);
                 },
                 m_options.runs);
             // The best deep page continues from the key of the row before it.
             QVariantList boundary;
-            if (which.second > 0) {
-                QSqlQuery b(data());
-                b.exec(QStringLiteral("SELECT ") + c.best.key.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
-                    + c.best.table + where + orderBy(c.best)
-                    + QStringLiteral(" LIMIT 1 OFFSET %1").arg(which.second * size - 1));
-                if (b.next())
-                    for (int i = 0; i < c.best.key.size(); ++i)
-                        boundary << b.value(i);
-            }
+            QSqlQuery b(data());
+            b.exec(QStringLiteral("SELECT ") + c.best.key.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
+                + c.best.table + where + orderBy(c.best)
+                + QStringLiteral(" LIMIT 1 OFFSET %1").arg(which.second * size - 1));
+            if (b.next())
+                for (int i = 0; i < c.best.key.size(); ++i)
+                    boundary << b.value(i);
             QVariantList values;
             QString keyset = c.best.select + where;
             if (!boundary.isEmpty())
                 keyset += (where.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + after(c.best, boundary, values);
             keyset += orderBy(c.best) + QStringLiteral(" LIMIT %1").arg(size);
-            const auto bd = measure(
-                [&] {
-                    fetchAll(bestCount);
-                    fetchAll(keyset, values);
-                },
-                m_options.runs);
-            add({ c.name + QStringLiteral(": ") + which.first, -1, -1, pd.first, bd.first, pd.second, bd.second,
-                QStringLiteral("page %1 of %2").arg(which.second + 1).arg(pages) });
+            const auto bd = measure([&] { fetchAll(keyset, values); }, m_options.runs);
+            add({ c.name + QStringLiteral(": ") + which.first, median(clicks), -1, pd.first, bd.first, pd.second,
+                bd.second,
+                QStringLiteral("page %1 of %2 by next; %3 statements").arg(which.second + 1).arg(pages).arg(clicked.size()) });
         }
     }
 

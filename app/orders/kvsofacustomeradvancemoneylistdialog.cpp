@@ -86,7 +86,7 @@ void KVSofaCustomerAdvanceMoneyListDialog::queryAdvanceMoney(
     }
 
     QSqlQuery query(KVListPaging::db());
-    query.prepare(KVListPaging::keyedPage(
+    query.prepare(m_pageKeys.page(
         QStringLiteral("SELECT a.f_id, DATE_FORMAT(a.f_addtime, '%Y-%m-%d %H:%i:%s') AS f_addtime, "
                        "DATE_FORMAT(a.f_advancetime, '%Y-%m-%d %H:%i:%s') AS f_advancetime, c.f_name, "
                        "a.f_advancemoney / 100 AS "
@@ -96,11 +96,12 @@ void KVSofaCustomerAdvanceMoneyListDialog::queryAdvanceMoney(
                        "LEFT JOIN t_paymenttype p ON p.f_id = a.f_paymenttypeid"),
         QStringLiteral("t_customer_advancemoney a")
             + (searching ? QStringLiteral(" LEFT JOIN t_customers c ON c.f_id = a.f_customerid") : QString()),
-        QStringLiteral("a.f_id"), where, QStringLiteral(" ORDER BY a.f_id DESC"), m_pageSize, m_currentPage));
+        QStringLiteral("a.f_id"), where, values, m_pageSize, m_currentPage));
     for (const QVariant& v : values)
         query.addBindValue(v);
     query.exec();
     m_model->setQuery(query);
+    m_pageKeys.remember(m_model, m_currentPage);
     if (m_model->columnCount() <= 7)
         return;
 
@@ -140,13 +141,13 @@ void KVSofaCustomerAdvanceMoneyListDialog::on_btnRefresh_clicked()
 
 void KVSofaCustomerAdvanceMoneyListDialog::on_btnNextPage_clicked()
 {
-    if (KVListPaging::turnPage(ui->btnNextPage, m_currentPage, m_pageCount, 1))
+    if (KVListPaging::turnPage(ui->btnNextPage, m_currentPage, m_pageCount, 1, m_pageKeys))
         queryAdvanceMoney(false, false, false);
 }
 
 void KVSofaCustomerAdvanceMoneyListDialog::on_btnPrevPage_clicked()
 {
-    if (KVListPaging::turnPage(ui->btnPrevPage, m_currentPage, m_pageCount, -1))
+    if (KVListPaging::turnPage(ui->btnPrevPage, m_currentPage, m_pageCount, -1, m_pageKeys))
         queryAdvanceMoney(false, false, false);
 }
 

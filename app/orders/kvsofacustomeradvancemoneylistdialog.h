@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kvlistpaging.h"
+
 #include <QDialog>
 #include <QList>
 #include <QModelIndex>
@@ -46,6 +48,7 @@ private slots:
 private:
     Ui::KVSofaCustomerAdvanceMoneyListDialog* ui;
     int m_pageSize = 100;
+    KVListPaging::PageKeys m_pageKeys { { QStringLiteral("a.f_id"), true, false, 0 } };
     int m_pageCount = 1;
     int m_currentPage = 0;
     QList<int> m_visibleColumns;

@@ -91,18 +91,20 @@ void KVSofaCustomerListDialog::queryCustomers(const QStringList& filters, bool s
     }
 
     QString sql;
+    bool keyed = false;
     if (onlyCustomerId > 0) {
         sql = select + where + QStringLiteral(" AND c.f_id = ?");
         values << onlyCustomerId;
     } else if (newestOnly) {
         sql = select + where + QStringLiteral(" ORDER BY c.f_id DESC LIMIT 1");
+    } else if (m_pinnedCustomerId > 0) {
+        sql = QStringLiteral("(") + select + QStringLiteral(" WHERE c.f_id = %1) UNION (").arg(m_pinnedCustomerId)
+            + select + where + m_pageKeys.orderBy() + KVListPaging::pageClause(m_pageSize, m_currentPage)
+            + QStringLiteral(")");
     } else {
-        sql = select + where + QStringLiteral(" ORDER BY c.f_lastusetime DESC, c.f_id DESC")
-            + KVListPaging::pageClause(m_pageSize, m_currentPage);
-        if (m_pinnedCustomerId > 0)
-            sql = QStringLiteral("(") + select
-                + QStringLiteral(" WHERE c.f_id = %1) UNION (").arg(m_pinnedCustomerId) + sql
-                + QStringLiteral(")");
+        sql = m_pageKeys.page(select, QStringLiteral("t_customers c"), QStringLiteral("c.f_id"), where, values,
+            m_pageSize, m_currentPage);
+        keyed = true;
     }
     QSqlQuery query(KVListPaging::db());
     query.prepare(sql);
@@ -110,6 +112,10 @@ void KVSofaCustomerListDialog::queryCustomers(const QStringList& filters, bool s
         query.addBindValue(v);
     query.exec();
     m_model->setQuery(query);
+    if (keyed)
+        m_pageKeys.remember(m_model, m_currentPage);
+    else
+        m_pageKeys.forget();
     if (m_model->columnCount() < kCustomerColumns)
         return;
 
@@ -167,13 +173,13 @@ void KVSofaCustomerListDialog::on_btnRefresh_clicked()
 
 void KVSofaCustomerListDialog::on_btnNextPage_clicked()
 {
-    if (KVListPaging::turnPage(ui->btnNextPage, m_currentPage, m_pageCount, 1))
+    if (KVListPaging::turnPage(ui->btnNextPage, m_currentPage, m_pageCount, 1, m_pageKeys))
         queryCustomers(QStringList(), false, false, false, false);
 }
 
 void KVSofaCustomerListDialog::on_btnPrevPage_clicked()
 {
-    if (KVListPaging::turnPage(ui->btnPrevPage, m_currentPage, m_pageCount, -1))
+    if (KVListPaging::turnPage(ui->btnPrevPage, m_currentPage, m_pageCount, -1, m_pageKeys))
         queryCustomers(QStringList(), false, false, false, false);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kvlistpaging.h"
+
 #include <QDialog>
 #include <QList>
 #include <QModelIndex>
@@ -54,6 +56,9 @@ private slots:
 private:
     Ui::KVSofaCustomerListDialog* ui;
     int m_pageSize = 100;
+    // Last use (NULL for a customer never used) and the id: the model's columns 10 and 0.
+    KVListPaging::PageKeys m_pageKeys { { QStringLiteral("c.f_lastusetime"), true, true, 10 },
+        { QStringLiteral("c.f_id"), true, false, 0 } };
     int m_pageCount = 1;
     int m_currentPage = 0;
     QList<int> m_visibleColumns;

@@ -149,12 +149,12 @@ void KVSofaOrderListDialog::queryOrders(bool firstRow, bool recount, bool firstP
     if (m_sortClause.isEmpty()) {
         // The page's keys are found on the state and time index alone, so that a page deep in
         // the list does not read every order before it.
-        const QString order = QStringLiteral(" order by o.f_addtime desc, o.f_id desc");
-        sql = KVListPaging::keyedPage(select + joins,
+        sql = m_pageKeys.page(select + joins,
             QStringLiteral("t_orders o") + (text.isEmpty() ? QString() : styleJoin), QStringLiteral("o.f_id"), where,
-            order, m_pageSize, m_currentPage);
+            values, m_pageSize, m_currentPage);
     } else {
-        sql = select + joins + where + QStringLiteral(" order by ") + m_sortClause
+        // The id after the clicked column: rows of equal values keep one order from page to page.
+        sql = select + joins + where + QStringLiteral(" order by ") + m_sortClause + QStringLiteral(", o.f_id desc")
             + KVListPaging::pageClause(m_pageSize, m_currentPage);
     }
     QSqlQuery query(KVListPaging::db());
@@ -163,6 +163,10 @@ void KVSofaOrderListDialog::queryOrders(bool firstRow, bool recount, bool firstP
         query.addBindValue(v);
     query.exec();
     m_model->setQuery(query);
+    if (m_sortClause.isEmpty())
+        m_pageKeys.remember(m_model, m_currentPage);
+    else
+        m_pageKeys.forget();
     if (m_model->columnCount() < kOrderColumns)
         return;
 
@@ -326,13 +330,13 @@ void KVSofaOrderListDialog::on_btnOrderState5_clicked()
 
 void KVSofaOrderListDialog::on_btnNextPage_clicked()
 {
-    if (KVListPaging::turnPage(ui->btnNextPage, m_currentPage, m_pageCount, 1))
+    if (KVListPaging::turnPage(ui->btnNextPage, m_currentPage, m_pageCount, 1, m_pageKeys))
         queryOrders(true, false, false);
 }
 
 void KVSofaOrderListDialog::on_btnPrevPage_clicked()
 {
-    if (KVListPaging::turnPage(ui->btnPrevPage, m_currentPage, m_pageCount, -1))
+    if (KVListPaging::turnPage(ui->btnPrevPage, m_currentPage, m_pageCount, -1, m_pageKeys))
         queryOrders(true, false, false);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kvlistpaging.h"
+
 #include <QDialog>
 #include <QList>
 #include <QModelIndex>
@@ -75,4 +77,7 @@ private:
     QList<int> m_visibleColumns;
     KVQRowBkclrSqlQueryModel *m_model = nullptr;
     QString m_sortClause;
+    // The default order: the time as the list shows it (text that compares as the time does), then the id.
+    KVListPaging::PageKeys m_pageKeys { { QStringLiteral("o.f_addtime"), true, true, 1 },
+        { QStringLiteral("o.f_id"), true, false, 0 } };
 };

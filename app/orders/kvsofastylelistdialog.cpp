@@ -126,7 +126,7 @@ void KVSofaStyleListDialog::queryStyles(
         "SELECT s.f_id, s.f_stylename, s.f_width, s.f_deepth, s.f_oneprice / 100 AS f_oneprice, "
         "DATE_FORMAT(s.f_addtime, '%Y-%m-%d %H:%i:%s') AS f_addtime, "
         "s.f_nomoreuse, CAST(IF(s.f_nomoreuse > 0, ?, ?) AS CHAR(20)) AS f_state, s.f_structureinfo, "
-        "s.f_remark, s.f_detail "
+        "s.f_remark, s.f_detail, s.f_lastusetime "
         "FROM t_sofastyles s");
     // The cast gives the bound texts a column width when the statement is prepared: without it
     // the driver sizes the column before it knows the texts and cuts them.
@@ -136,13 +136,16 @@ void KVSofaStyleListDialog::queryStyles(
         KVListPaging::recountPages(QStringLiteral("SELECT COUNT(*) AS NUM FROM t_sofastyles s") + where,
             whereValues, m_pageSize, m_pageCount, m_currentPage, wait, this);
 
-    QString sql = select + where + QStringLiteral(" ORDER BY s.f_lastusetime DESC, s.f_id DESC")
-        + KVListPaging::pageClause(m_pageSize, m_currentPage);
+    QString sql;
     QVariantList values = stateTexts + whereValues;
     if (m_pinnedStyleId > 0) {
-        sql = QStringLiteral("(") + select
-            + QStringLiteral(" WHERE s.f_id = %1) UNION (").arg(m_pinnedStyleId) + sql + QStringLiteral(")");
+        sql = QStringLiteral("(") + select + QStringLiteral(" WHERE s.f_id = %1) UNION (").arg(m_pinnedStyleId)
+            + select + where + m_pageKeys.orderBy() + KVListPaging::pageClause(m_pageSize, m_currentPage)
+            + QStringLiteral(")");
         values = stateTexts + values;
+    } else {
+        sql = m_pageKeys.page(select, QStringLiteral("t_sofastyles s"), QStringLiteral("s.f_id"), where, values,
+            m_pageSize, m_currentPage);
     }
     QSqlQuery query(KVListPaging::db());
     query.prepare(sql);
@@ -150,6 +153,10 @@ void KVSofaStyleListDialog::queryStyles(
         query.addBindValue(v);
     query.exec();
     m_styleModel->setQuery(query);
+    if (m_pinnedStyleId > 0)
+        m_pageKeys.forget();
+    else
+        m_pageKeys.remember(m_styleModel, m_currentPage);
     if (m_styleModel->columnCount() < kStyleColumns)
         return;
 
@@ -160,6 +167,8 @@ void KVSofaStyleListDialog::queryStyles(
         m_styleModel->setHeaderData(c, Qt::Horizontal, headers.at(c));
         ui->tableView->setColumnHidden(c, !m_visibleColumns.contains(c));
     }
+    for (int c = kStyleColumns; c < m_styleModel->columnCount(); ++c)
+        ui->tableView->setColumnHidden(c, true);
     const int rows = m_styleModel->rowCount();
     if (rows > 0) {
         for (int c : { 1, 2, 3, 4, 5, 7, 9, 8 })
@@ -293,13 +302,13 @@ void KVSofaStyleListDialog::on_btnRefresh_clicked() { queryStyles(QStringList(),
 
 void KVSofaStyleListDialog::on_btnNextPage_clicked()
 {
-    if (KVListPaging::turnPage(ui->btnNextPage, m_currentPage, m_pageCount, 1))
+    if (KVListPaging::turnPage(ui->btnNextPage, m_currentPage, m_pageCount, 1, m_pageKeys))
         queryStyles(searchFilters(), true, false, false);
 }
 
 void KVSofaStyleListDialog::on_btnPrevPage_clicked()
 {
-    if (KVListPaging::turnPage(ui->btnPrevPage, m_currentPage, m_pageCount, -1))
+    if (KVListPaging::turnPage(ui->btnPrevPage, m_currentPage, m_pageCount, -1, m_pageKeys))
         queryStyles(searchFilters(), true, false, false);
 }
 

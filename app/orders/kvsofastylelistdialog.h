@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kvlistpaging.h"
+
 #include <QDialog>
 #include <QList>
 #include <QModelIndex>
@@ -73,6 +75,9 @@ private:
 
     Ui::KVSofaStyleListDialog* ui;
     int m_pageSize = 100;
+    // Last use (NULL for a style never used), in the hidden column 11, and the id.
+    KVListPaging::PageKeys m_pageKeys { { QStringLiteral("s.f_lastusetime"), true, true, 11 },
+        { QStringLiteral("s.f_id"), true, false, 0 } };
     int m_pageCount = 1;
     int m_currentPage = 0;
     QList<int> m_visibleColumns;

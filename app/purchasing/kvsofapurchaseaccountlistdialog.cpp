@@ -119,14 +119,15 @@ void KVSofaPurchaseAccountListDialog::queryPurchases(bool fromFilter, bool recou
 
     QSqlQuery query(KVListPaging::db());
     query.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    query.prepare(KVListPaging::keyedPage(purchaseSelect(),
+    query.prepare(m_pageKeys.page(purchaseSelect(),
         QStringLiteral("t_purchases p")
             + (searching ? QStringLiteral(" LEFT JOIN t_suppliers s ON s.f_id = p.f_supplierid") : QString()),
-        QStringLiteral("p.f_id"), where, QStringLiteral(" ORDER BY p.f_id DESC"), m_pageSize, m_currentPage));
+        QStringLiteral("p.f_id"), where, values, m_pageSize, m_currentPage));
     for (const QVariant& v : values)
         query.addBindValue(v);
     query.exec();
     m_model->setQuery(query);
+    m_pageKeys.remember(m_model, m_currentPage);
     if (m_model->columnCount() < kPurchaseColumns)
         return;
 
@@ -166,13 +167,13 @@ void KVSofaPurchaseAccountListDialog::on_btnRefresh_clicked()
 
 void KVSofaPurchaseAccountListDialog::on_btnPrevPage_clicked()
 {
-    if (KVListPaging::turnPage(ui->btnPrevPage, m_currentPage, m_pageCount, -1))
+    if (KVListPaging::turnPage(ui->btnPrevPage, m_currentPage, m_pageCount, -1, m_pageKeys))
         queryPurchases(false, false, false);
 }
 
 void KVSofaPurchaseAccountListDialog::on_btnNextPage_clicked()
 {
-    if (KVListPaging::turnPage(ui->btnNextPage, m_currentPage, m_pageCount, 1))
+    if (KVListPaging::turnPage(ui->btnNextPage, m_currentPage, m_pageCount, 1, m_pageKeys))
         queryPurchases(false, false, false);
 }
 

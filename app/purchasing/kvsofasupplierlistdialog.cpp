@@ -80,17 +80,17 @@ void KVSofaSupplierListDialog::querySuppliers(bool selectFirstRow, bool recount,
 
     // Numbers read 001, 012, 123, 1234: padded to three digits, never cut.
     QSqlQuery query(KVListPaging::db());
-    query.prepare(
+    query.prepare(m_pageKeys.page(
         QStringLiteral("SELECT s.f_id, IF(CHAR_LENGTH(s.f_autonumber) < 3, LPAD(s.f_autonumber, 3, '0'), "
                        "CAST(s.f_autonumber AS CHAR)) AS f_autonumber, s.f_name, s.f_tel, s.f_address, "
                        "DATE_FORMAT(s.f_addtime, '%Y-%m-%d %H:%i:%s') AS f_addtime, s.f_remark, s.f_photo, "
-                       "s.f_blacklist, s.f_lastusetime FROM t_suppliers s")
-        + where + QStringLiteral(" ORDER BY s.f_lastusetime DESC, s.f_id DESC")
-        + KVListPaging::pageClause(m_pageSize, m_currentPage));
+                       "s.f_blacklist, s.f_lastusetime FROM t_suppliers s"),
+        QStringLiteral("t_suppliers s"), QStringLiteral("s.f_id"), where, values, m_pageSize, m_currentPage));
     for (const QVariant& v : values)
         query.addBindValue(v);
     query.exec();
     m_model->setQuery(query);
+    m_pageKeys.remember(m_model, m_currentPage);
     if (m_model->columnCount() < kSupplierColumns)
         return;
 
@@ -147,13 +147,13 @@ void KVSofaSupplierListDialog::on_cbShowBlackList_stateChanged(int)
 
 void KVSofaSupplierListDialog::on_btnNextPage_clicked()
 {
-    if (KVListPaging::turnPage(ui->btnNextPage, m_currentPage, m_pageCount, 1))
+    if (KVListPaging::turnPage(ui->btnNextPage, m_currentPage, m_pageCount, 1, m_pageKeys))
         querySuppliers(false, false, false);
 }
 
 void KVSofaSupplierListDialog::on_btnPrevPage_clicked()
 {
-    if (KVListPaging::turnPage(ui->btnPrevPage, m_currentPage, m_pageCount, -1))
+    if (KVListPaging::turnPage(ui->btnPrevPage, m_currentPage, m_pageCount, -1, m_pageKeys))
         querySuppliers(false, false, false);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kvlistpaging.h"
+
 #include <QDialog>
 #include <QList>
 #include <QModelIndex>
@@ -60,6 +62,9 @@ private slots:
 private:
     Ui::KVSofaSupplierListDialog* ui;
     int m_pageSize = 100;
+    // Last use (NULL for a supplier never used) and the id: the model's columns 9 and 0.
+    KVListPaging::PageKeys m_pageKeys { { QStringLiteral("s.f_lastusetime"), true, true, 9 },
+        { QStringLiteral("s.f_id"), true, false, 0 } };
     int m_pageCount = 1;
     int m_currentPage = 0;
     QList<int> m_visibleColumns;

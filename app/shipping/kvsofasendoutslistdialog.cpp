@@ -131,10 +131,11 @@ void KVSofaSendOutsListDialog::querySendouts(bool selectFirstRow, bool recount, 
     if (m_sortClause.isEmpty()) {
         // The page's keys come from the state index alone, so that a deep page does not read
         // every send-out before it.
-        sql = KVListPaging::keyedPage(select + joins, from, QStringLiteral("so.f_id"), where,
-            QStringLiteral(" ORDER BY so.f_id DESC"), m_pageSize, m_currentPage);
+        sql = m_pageKeys.page(select + joins, from, QStringLiteral("so.f_id"), where, values, m_pageSize,
+            m_currentPage);
     } else {
-        sql = select + joins + where + QStringLiteral(" ORDER BY ") + m_sortClause
+        // The id after the clicked column: rows of equal values keep one order from page to page.
+        sql = select + joins + where + QStringLiteral(" ORDER BY ") + m_sortClause + QStringLiteral(", so.f_id DESC")
             + KVListPaging::pageClause(m_pageSize, m_currentPage);
     }
     QSqlQuery q(KVListPaging::db());
@@ -143,6 +144,10 @@ void KVSofaSendOutsListDialog::querySendouts(bool selectFirstRow, bool recount, 
         q.addBindValue(v);
     q.exec();
     m_model->setQuery(q);
+    if (m_sortClause.isEmpty())
+        m_pageKeys.remember(m_model, m_currentPage);
+    else
+        m_pageKeys.forget();
     if (m_model->columnCount() < kColumns)
         return;
 
@@ -238,20 +243,14 @@ void KVSofaSendOutsListDialog::on_btnRefresh_clicked() { querySendouts(true, tru
 
 void KVSofaSendOutsListDialog::on_btnNextPage_clicked()
 {
-    ui->btnNextPage->setEnabled(false);
-    if (m_currentPage + 1 < m_pageCount) {
-        ++m_currentPage;
+    if (KVListPaging::turnPage(ui->btnNextPage, m_currentPage, m_pageCount, 1, m_pageKeys))
         querySendouts(true, false, false);
-    }
 }
 
 void KVSofaSendOutsListDialog::on_btnPrevPage_clicked()
 {
-    ui->btnPrevPage->setEnabled(false);
-    if (m_currentPage > 0) {
-        --m_currentPage;
+    if (KVListPaging::turnPage(ui->btnPrevPage, m_currentPage, m_pageCount, -1, m_pageKeys))
         querySendouts(true, false, false);
-    }
 }
 
 void KVSofaSendOutsListDialog::onTableHeaderSortChanged(int logicalIndex, Qt::SortOrder order)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kvlistpaging.h"
+
 #include <QDialog>
 #include <QList>
 #include <QModelIndex>
@@ -69,6 +71,7 @@ private:
 
     Ui::KVSofaSendOutsListDialog *ui;
     int m_pageSize = 100;
+    KVListPaging::PageKeys m_pageKeys { { QStringLiteral("so.f_id"), true, false, 0 } };
     int m_pageCount = 1;
     int m_currentPage = 0;
     int m_stateFilter = 0;

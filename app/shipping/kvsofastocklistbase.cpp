@@ -115,13 +115,13 @@ void KVSofaStockListBase::queryGoods(bool selectFirstRow, bool recount, bool fir
             + QStringLiteral(")) u ORDER BY kv_pin, f_id DESC");
         binds << m_pinnedGoodsId << values << m_pinnedGoodsId;
     } else {
-        sql = KVListPaging::keyedPage(QStringLiteral("SELECT ") + m_columns.select + from,
+        binds = values;
+        sql = m_pageKeys.page(QStringLiteral("SELECT ") + m_columns.select + from,
             QStringLiteral("t_goodsback gb")
                 + (joinForSearch ? QStringLiteral(" LEFT JOIN t_customers c ON c.f_id = gb.f_customerid"
                                                   " LEFT JOIN t_sofastyles s ON s.f_id = gb.f_styleid")
                                  : QString()),
-            QStringLiteral("gb.f_id"), where, QStringLiteral(" ORDER BY gb.f_id DESC"), m_pageSize, m_currentPage);
-        binds = values;
+            QStringLiteral("gb.f_id"), where, binds, m_pageSize, m_currentPage);
     }
     QSqlQuery query(KVListPaging::db());
     query.prepare(sql);
@@ -129,6 +129,10 @@ void KVSofaStockListBase::queryGoods(bool selectFirstRow, bool recount, bool fir
         query.addBindValue(v);
     query.exec();
     m_model->setQuery(query);
+    if (m_pinnedGoodsId > 0)
+        m_pageKeys.forget();
+    else
+        m_pageKeys.remember(m_model, m_currentPage);
     const int columnCount = m_columns.headers.size();
     if (m_model->columnCount() < columnCount)
         return;
@@ -233,20 +237,14 @@ void KVSofaStockListBase::on_MergeGoods()
 
 void KVSofaStockListBase::on_btnNextPage_clicked()
 {
-    m_widgets.btnNextPage->setEnabled(false);
-    if (m_currentPage + 1 < m_pageCount) {
-        ++m_currentPage;
+    if (KVListPaging::turnPage(m_widgets.btnNextPage, m_currentPage, m_pageCount, 1, m_pageKeys))
         queryGoods(false, false, false);
-    }
 }
 
 void KVSofaStockListBase::on_btnPrevPage_clicked()
 {
-    m_widgets.btnPrevPage->setEnabled(false);
-    if (m_currentPage > 0) {
-        --m_currentPage;
+    if (KVListPaging::turnPage(m_widgets.btnPrevPage, m_currentPage, m_pageCount, -1, m_pageKeys))
         queryGoods(false, false, false);
-    }
 }
 
 void KVSofaStockListBase::on_btnRefresh_clicked() { queryGoods(true, true, false); }

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include "kvlistpaging.h"
+
 class QAbstractItemModel;
 class QCheckBox;
 class QLabel;
@@ -103,6 +105,7 @@ private:
     Columns m_columns;
     KVQRowBkclrSqlQueryModel *m_model = nullptr;
     int m_pageSize = 100;
+    KVListPaging::PageKeys m_pageKeys { { QStringLiteral("gb.f_id"), true, false, 0 } };
     int m_pageCount = 1;
     int m_currentPage = 0;
     int m_pinnedGoodsId = 0;

@@ -106,7 +106,7 @@ void KVSofaStaffListDialog::queryStaffs(
             m_pageSize, m_pageCount, m_currentPage, wait, this);
 
     QSqlQuery query(KVListPaging::db());
-    query.prepare(
+    query.prepare(m_pageKeys.page(
         QStringLiteral("SELECT t.f_id, t.f_username, CAST(t.f_salarymin/100 AS DECIMAL(14,2)), "
                        "CAST(t.f_salarybase/100 AS DECIMAL(14,2)), "
                        "CAST(t.f_salaryallowance/100 AS DECIMAL(14,2)), CAST(t.f_salaryoverhour/100 AS "
@@ -114,13 +114,13 @@ void KVSofaStaffListDialog::queryStaffs(
                        "DATE(t.f_intime) AS f_intime, t.f_workerno, s.f_sex AS f_sexname, t.f_idnumber, "
                        "t.f_phone, t.f_address, t.f_enable, t.f_sex, DATE_FORMAT(t.f_addtime, '%Y-%m-%d "
                        "%H:%i:%s') AS f_addtime "
-                       "FROM t_staffs t LEFT JOIN t_sex s ON s.f_id = t.f_sex")
-        + where + QStringLiteral(" ORDER BY t.f_id DESC")
-        + KVListPaging::pageClause(m_pageSize, m_currentPage));
+                       "FROM t_staffs t LEFT JOIN t_sex s ON s.f_id = t.f_sex"),
+        QStringLiteral("t_staffs t"), QStringLiteral("t.f_id"), where, values, m_pageSize, m_currentPage));
     for (const QVariant& v : values)
         query.addBindValue(v);
     query.exec();
     m_model->setQuery(query);
+    m_pageKeys.remember(m_model, m_currentPage);
     if (m_model->columnCount() <= 13)
         return;
 
@@ -175,13 +175,13 @@ void KVSofaStaffListDialog::on_edtPinYin_textChanged(const QString&) { on_btnRef
 
 void KVSofaStaffListDialog::on_btnNextPage_clicked()
 {
-    if (KVListPaging::turnPage(ui->btnNextPage, m_currentPage, m_pageCount, 1))
+    if (KVListPaging::turnPage(ui->btnNextPage, m_currentPage, m_pageCount, 1, m_pageKeys))
         queryStaffs(QStringList(), true, false, false);
 }
 
 void KVSofaStaffListDialog::on_btnPrevPage_clicked()
 {
-    if (KVListPaging::turnPage(ui->btnPrevPage, m_currentPage, m_pageCount, -1))
+    if (KVListPaging::turnPage(ui->btnPrevPage, m_currentPage, m_pageCount, -1, m_pageKeys))
         queryStaffs(QStringList(), true, false, false);
 }
 

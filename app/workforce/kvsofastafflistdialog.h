@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kvlistpaging.h"
+
 #include <QDialog>
 #include <QList>
 #include <QModelIndex>
@@ -57,6 +59,7 @@ private slots:
 private:
     Ui::KVSofaStaffListDialog* ui;
     int m_pageSize = 100;
+    KVListPaging::PageKeys m_pageKeys { { QStringLiteral("t.f_id"), true, false, 0 } };
     int m_pageCount = 1;
     int m_currentPage = 0;
     QList<int> m_visibleColumns;
