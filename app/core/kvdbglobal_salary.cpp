@@ -84,12 +84,21 @@ bool recalcOpenSheets(int monthId, const QString& from, const QString& to, int w
     // this month on a row dated elsewhere is taken off.
     const auto marks = [&](const char* table, const char* dateColumn) {
         const QString inMonth = QStringLiteral("(r.%1>=? and r.%1<?)").arg(QLatin1String(dateColumn));
+        if (staffId > 0) {
+            // One worker's rows through the worker's key: a join would lock every unpaid row of
+            // the workshop and deadlock with the other workers' bookings.
+            return exec(QStringLiteral("update %1 r set r.f_monthidprepare=if(%2, ?, 0) "
+                                       "where r.f_staffid=? and r.f_monthid=0 and (r.f_monthidprepare=? or %2) "
+                                       "and r.f_monthidprepare<>if(%2, ?, 0)")
+                            .arg(QLatin1String(table), inMonth),
+                { from, to, monthId, staffId, monthId, from, to, from, to, monthId });
+        }
         return exec(QStringLiteral("update %1 r join t_staffsalarys s on s.f_staffid=r.f_staffid "
-                                   "and s.f_monthid=? and s.f_complete=0%3 "
+                                   "and s.f_monthid=? and s.f_complete=0 "
                                    "set r.f_monthidprepare=if(%2, ?, 0) "
                                    "where r.f_monthid=0 and (r.f_monthidprepare=? or %2) "
                                    "and r.f_monthidprepare<>if(%2, ?, 0)")
-                        .arg(QLatin1String(table), inMonth, oneSheet),
+                        .arg(QLatin1String(table), inMonth),
             { monthId, from, to, monthId, monthId, from, to, from, to, monthId });
     };
     return marks("t_orderdetailwork", "f_workcompletetime") && marks("t_staffdeduct", "f_deducttime");

@@ -23,7 +23,7 @@ void setError(QString* error, const QString& text)
 }
 
 // The schema version that the script creates and the upgrade steps reach.
-const int kSchemaVersion = 20211010;
+const int kSchemaVersion = 20211011;
 
 struct UpgradeStep {
     int version;
@@ -211,6 +211,9 @@ const UpgradeStep kUpgradeSteps[] = {
         "'.disabled')); IF NOT (old_counter <=> new_counter) THEN UPDATE `t_listcounts` SET `f_count` "
         "= `f_count` + (`f_name` <=> new_counter) - (`f_name` <=> old_counter) WHERE `f_name` IN "
         "(old_counter, new_counter); END IF; END" },
+    // The customer and supplier lists page by last use: their first pages read one key, not the table.
+    { 20211011, "CREATE INDEX idx_customers_lastuse ON t_customers (f_delete, f_lastusetime, f_id)" },
+    { 20211011, "CREATE INDEX idx_suppliers_lastuse ON t_suppliers (f_delete, f_lastusetime, f_id)" },
 };
 
 // Server errors that mean a step's work is there already.

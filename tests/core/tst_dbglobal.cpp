@@ -297,7 +297,7 @@ void TestDbGlobal::configMissingKeys()
     QCOMPARE(KVTestDb::scalar("select count(*) from t_config where f_id='KVTNEVER'").toInt(), 0);
 
     // The seeded keys are there.
-    QCOMPARE(KVDBGlobal::getConfigValue("DBVERSION"), QString("20211010"));
+    QCOMPARE(KVDBGlobal::getConfigValue("DBVERSION"), QString("20211011"));
     QCOMPARE(KVDBGlobal::getConfigValue("WORKDAYOFMONTH"), QString("26"));
     QVERIFY2(boxes.isEmpty(), qPrintable(boxes.summary()));
 }

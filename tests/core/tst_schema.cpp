@@ -160,12 +160,12 @@ static const ExpectedTable kTables[] = {
         "f_tel varchar(50); f_address varchar(100); f_goodsrecvaddress varchar(100); f_photo varchar(255); "
         "f_remark varchar(50); f_addtime datetime; f_blacklist int =0; f_delete int =0; f_lastusetime datetime; "
         "f_usecount bigint(20) =0; f_advancemoney int =0",
-        "PRI(f_id) UNI(f_autonumber) UNI(f_name)" },
+        "PRI(f_id) UNI(f_autonumber) UNI(f_name) IDX(f_delete,f_lastusetime,f_id)" },
     { "t_suppliers",
         "f_id bigint(20) NN AI; f_autonumber int =0; f_name varchar(10); f_namepinyin varchar(10); "
         "f_tel varchar(50); f_address varchar(100); f_photo varchar(255); f_remark varchar(50); "
         "f_addtime datetime; f_blacklist int =0; f_delete int =0; f_lastusetime datetime; f_usecount bigint(20) =0",
-        "PRI(f_id) UNI(f_autonumber) UNI(f_name)" },
+        "PRI(f_id) UNI(f_autonumber) UNI(f_name) IDX(f_delete,f_lastusetime,f_id)" },
     { "t_purchasetype",
         "f_typeid bigint(20) NN AI; f_typename varchar(50); f_typeremark varchar(50); f_parent int =0; "
         "f_order int =0; f_system int =0",
@@ -348,7 +348,7 @@ void TestSchema::seeds_data()
     QTest::newRow("t_config")
         << "SELECT f_id, f_configvalue FROM t_config ORDER BY f_id"
         << QString::fromUtf8(
-               "COMPANYNAME,|CUSTOMERAUTONO,2|DBVERSION,20211010|SALARYMONTH,|"
+               "COMPANYNAME,|CUSTOMERAUTONO,2|DBVERSION,20211011|SALARYMONTH,|"
                "SENDOUTFOOTERINFO,收货后请仔细核对销售单及货物信息，如有疑问请于七日之内向我们反馈！|"
                "WORKDAYOFMONTH,26");
     QTest::newRow("t_staffdeducttype")

@@ -38,6 +38,8 @@ struct Reverse {
 // What each upgrade step adds, taken away again, newest first: applying the statements of the
 // steps newer than V turns a new database into one of schema version V.
 const Reverse kReverse[] = {
+    { 20211011, "DROP INDEX idx_customers_lastuse ON t_customers" },
+    { 20211011, "DROP INDEX idx_suppliers_lastuse ON t_suppliers" },
     { 20211010, "DROP TRIGGER t_orders_listcount_ins" },
     { 20211010, "DROP TRIGGER t_orders_listcount_del" },
     { 20211010, "DROP TRIGGER t_orders_listcount_upd" },
@@ -276,7 +278,7 @@ void TestDbStartup::freshServer()
             .toInt(),
         45);
     QCOMPARE(KVTestDb::scalar("SELECT f_configvalue FROM t_config WHERE f_id = 'DBVERSION'").toString(),
-        QStringLiteral("20211010"));
+        QStringLiteral("20211011"));
     QCOMPARE(KVTestDb::scalar("SELECT COUNT(*) FROM t_user").toInt(), 1);
     // The start-up creates this month's order counter.
     QCOMPARE(KVTestDb::scalar("SELECT COUNT(*) FROM t_orderno").toInt(), 1);
@@ -354,7 +356,7 @@ void TestDbStartup::upgrade()
     QVERIFY(startWindow());
     QVERIFY2(m_boxes->isEmpty(), qPrintable(m_boxes->summary()));
     QCOMPARE(KVTestDb::scalar("SELECT f_configvalue FROM t_config WHERE f_id = 'DBVERSION'").toString(),
-        QStringLiteral("20211010"));
+        QStringLiteral("20211011"));
     QCOMPARE(KVTestSchema::layout(true), newLayout);
     QCOMPARE(KVTestDb::rows("SELECT f_id, f_name, f_system FROM t_paymenttype ORDER BY f_id"), payment);
     if (version > 0) {
@@ -428,7 +430,7 @@ void TestDbStartup::failedUpgradeStepKeepsTheOldVersion()
     QVERIFY2(m_boxes->isEmpty(), qPrintable(m_boxes->summary()));
     QCOMPARE(KVTestSchema::layout(true), newLayout);
     QCOMPARE(KVTestDb::scalar("SELECT f_configvalue FROM t_config WHERE f_id = 'DBVERSION'").toString(),
-        QStringLiteral("20211010"));
+        QStringLiteral("20211011"));
     KVTestDb::exec("DROP USER IF EXISTS 'kvnoalter'@'127.0.0.1'");
 }
 
@@ -506,7 +508,7 @@ void TestDbStartup::secondaryKeysKeepListRows()
     QCOMPARE(KVTestDb::scalar("SELECT COUNT(DISTINCT table_name, index_name) FROM information_schema.statistics "
                               "WHERE table_schema = DATABASE() AND index_name LIKE 'idx\\_%'")
                  .toInt(),
-        int(std::count_if(std::begin(kReverse), std::end(kReverse), [](const Reverse& r) { return r.version == 20211001; })));
+        int(std::count_if(std::begin(kReverse), std::end(kReverse), [](const Reverse& r) { return r.version == 20211001 || r.version == 20211011; })));
     int i = 0;
     for (const char* sql : lists)
         QVERIFY2(KVTestDb::rows(QString::fromUtf8(sql)) == before.at(i++), sql);
@@ -609,7 +611,7 @@ void TestDbStartup::upgradeLeavesTheWindowResponsive()
     QCOMPARE(KVTestDb::scalar("SELECT COUNT(DISTINCT table_name, index_name) FROM information_schema.statistics "
                               "WHERE table_schema = DATABASE() AND index_name LIKE 'idx\\_%'")
                  .toInt(),
-        int(std::count_if(std::begin(kReverse), std::end(kReverse), [](const Reverse& r) { return r.version == 20211001; })));
+        int(std::count_if(std::begin(kReverse), std::end(kReverse), [](const Reverse& r) { return r.version == 20211001 || r.version == 20211011; })));
 }
 
 void TestDbStartup::failedStockMoveKeepsTheOldVersion()
@@ -645,7 +647,7 @@ void TestDbStartup::failedStockMoveKeepsTheOldVersion()
     QVERIFY2(m_boxes->isEmpty(), qPrintable(m_boxes->summary()));
     QCOMPARE(KVTestDb::scalar("SELECT COUNT(*) FROM t_goodsback WHERE f_orderdetailid = 1").toInt(), 1);
     QCOMPARE(KVTestDb::scalar("SELECT f_configvalue FROM t_config WHERE f_id = 'DBVERSION'").toString(),
-        QStringLiteral("20211010"));
+        QStringLiteral("20211011"));
 }
 
 void TestDbStartup::interruptedFirstStartIsFinished_data()
