@@ -181,6 +181,7 @@ private slots:
     void upgrade();
     void failedUpgradeStepKeepsTheOldVersion();
     void secondaryKeysKeepListRows();
+    void upgradeLeavesTheWindowResponsive_data();
     void upgradeLeavesTheWindowResponsive();
     void failedStockMoveKeepsTheOldVersion();
     void interruptedFirstStartIsFinished_data();
@@ -491,9 +492,18 @@ void TestDbStartup::secondaryKeysKeepListRows()
 // table it works on, and logging in waits. Each table's keys come in one statement. Another
 // workstation reading the piecework table holds its key build (the server waits for the reader)
 // until the window has been seen turning; it lets go after a few seconds in any case, so a
-// window that froze fails here instead of hanging.
+// window that froze fails here instead of hanging. The update program's close request may come
+// in the middle: it ends every event loop, the upgrade's too, and the window still goes on.
+void TestDbStartup::upgradeLeavesTheWindowResponsive_data()
+{
+    QTest::addColumn<bool>("closeRequest");
+    QTest::newRow("undisturbed") << false;
+    QTest::newRow("close request of the update program") << true;
+}
+
 void TestDbStartup::upgradeLeavesTheWindowResponsive()
 {
+    QFETCH(bool, closeRequest);
     QVERIFY2(KVTestSchema::create(), qPrintable(KVTestSchema::lastError()));
     QSet<QString> keyTables;
     static const QRegularExpression onTable(QStringLiteral(" ON (\\w+)$"));
@@ -533,8 +543,8 @@ void TestDbStartup::upgradeLeavesTheWindowResponsive()
     QElapsedTimer beat;
     beat.start();
     qint64 longest = 0;
+    bool closeAsked = false;
     QTimer heartbeat;
-    connect(&heartbeat, &QTimer::timeout, [&] { longest = std::max(longest, beat.restart()); });
     heartbeat.start(20);
 
     m_window.reset(new MainWindow);
@@ -548,6 +558,14 @@ void TestDbStartup::upgradeLeavesTheWindowResponsive()
         }
         return false;
     };
+    connect(&heartbeat, &QTimer::timeout, [&] {
+        longest = std::max(longest, beat.restart());
+        // Asked while the upgrade waits for the reader, from inside its event loop.
+        if (closeRequest && !closeAsked && said(QStringLiteral("t_orderdetailwork"))) {
+            closeAsked = true;
+            m_window->onForceExitApp();
+        }
+    });
     // The upgrade waits for the reader while the window goes on and tells where it is.
     const bool waitingSeen = QTest::qWaitFor([&] { return said(QStringLiteral("t_orderdetailwork")); }, 10000);
     const bool readerStillHeld = !release && holding;
@@ -557,7 +575,13 @@ void TestDbStartup::upgradeLeavesTheWindowResponsive()
     delete reader;
     QVERIFY(QTest::qWaitFor([this]() { return !m_window->isDbStarting(); }, 60000));
     heartbeat.stop();
+    if (closeAsked) {
+        // The request to end the event loops must not end the waits of the later tests.
+        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+    }
 
+    QCOMPARE(closeAsked, closeRequest);
     QVERIFY(waitingSeen);
     QVERIFY(readerStillHeld);
     QVERIFY2(longest < 2000, qPrintable(QStringLiteral("the window stood still for %1 ms").arg(longest)));
