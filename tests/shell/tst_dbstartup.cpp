@@ -530,6 +530,7 @@ void TestDbStartup::upgradeLeavesTheWindowResponsive()
                 while (!release && held.elapsed() < 8000)
                     QThread::msleep(20);
                 q.exec("COMMIT");
+                holding = false;
             }
             q = QSqlQuery();
             station.close();
@@ -544,6 +545,8 @@ void TestDbStartup::upgradeLeavesTheWindowResponsive()
     beat.start();
     qint64 longest = 0;
     bool closeAsked = false;
+    bool seenWhileHeld = false;
+    QElapsedTimer turning; // since the upgrade was seen waiting for the reader
     QTimer heartbeat;
     heartbeat.start(20);
 
@@ -558,23 +561,31 @@ void TestDbStartup::upgradeLeavesTheWindowResponsive()
         }
         return false;
     };
+    // The upgrade runs inside the start-up, inside this test's waits: what happens while it waits
+    // for the reader is seen and done from the heartbeat, which only the turning window runs.
     connect(&heartbeat, &QTimer::timeout, [&] {
         longest = std::max(longest, beat.restart());
-        // Asked while the upgrade waits for the reader, from inside its event loop.
-        if (closeRequest && !closeAsked && said(QStringLiteral("t_orderdetailwork"))) {
-            closeAsked = true;
-            m_window->onForceExitApp();
+        if (!turning.isValid() && said(QStringLiteral("t_orderdetailwork"))) {
+            turning.start();
+            seenWhileHeld = holding;
+            if (closeRequest) {
+                closeAsked = true;
+                m_window->onForceExitApp();
+            }
         }
+        // The reader lets go once the window has been seen turning for a while.
+        if (turning.isValid() && turning.elapsed() >= (closeRequest ? 2500 : 300))
+            release = true;
     });
     // The upgrade waits for the reader while the window goes on and tells where it is.
     const bool waitingSeen = QTest::qWaitFor([&] { return said(QStringLiteral("t_orderdetailwork")); }, 10000);
-    const bool readerStillHeld = !release && holding;
-    QTest::qWait(300);
     release = true;
     reader->wait();
     delete reader;
     QVERIFY(QTest::qWaitFor([this]() { return !m_window->isDbStarting(); }, 60000));
     heartbeat.stop();
+    // A stand-still at the end has had no beat after it.
+    longest = std::max(longest, beat.elapsed());
     if (closeAsked) {
         // The request to end the event loops must not end the waits of the later tests.
         QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
@@ -583,7 +594,7 @@ void TestDbStartup::upgradeLeavesTheWindowResponsive()
 
     QCOMPARE(closeAsked, closeRequest);
     QVERIFY(waitingSeen);
-    QVERIFY(readerStillHeld);
+    QVERIFY(seenWhileHeld);
     QVERIFY2(longest < 2000, qPrintable(QStringLiteral("the window stood still for %1 ms").arg(longest)));
     QVERIFY(m_window->isDbReady());
     QVERIFY2(m_boxes->isEmpty(), qPrintable(m_boxes->summary()));
