@@ -222,6 +222,10 @@ bool MainWindow::upgradeOffTheWindow(int storedVersion, QString* error)
     connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
     worker->start();
     loop.exec();
+    // A close request of the update program ends every event loop, this one too, and a new one
+    // would return at once: the window goes on drawing until the steps are done.
+    while (!worker->isFinished())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     worker->wait();
     delete worker;
     emit databaseBusy(false);

@@ -201,6 +201,7 @@ private slots:
     void upgrade();
     void failedUpgradeStepKeepsTheOldVersion();
     void secondaryKeysKeepListRows();
+    void upgradeLeavesTheWindowResponsive_data();
     void upgradeLeavesTheWindowResponsive();
     void failedStockMoveKeepsTheOldVersion();
     void interruptedFirstStartIsFinished_data();
@@ -518,9 +519,18 @@ void TestDbStartup::secondaryKeysKeepListRows()
 // table it works on, and logging in waits. Each table's keys come in one statement. Another
 // workstation reading the piecework table holds its key build (the server waits for the reader)
 // until the window has been seen turning; it lets go after a few seconds in any case, so a
-// window that froze fails here instead of hanging.
+// window that froze fails here instead of hanging. The update program's close request may come
+// in the middle: it ends every event loop, the upgrade's too, and the window still goes on.
+void TestDbStartup::upgradeLeavesTheWindowResponsive_data()
+{
+    QTest::addColumn<bool>("closeRequest");
+    QTest::newRow("undisturbed") << false;
+    QTest::newRow("close request of the update program") << true;
+}
+
 void TestDbStartup::upgradeLeavesTheWindowResponsive()
 {
+    QFETCH(bool, closeRequest);
     QVERIFY2(KVTestSchema::create(), qPrintable(KVTestSchema::lastError()));
     QSet<QString> keyTables;
     static const QRegularExpression onTable(QStringLiteral(" ON (\\w+)$"));
@@ -548,6 +558,7 @@ void TestDbStartup::upgradeLeavesTheWindowResponsive()
                 while (!release && held.elapsed() < 8000)
                     QThread::msleep(20);
                 q.exec("COMMIT");
+                holding = false;
             }
             q = QSqlQuery();
             station.close();
@@ -561,8 +572,10 @@ void TestDbStartup::upgradeLeavesTheWindowResponsive()
     QElapsedTimer beat;
     beat.start();
     qint64 longest = 0;
+    bool closeAsked = false;
+    bool seenWhileHeld = false;
+    QElapsedTimer turning; // since the upgrade was seen waiting for the reader
     QTimer heartbeat;
-    connect(&heartbeat, &QTimer::timeout, [&] { longest = std::max(longest, beat.restart()); });
     heartbeat.start(20);
 
     m_window.reset(new MainWindow);
@@ -576,18 +589,40 @@ void TestDbStartup::upgradeLeavesTheWindowResponsive()
         }
         return false;
     };
+    // The upgrade runs inside the start-up, inside this test's waits: what happens while it waits
+    // for the reader is seen and done from the heartbeat, which only the turning window runs.
+    connect(&heartbeat, &QTimer::timeout, [&] {
+        longest = std::max(longest, beat.restart());
+        if (!turning.isValid() && said(QStringLiteral("t_orderdetailwork"))) {
+            turning.start();
+            seenWhileHeld = holding;
+            if (closeRequest) {
+                closeAsked = true;
+                m_window->onForceExitApp();
+            }
+        }
+        // The reader lets go once the window has been seen turning for a while.
+        if (turning.isValid() && turning.elapsed() >= (closeRequest ? 2500 : 300))
+            release = true;
+    });
     // The upgrade waits for the reader while the window goes on and tells where it is.
     const bool waitingSeen = QTest::qWaitFor([&] { return said(QStringLiteral("t_orderdetailwork")); }, 10000);
-    const bool readerStillHeld = !release && holding;
-    QTest::qWait(300);
     release = true;
     reader->wait();
     delete reader;
     QVERIFY(QTest::qWaitFor([this]() { return !m_window->isDbStarting(); }, 60000));
     heartbeat.stop();
+    // A stand-still at the end has had no beat after it.
+    longest = std::max(longest, beat.elapsed());
+    if (closeAsked) {
+        // The request to end the event loops must not end the waits of the later tests.
+        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+    }
 
+    QCOMPARE(closeAsked, closeRequest);
     QVERIFY(waitingSeen);
-    QVERIFY(readerStillHeld);
+    QVERIFY(seenWhileHeld);
     QVERIFY2(longest < 2000, qPrintable(QStringLiteral("the window stood still for %1 ms").arg(longest)));
     QVERIFY(m_window->isDbReady());
     QVERIFY2(m_boxes->isEmpty(), qPrintable(m_boxes->summary()));
