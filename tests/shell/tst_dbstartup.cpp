@@ -11,6 +11,8 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QScopeGuard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -201,8 +203,6 @@ private slots:
     void upgrade();
     void failedUpgradeStepKeepsTheOldVersion();
     void secondaryKeysKeepListRows();
-    void upgradeLeavesTheWindowResponsive_data();
-    void upgradeLeavesTheWindowResponsive();
     void failedStockMoveKeepsTheOldVersion();
     void interruptedFirstStartIsFinished_data();
     void interruptedFirstStartIsFinished();
@@ -210,6 +210,9 @@ private slots:
     void healthCheckNoticesAFrozenNetwork();
     void probeWaitsForRunningStartup();
     void cancelEndsTheProgram();
+    // Last: the update program's close request asks every event loop of the process to end.
+    void upgradeLeavesTheWindowResponsive_data();
+    void upgradeLeavesTheWindowResponsive();
 
 private:
     // Builds the main window and waits for the start-up its constructor schedules.
@@ -531,6 +534,10 @@ void TestDbStartup::upgradeLeavesTheWindowResponsive_data()
 void TestDbStartup::upgradeLeavesTheWindowResponsive()
 {
     QFETCH(bool, closeRequest);
+    // Closing every window must not post the application's quit for a later test to meet.
+    const bool quitOnLastWindow = QGuiApplication::quitOnLastWindowClosed();
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    const auto restoreQuit = qScopeGuard([quitOnLastWindow] { QGuiApplication::setQuitOnLastWindowClosed(quitOnLastWindow); });
     QVERIFY2(KVTestSchema::create(), qPrintable(KVTestSchema::lastError()));
     QSet<QString> keyTables;
     static const QRegularExpression onTable(QStringLiteral(" ON (\\w+)$"));
@@ -615,7 +622,9 @@ void TestDbStartup::upgradeLeavesTheWindowResponsive()
     // A stand-still at the end has had no beat after it.
     longest = std::max(longest, beat.elapsed());
     if (closeAsked) {
-        // The request to end the event loops must not end the waits of the later tests.
+        // The request to end the event loops must not end the waits of the later rows: what it
+        // posted is delivered, then one turn of the application's own loop clears it.
+        QCoreApplication::sendPostedEvents();
         QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
         QCoreApplication::exec();
     }
