@@ -250,7 +250,11 @@ void TestListCounts::twoStationsChangeStatesAtOnce()
                 errorB = b.lastError().text();
                 connectionB = -1;
             } else {
-                connectionB = q.value(0).toLongLong();
+                const qint64 id = q.value(0).toLongLong();
+                // B waits for A as long as this test looks for the wait, not the program's
+                // shorter limit, which a loaded machine can outlast between two looks.
+                q.exec(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 120"));
+                connectionB = id;
                 if (q.exec(QStringLiteral("START TRANSACTION"))
                     && q.exec(QStringLiteral("UPDATE t_orders SET f_state = 2 WHERE f_id = 2"))
                     && q.exec(QStringLiteral("COMMIT")))
@@ -278,7 +282,9 @@ void TestListCounts::twoStationsChangeStatesAtOnce()
     while (connectionB == 0 && started.elapsed() < kPatienceMs)
         QThread::msleep(5);
     QVERIFY2(connectionB > 0, "station B could not connect");
-    QVERIFY2(waitsForLock(connectionB), "station B never waited for station A's counter rows");
+    QVERIFY2(waitsForLock(connectionB),
+        qPrintable(QStringLiteral("station B never waited for station A's counter rows (%1)")
+                       .arg(doneB ? QStringLiteral("B ended: ") + errorB : QStringLiteral("B still running"))));
 
     // A goes on while B waits, and commits.
     QVERIFY(qa.exec(QStringLiteral("UPDATE t_orders SET f_state = 4 WHERE f_id = 3")));

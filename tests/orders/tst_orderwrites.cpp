@@ -146,7 +146,7 @@ private slots:
         if (write == QLatin1String("save"))
             QCOMPARE(KVSofaOrders::saveLines(newLines(id, 2)), Result::Done);
         const QString before = KVTestDb::rows(QStringLiteral(
-            "select o.f_orderno, o.f_state, o.f_prices, o.f_worknumber, count(d.f_id), group_concat(d.f_detailno) "
+            "select o.f_orderno, o.f_state, o.f_prices, o.f_worknumber, count(d.f_id), group_concat(d.f_detailno order by d.f_detailno) "
             "from t_orders o left join t_orderdetail d on d.f_orderid=o.f_id group by o.f_id"));
         const qint64 works = number("select count(*) from t_orderdetailwork");
         KVMessageRecorder boxes;
@@ -160,7 +160,7 @@ private slots:
         QVERIFY2(boxes.summary().contains(QStringLiteral("write refused by the test")), qPrintable(boxes.summary()));
         QCOMPARE(KVTestDb::rows(QStringLiteral(
                      "select o.f_orderno, o.f_state, o.f_prices, o.f_worknumber, count(d.f_id), "
-                     "group_concat(d.f_detailno) from t_orders o left join t_orderdetail d on d.f_orderid=o.f_id "
+                     "group_concat(d.f_detailno order by d.f_detailno) from t_orders o left join t_orderdetail d on d.f_orderid=o.f_id "
                      "group by o.f_id")),
             before);
         QCOMPARE(number("select count(*) from t_orderdetailwork"), works);

@@ -231,6 +231,10 @@ void TestDbStartup::initTestCase()
 
 void TestDbStartup::init()
 {
+    // A start-up that failed, or a close request, asked every event loop to end: one turn of the
+    // application's own loop clears that, so that the dialogs and loops of this test run.
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
     m_boxes.reset(new KVMessageRecorder);
     KVTestDb::writeSettings();
 }
