@@ -234,7 +234,14 @@ void TestRestfullApi::unpreparedRequestSendsNothing()
     api.requestNow();
     QTest::qWait(200);
     QCOMPARE(done.count(), 0);
-    QCOMPARE(m_server.requestCount(), 0);
+    // A reply an earlier test cut short may still reach the server on a loaded machine: only
+    // what this test could have sent counts.
+    int sent = 0;
+    for (const KVFakeHttpRequest& request : m_server.requests()) {
+        if (request.path != "/big")
+            ++sent;
+    }
+    QCOMPARE(sent, 0);
 }
 
 void TestRestfullApi::multipartParts()
